@@ -1,0 +1,8 @@
+// app_info.cpp - the version compiled into the program.
+#include "kestrova/app_info.hpp"
+
+namespace kestrova {
+
+std::string_view app_version() { return "0.1.0"; }
+
+}  // namespace kestrova

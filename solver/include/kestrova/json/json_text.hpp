@@ -1,0 +1,26 @@
+// json_text.hpp - strict reading of JSON text into a JsonValue.
+//
+// The text reader refuses a key given twice in one object ("duplicate field
+// `k`"), which the DOM alone would silently collapse, and reports syntax
+// errors with their place as "... at line L column C".  Only white space may
+// follow the value.
+#pragma once
+
+#include <string_view>
+
+#include "kestrova/json/json_value.hpp"
+#include "kestrova/util/result.hpp"
+
+namespace kestrova {
+
+Result<JsonValue> parse_json_text(std::string_view text);
+
+// Line and column (both from 1) of the byte just before `offset`, the way
+// error positions are reported: the column names the last byte consumed.
+struct TextPosition {
+  size_t line = 1;
+  size_t column = 0;
+};
+TextPosition text_position(std::string_view text, size_t offset);
+
+}  // namespace kestrova

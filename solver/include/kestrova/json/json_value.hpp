@@ -1,0 +1,26 @@
+// json_value.hpp - the parsed JSON value every record reader works on.
+//
+// nlohmann's ordered DOM keeps object keys in the order of the text, so a
+// reader visits keys as they were written and reports the first failing key
+// of the text, not of an alphabetical order.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace kestrova {
+
+using JsonValue = nlohmann::ordered_json;
+
+// Shows an offending value the way the readers' error texts quote it:
+// "integer `5`", "floating point `2.0`", "boolean `true`", "string \"5\"",
+// "null", "sequence", "map".
+std::string describe_unexpected(const JsonValue& value);
+
+// "invalid type: {unexpected}, expected {expecting}".
+std::string invalid_type_text(const JsonValue& value, std::string_view expecting);
+
+// "invalid value: {unexpected}, expected {expecting}".
+std::string invalid_value_text(const JsonValue& value, std::string_view expecting);
+
+}  // namespace kestrova

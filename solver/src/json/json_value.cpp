@@ -1,0 +1,75 @@
+// json_value.cpp - how an offending value is quoted in a reader's error text.
+#include "kestrova/json/json_value.hpp"
+
+#include <charconv>
+#include <cstdio>
+
+#include "kestrova/json/json_writer.hpp"
+
+namespace kestrova {
+namespace {
+
+// Quotes a text the way the error texts show strings: in double quotes with
+// quote, backslash and control characters escaped, all else as UTF-8.
+std::string quote_for_error(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[12];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", c);
+          out += buf;
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+// A float in plain decimal notation that always shows a decimal point:
+// 2.0, 1000.0, 0.25.
+std::string float_for_error(double value) {
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc()) return format_double(value);
+  std::string text(buf, end);
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace
+
+std::string describe_unexpected(const JsonValue& value) {
+  switch (value.type()) {
+    case JsonValue::value_t::null: return "null";
+    case JsonValue::value_t::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case JsonValue::value_t::number_integer: return "integer `" + std::to_string(value.get<int64_t>()) + "`";
+    case JsonValue::value_t::number_unsigned: return "integer `" + std::to_string(value.get<uint64_t>()) + "`";
+    case JsonValue::value_t::number_float: return "floating point `" + float_for_error(value.get<double>()) + "`";
+    case JsonValue::value_t::string: return "string " + quote_for_error(value.get_ref<const std::string&>());
+    case JsonValue::value_t::array: return "sequence";
+    case JsonValue::value_t::object: return "map";
+    case JsonValue::value_t::binary: return "byte array";
+    case JsonValue::value_t::discarded: return "discarded value";
+  }
+  return "value";
+}
+
+std::string invalid_type_text(const JsonValue& value, std::string_view expecting) {
+  return "invalid type: " + describe_unexpected(value) + ", expected " + std::string(expecting);
+}
+
+std::string invalid_value_text(const JsonValue& value, std::string_view expecting) {
+  return "invalid value: " + describe_unexpected(value) + ", expected " + std::string(expecting);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,182 @@
+// Tests of the generic record reader and writer on small toy records.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrova/json/read_text.hpp"
+#include "kestrova/json/record.hpp"
+
+namespace kestrova {
+
+struct ToyCell {
+  uint8_t day = 0;
+  uint8_t session = 0;
+  uint8_t period = 0;
+  bool operator==(const ToyCell&) const = default;
+};
+
+struct ToyLesson {
+  int64_t id = 0;
+  std::string name;
+  uint8_t periods = 0;
+  std::optional<int64_t> teacher_id;
+  uint16_t capacity = 0;
+  double weight = 0;
+  bool locked = false;
+  std::vector<ToyCell> cells;       // defaulted: empty
+  std::string colour = "#7c3aed";  // defaulted
+  bool operator==(const ToyLesson&) const = default;
+};
+
+template <>
+struct RecordSchema<ToyCell> {
+  static constexpr std::string_view name = "ToyCell";
+  static constexpr auto fields = std::make_tuple(field("day", &ToyCell::day), field("session", &ToyCell::session),
+                                                 field("period", &ToyCell::period));
+};
+
+template <>
+struct RecordSchema<ToyLesson> {
+  static constexpr std::string_view name = "ToyLesson";
+  static constexpr auto fields = std::make_tuple(
+      field("id", &ToyLesson::id), field("name", &ToyLesson::name), field("periods", &ToyLesson::periods),
+      field("teacherId", &ToyLesson::teacher_id), field("capacity", &ToyLesson::capacity),
+      field("weight", &ToyLesson::weight), field("locked", &ToyLesson::locked),
+      defaulted("cells", &ToyLesson::cells), defaulted("colour", &ToyLesson::colour));
+};
+
+namespace {
+
+const char* kFullLesson =
+    R"({"id":7,"name":"Toán","periods":4,"teacherId":null,"capacity":40,"weight":1.5,"locked":true,)"
+    R"("cells":[{"day":1,"session":0,"period":2}],"colour":"#000000"})";
+
+struct ReadCase {
+  const char* label;
+  const char* text;
+  const char* error;  // nullptr: the read succeeds
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+
+class ToyLessonRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ToyLessonRead, GivesTheExactErrorText) {
+  const ReadCase& c = GetParam();
+  Result<ToyLesson> lesson = read_json_text<ToyLesson>(c.text);
+  if (c.error == nullptr) {
+    EXPECT_TRUE(lesson.ok()) << (lesson.ok() ? "" : lesson.error());
+    return;
+  }
+  ASSERT_FALSE(lesson.ok());
+  EXPECT_EQ(lesson.error(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToyLessonRead,
+    ::testing::Values(
+        ReadCase{"full", kFullLesson, nullptr},
+        ReadCase{"defaulted tail keys absent",
+                 R"({"id":1,"name":"a","periods":1,"capacity":1,"weight":2,"locked":false})", nullptr},
+        ReadCase{"missing first required in declared order", R"({"periods":1,"name":"a"})", "missing field `id`"},
+        ReadCase{"case differs: unknown key", R"({"ID":1,"name":"a","periods":1})", "missing field `id`"},
+        ReadCase{"duplicate key", R"({"id":1,"id":2})", "duplicate field `id` at line 1 column 12"},
+        ReadCase{"float for integer", R"({"id":1,"name":"a","periods":2.0})",
+                 "invalid type: floating point `2.0`, expected u8"},
+        ReadCase{"exponent for integer", R"({"id":1e3})", "invalid type: floating point `1000.0`, expected i64"},
+        ReadCase{"text for integer", R"({"id":"5"})", "invalid type: string \"5\", expected i64"},
+        ReadCase{"flag for integer", R"({"id":true})", "invalid type: boolean `true`, expected i64"},
+        ReadCase{"256 for u8", R"({"id":1,"name":"a","periods":256})", "invalid value: integer `256`, expected u8"},
+        ReadCase{"-1 for u16", R"({"id":1,"name":"a","periods":1,"capacity":-1})",
+                 "invalid value: integer `-1`, expected u16"},
+        ReadCase{"65536 for u16", R"({"id":1,"name":"a","periods":1,"capacity":65536})",
+                 "invalid value: integer `65536`, expected u16"},
+        ReadCase{"1 for flag", R"({"id":1,"name":"a","periods":1,"capacity":1,"weight":1,"locked":1})",
+                 "invalid type: integer `1`, expected a boolean"},
+        ReadCase{"null for required text", R"({"id":1,"name":null})", "invalid type: null, expected a string"},
+        ReadCase{"object for list", R"({"id":1,"cells":{}})", "invalid type: map, expected a sequence"},
+        ReadCase{"text for record", R"("x")", "invalid type: string \"x\", expected struct ToyLesson"},
+        ReadCase{"nested element bad", R"({"id":1,"cells":[[1,2,300]]})",
+                 "invalid value: integer `300`, expected u8"},
+        ReadCase{"nested array too short", R"({"id":1,"cells":[[1,2]]})",
+                 "invalid length 2, expected struct ToyCell with 3 elements"},
+        ReadCase{"unknown key of any value skipped",
+                 R"({"x":[1,"a",null,{"b":[]}],"id":1,"name":"a","periods":1,"capacity":1,"weight":2,"locked":false})",
+                 nullptr},
+        ReadCase{"array: all positions", R"([7,"a",1,null,40,1.5,true])", nullptr},
+        ReadCase{"array: optional still needs its position", R"([7,"a",1])",
+                 "invalid length 3, expected struct ToyLesson with 9 elements"},
+        ReadCase{"array: empty", R"([])", "invalid length 0, expected struct ToyLesson with 9 elements"},
+        ReadCase{"array: one too many", R"([7,"a",1,null,40,1.5,true,[],"",0])",
+                 "invalid length 10, expected fewer elements in array"},
+        ReadCase{"array: bad element before bad length", R"([7,"a","x"])",
+                 "invalid type: string \"x\", expected u8"}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+TEST(ToyLessonText, SyntaxErrorNamesLineAndColumn) {
+  Result<ToyLesson> lesson = read_json_text<ToyLesson>("{\"id\":1,\n  \"name\" 5}");
+  ASSERT_FALSE(lesson.ok());
+  EXPECT_NE(lesson.error().find(" at line 2 column 10"), std::string::npos) << lesson.error();
+}
+
+TEST(ToyLessonText, TrailingGarbageIsRefused) {
+  EXPECT_FALSE(parse_json_text("[1] x").ok());
+  EXPECT_TRUE(parse_json_text(" [1] \n\t").ok());
+}
+
+TEST(ToyLessonWrite, CompactAllKeysInDeclaredOrder) {
+  ToyLesson lesson;
+  lesson.id = -3;
+  lesson.name = "Ngữ \"văn\"\n";
+  lesson.periods = 2;
+  lesson.capacity = 65535;
+  lesson.weight = 100;
+  lesson.cells = {{1, 0, 4}};
+  EXPECT_EQ(to_json_text(lesson),
+            R"({"id":-3,"name":"Ngữ \"văn\"\n","periods":2,"teacherId":null,"capacity":65535,"weight":100.0,)"
+            R"("locked":false,"cells":[{"day":1,"session":0,"period":4}],"colour":"#7c3aed"})");
+}
+
+TEST(ToyLessonWrite, RoundTripsThroughBothForms) {
+  Result<ToyLesson> lesson = read_json_text<ToyLesson>(kFullLesson);
+  ASSERT_TRUE(lesson.ok()) << lesson.error();
+  EXPECT_EQ(to_json_text(*lesson), kFullLesson);
+  // The values in key order, as an array, read back to the same record.
+  JsonValue object = *parse_json_text(kFullLesson);
+  JsonValue array = JsonValue::array();
+  for (auto& [key, value] : object.items()) array.push_back(value);
+  Result<ToyLesson> again = read_json<ToyLesson>(array);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(*again, *lesson);
+}
+
+TEST(JsonWriter, FloatsAreShortestWithDecimalPoint) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (Case c : {Case{100, "100.0"}, Case{0.1, "0.1"}, Case{-2.5, "-2.5"}, Case{1.0 / 3, "0.3333333333333333"},
+                 Case{std::numeric_limits<double>::infinity(), "null"}, Case{std::nan(""), "null"}}) {
+    std::string out;
+    write_json_double(out, c.value);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+TEST(JsonListText, WholeOrEmpty) {
+  using Cells = std::vector<ToyCell>;
+  EXPECT_EQ(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1,3]])")).size(),
+            2u);
+  EXPECT_TRUE(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1]])")).empty());
+  EXPECT_TRUE(read_json_text_or_empty<Cells>(std::string_view("not json")).empty());
+  EXPECT_TRUE(read_json_text_or_empty<Cells>(std::nullopt).empty());
+}
+
+}  // namespace
+}  // namespace kestrova
