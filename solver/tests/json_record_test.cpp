@@ -25,7 +25,7 @@ struct ToyLesson {
   uint16_t capacity = 0;
   double weight = 0;
   bool locked = false;
-  std::vector<ToyCell> cells;       // defaulted: empty
+  std::vector<ToyCell> cells;      // defaulted: empty
   std::string colour = "#7c3aed";  // defaulted
   bool operator==(const ToyLesson&) const = default;
 };
@@ -33,8 +33,8 @@ struct ToyLesson {
 template <>
 struct RecordSchema<ToyCell> {
   static constexpr std::string_view name = "ToyCell";
-  static constexpr auto fields = std::make_tuple(field("day", &ToyCell::day), field("session", &ToyCell::session),
-                                                 field("period", &ToyCell::period));
+  static constexpr auto fields = std::make_tuple(
+      field("day", &ToyCell::day), field("session", &ToyCell::session), field("period", &ToyCell::period));
 };
 
 template <>
@@ -80,31 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"full", kFullLesson, nullptr},
         ReadCase{"defaulted tail keys absent",
                  R"({"id":1,"name":"a","periods":1,"capacity":1,"weight":2,"locked":false})", nullptr},
-        ReadCase{"missing first required in declared order", R"({"periods":1,"name":"a"})", "missing field `id`"},
+        ReadCase{"missing first required in declared order", R"({"periods":1,"name":"a"})",
+                 "missing field `id`"},
         ReadCase{"case differs: unknown key", R"({"ID":1,"name":"a","periods":1})", "missing field `id`"},
         ReadCase{"duplicate key", R"({"id":1,"id":2})", "duplicate field `id` at line 1 column 12"},
         ReadCase{"float for integer", R"({"id":1,"name":"a","periods":2.0})",
                  "invalid type: floating point `2.0`, expected u8"},
-        ReadCase{"exponent for integer", R"({"id":1e3})", "invalid type: floating point `1000.0`, expected i64"},
+        ReadCase{"exponent for integer", R"({"id":1e3})",
+                 "invalid type: floating point `1000.0`, expected i64"},
         ReadCase{"text for integer", R"({"id":"5"})", "invalid type: string \"5\", expected i64"},
         ReadCase{"flag for integer", R"({"id":true})", "invalid type: boolean `true`, expected i64"},
-        ReadCase{"256 for u8", R"({"id":1,"name":"a","periods":256})", "invalid value: integer `256`, expected u8"},
+        ReadCase{"256 for u8", R"({"id":1,"name":"a","periods":256})",
+                 "invalid value: integer `256`, expected u8"},
         ReadCase{"-1 for u16", R"({"id":1,"name":"a","periods":1,"capacity":-1})",
                  "invalid value: integer `-1`, expected u16"},
         ReadCase{"65536 for u16", R"({"id":1,"name":"a","periods":1,"capacity":65536})",
                  "invalid value: integer `65536`, expected u16"},
         ReadCase{"1 for flag", R"({"id":1,"name":"a","periods":1,"capacity":1,"weight":1,"locked":1})",
                  "invalid type: integer `1`, expected a boolean"},
-        ReadCase{"null for required text", R"({"id":1,"name":null})", "invalid type: null, expected a string"},
+        ReadCase{"null for required text", R"({"id":1,"name":null})",
+                 "invalid type: null, expected a string"},
         ReadCase{"object for list", R"({"id":1,"cells":{}})", "invalid type: map, expected a sequence"},
         ReadCase{"text for record", R"("x")", "invalid type: string \"x\", expected struct ToyLesson"},
         ReadCase{"nested element bad", R"({"id":1,"cells":[[1,2,300]]})",
                  "invalid value: integer `300`, expected u8"},
         ReadCase{"nested array too short", R"({"id":1,"cells":[[1,2]]})",
                  "invalid length 2, expected struct ToyCell with 3 elements"},
-        ReadCase{"unknown key of any value skipped",
-                 R"({"x":[1,"a",null,{"b":[]}],"id":1,"name":"a","periods":1,"capacity":1,"weight":2,"locked":false})",
-                 nullptr},
+        ReadCase{
+            "unknown key of any value skipped",
+            R"({"x":[1,"a",null,{"b":[]}],"id":1,"name":"a","periods":1,"capacity":1,"weight":2,"locked":false})",
+            nullptr},
         ReadCase{"array: all positions", R"([7,"a",1,null,40,1.5,true])", nullptr},
         ReadCase{"array: optional still needs its position", R"([7,"a",1])",
                  "invalid length 3, expected struct ToyLesson with 9 elements"},
@@ -115,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "invalid type: string \"x\", expected u8"}),
     [](const auto& info) {
       std::string name;
-      for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = info.param.label; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 
@@ -161,8 +167,9 @@ TEST(JsonWriter, FloatsAreShortestWithDecimalPoint) {
     double value;
     const char* text;
   };
-  for (Case c : {Case{100, "100.0"}, Case{0.1, "0.1"}, Case{-2.5, "-2.5"}, Case{1.0 / 3, "0.3333333333333333"},
-                 Case{std::numeric_limits<double>::infinity(), "null"}, Case{std::nan(""), "null"}}) {
+  for (Case c :
+       {Case{100, "100.0"}, Case{0.1, "0.1"}, Case{-2.5, "-2.5"}, Case{1.0 / 3, "0.3333333333333333"},
+        Case{std::numeric_limits<double>::infinity(), "null"}, Case{std::nan(""), "null"}}) {
     std::string out;
     write_json_double(out, c.value);
     EXPECT_EQ(out, c.text);
@@ -171,9 +178,11 @@ TEST(JsonWriter, FloatsAreShortestWithDecimalPoint) {
 
 TEST(JsonListText, WholeOrEmpty) {
   using Cells = std::vector<ToyCell>;
-  EXPECT_EQ(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1,3]])")).size(),
+  EXPECT_EQ(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1,3]])"))
+                .size(),
             2u);
-  EXPECT_TRUE(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1]])")).empty());
+  EXPECT_TRUE(read_json_text_or_empty<Cells>(std::string_view(R"([{"day":1,"session":0,"period":0},[2,1]])"))
+                  .empty());
   EXPECT_TRUE(read_json_text_or_empty<Cells>(std::string_view("not json")).empty());
   EXPECT_TRUE(read_json_text_or_empty<Cells>(std::nullopt).empty());
 }

@@ -1,15 +1,14 @@
 // json_text.cpp - strict parsing of JSON text.
 //
-// nlohmann's parser does the lexing; two things are added on top.  A parser
-// callback keeps the keys of every open object and stops at the first key
-// given twice, which the DOM would otherwise collapse into one.  And the
-// input is read through an iterator that counts the bytes handed out, so
-// that an error can name its line and column.
+// nlohmann's parser does the lexing; two things are added on top.  Our own
+// handler of its parse events builds the DOM and stops at the first key
+// given twice in one object, which nlohmann's DOM would collapse into one.
+// And the input is read through an iterator that counts the bytes handed
+// out, so that an error can name its line and column.
 #include "kestrova/json/json_text.hpp"
 
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace kestrova {
@@ -46,11 +45,6 @@ class CountingIterator {
   size_t* consumed_ = nullptr;
 };
 
-struct DuplicateKey {
-  std::string key;
-  size_t offset;
-};
-
 // nlohmann's messages read "[json.exception.parse_error.101] parse error at
 // line 1, column 5: syntax error ..."; keep only the part after the place.
 std::string syntax_message(const std::string& what) {
@@ -58,6 +52,87 @@ std::string syntax_message(const std::string& what) {
   if (colon == std::string::npos) return what;
   return what.substr(colon + 2);
 }
+
+// Builds the DOM from nlohmann's SAX events.  Each key is inserted into its
+// object as soon as it is read, so a key given twice is seen at once and the
+// parse stops there.  `slot_` is where the next value of an object goes: the
+// element just reserved for its key.  It stays valid because nothing else is
+// inserted into that object before the value arrives.
+class StrictDomBuilder {
+ public:
+  using number_integer_t = JsonValue::number_integer_t;
+  using number_unsigned_t = JsonValue::number_unsigned_t;
+  using number_float_t = JsonValue::number_float_t;
+  using string_t = JsonValue::string_t;
+  using binary_t = JsonValue::binary_t;
+
+  StrictDomBuilder(JsonValue& root, const size_t& consumed) : root_(root), consumed_(consumed) {}
+
+  bool null() { return put(JsonValue(nullptr)) != nullptr; }
+  bool boolean(bool v) { return put(JsonValue(v)) != nullptr; }
+  bool number_integer(number_integer_t v) { return put(JsonValue(v)) != nullptr; }
+  bool number_unsigned(number_unsigned_t v) { return put(JsonValue(v)) != nullptr; }
+  bool number_float(number_float_t v, const string_t&) { return put(JsonValue(v)) != nullptr; }
+  bool string(string_t& v) { return put(JsonValue(std::move(v))) != nullptr; }
+  bool binary(binary_t& v) { return put(JsonValue::binary(std::move(v))) != nullptr; }
+
+  bool start_object(size_t) {
+    open_.push_back(put(JsonValue::object()));
+    return true;
+  }
+  bool key(string_t& k) {
+    auto [it, inserted] = open_.back()->emplace(k, nullptr);
+    if (!inserted) {
+      error_ = "duplicate field `" + k + "`";
+      error_offset_ = consumed_;
+      return false;
+    }
+    slot_ = &it.value();
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(size_t) {
+    open_.push_back(put(JsonValue::array()));
+    return true;
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    error_ = syntax_message(ex.what());
+    error_offset_ = position;
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+  size_t error_offset() const { return error_offset_; }
+
+ private:
+  JsonValue* put(JsonValue&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    JsonValue* parent = open_.back();
+    if (parent->is_array()) {
+      parent->push_back(std::move(value));
+      return &parent->back();
+    }
+    *slot_ = std::move(value);
+    return slot_;
+  }
+
+  JsonValue& root_;
+  const size_t& consumed_;
+  std::vector<JsonValue*> open_;
+  JsonValue* slot_ = nullptr;
+  std::string error_;
+  size_t error_offset_ = 0;
+};
 
 std::string with_position(std::string message, std::string_view text, size_t offset) {
   TextPosition pos = text_position(text, offset);
@@ -82,38 +157,13 @@ TextPosition text_position(std::string_view text, size_t offset) {
 
 Result<JsonValue> parse_json_text(std::string_view text) {
   size_t consumed = 0;
-  std::vector<std::unordered_set<std::string>> open_objects;
-  auto callback = [&](int, JsonValue::parse_event_t event, JsonValue& parsed) {
-    switch (event) {
-      case JsonValue::parse_event_t::object_start:
-        open_objects.emplace_back();
-        break;
-      case JsonValue::parse_event_t::object_end:
-        if (!open_objects.empty()) open_objects.pop_back();
-        break;
-      case JsonValue::parse_event_t::key:
-        if (!open_objects.empty()) {
-          const std::string& key = parsed.get_ref<const std::string&>();
-          if (!open_objects.back().insert(key).second) throw DuplicateKey{key, consumed};
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-
+  JsonValue root;
+  StrictDomBuilder builder(root, consumed);
   CountingIterator first(text.data(), &consumed);
   CountingIterator last(text.data() + text.size(), nullptr);
-  try {
-    return JsonValue::parse(first, last, callback, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-  } catch (const DuplicateKey& dup) {
-    return fail(with_position("duplicate field `" + dup.key + "`", text, dup.offset));
-  } catch (const JsonValue::parse_error& error) {
-    return fail(with_position(syntax_message(error.what()), text, error.byte));
-  } catch (const std::exception& error) {
-    return fail(with_position(error.what(), text, consumed));
-  }
+  if (!JsonValue::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true))
+    return fail(with_position(builder.error(), text, builder.error_offset()));
+  return root;
 }
 
 }  // namespace kestrova

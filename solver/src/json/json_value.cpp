@@ -15,12 +15,24 @@ std::string quote_for_error(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[12];
@@ -50,16 +62,26 @@ std::string float_for_error(double value) {
 
 std::string describe_unexpected(const JsonValue& value) {
   switch (value.type()) {
-    case JsonValue::value_t::null: return "null";
-    case JsonValue::value_t::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case JsonValue::value_t::number_integer: return "integer `" + std::to_string(value.get<int64_t>()) + "`";
-    case JsonValue::value_t::number_unsigned: return "integer `" + std::to_string(value.get<uint64_t>()) + "`";
-    case JsonValue::value_t::number_float: return "floating point `" + float_for_error(value.get<double>()) + "`";
-    case JsonValue::value_t::string: return "string " + quote_for_error(value.get_ref<const std::string&>());
-    case JsonValue::value_t::array: return "sequence";
-    case JsonValue::value_t::object: return "map";
-    case JsonValue::value_t::binary: return "byte array";
-    case JsonValue::value_t::discarded: return "discarded value";
+    case JsonValue::value_t::null:
+      return "null";
+    case JsonValue::value_t::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case JsonValue::value_t::number_integer:
+      return "integer `" + std::to_string(value.get<int64_t>()) + "`";
+    case JsonValue::value_t::number_unsigned:
+      return "integer `" + std::to_string(value.get<uint64_t>()) + "`";
+    case JsonValue::value_t::number_float:
+      return "floating point `" + float_for_error(value.get<double>()) + "`";
+    case JsonValue::value_t::string:
+      return "string " + quote_for_error(value.get_ref<const std::string&>());
+    case JsonValue::value_t::array:
+      return "sequence";
+    case JsonValue::value_t::object:
+      return "map";
+    case JsonValue::value_t::binary:
+      return "byte array";
+    case JsonValue::value_t::discarded:
+      return "discarded value";
   }
   return "value";
 }

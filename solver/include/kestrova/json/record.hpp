@@ -99,9 +99,7 @@ constexpr void for_each_field(const Tuple& tuple, Fn&& fn) {
 
 // Keys are compared by length first, then byte for byte; nothing is copied
 // or case-folded.
-inline bool same_key(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && a == b;
-}
+inline bool same_key(std::string_view a, std::string_view b) { return a.size() == b.size() && a == b; }
 
 template <class R>
 Status read_object(const JsonValue& object, R& record) {
@@ -159,8 +157,7 @@ Status read_array(const JsonValue& array, R& record) {
     status = fail(invalid_length_text(k, record_length_expecting<R>()));
   });
   if (!status.ok()) return status;
-  if (length > record_field_count<R>())
-    return fail(invalid_length_text(length, "fewer elements in array"));
+  if (length > record_field_count<R>()) return fail(invalid_length_text(length, "fewer elements in array"));
   return {};
 }
 

@@ -68,9 +68,8 @@ inline Status ok_status() { return Status(); }
 }  // namespace kestrova
 
 // Propagates the error of an expression returning Result<...> or Status.
-#define KESTROVA_TRY(expr)                                  \
-  do {                                                      \
-    auto kestrova_try_result_ = (expr);                     \
-    if (!kestrova_try_result_.ok())                         \
-      return std::move(kestrova_try_result_).take_error(); \
+#define KESTROVA_TRY(expr)                                                               \
+  do {                                                                                   \
+    auto kestrova_try_result_ = (expr);                                                  \
+    if (!kestrova_try_result_.ok()) return std::move(kestrova_try_result_).take_error(); \
   } while (0)
