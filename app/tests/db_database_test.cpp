@@ -1,0 +1,155 @@
+// Tests of the SQLite layer: statements, checked column reads, parameter
+// counts and the transaction guard.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kestrova/db/database.hpp"
+
+namespace kestrova::db {
+namespace {
+
+Database open_memory() {
+  Result<Database> db = Database::open(":memory:");
+  EXPECT_TRUE(db.ok()) << db.error();
+  return std::move(db).value();
+}
+
+TEST(DbDatabase, PreparesBindsAndReadsBack) {
+  Database db = open_memory();
+  ASSERT_TRUE(db.execute_batch("CREATE TABLE t (a INTEGER, b TEXT, c REAL); ").ok());
+  Result<Statement> insert = db.prepare("INSERT INTO t (a, b, c) VALUES (?1, ?2, ?3)");
+  ASSERT_TRUE(insert.ok()) << insert.error();
+  ASSERT_TRUE(insert->bind_all(int64_t{7}, std::string("bảy"), 1.5).ok());
+  ASSERT_TRUE(insert->run().ok());
+  EXPECT_EQ(db.last_insert_rowid(), 1);
+  EXPECT_EQ(db.changes(), 1);
+
+  Result<Statement> select = db.prepare("SELECT a, b, c FROM t");
+  ASSERT_TRUE(select.ok());
+  ASSERT_TRUE(*select->step());
+  EXPECT_EQ(*select->get_int64(0), 7);
+  EXPECT_EQ(*select->get_text(1), "bảy");
+  EXPECT_DOUBLE_EQ(*select->get_double(2), 1.5);
+  EXPECT_FALSE(*select->step());
+}
+
+TEST(DbDatabase, WrongParameterCountIsRefused) {
+  Database db = open_memory();
+  Result<Statement> stmt = db.prepare("SELECT ?1 + ?2");
+  ASSERT_TRUE(stmt.ok());
+  Status status = stmt->bind_all(int64_t{1});
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "Wrong number of parameters passed to query. Got 1, needed 2");
+}
+
+struct ColumnCase {
+  const char* sql;
+  const char* expected_error;  // "" when the integer read succeeds
+};
+
+TEST(DbDatabase, IntegerReadChecksStorageClass) {
+  const ColumnCase cases[] = {
+      {"SELECT 5 AS n", ""},
+      {"SELECT 5.0 AS n", "Invalid column type Real at index: 0, name: n"},
+      {"SELECT '5' AS n", "Invalid column type Text at index: 0, name: n"},
+      {"SELECT NULL AS n", "Invalid column type Null at index: 0, name: n"},
+      {"SELECT x'05' AS n", "Invalid column type Blob at index: 0, name: n"},
+  };
+  Database db = open_memory();
+  for (const ColumnCase& c : cases) {
+    Result<Statement> stmt = db.prepare(c.sql);
+    ASSERT_TRUE(stmt.ok());
+    ASSERT_TRUE(*stmt->step());
+    Result<int64_t> value = stmt->get_int64(0);
+    if (std::string(c.expected_error).empty()) {
+      EXPECT_TRUE(value.ok()) << c.sql;
+    } else {
+      ASSERT_FALSE(value.ok()) << c.sql;
+      EXPECT_EQ(value.error(), c.expected_error);
+    }
+  }
+}
+
+TEST(DbDatabase, Int32AndTextChecks) {
+  Database db = open_memory();
+  Result<Statement> stmt =
+      db.prepare("SELECT 3000000000, -2147483648, 2147483647, CAST(x'C328' AS TEXT), 'ok', NULL");
+  ASSERT_TRUE(stmt.ok());
+  ASSERT_TRUE(*stmt->step());
+  EXPECT_EQ(stmt->get_int32(0).error(), "Integer 3000000000 out of range at index 0");
+  EXPECT_EQ(*stmt->get_int32(1), -2147483648);
+  EXPECT_EQ(*stmt->get_int32(2), 2147483647);
+  Result<std::string> bad = stmt->get_text(3);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().rfind("Conversion error from type Text at index: 3, ", 0), 0u) << bad.error();
+  EXPECT_EQ(**stmt->get_optional_text(4), "ok");
+  EXPECT_FALSE(stmt->get_optional_text(5)->has_value());
+  EXPECT_FALSE(stmt->get_optional_int64(5)->has_value());
+}
+
+TEST(DbDatabase, Utf8Validation) {
+  EXPECT_TRUE(is_valid_utf8("Trường học"));
+  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));          // overlong
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
+  size_t bad = 0;
+  EXPECT_FALSE(is_valid_utf8("ab\xE1\xBA", &bad));  // cut short
+  EXPECT_EQ(bad, 2u);
+}
+
+TEST(DbDatabase, TransactionRollsBackUnlessCommitted) {
+  Database db = open_memory();
+  ASSERT_TRUE(db.execute_batch("CREATE TABLE t (a INTEGER)").ok());
+  {
+    Result<Transaction> tx = Transaction::begin(db);
+    ASSERT_TRUE(tx.ok());
+    EXPECT_TRUE(db.in_transaction());
+    ASSERT_TRUE(db.execute_batch("INSERT INTO t VALUES (1)").ok());
+  }  // guard leaves without commit
+  EXPECT_FALSE(db.in_transaction());
+  {
+    Result<Transaction> tx = Transaction::begin(db);
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db.execute_batch("INSERT INTO t VALUES (2)").ok());
+    Result<Transaction> nested = Transaction::begin(db);
+    ASSERT_FALSE(nested.ok());
+    EXPECT_EQ(nested.error(), "cannot start a transaction within a transaction");
+    ASSERT_TRUE(tx->commit().ok());
+  }
+  Result<Statement> sum = db.prepare("SELECT COUNT(*), SUM(a) FROM t");
+  ASSERT_TRUE(*sum->step());
+  EXPECT_EQ(*sum->get_int64(0), 1);
+  EXPECT_EQ(*sum->get_int64(1), 2);
+}
+
+TEST(DbDatabase, BatchStopsAtFirstFailureWithLibraryMessage) {
+  Database db = open_memory();
+  Status status = db.execute_batch("CREATE TABLE a (x); INSERT INTO missing VALUES (1); CREATE TABLE b (y);");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(), "no such table: missing");
+  Result<Statement> count = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('a', 'b')");
+  ASSERT_TRUE(*count->step());
+  EXPECT_EQ(*count->get_int64(0), 1);
+}
+
+TEST(DbDatabase, CachedStatementIsResetForReuse) {
+  Database db = open_memory();
+  for (int64_t i = 1; i <= 3; ++i) {
+    Result<Statement*> stmt = db.cached("SELECT ?1 * 2");
+    ASSERT_TRUE(stmt.ok());
+    ASSERT_TRUE((*stmt)->bind_all(i).ok());
+    ASSERT_TRUE(*(*stmt)->step());
+    EXPECT_EQ(*(*stmt)->get_int64(0), i * 2);
+  }
+}
+
+TEST(DbDatabase, OpeningAFolderFails) {
+  Result<Database> db = Database::open("/nonexistent-folder/x/y.qvt");
+  EXPECT_FALSE(db.ok());
+  EXPECT_FALSE(db.ok() ? false : db.error().empty());
+}
+
+}  // namespace
+}  // namespace kestrova::db
