@@ -1,0 +1,133 @@
+// The interface's one channel to the desktop shell.
+//
+// A call goes out as window.webkit.messageHandlers.kestrova.postMessage(
+// {id, cmd, args}); the shell answers later by calling
+// window.__KESTROVA_BRIDGE__.settle(id, ok, text), where text is the JSON of
+// the result when ok and the error text otherwise.  Events arrive through
+// window.__KESTROVA_BRIDGE__.emit(name, payloadJson).  Both answers and events
+// come on the page's one script thread, in any order.
+
+export type EventHandler<T = unknown> = (payload: T) => void;
+export type Unlisten = () => void;
+
+export interface BridgeReceiver {
+  settle(id: number, ok: boolean, text: string): void;
+  emit(event: string, payloadJson: string): void;
+}
+
+interface ScriptMessageHandler {
+  postMessage(message: unknown): void;
+}
+
+declare global {
+  interface Window {
+    webkit?: { messageHandlers?: Record<string, ScriptMessageHandler | undefined> };
+    __KESTROVA_BRIDGE__?: BridgeReceiver;
+  }
+}
+
+const HANDLER_NAME = "kestrova";
+
+export const NOT_IN_SHELL_ERROR = "Chức năng này chỉ hoạt động trên ứng dụng desktop.";
+export const UNREADABLE_REPLY_ERROR = "Phản hồi của ứng dụng không đọc được.";
+
+interface PendingCall {
+  resolve: (value: unknown) => void;
+  reject: (error: string) => void;
+}
+
+let nextCallId = 1;
+const pendingCalls = new Map<number, PendingCall>();
+const eventListeners = new Map<string, Set<EventHandler>>();
+
+function messageHandler(): ScriptMessageHandler | undefined {
+  if (typeof window === "undefined") return undefined;
+  return window.webkit?.messageHandlers?.[HANDLER_NAME];
+}
+
+// True when the page runs inside the desktop shell (its bridge is present).
+export function isInShell(): boolean {
+  return messageHandler() !== undefined;
+}
+
+function settle(id: number, ok: boolean, text: string): void {
+  const call = pendingCalls.get(id);
+  if (!call) return;
+  pendingCalls.delete(id);
+  if (!ok) {
+    call.reject(text);
+    return;
+  }
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    call.reject(UNREADABLE_REPLY_ERROR);
+    return;
+  }
+  call.resolve(value);
+}
+
+function emit(event: string, payloadJson: string): void {
+  const handlers = eventListeners.get(event);
+  if (!handlers || handlers.size === 0) return;
+  let payload: unknown;
+  try {
+    payload = JSON.parse(payloadJson);
+  } catch {
+    return;
+  }
+  // A copy, so a handler that unlistens while being called does not disturb
+  // the others; one failing handler does not keep the event from the rest.
+  for (const handler of [...handlers]) {
+    try {
+      handler(payload);
+    } catch (error) {
+      console.error(error);
+    }
+  }
+}
+
+function installReceiver(): void {
+  if (typeof window === "undefined") return;
+  window.__KESTROVA_BRIDGE__ = { settle, emit };
+}
+
+installReceiver();
+
+// Runs a named command (or a shell operation "module|operation") with a JSON
+// object of arguments.  Resolves with the decoded result, rejects with the
+// error text (always a string).
+export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  const handler = messageHandler();
+  if (!handler) return Promise.reject(NOT_IN_SHELL_ERROR);
+  const id = nextCallId++;
+  return new Promise<T>((resolve, reject) => {
+    pendingCalls.set(id, { resolve: resolve as (value: unknown) => void, reject });
+    try {
+      handler.postMessage({ id, cmd: name, args });
+    } catch (error) {
+      pendingCalls.delete(id);
+      reject(error instanceof Error ? error.message : String(error));
+    }
+  });
+}
+
+// Registers a handler for a named event (`solve-progress`, ...).  The returned
+// function removes it; calling that more than once does nothing further.
+export function listen<T = unknown>(event: string, handler: EventHandler<T>): Unlisten {
+  let handlers = eventListeners.get(event);
+  if (!handlers) {
+    handlers = new Set();
+    eventListeners.set(event, handlers);
+  }
+  // Wrapped, so the same function listened twice is two registrations.
+  const registration: EventHandler = (payload) => handler(payload as T);
+  handlers.add(registration);
+  return () => {
+    const current = eventListeners.get(event);
+    if (!current) return;
+    current.delete(registration);
+    if (current.size === 0) eventListeners.delete(event);
+  };
+}

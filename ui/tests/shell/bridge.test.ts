@@ -1,0 +1,160 @@
+// The command client against a fake shell: a postMessage that records each
+// call and answers through the receiver the page installs, as the shell does.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+
+type Bridge = typeof import("../../src/shell/bridge");
+
+interface SentMessage {
+  id: number;
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+let sent: SentMessage[];
+let bridge: Bridge;
+
+function installFakeShell(postMessage?: (message: unknown) => void): void {
+  window.webkit = {
+    messageHandlers: {
+      kestrova: {
+        postMessage: postMessage ?? ((message: unknown) => void sent.push(message as SentMessage)),
+      },
+    },
+  };
+}
+
+function shellAnswers(id: number, ok: boolean, text: string): void {
+  window.__KESTROVA_BRIDGE__!.settle(id, ok, text);
+}
+
+function shellEmits(event: string, payload: unknown): void {
+  window.__KESTROVA_BRIDGE__!.emit(event, JSON.stringify(payload));
+}
+
+beforeEach(async () => {
+  sent = [];
+  installFakeShell();
+  vi.resetModules();
+  bridge = await import("../../src/shell/bridge");
+});
+
+afterEach(() => {
+  delete window.webkit;
+  delete window.__KESTROVA_BRIDGE__;
+});
+
+describe("invoke", () => {
+  it("posts the id, command name and arguments to the shell", () => {
+    void bridge.invoke("get_recent_files_meta_cmd", { paths: ["a.qvt"] });
+    expect(sent).toEqual([{ id: 1, cmd: "get_recent_files_meta_cmd", args: { paths: ["a.qvt"] } }]);
+  });
+
+  it("sends an empty object when a command takes no arguments", () => {
+    void bridge.invoke("flush_project_cmd");
+    expect(sent[0].args).toEqual({});
+  });
+
+  it.each([
+    ["an object", '{"a":1,"b":[true,null]}', { a: 1, b: [true, null] }],
+    ["null", "null", null],
+    ["a string", '"Kestrova"', "Kestrova"],
+    ["a number", "42", 42],
+  ])("resolves with the decoded result (%s)", async (_label, text, expected) => {
+    const call = bridge.invoke("some_cmd", {});
+    shellAnswers(sent[0].id, true, text);
+    await expect(call).resolves.toEqual(expected);
+  });
+
+  it("rejects with the error text unchanged", async () => {
+    const call = bridge.invoke("no_such_cmd", {});
+    shellAnswers(sent[0].id, false, "Command no_such_cmd not found");
+    await expect(call).rejects.toBe("Command no_such_cmd not found");
+  });
+
+  it("matches answers to calls by id when they come back out of order", async () => {
+    const first = bridge.invoke("first_cmd", {});
+    const second = bridge.invoke("second_cmd", {});
+    expect(sent.map((m) => m.id)).toEqual([1, 2]);
+    shellAnswers(2, true, '"second"');
+    shellAnswers(1, false, "first failed");
+    await expect(second).resolves.toBe("second");
+    await expect(first).rejects.toBe("first failed");
+  });
+
+  it("ignores a second answer and an answer for an unknown id", async () => {
+    const call = bridge.invoke("some_cmd", {});
+    shellAnswers(99, false, "not mine");
+    shellAnswers(1, true, "1");
+    shellAnswers(1, false, "late");
+    await expect(call).resolves.toBe(1);
+  });
+
+  it("rejects when the result is not readable JSON", async () => {
+    const call = bridge.invoke("some_cmd", {});
+    shellAnswers(1, true, "{broken");
+    await expect(call).rejects.toBe(bridge.UNREADABLE_REPLY_ERROR);
+  });
+
+  it("rejects with a text when posting the message fails", async () => {
+    installFakeShell(() => {
+      throw new Error("DataCloneError");
+    });
+    await expect(bridge.invoke("some_cmd", {})).rejects.toBe("DataCloneError");
+  });
+
+  it("rejects outside the shell without posting anything", async () => {
+    delete window.webkit;
+    expect(bridge.isInShell()).toBe(false);
+    await expect(bridge.invoke("some_cmd", {})).rejects.toBe(bridge.NOT_IN_SHELL_ERROR);
+  });
+});
+
+describe("listen", () => {
+  const progress = { phase: "Đang xếp", percent: 40 };
+
+  it("delivers the decoded payload of the named event only", () => {
+    const received: unknown[] = [];
+    bridge.listen("solve-progress", (payload) => received.push(payload));
+    shellEmits("other-event", { x: 1 });
+    shellEmits("solve-progress", progress);
+    expect(received).toEqual([progress]);
+  });
+
+  it("stops delivering after unlisten, and unlisten twice is harmless", () => {
+    const received: unknown[] = [];
+    const unlisten = bridge.listen("solve-progress", (payload) => received.push(payload));
+    shellEmits("solve-progress", 1);
+    unlisten();
+    unlisten();
+    shellEmits("solve-progress", 2);
+    expect(received).toEqual([1]);
+  });
+
+  it("keeps the other listeners when one unlistens or throws", () => {
+    const received: string[] = [];
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    const unlistenA = bridge.listen("solve-progress", () => {
+      received.push("a");
+      unlistenA();
+    });
+    bridge.listen("solve-progress", () => {
+      throw new Error("boom");
+    });
+    bridge.listen("solve-progress", () => received.push("c"));
+    shellEmits("solve-progress", progress);
+    shellEmits("solve-progress", progress);
+    expect(received).toEqual(["a", "c", "c"]);
+    expect(errors).toHaveBeenCalledTimes(2);
+    errors.mockRestore();
+  });
+
+  it("treats the same function listened twice as two registrations", () => {
+    let count = 0;
+    const handler = () => void count++;
+    const unlistenFirst = bridge.listen("solve-progress", handler);
+    bridge.listen("solve-progress", handler);
+    unlistenFirst();
+    shellEmits("solve-progress", progress);
+    expect(count).toBe(1);
+  });
+});
