@@ -1,0 +1,22 @@
+// build_model.hpp - turning the open project into the solver's indexed problem.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "kestrova/model/project_data.hpp"
+#include "kestrova/solver/solver_model.hpp"
+
+namespace kestrova {
+
+// Builds the model of one solve run from the project's data, which are only
+// read.  With keep_locked, every locked stored slot becomes a fixed single
+// unit; with minimal_perturbation, the other stored slots become the units'
+// previous cells.  Never fails: records the model cannot use are left out.
+SolverModel build_solver_model(const ProjectData& project, bool keep_locked, bool minimal_perturbation);
+
+// The number of disjoint pairs (c, next_cell(c)) among the cells, paired
+// greedily in ascending cell order.
+std::size_t count_locked_pairs(const std::vector<uint32_t>& cells, const std::vector<uint8_t>& next_cell);
+
+}  // namespace kestrova

@@ -1,0 +1,204 @@
+// solver_model.hpp - the indexed timetable problem of one solve run.
+//
+// The solver never works on the project's records directly.  It first turns
+// them into a SolverModel: every calendar cell, class, teacher, room and
+// subject gets a small index, every teaching assignment becomes lesson units
+// of one or two periods, and every unit carries the 128-bit sets of cells at
+// which it may lie.  The model is read-only once built (apart from the
+// initial placement splitting a double it cannot restore) and is shared by
+// every worker thread of a run.
+//
+// Layout: per-resource tables are flat vectors indexed by resource, look-ups
+// by (day, session, period) go through a flat table, and nothing the hot
+// paths read is a hash map.  Record ids appear only in the id indexes and in
+// the units' owner ids.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrova/model/calendar.hpp"
+#include "kestrova/model/constraints.hpp"
+#include "kestrova/solver/cell_set.hpp"
+
+namespace kestrova {
+
+// Sentinel of the compact optional indices kept in the tables.
+inline constexpr uint32_t kNoIndex = UINT32_MAX;
+inline constexpr uint8_t kNoCell = UINT8_MAX;
+
+struct CellCoord {
+  uint8_t day = 0;
+  uint8_t session = 0;  // 0 morning, 1 afternoon, 2 evening
+  uint8_t period = 0;   // 0-based within the session
+
+  bool operator==(const CellCoord&) const = default;
+};
+
+// Record id -> position in the project's list.  A sorted vector: built once,
+// searched by bisection, never iterated in hash order.  When two records
+// share an id the later one wins, as an insert into a map would.
+class IdIndex {
+ public:
+  void assign(const std::vector<int64_t>& ids_in_list_order);
+  std::optional<std::size_t> find(int64_t id) const;
+  std::optional<std::size_t> find(const std::optional<int64_t>& id) const {
+    return id ? find(*id) : std::nullopt;
+  }
+
+ private:
+  std::vector<std::pair<int64_t, uint32_t>> entries_;
+};
+
+// One schedulable piece of one lesson group: one period, or two periods in a
+// row of one session.
+struct LessonUnit {
+  std::optional<int64_t> assignment_id;  // exactly one of the two owner ids is set
+  std::optional<int64_t> combined_id;
+  std::optional<int64_t> location;  // location id when its room has none
+  bool fixed = false;               // placed at fixed_cell and never moved
+  uint32_t fixed_cell = 0;
+  std::optional<uint32_t> fixed_room;
+  std::optional<uint32_t> previous_cell;  // start cell in the stored timetable
+  CellSet allowed_starts;
+  CellSet allowed_cells;  // both cells of a double lie in it
+  std::vector<uint32_t> classes;
+  std::vector<uint32_t> teachers;
+  std::vector<uint32_t> subjects;
+  std::vector<uint32_t> rooms;            // rooms the unit always occupies
+  std::vector<uint32_t> room_candidates;  // rooms of which it needs one
+  std::vector<uint8_t> avoid_double_days;
+  std::string label;
+  std::optional<std::string> color_tag;
+  uint32_t unit_index = 0;
+  std::optional<uint8_t> max_sessions_per_week;
+  std::optional<uint8_t> max_morning_periods_per_week;
+  std::optional<uint8_t> max_afternoon_periods_per_week;
+  bool alternate_days = false;
+  bool avoid_double_across_break = false;
+  bool avoid_double_23 = false;
+  bool avoid_double_34 = false;
+  uint8_t periods = 1;  // 1 single, 2 double
+  uint8_t max_periods_per_session = 1;
+  uint8_t difficulty = 2;
+};
+
+// A lesson group that must have a number of double periods (scored, not
+// enforced).
+struct DoubleRequirement {
+  std::optional<int64_t> assignment_id;
+  std::optional<int64_t> combined_id;
+  uint8_t required_doubles = 0;
+  bool avoid_double_across_break = false;
+};
+
+struct GradeSessionPeriods {
+  uint8_t grade = 0;
+  std::array<uint8_t, 3> periods{};  // morning, afternoon, evening
+};
+
+struct GradeCellTimes {
+  uint8_t grade = 0;
+  std::vector<std::optional<PeriodMinutes>> windows;  // one per cell
+};
+
+// A ConcurrentLimit with its target already resolved to model indices, so
+// the hard-constraint test compares small numbers only.
+struct ConcurrentRule {
+  enum class Target : uint8_t { Subject, SubjectGroup, ClassGroup, TeacherGroup, RoomGroup, Never };
+  Target target = Target::Never;
+  bool any_target = false;      // the limit has no target id: every target of its kind
+  int64_t group_id = 0;         // group targets: the group id
+  uint32_t subject = kNoIndex;  // subject target: subject index (kNoIndex = unknown id, never applies)
+  bool per_cell = true;         // scope "timeslot"; otherwise per session
+  std::optional<uint8_t> day;
+  std::optional<uint8_t> session;
+  std::optional<uint8_t> period;
+  uint16_t max_count = 0;
+};
+
+struct SolverModel {
+  // Calendar.
+  std::vector<CellCoord> cells;
+  std::vector<uint8_t> next_cell;  // per cell: next period of the same session, or kNoCell
+  CellSet break_cells;             // cells after which a session's break falls
+  std::vector<std::vector<uint32_t>> cells_by_day;
+  std::vector<CellSet> day_cells;  // the same as sets
+  uint8_t days_per_week = 0;
+  uint8_t session_kinds = 2;
+  std::array<uint8_t, 3> session_periods{};
+  // Periods of the school's calendar that did not become cells because a
+  // week holds at most 127 cells; 0 for every ordinary school.
+  uint32_t dropped_periods = 0;
+  bool minimal_perturbation = false;
+  bool clock_checks = false;
+  int64_t active_scenario_id = 0;
+
+  // Resources, by index in the project's lists.
+  std::size_t class_count = 0;
+  std::size_t teacher_count = 0;
+  std::size_t room_count = 0;
+  std::size_t subject_count = 0;
+  std::vector<uint8_t> class_grade;
+  std::vector<std::optional<int64_t>> class_location;
+  std::vector<std::optional<int64_t>> class_group_of;
+  std::vector<std::optional<int64_t>> teacher_group_of;
+  std::vector<int64_t> room_ids;
+  std::vector<std::optional<int64_t>> room_location;
+  std::vector<std::optional<int64_t>> room_group_of;
+  std::vector<CellSet> room_allowed;
+  std::vector<std::optional<int64_t>> subject_group_of;
+  IdIndex class_by_id, teacher_by_id, room_by_id, subject_by_id;
+
+  // Constraint tables.
+  std::vector<std::optional<TeacherConstraint>> teacher_constraints;  // by teacher
+  std::vector<std::vector<SoftSlotRef>> teacher_soft_avoid;           // by teacher, sorted, no repeats
+  std::vector<CellSet> teacher_soft_avoid_cells;                      // the same, as far as they are cells
+  std::vector<GradeSessionPeriods> grade_session_periods;             // sorted by grade
+  std::vector<std::array<uint8_t, 3>> class_session_periods;          // by class: its grade's lengths
+  std::vector<GradeCellTimes> grade_cell_times;                       // sorted by grade
+  std::vector<uint32_t> class_time_row;  // by class: its grade's entry of grade_cell_times
+  std::vector<SubjectGroupConstraint> subject_group_constraints;
+  std::vector<std::vector<uint32_t>> class_group_rules;  // by class: subject-group rows that match it
+  std::vector<ConcurrentLimit> concurrent_limits;
+  std::vector<ConcurrentRule> concurrent_rules;  // the same rows, resolved
+  std::vector<DoubleRequirement> double_requirements;
+
+  std::vector<LessonUnit> lessons;
+
+  std::size_t cell_count() const { return cells.size(); }
+  // The cell of (day, session, period), or nothing outside the calendar.
+  std::optional<uint32_t> cell_index(uint8_t day, uint8_t session, uint8_t period) const;
+  bool has_next(uint32_t cell) const { return next_cell[cell] != kNoCell; }
+  // The clock window of a class's grade at a cell, when one is defined.
+  const std::optional<PeriodMinutes>& class_window(uint32_t class_index, uint32_t cell) const;
+
+  // Flat (day, session, period) -> cell table; internal to the build.
+  std::vector<uint8_t> cell_lookup;
+  std::size_t lookup_periods = 0;
+};
+
+// Teacher weight of every soft term: 5 without a constraint row, else the
+// row's weight read with 0 as 1 and anything above 9 as 9.
+inline int64_t teacher_weight(const SolverModel& model, std::size_t teacher) {
+  const std::optional<TeacherConstraint>& row = model.teacher_constraints[teacher];
+  if (!row) return 5;
+  return std::clamp<int64_t>(row->weight, 1, 9);
+}
+
+// Periods of a session (0 morning, 1 afternoon, 2 evening) for one class: its
+// grade's own length where the grade sets one, else the school's.
+uint8_t session_period_count(const SolverModel& model, std::size_t class_index, std::size_t session);
+
+// True when the two clock windows overlap strictly.
+inline bool windows_overlap(const std::optional<PeriodMinutes>& a, const std::optional<PeriodMinutes>& b) {
+  return a && b && a->start < b->end && b->start < a->end;
+}
+
+}  // namespace kestrova
