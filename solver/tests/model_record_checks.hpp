@@ -159,6 +159,16 @@ struct ValueCase {
   std::string key;
   std::string value;     // JSON text put under `key`
   std::string expected;  // "ok" or the error text
+  std::string written;   // how an accepted value is written back, if not as given
+
+  ValueCase(std::string label_, const RecordKind* kind_, std::string key_, std::string value_,
+            std::string expected_, std::string written_ = "")
+      : label(std::move(label_)),
+        kind(kind_),
+        key(std::move(key_)),
+        value(std::move(value_)),
+        expected(std::move(expected_)),
+        written(std::move(written_)) {}
 };
 
 inline void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.label; }
@@ -171,7 +181,7 @@ inline void check_value_case(const ValueCase& c) {
   if (c.expected == "ok") {
     // What was accepted is kept as given.
     JsonValue written = parse(c.kind->rewrite(record));
-    EXPECT_EQ(written[c.key], parse(c.value));
+    EXPECT_EQ(written[c.key], parse(c.written.empty() ? c.value : c.written));
   }
 }
 
