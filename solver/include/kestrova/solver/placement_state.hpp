@@ -1,0 +1,95 @@
+// placement_state.hpp - one timetable under construction for one model.
+//
+// For every lesson unit: its start cell and chosen room.  For every class,
+// teacher and room: the cells it is busy in (a 128-bit set), which unit
+// holds it in each cell, and how many units do.  The count matters because
+// the stored timetable is restored without any test and may hold a clash:
+// removing one of two clashing units must not free a cell that the other one
+// still holds.  The state checks nothing else; the hard-constraint test is
+// asked before a placement.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "kestrova/solver/solver_model.hpp"
+
+namespace kestrova {
+
+// The cells a unit covers from one start cell, in period order.
+struct CoveredCells {
+  CellSet set;
+  std::array<uint32_t, 2> cells{};
+  uint8_t count = 0;
+
+  uint32_t first() const { return cells[0]; }
+  uint32_t last() const { return cells[count - 1]; }
+};
+
+struct PlacementState {
+  std::vector<uint8_t> lesson_cell;   // per unit: start cell, kNoCell = not placed
+  std::vector<uint32_t> lesson_room;  // per unit: chosen room, kNoIndex = none
+  std::vector<CellSet> class_busy, teacher_busy, room_busy;
+  // Occupant tables, resource x cell row-major (resource * cell_count + cell):
+  // a unit holding the resource there, kNoIndex when none.
+  std::vector<uint32_t> class_cell_lesson, teacher_cell_lesson, room_cell_lesson;
+  // How many placed units hold the resource in the cell (more than one only
+  // after a stored clash).
+  std::vector<uint16_t> class_cell_holders, teacher_cell_holders, room_cell_holders;
+  std::size_t cell_count = 0;
+
+  bool placed(std::size_t unit) const { return lesson_cell[unit] != kNoCell; }
+  std::optional<uint32_t> start_of(std::size_t unit) const {
+    return placed(unit) ? std::optional<uint32_t>(lesson_cell[unit]) : std::nullopt;
+  }
+  std::optional<uint32_t> room_of(std::size_t unit) const {
+    return lesson_room[unit] == kNoIndex ? std::nullopt : std::optional<uint32_t>(lesson_room[unit]);
+  }
+  uint32_t class_occupant(std::size_t class_index, std::size_t cell) const {
+    return class_cell_lesson[class_index * cell_count + cell];
+  }
+  uint32_t teacher_occupant(std::size_t teacher, std::size_t cell) const {
+    return teacher_cell_lesson[teacher * cell_count + cell];
+  }
+  uint32_t room_occupant(std::size_t room, std::size_t cell) const {
+    return room_cell_lesson[room * cell_count + cell];
+  }
+};
+
+// A removed placement: where the unit started and its chosen room.
+struct RemovedPlacement {
+  uint32_t cell = 0;
+  std::optional<uint32_t> room;
+};
+
+PlacementState new_placement_state(const SolverModel& model);
+
+// Nothing when the unit cannot lie there (a double without a next period).
+std::optional<CoveredCells> covered_cells(const SolverModel& model, const LessonUnit& unit,
+                                          std::size_t start);
+
+// Places the unit at the start cell with the optional chosen room, without
+// any test.  A unit that is already placed is moved (removed first), so the
+// state never keeps a stale copy of it.  A double that does not fit changes
+// nothing.
+void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+                  std::optional<uint32_t> room);
+
+// Removes the unit; nothing when it was not placed.
+std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
+                                               std::size_t unit);
+
+PlacementState clone_placement_state(const PlacementState& state);
+
+// Adds the empty entries of a unit appended to the model.
+void add_unit_entry(PlacementState& state);
+
+// The location a placed unit is at: its chosen room's when that room has
+// one, else the unit's own.
+std::optional<int64_t> placed_location(const PlacementState& state, const SolverModel& model,
+                                       std::size_t unit);
+
+}  // namespace kestrova

@@ -1,0 +1,176 @@
+// placement_state.cpp - placing and removing lesson units.
+#include "kestrova/solver/placement_state.hpp"
+
+#include <algorithm>
+
+namespace kestrova {
+namespace {
+
+enum class Kind { Class, Teacher, Room };
+
+// The tables of one resource kind.
+struct Tables {
+  std::vector<CellSet>& busy;
+  std::vector<uint32_t>& occupant;
+  std::vector<uint16_t>& holders;
+};
+
+Tables tables_of(PlacementState& state, Kind kind) {
+  switch (kind) {
+    case Kind::Class:
+      return {state.class_busy, state.class_cell_lesson, state.class_cell_holders};
+    case Kind::Teacher:
+      return {state.teacher_busy, state.teacher_cell_lesson, state.teacher_cell_holders};
+    case Kind::Room:
+      break;
+  }
+  return {state.room_busy, state.room_cell_lesson, state.room_cell_holders};
+}
+
+bool contains(const std::vector<uint32_t>& list, uint32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Whether placed unit `unit` holds resource `resource` of the kind.
+bool holds(const PlacementState& state, const SolverModel& model, std::size_t unit, Kind kind,
+           uint32_t resource) {
+  const LessonUnit& lesson = model.lessons[unit];
+  switch (kind) {
+    case Kind::Class:
+      return contains(lesson.classes, resource);
+    case Kind::Teacher:
+      return contains(lesson.teachers, resource);
+    case Kind::Room:
+      break;
+  }
+  return contains(lesson.rooms, resource) || state.lesson_room[unit] == resource;
+}
+
+void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCells& covered, uint32_t unit) {
+  Tables tables = tables_of(state, kind);
+  tables.busy[resource] |= covered.set;
+  for (uint8_t i = 0; i < covered.count; ++i) {
+    std::size_t slot = resource * state.cell_count + covered.cells[i];
+    tables.occupant[slot] = unit;
+    ++tables.holders[slot];
+  }
+}
+
+// Releases the resource at the covered cells.  A cell another unit still
+// holds stays busy, and its occupant entry then names that unit.
+void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_t resource,
+             const CoveredCells& covered, uint32_t unit) {
+  Tables tables = tables_of(state, kind);
+  for (uint8_t i = 0; i < covered.count; ++i) {
+    const uint32_t cell = covered.cells[i];
+    std::size_t slot = resource * state.cell_count + cell;
+    if (tables.holders[slot] > 0) --tables.holders[slot];
+    if (tables.holders[slot] == 0) {
+      tables.busy[resource].erase(cell);
+      tables.occupant[slot] = kNoIndex;
+      continue;
+    }
+    if (tables.occupant[slot] != unit) continue;
+    // Rare: a stored clash.  Find the unit that still holds the cell.
+    tables.occupant[slot] = kNoIndex;
+    for (std::size_t other = 0; other < state.lesson_cell.size(); ++other) {
+      if (other == unit || !state.placed(other) || !holds(state, model, other, kind, resource)) continue;
+      std::optional<CoveredCells> other_cells =
+          covered_cells(model, model.lessons[other], state.lesson_cell[other]);
+      if (other_cells && other_cells->set.contains(cell)) {
+        tables.occupant[slot] = static_cast<uint32_t>(other);
+        break;
+      }
+    }
+  }
+}
+
+template <class Visit>
+void for_each_resource(const LessonUnit& lesson, uint32_t chosen_room, Visit visit) {
+  for (uint32_t class_index : lesson.classes) visit(Kind::Class, class_index);
+  for (uint32_t teacher : lesson.teachers) visit(Kind::Teacher, teacher);
+  for (uint32_t room : lesson.rooms) visit(Kind::Room, room);
+  if (chosen_room != kNoIndex && !contains(lesson.rooms, chosen_room)) visit(Kind::Room, chosen_room);
+}
+
+}  // namespace
+
+PlacementState new_placement_state(const SolverModel& model) {
+  PlacementState state;
+  const std::size_t cells = model.cell_count();
+  state.cell_count = cells;
+  state.lesson_cell.assign(model.lessons.size(), kNoCell);
+  state.lesson_room.assign(model.lessons.size(), kNoIndex);
+  state.class_busy.assign(model.class_count, {});
+  state.teacher_busy.assign(model.teacher_count, {});
+  state.room_busy.assign(model.room_count, {});
+  state.class_cell_lesson.assign(model.class_count * cells, kNoIndex);
+  state.teacher_cell_lesson.assign(model.teacher_count * cells, kNoIndex);
+  state.room_cell_lesson.assign(model.room_count * cells, kNoIndex);
+  state.class_cell_holders.assign(model.class_count * cells, 0);
+  state.teacher_cell_holders.assign(model.teacher_count * cells, 0);
+  state.room_cell_holders.assign(model.room_count * cells, 0);
+  return state;
+}
+
+std::optional<CoveredCells> covered_cells(const SolverModel& model, const LessonUnit& unit,
+                                          std::size_t start) {
+  if (start >= model.cell_count()) return std::nullopt;
+  CoveredCells covered;
+  covered.cells[0] = static_cast<uint32_t>(start);
+  covered.count = 1;
+  covered.set.insert(start);
+  if (unit.periods < 2) return covered;
+  if (!model.has_next(static_cast<uint32_t>(start))) return std::nullopt;
+  covered.cells[1] = model.next_cell[start];
+  covered.count = 2;
+  covered.set.insert(covered.cells[1]);
+  return covered;
+}
+
+void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+                  std::optional<uint32_t> room) {
+  const LessonUnit& lesson = model.lessons[unit];
+  std::optional<CoveredCells> covered = covered_cells(model, lesson, start);
+  if (!covered) return;
+  if (state.placed(unit)) unplace_lesson(state, model, unit);
+  state.lesson_cell[unit] = static_cast<uint8_t>(start);
+  state.lesson_room[unit] = room ? *room : kNoIndex;
+  for_each_resource(lesson, state.lesson_room[unit], [&](Kind kind, uint32_t resource) {
+    hold(state, kind, resource, *covered, static_cast<uint32_t>(unit));
+  });
+}
+
+std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
+                                               std::size_t unit) {
+  if (!state.placed(unit)) return std::nullopt;
+  const LessonUnit& lesson = model.lessons[unit];
+  RemovedPlacement removed{state.lesson_cell[unit], state.room_of(unit)};
+  const uint32_t chosen_room = state.lesson_room[unit];
+  // Mark the unit removed first so that the clash look-up in release() does
+  // not find the unit itself.
+  state.lesson_cell[unit] = kNoCell;
+  state.lesson_room[unit] = kNoIndex;
+  if (std::optional<CoveredCells> covered = covered_cells(model, lesson, removed.cell)) {
+    for_each_resource(lesson, chosen_room, [&](Kind kind, uint32_t resource) {
+      release(state, model, kind, resource, *covered, static_cast<uint32_t>(unit));
+    });
+  }
+  return removed;
+}
+
+PlacementState clone_placement_state(const PlacementState& state) { return state; }
+
+void add_unit_entry(PlacementState& state) {
+  state.lesson_cell.push_back(kNoCell);
+  state.lesson_room.push_back(kNoIndex);
+}
+
+std::optional<int64_t> placed_location(const PlacementState& state, const SolverModel& model,
+                                       std::size_t unit) {
+  uint32_t room = state.lesson_room[unit];
+  if (room != kNoIndex && model.room_location[room]) return model.room_location[room];
+  return model.lessons[unit].location;
+}
+
+}  // namespace kestrova
