@@ -189,3 +189,19 @@ TEST(JsonListText, WholeOrEmpty) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+TEST(JsonKeyOrder, ArgumentsAreReadInByteOrderOfTheirKeys) {
+  // Both keys are wrong; read in text order the error would name `name`.
+  JsonValue value = *parse_json_text(R"({"name":5,"id":"x","nested":[{"b":1,"a":2}]})");
+  order_keys_by_bytes(value);
+  EXPECT_EQ(value.dump(), R"({"id":"x","name":5,"nested":[{"a":2,"b":1}]})");
+  Result<ToyLesson> lesson = read_json<ToyLesson>(value);
+  ASSERT_FALSE(lesson.ok());
+  EXPECT_EQ(lesson.error(), "invalid type: string \"x\", expected i64");
+}
+
+}  // namespace
+}  // namespace kestrova

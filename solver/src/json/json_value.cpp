@@ -1,8 +1,10 @@
 // json_value.cpp - how an offending value is quoted in a reader's error text.
 #include "kestrova/json/json_value.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "kestrova/json/json_writer.hpp"
 
@@ -84,6 +86,25 @@ std::string describe_unexpected(const JsonValue& value) {
       return "discarded value";
   }
   return "value";
+}
+
+void order_keys_by_bytes(JsonValue& value) {
+  if (value.is_array()) {
+    for (JsonValue& element : value) order_keys_by_bytes(element);
+    return;
+  }
+  if (!value.is_object()) return;
+  std::vector<std::pair<std::string, JsonValue>> entries;
+  entries.reserve(value.size());
+  for (auto it = value.begin(); it != value.end(); ++it)
+    entries.emplace_back(it.key(), std::move(it.value()));
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  JsonValue sorted = JsonValue::object();
+  for (auto& [key, element] : entries) {
+    order_keys_by_bytes(element);
+    sorted.emplace(std::move(key), std::move(element));
+  }
+  value = std::move(sorted);
 }
 
 std::string invalid_type_text(const JsonValue& value, std::string_view expecting) {

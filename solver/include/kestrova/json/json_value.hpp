@@ -23,4 +23,10 @@ std::string invalid_type_text(const JsonValue& value, std::string_view expecting
 // "invalid value: {unexpected}, expected {expecting}".
 std::string invalid_value_text(const JsonValue& value, std::string_view expecting);
 
+// Reorders the keys of every object, at any depth, by their bytes.  Command
+// arguments are read in this order, so that when two keys of one argument
+// object are both wrong, the error names the same key whatever order the
+// interface wrote them in.  Text columns keep the order of their text.
+void order_keys_by_bytes(JsonValue& value);
+
 }  // namespace kestrova
