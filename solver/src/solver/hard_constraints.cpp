@@ -1,0 +1,658 @@
+// hard_constraints.cpp - the hard rules of a placement, one function each.
+//
+// can_place_lesson lists every rule in the order it is checked, from single
+// bit tests to week scans; each rule is a function named after what it
+// forbids.  "Another unit" is always a placed unit other than the tested
+// one: the tested unit's own occupant entries never count against it.
+#include "kestrova/solver/hard_constraints.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+bool has(const std::vector<uint32_t>& list, uint32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool has_day(const std::vector<uint8_t>& days, uint8_t day) {
+  return std::find(days.begin(), days.end(), day) != days.end();
+}
+
+uint8_t saturating_add(uint8_t value, unsigned amount) {
+  unsigned sum = value + amount;
+  return sum > 255 ? 255 : static_cast<uint8_t>(sum);
+}
+
+// Everything the rules need to know about the placement under test.
+struct Probe {
+  const PlacementState& state;
+  const SolverModel& model;
+  uint32_t unit;
+  const LessonUnit& lesson;
+  CoveredCells covered;
+  uint8_t day, session, period, periods;
+
+  // The other unit holding a resource in a cell, or kNoIndex.
+  uint32_t other(uint32_t occupant) const { return occupant == unit ? kNoIndex : occupant; }
+  uint32_t other_in_class(uint32_t class_index, uint32_t cell) const {
+    return other(state.class_occupant(class_index, cell));
+  }
+  uint32_t other_in_teacher(uint32_t teacher, uint32_t cell) const {
+    return other(state.teacher_occupant(teacher, cell));
+  }
+};
+
+// Calls visit(period, cell) for every period of a session of the school's
+// length that is a cell.
+template <class Visit>
+void for_each_session_cell(const SolverModel& model, uint8_t day, uint8_t session, Visit visit) {
+  for (uint8_t period = 0; period < model.session_periods[session]; ++period) {
+    if (std::optional<uint32_t> cell = model.cell_index(day, session, period)) visit(period, *cell);
+  }
+}
+
+bool unit_has_subject(const SolverModel& model, uint32_t unit, uint32_t subject) {
+  return has(model.lessons[unit].subjects, subject);
+}
+
+// ----- Cells and doubles ----------------------------------------------------------
+
+// The unit may only start where its own cell set allows.
+bool starts_outside_allowed_cells(const LessonUnit& lesson, std::size_t start) {
+  return !lesson.allowed_starts.contains(start);
+}
+
+// A double needs both cells allowed, in one session, and away from the
+// break, periods and days where the subject forbids doubles.
+bool breaks_double_period_rules(const Probe& probe) {
+  const LessonUnit& lesson = probe.lesson;
+  if (probe.periods != 2) return false;
+  if (!lesson.allowed_cells.covers(probe.covered.set)) return true;
+  const CellCoord& second = probe.model.cells[probe.covered.cells[1]];
+  if (second.day != probe.day || second.session != probe.session || second.period != probe.period + 1)
+    return true;
+  if (lesson.avoid_double_across_break && probe.model.break_cells.contains(probe.covered.first()))
+    return true;
+  if (probe.period == 1 && lesson.avoid_double_23) return true;
+  if (probe.period == 2 && lesson.avoid_double_34) return true;
+  return has_day(lesson.avoid_double_days, probe.day);
+}
+
+// A class or teacher can be in one lesson at a time.
+bool clashes_with_class_or_teacher(const Probe& probe) {
+  for (uint32_t class_index : probe.lesson.classes) {
+    if (probe.state.class_busy[class_index].intersects(probe.covered.set)) return true;
+  }
+  for (uint32_t teacher : probe.lesson.teachers) {
+    if (probe.state.teacher_busy[teacher].intersects(probe.covered.set)) return true;
+  }
+  return false;
+}
+
+// Grades with different bell times: a teacher cannot teach two lessons whose
+// clock times overlap, even in different cells.
+bool clashes_in_teacher_clock_time(const Probe& probe) {
+  const SolverModel& model = probe.model;
+  if (!model.clock_checks || probe.lesson.teachers.empty() || model.cells_by_day[probe.day].empty())
+    return false;
+  for (uint32_t teacher : probe.lesson.teachers) {
+    const CellSet busy_today = probe.state.teacher_busy[teacher] & model.day_cells[probe.day];
+    bool clash = false;
+    busy_today.for_each([&](std::size_t cell) {
+      uint32_t holder = probe.other_in_teacher(teacher, static_cast<uint32_t>(cell));
+      if (!clash && holder != kNoIndex &&
+          clock_clash(model, probe.lesson, probe.covered, model.lessons[holder], static_cast<uint32_t>(cell)))
+        clash = true;
+    });
+    if (clash) return true;
+  }
+  return false;
+}
+
+// The room is allowed and free at every covered cell, also by clock time.
+bool room_usable(const Probe& probe, uint32_t room) {
+  if (!probe.model.room_allowed[room].covers(probe.covered.set)) return false;
+  if (probe.state.room_busy[room].intersects(probe.covered.set)) return false;
+  return !room_clock_overlap(probe.state, probe.model, probe.unit, room, probe.covered);
+}
+
+// Rooms the unit always occupies must all be usable.
+bool own_room_unusable(const Probe& probe) {
+  for (uint32_t room : probe.lesson.rooms) {
+    if (!room_usable(probe, room)) return true;
+  }
+  return false;
+}
+
+// ----- Subject rules of a class -----------------------------------------------------
+
+// A class has at most max_periods_per_session periods of a subject in a session.
+bool exceeds_subject_periods_per_session(const Probe& probe, uint32_t class_index, uint32_t subject) {
+  unsigned total = probe.periods;
+  for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
+    uint32_t holder = probe.other_in_class(class_index, cell);
+    if (holder != kNoIndex && unit_has_subject(probe.model, holder, subject)) ++total;
+  });
+  return total > probe.lesson.max_periods_per_session;
+}
+
+// Weekly limits of a subject: sessions, morning periods, afternoon periods.
+bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint32_t subject) {
+  const LessonUnit& lesson = probe.lesson;
+  const bool morning_limit = probe.session == 0 && lesson.max_morning_periods_per_week;
+  const bool afternoon_limit = probe.session == 1 && lesson.max_afternoon_periods_per_week;
+  if (!lesson.max_sessions_per_week && !morning_limit && !afternoon_limit) return false;
+  const SolverModel& model = probe.model;
+  unsigned sessions = 0;
+  uint8_t morning = probe.session == 0 ? probe.periods : 0;
+  uint8_t afternoon = probe.session == 1 ? probe.periods : 0;
+  for (uint8_t day = 0; day < model.days_per_week; ++day) {
+    for (uint8_t session = 0; session < model.session_kinds; ++session) {
+      bool counted = day == probe.day && session == probe.session;
+      for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
+        uint32_t holder = probe.other_in_class(class_index, cell);
+        if (holder == kNoIndex || !unit_has_subject(model, holder, subject)) return;
+        counted = true;
+        if (session == 0) morning = saturating_add(morning, 1);
+        if (session == 1) afternoon = saturating_add(afternoon, 1);
+      });
+      if (counted) ++sessions;
+    }
+  }
+  if (lesson.max_sessions_per_week && sessions > *lesson.max_sessions_per_week) return true;
+  if (morning_limit && morning > *lesson.max_morning_periods_per_week) return true;
+  return afternoon_limit && afternoon > *lesson.max_afternoon_periods_per_week;
+}
+
+// A single next to a single of the same subject forms a double; the
+// subject's avoid-double rules then apply to that pair.
+bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_index, uint32_t subject) {
+  const LessonUnit& lesson = probe.lesson;
+  const bool avoid_today = has_day(lesson.avoid_double_days, probe.day);
+  if (probe.periods != 1) return false;
+  if (!lesson.avoid_double_23 && !lesson.avoid_double_34 && !lesson.avoid_double_across_break && !avoid_today)
+    return false;
+  const SolverModel& model = probe.model;
+  for (int offset : {-1, 1}) {
+    int neighbour = probe.period + offset;
+    if (neighbour < 0 || neighbour > 255) continue;
+    std::optional<uint32_t> cell =
+        model.cell_index(probe.day, probe.session, static_cast<uint8_t>(neighbour));
+    if (!cell) continue;
+    uint32_t holder = probe.other_in_class(class_index, *cell);
+    if (holder == kNoIndex || !unit_has_subject(model, holder, subject)) continue;
+    if (avoid_today) return true;
+    int first = std::min<int>(probe.period, neighbour);
+    uint32_t first_cell = first == probe.period ? probe.covered.first() : *cell;
+    if (first == 1 && lesson.avoid_double_23) return true;
+    if (first == 2 && lesson.avoid_double_34) return true;
+    if (lesson.avoid_double_across_break && model.break_cells.contains(first_cell)) return true;
+  }
+  return false;
+}
+
+// With alternate days, a subject never falls on two neighbouring days.
+bool breaks_alternate_days(const Probe& probe, uint32_t class_index, uint32_t subject) {
+  if (!probe.lesson.alternate_days) return false;
+  const SolverModel& model = probe.model;
+  for (int offset : {-1, 1}) {
+    int day = probe.day + offset;
+    if (day < 0 || day >= model.days_per_week) continue;
+    for (uint32_t cell : model.cells_by_day[day]) {
+      uint32_t holder = probe.other_in_class(class_index, cell);
+      if (holder != kNoIndex && unit_has_subject(model, holder, subject)) return true;
+    }
+  }
+  return false;
+}
+
+bool breaks_subject_rules(const Probe& probe) {
+  for (uint32_t class_index : probe.lesson.classes) {
+    for (uint32_t subject : probe.lesson.subjects) {
+      if (exceeds_subject_periods_per_session(probe, class_index, subject)) return true;
+      if (exceeds_subject_week_limits(probe, class_index, subject)) return true;
+      if (forms_avoided_double_with_neighbour(probe, class_index, subject)) return true;
+      if (breaks_alternate_days(probe, class_index, subject)) return true;
+    }
+  }
+  return false;
+}
+
+// ----- Teacher rules ---------------------------------------------------------------
+
+// A teacher's other lessons on the day of the probe.
+struct TeacherDay {
+  unsigned in_session = 0;                             // A: periods of this session held by another unit
+  unsigned other_sessions = 0;                         // B: periods of the day's other sessions
+  CellSet period_mask;                                 // periods of this session taught, the probe's included
+  std::vector<unsigned> per_class;                     // aligned with the probe's classes
+  std::vector<std::pair<uint8_t, uint32_t>> plans;     // distinct (grade, subject)
+  std::vector<std::pair<uint8_t, int64_t>> locations;  // (period, location)
+};
+
+void add_plan(std::vector<std::pair<uint8_t, uint32_t>>& plans, uint8_t grade, uint32_t subject) {
+  std::pair<uint8_t, uint32_t> plan{grade, subject};
+  if (std::find(plans.begin(), plans.end(), plan) == plans.end()) plans.push_back(plan);
+}
+
+TeacherDay read_teacher_day(const Probe& probe, uint32_t teacher) {
+  const SolverModel& model = probe.model;
+  TeacherDay day;
+  day.per_class.assign(probe.lesson.classes.size(), 0);
+  for (uint8_t i = 0; i < probe.periods; ++i) day.period_mask.insert(probe.period + i);
+  for (uint8_t session = 0; session < model.session_kinds; ++session) {
+    for_each_session_cell(model, probe.day, session, [&](uint8_t period, uint32_t cell) {
+      uint32_t holder = probe.other_in_teacher(teacher, cell);
+      if (holder == kNoIndex) return;
+      if (session != probe.session) {
+        ++day.other_sessions;
+        return;
+      }
+      ++day.in_session;
+      day.period_mask.insert(period);
+      const LessonUnit& other = model.lessons[holder];
+      for (std::size_t i = 0; i < probe.lesson.classes.size(); ++i) {
+        if (has(other.classes, probe.lesson.classes[i])) ++day.per_class[i];
+      }
+      for (uint32_t class_index : other.classes) {
+        for (uint32_t subject : other.subjects) add_plan(day.plans, model.class_grade[class_index], subject);
+      }
+      if (std::optional<int64_t> location = placed_location(probe.state, model, holder))
+        day.locations.emplace_back(period, *location);
+    });
+  }
+  return day;
+}
+
+// No lesson in the last morning period and the first afternoon period of one day.
+bool teaches_last_morning_and_first_afternoon(const Probe& probe, uint32_t teacher) {
+  const SolverModel& model = probe.model;
+  if (model.session_periods[0] == 0 || model.session_periods[1] == 0) return false;
+  if (probe.session == 1 && probe.period == 0) {
+    bool found = false;
+    for_each_session_cell(model, probe.day, 0, [&](uint8_t period, uint32_t cell) {
+      uint32_t holder = probe.other_in_teacher(teacher, cell);
+      if (holder != kNoIndex && is_last_period_of_session(model, model.lessons[holder], 0, period))
+        found = true;
+    });
+    return found;
+  }
+  if (probe.session != 0) return false;
+  if (!is_last_period_of_session(model, probe.lesson, 0, probe.period + probe.periods - 1)) return false;
+  std::optional<uint32_t> first_afternoon = model.cell_index(probe.day, 1, 0);
+  return first_afternoon && probe.other_in_teacher(teacher, *first_afternoon) != kNoIndex;
+}
+
+// The longest run of taught periods in one session.
+unsigned longest_run(const CellSet& mask, uint8_t length) {
+  unsigned best = 0, run = 0;
+  for (unsigned period = 0; period < length; ++period) {
+    run = mask.contains(period) ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+// Days, sessions, morning and afternoon sessions a teacher comes in for.
+bool exceeds_teacher_week_limits(const Probe& probe, uint32_t teacher, const TeacherConstraint& row,
+                                 const TeacherDay& today) {
+  if (today.in_session != 0) return false;
+  if (!row.max_days_per_week && !row.max_sessions_per_week && !row.max_morning_sessions &&
+      !row.max_afternoon_sessions)
+    return false;
+  const SolverModel& model = probe.model;
+  unsigned days = 0, sessions = 0, mornings = 0, afternoons = 0;
+  for (uint8_t day = 0; day < model.days_per_week; ++day) {
+    bool day_counted = false;
+    for (uint8_t session = 0; session < model.session_kinds; ++session) {
+      bool taught = false;
+      for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
+        if (probe.other_in_teacher(teacher, cell) != kNoIndex) taught = true;
+      });
+      if (!taught) continue;
+      day_counted = true;
+      ++sessions;
+      if (session == 0) ++mornings;
+      if (session == 1) ++afternoons;
+    }
+    if (day_counted) ++days;
+  }
+  if (row.max_days_per_week && today.other_sessions == 0 && days + 1 > *row.max_days_per_week) return true;
+  if (row.max_sessions_per_week && sessions + 1 > *row.max_sessions_per_week) return true;
+  if (probe.session == 0 && row.max_morning_sessions && mornings + 1 > *row.max_morning_sessions) return true;
+  return probe.session == 1 && row.max_afternoon_sessions && afternoons + 1 > *row.max_afternoon_sessions;
+}
+
+// A teacher whose location rules must be checked against the room options.
+struct LocationCheck {
+  const TeacherConstraint* row = nullptr;
+  std::vector<std::pair<uint8_t, int64_t>> locations;
+};
+
+bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& location_checks) {
+  const SolverModel& model = probe.model;
+  const unsigned n = probe.periods;
+  for (uint32_t teacher : probe.lesson.teachers) {
+    const std::optional<TeacherConstraint>& constraint = model.teacher_constraints[teacher];
+    if (!constraint) continue;
+    const TeacherConstraint& row = *constraint;
+    TeacherDay today = read_teacher_day(probe, teacher);
+    if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, teacher))
+      return true;
+    if (row.one_session_per_day && today.other_sessions > 0) return true;
+    if (row.max_periods_per_session && n + today.in_session > *row.max_periods_per_session) return true;
+    if (row.max_consecutive_periods &&
+        longest_run(today.period_mask, model.session_periods[probe.session]) > *row.max_consecutive_periods)
+      return true;
+    if (row.max_periods_per_day && today.other_sessions + today.in_session + n > *row.max_periods_per_day)
+      return true;
+    if (row.max_periods_per_session_per_class) {
+      for (unsigned count : today.per_class) {
+        if (count + n > *row.max_periods_per_session_per_class) return true;
+      }
+    }
+    if (row.max_lesson_plans_per_session) {
+      for (uint32_t class_index : probe.lesson.classes) {
+        for (uint32_t subject : probe.lesson.subjects)
+          add_plan(today.plans, model.class_grade[class_index], subject);
+      }
+      if (today.plans.size() > *row.max_lesson_plans_per_session) return true;
+    }
+    if (row.one_location_per_session || row.gap_between_locations || row.no_two_location_moves)
+      location_checks.push_back({&row, today.locations});
+    if (exceeds_teacher_week_limits(probe, teacher, row, today)) return true;
+  }
+  return false;
+}
+
+// ----- Subject-group rules ---------------------------------------------------------
+
+bool breaks_subject_group_rule(const Probe& probe, uint32_t class_index, const SubjectGroupConstraint& rule) {
+  const SolverModel& model = probe.model;
+  const LessonUnit& lesson = probe.lesson;
+  const int64_t group = rule.subject_group_id;
+  bool in_group = false;
+  std::vector<uint32_t> group_subjects;
+  for (uint32_t subject : lesson.subjects) {
+    if (model.subject_group_of[subject] == group) {
+      in_group = true;
+      if (!has(group_subjects, subject)) group_subjects.push_back(subject);
+    }
+  }
+  if (!in_group) return false;
+  const unsigned n = probe.periods;
+
+  // Calls visit(subject) for each subject of the group that another unit
+  // holding the class teaches at the cell.
+  auto for_each_group_period = [&](uint32_t cell, auto visit) {
+    uint32_t holder = probe.other_in_class(class_index, cell);
+    if (holder == kNoIndex) return;
+    for (uint32_t subject : model.lessons[holder].subjects) {
+      if (model.subject_group_of[subject] == group) visit(subject);
+    }
+  };
+
+  if (rule.max_periods_per_session || rule.max_subjects_per_session) {
+    unsigned total = n;
+    for_each_session_cell(model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
+      for_each_group_period(cell, [&](uint32_t subject) {
+        ++total;
+        if (!has(group_subjects, subject)) group_subjects.push_back(subject);
+      });
+    });
+    if (rule.max_periods_per_session && total > *rule.max_periods_per_session) return true;
+    if (rule.max_subjects_per_session && group_subjects.size() > *rule.max_subjects_per_session) return true;
+  }
+
+  if (rule.max_periods_per_day) {
+    unsigned total = n;
+    for (uint8_t session = 0; session < model.session_kinds; ++session) {
+      for_each_session_cell(model, probe.day, session, [&](uint8_t, uint32_t cell) {
+        for_each_group_period(cell, [&](uint32_t) { ++total; });
+      });
+    }
+    if (total > *rule.max_periods_per_day) return true;
+  }
+
+  const bool morning_limit = probe.session == 0 && rule.max_morning_periods_per_week;
+  const bool afternoon_limit = probe.session == 1 && rule.max_afternoon_periods_per_week;
+  if (rule.max_sessions_per_week || morning_limit || afternoon_limit) {
+    unsigned sessions = 0;
+    uint8_t morning = probe.session == 0 ? n : 0;
+    uint8_t afternoon = probe.session == 1 ? n : 0;
+    for (uint8_t day = 0; day < model.days_per_week; ++day) {
+      for (uint8_t session = 0; session < model.session_kinds; ++session) {
+        bool counted = day == probe.day && session == probe.session;
+        for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
+          for_each_group_period(cell, [&](uint32_t) {
+            counted = true;
+            if (session == 0) morning = saturating_add(morning, 1);
+            if (session == 1) afternoon = saturating_add(afternoon, 1);
+          });
+        });
+        if (counted) ++sessions;
+      }
+    }
+    if (rule.max_sessions_per_week && sessions > *rule.max_sessions_per_week) return true;
+    if (morning_limit && morning > *rule.max_morning_periods_per_week) return true;
+    if (afternoon_limit && afternoon > *rule.max_afternoon_periods_per_week) return true;
+  }
+  return false;
+}
+
+bool breaks_subject_group_rules(const Probe& probe) {
+  for (uint32_t class_index : probe.lesson.classes) {
+    for (uint32_t row : probe.model.class_group_rules[class_index]) {
+      if (breaks_subject_group_rule(probe, class_index, probe.model.subject_group_constraints[row]))
+        return true;
+    }
+  }
+  return false;
+}
+
+// ----- Room options ------------------------------------------------------------------
+
+// A teacher's location rules with the unit at a location.
+bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64_t location) {
+  const TeacherConstraint& row = *check.row;
+  if (row.one_location_per_session) {
+    for (const auto& [period, other] : check.locations) {
+      if (other != location) return true;
+    }
+  }
+  if (!row.gap_between_locations && !row.no_two_location_moves) return false;
+  std::vector<std::pair<uint8_t, int64_t>> walk = check.locations;
+  for (uint8_t i = 0; i < probe.periods; ++i)
+    walk.emplace_back(static_cast<uint8_t>(probe.period + i), location);
+  std::stable_sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  unsigned moves = 0;
+  for (std::size_t i = 1; i < walk.size(); ++i) {
+    if (walk[i].second == walk[i - 1].second) continue;
+    ++moves;
+    if (row.gap_between_locations && walk[i].first <= walk[i - 1].first + 1) return true;
+  }
+  return row.no_two_location_moves && moves >= 2;
+}
+
+PlacementVerdict choose_room(const Probe& probe, const std::vector<uint32_t>& options,
+                             const std::vector<LocationCheck>& location_checks) {
+  const SolverModel& model = probe.model;
+  for (uint32_t room : options) {
+    std::optional<int64_t> location =
+        room != kNoIndex && model.room_location[room] ? model.room_location[room] : probe.lesson.location;
+    bool rejected = false;
+    if (location) {
+      for (const LocationCheck& check : location_checks) {
+        if (breaks_location_rules(probe, check, *location)) {
+          rejected = true;
+          break;
+        }
+      }
+    }
+    for (std::size_t i = 0; !rejected && i < model.concurrent_rules.size(); ++i) {
+      if (!concurrent_limit_ok(probe.state, model, model.concurrent_rules[i], probe.unit, probe.covered,
+                               room))
+        rejected = true;
+    }
+    if (rejected) continue;
+    return room == kNoIndex ? PlacementVerdict::no_room() : PlacementVerdict::with_room(room);
+  }
+  return PlacementVerdict::not_placeable();
+}
+
+bool has_group(const std::vector<std::optional<int64_t>>& groups_of, const std::vector<uint32_t>& members,
+               int64_t group) {
+  for (uint32_t member : members) {
+    if (groups_of[member] == group) return true;
+  }
+  return false;
+}
+
+// Distinct other units holding any class at the cell to which the limit applies.
+unsigned count_units_under_limit(const PlacementState& state, const SolverModel& model,
+                                 const ConcurrentRule& rule, std::size_t unit, uint32_t cell,
+                                 std::vector<uint32_t>& seen) {
+  seen.clear();
+  for (std::size_t class_index = 0; class_index < model.class_count; ++class_index) {
+    uint32_t holder = state.class_occupant(class_index, cell);
+    if (holder == kNoIndex || holder == unit || has(seen, holder)) continue;
+    seen.push_back(holder);
+  }
+  unsigned count = 0;
+  for (uint32_t holder : seen) {
+    if (concurrent_limit_applies(model, rule, model.lessons[holder], state.lesson_room[holder])) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+bool is_last_period_of_session(const SolverModel& model, const LessonUnit& unit, std::size_t session,
+                               std::size_t period) {
+  if (unit.classes.empty()) {
+    uint8_t length = session < 3 ? model.session_periods[session] : 0;
+    return length != 0 && length == period + 1;
+  }
+  for (uint32_t class_index : unit.classes) {
+    uint8_t length = session_period_count(model, class_index, session);
+    if (length != 0 && length == period + 1) return true;
+  }
+  return false;
+}
+
+bool clock_clash(const SolverModel& model, const LessonUnit& unit, const CoveredCells& covered,
+                 const LessonUnit& other, uint32_t other_cell) {
+  for (uint8_t i = 0; i < covered.count; ++i) {
+    for (uint32_t class_index : unit.classes) {
+      const std::optional<PeriodMinutes>& mine = model.class_window(class_index, covered.cells[i]);
+      if (!mine) continue;
+      for (uint32_t other_class : other.classes) {
+        if (windows_overlap(mine, model.class_window(other_class, other_cell))) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool room_clock_overlap(const PlacementState& state, const SolverModel& model, std::size_t unit,
+                        uint32_t room, const CoveredCells& covered) {
+  if (!model.clock_checks || covered.count == 0) return false;
+  const uint8_t day = model.cells[covered.first()].day;
+  const CellSet busy_today = state.room_busy[room] & model.day_cells[day];
+  bool clash = false;
+  busy_today.for_each([&](std::size_t cell) {
+    uint32_t holder = state.room_occupant(room, cell);
+    if (clash || holder == kNoIndex || holder == unit) return;
+    if (clock_clash(model, model.lessons[unit], covered, model.lessons[holder], static_cast<uint32_t>(cell)))
+      clash = true;
+  });
+  return clash;
+}
+
+bool concurrent_limit_applies(const SolverModel& model, const ConcurrentRule& rule, const LessonUnit& lesson,
+                              uint32_t room_option) {
+  switch (rule.target) {
+    case ConcurrentRule::Target::Subject:
+      return rule.any_target || (rule.subject != kNoIndex && has(lesson.subjects, rule.subject));
+    case ConcurrentRule::Target::RoomGroup: {
+      if (rule.any_target) return !lesson.rooms.empty() || room_option != kNoIndex;
+      if (has_group(model.room_group_of, lesson.rooms, rule.group_id)) return true;
+      return room_option != kNoIndex && model.room_group_of[room_option] == rule.group_id;
+    }
+    case ConcurrentRule::Target::ClassGroup:
+      return rule.any_target || has_group(model.class_group_of, lesson.classes, rule.group_id);
+    case ConcurrentRule::Target::SubjectGroup:
+      return rule.any_target || has_group(model.subject_group_of, lesson.subjects, rule.group_id);
+    case ConcurrentRule::Target::TeacherGroup:
+      return rule.any_target || has_group(model.teacher_group_of, lesson.teachers, rule.group_id);
+    case ConcurrentRule::Target::Never:
+      break;
+  }
+  return false;
+}
+
+bool concurrent_limit_ok(const PlacementState& state, const SolverModel& model, const ConcurrentRule& rule,
+                         std::size_t unit, const CoveredCells& covered, uint32_t room_option) {
+  const LessonUnit& lesson = model.lessons[unit];
+  if (!concurrent_limit_applies(model, rule, lesson, room_option)) return true;
+  std::vector<uint32_t> seen;
+  std::vector<std::pair<uint8_t, uint8_t>> sessions_done;
+  for (uint8_t i = 0; i < covered.count; ++i) {
+    const CellCoord& at = model.cells[covered.cells[i]];
+    if (rule.day && *rule.day != at.day) continue;
+    if (rule.session && *rule.session != at.session) continue;
+    if (rule.per_cell) {
+      if (rule.period && *rule.period != at.period) continue;
+      unsigned count = 1 + count_units_under_limit(state, model, rule, unit, covered.cells[i], seen);
+      if (count > rule.max_count) return false;
+      continue;
+    }
+    std::pair<uint8_t, uint8_t> key{at.day, at.session};
+    if (std::find(sessions_done.begin(), sessions_done.end(), key) != sessions_done.end()) continue;
+    sessions_done.push_back(key);
+    unsigned count = lesson.periods;
+    for_each_session_cell(model, at.day, at.session, [&](uint8_t, uint32_t cell) {
+      count += count_units_under_limit(state, model, rule, unit, cell, seen);
+    });
+    if (count > rule.max_count) return false;
+  }
+  return true;
+}
+
+PlacementVerdict can_place_lesson(const PlacementState& state, const SolverModel& model, std::size_t unit,
+                                  std::size_t start) {
+  const LessonUnit& lesson = model.lessons[unit];
+  if (starts_outside_allowed_cells(lesson, start)) return PlacementVerdict::not_placeable();
+  std::optional<CoveredCells> covered = covered_cells(model, lesson, start);
+  if (!covered) return PlacementVerdict::not_placeable();  // a double without a next period
+  const CellCoord& at = model.cells[start];
+  const Probe probe{state,      model,     static_cast<uint32_t>(unit),
+                    lesson,     *covered,  at.day,
+                    at.session, at.period, lesson.periods};
+
+  if (breaks_double_period_rules(probe)) return PlacementVerdict::not_placeable();
+  if (clashes_with_class_or_teacher(probe)) return PlacementVerdict::not_placeable();
+  if (clashes_in_teacher_clock_time(probe)) return PlacementVerdict::not_placeable();
+  if (own_room_unusable(probe)) return PlacementVerdict::not_placeable();
+
+  std::vector<uint32_t> options;
+  if (lesson.room_candidates.empty()) {
+    options.push_back(lesson.rooms.empty() ? kNoIndex : lesson.rooms.front());
+  } else {
+    for (uint32_t room : lesson.room_candidates) {
+      if (room_usable(probe, room)) options.push_back(room);
+    }
+    if (options.empty()) return PlacementVerdict::not_placeable();  // every candidate room is taken
+  }
+
+  if (breaks_subject_rules(probe)) return PlacementVerdict::not_placeable();
+  std::vector<LocationCheck> location_checks;
+  if (breaks_teacher_rules(probe, location_checks)) return PlacementVerdict::not_placeable();
+  if (breaks_subject_group_rules(probe)) return PlacementVerdict::not_placeable();
+  return choose_room(probe, options, location_checks);
+}
+
+}  // namespace kestrova
