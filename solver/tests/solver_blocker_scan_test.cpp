@@ -153,8 +153,10 @@ TEST(SolverBlockerScan, AClockTimeClashOfTheTeacherIsABlocker) {
   SolverModel model = builder.model();
   PlacementState state = new_placement_state(model);
   place_lesson(state, model, 0, 0, std::nullopt);
-  EXPECT_EQ(scan_cell_blockers(state, model, 1, 1), (std::optional<std::vector<uint32_t>>{{0}}));
-  EXPECT_EQ(scan_cell_blockers(state, model, 1, 2), (std::optional<std::vector<uint32_t>>{{}}));
+  EXPECT_EQ(scan_cell_blockers(state, model, 1, 1),
+            std::optional<std::vector<uint32_t>>(std::vector<uint32_t>{0}));
+  EXPECT_EQ(scan_cell_blockers(state, model, 1, 2),
+            std::optional<std::vector<uint32_t>>(std::vector<uint32_t>{}));
 }
 
 TEST(SolverBlockerScan, IsPure) {
