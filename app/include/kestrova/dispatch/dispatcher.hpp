@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrova/state/event_sink.hpp"
 #include "kestrova/util/result.hpp"
 
 namespace kestrova {
@@ -24,11 +25,16 @@ struct AppState;
 using CommandReply = Result<std::string>;
 using ReplyCallback = std::function<void(CommandReply)>;
 
-// Receives an event's name and its payload as JSON text.  Must not block:
-// the solver's workers call it.
-using EventSink = std::function<void(std::string_view name, std::string payload_json)>;
+// Answers exactly once.  A name that matches no command is answered with
+// "Command {name} not found".  An empty `args_json` counts as the empty
+// object.
+void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
+                      ReplyCallback reply);
 
-void dispatch_command(AppState& state, std::string_view name, std::string_view args_json, ReplyCallback reply);
+// Matches and decodes the arguments exactly as dispatch_command does, but
+// never calls the handler: the argument error, the not-found text, or
+// success.  For tools that must not let a call reach outside the program.
+Status check_command_call(std::string_view name, std::string_view args_json);
 
 // Every command name, in the order of the command table.
 std::vector<std::string_view> command_names();

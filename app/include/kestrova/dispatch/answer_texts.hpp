@@ -1,0 +1,25 @@
+// answer_texts.hpp - the fixed texts with which the dispatcher answers.
+//
+// The interface shows these as they are, and tests compare them byte for
+// byte, so they are built in one place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// "Command {name} not found", the name exactly as sent.
+std::string command_not_found_text(std::string_view name);
+
+// "invalid args `{key}` for command `{command}`: {reason}".
+std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view reason);
+
+// "command {command} missing required key {key}".
+std::string missing_key_reason(std::string_view command, std::string_view key);
+
+// A handler that ended abnormally: the call is answered with this text and
+// every lock it held is poisoned.
+std::string handler_failed_text(std::string_view command, std::string_view description);
+
+}  // namespace kestrova

@@ -1,0 +1,83 @@
+// command_table.hpp - the table of every command the interface can call.
+//
+// One row per command: its name, the family it belongs to, whether it runs
+// within the dispatcher's call or as a task, what the handler receives, the
+// named arguments in decoding order, and the functions that decode the
+// arguments and call the handler.  The rows are data: the dispatcher, the
+// headless runner, the fuzzer and the tests all read the same table.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/json/json_value.hpp"
+
+namespace kestrova {
+
+enum class CommandFamily : uint8_t {
+  school_data,
+  constraints,
+  solving,
+  project_files,
+  exports,
+  diagnostics,
+  exams,
+  coordination,
+  credentials,
+};
+
+// "school_data", "constraints", ... as the runner lists them.
+std::string_view family_name(CommandFamily family);
+
+enum class CommandForm : uint8_t {
+  synchronous,   // runs within dispatch_command, on the caller's thread
+  asynchronous,  // runs as a task of the state's task runtime
+};
+
+struct ArgumentSpec {
+  std::string_view key;          // exact JSON key, lower camel case
+  bool required;                 // optional ones may be absent or null
+  std::string (*type_text)();    // "text", "u8", "list of i64", "struct Room", ...
+  std::string (*sample_json)();  // a JSON text its reader accepts
+};
+
+// The argument object of one call.  `object` is null when the call has no
+// keys at all; `unreadable` is set when the argument text is not JSON, and
+// then every argument fails with that reason.
+struct CallArguments {
+  const JsonValue* object = nullptr;
+  const std::string* unreadable = nullptr;
+};
+
+struct CommandRow {
+  std::string_view name;
+  CommandFamily family;
+  CommandForm form;
+  bool takes_state;
+  bool takes_app_handle;
+  std::span<const ArgumentSpec> arguments;
+  // Decodes the arguments in order, calls the handler, encodes its answer.
+  CommandReply (*run)(const CommandRow& row, AppState& state, const CallArguments& args);
+  // Decodes the arguments in order and stops there.
+  Status (*check)(const CommandRow& row, const CallArguments& args);
+};
+
+std::span<const CommandRow> command_table();
+
+// Matches by length first, then byte for byte among the few names of that
+// length; no trimming, no case folding, no allocation.  Null when no row
+// has that name.
+const CommandRow* find_command(std::string_view name);
+
+// Shortest and longest command name; nothing outside can match.
+inline constexpr size_t kShortestCommandName = 13;
+inline constexpr size_t kLongestCommandName = 35;
+
+// The argument object of a call that passes every row's decoding: each
+// argument's key with its sample value.
+std::string sample_arguments_json(const CommandRow& row);
+
+}  // namespace kestrova

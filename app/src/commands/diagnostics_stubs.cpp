@@ -1,0 +1,41 @@
+// diagnostics_stubs.cpp - handlers of the diagnostics and repair commands whose bodies are not
+// written yet.
+//
+// Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
+// that gets its real body moves out of this file into its own.
+#include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/commands/not_built.hpp"
+
+namespace kestrova {
+
+Result<PcgdReport> validate_pcgd_cmd(AppState&) { return command_not_built("validate_pcgd_cmd"); }
+Result<std::vector<DiagnosticIssue>> diagnose_timetable_cmd(AppState&) {
+  return command_not_built("diagnose_timetable_cmd");
+}
+Result<std::vector<SlotPressure>> compute_bottleneck_heatmap_cmd(AppState&) {
+  return command_not_built("compute_bottleneck_heatmap_cmd");
+}
+Result<std::vector<RelaxationSuggestion>> suggest_minimal_relaxations_cmd(AppState&) {
+  return command_not_built("suggest_minimal_relaxations_cmd");
+}
+Result<QualityBreakdown> evaluate_timetable_health_cmd(AppState&) {
+  return command_not_built("evaluate_timetable_health_cmd");
+}
+Result<MovePreview> suggest_swap_chain_cmd(AppState&, const std::vector<int64_t>&, uint8_t, uint8_t,
+                                           uint8_t) {
+  return command_not_built("suggest_swap_chain_cmd");
+}
+Result<std::vector<MovePreview>> suggest_swap_chain_options_cmd(AppState&, const std::vector<int64_t>&,
+                                                                uint8_t, uint8_t, uint8_t,
+                                                                std::optional<uint64_t>) {
+  return command_not_built("suggest_swap_chain_options_cmd");
+}
+Result<ProjectData> apply_swap_with_constraints_cmd(AppState&, const std::vector<ScheduleSlot>&,
+                                                    const std::vector<BrokenConstraint>&) {
+  return command_not_built("apply_swap_with_constraints_cmd");
+}
+Result<ProjectData> apply_relaxation_cmd(AppState&, const std::string&, const std::string&) {
+  return command_not_built("apply_relaxation_cmd");
+}
+
+}  // namespace kestrova
