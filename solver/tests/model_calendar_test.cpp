@@ -129,6 +129,15 @@ TEST(PeriodLookupStages, BadSchoolRangeGivesNone) {
   EXPECT_EQ(resolve_period_time(school, {}, 10, 0, 0), std::nullopt);
 }
 
+TEST(PeriodLookupStages, GradesMatchByWholeNumberNotByName) {
+  // "Khối 10" stands first and its name begins like "Khối 1".
+  const std::vector<GradeInfo> grades = {grade(10, times({{"0_0", {"07:30", "08:15"}}})),
+                                         grade(1, times({{"0_0", {"07:05", "07:40"}}}))};
+  EXPECT_EQ(resolve_period_time(SchoolInfo{}, grades, 1, 0, 0), (PeriodMinutes{425, 460}));
+  EXPECT_EQ(resolve_period_time(SchoolInfo{}, grades, 10, 0, 0), (PeriodMinutes{450, 495}));
+  EXPECT_EQ(resolve_period_time(SchoolInfo{}, grades, 11, 0, 0), std::nullopt);
+}
+
 TEST(PeriodLookupStages, LevelsOtherThanTheThreeAreNeverConsulted) {
   SchoolInfo school;
   school.level_period_times["gdtx"] = times({{"0_0", {"07:00", "07:45"}}});
