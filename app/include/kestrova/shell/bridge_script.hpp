@@ -1,0 +1,36 @@
+// bridge_script.hpp - the texts that travel over the script bridge.
+//
+// The page posts {id, cmd, args}; the shell answers by evaluating a short
+// script that calls the page's receiver.  The answer's text travels as a
+// JavaScript string literal and the page decodes it, so no result or error
+// text is ever parsed as code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/util/result.hpp"
+
+namespace kestrova::shell {
+
+struct BridgeMessage {
+  int64_t id = 0;
+  std::string cmd;
+  std::string args_json = "{}";  // always a JSON object
+};
+
+// Reads a posted message given as JSON text.
+Result<BridgeMessage> parse_bridge_message(std::string_view json_text);
+
+// `text` as a double-quoted JavaScript string literal (also valid JSON).
+std::string js_string_literal(std::string_view text);
+
+// Settles the page's pending call `id` with the reply.
+std::string settle_script(int64_t id, const CommandReply& reply);
+
+// Delivers an event with its JSON payload to the page's listeners.
+std::string event_script(std::string_view name, std::string_view payload_json);
+
+}  // namespace kestrova::shell

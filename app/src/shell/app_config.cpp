@@ -1,0 +1,42 @@
+// app_config.cpp - the values of the application configuration.
+//
+// The updater's address and public key can be set when the program is
+// built (KESTROVA_UPDATE_ENDPOINT, KESTROVA_UPDATE_PUBLIC_KEY); the release
+// key's secret half never enters the source tree.
+#include "kestrova/shell/app_config.hpp"
+
+#ifndef KESTROVA_UPDATE_ENDPOINT
+#define KESTROVA_UPDATE_ENDPOINT "https://updates.kestrova.vn/kestrova/latest.json"
+#endif
+#ifndef KESTROVA_UPDATE_PUBLIC_KEY
+#define KESTROVA_UPDATE_PUBLIC_KEY ""
+#endif
+
+namespace kestrova::shell {
+
+const AppConfig& app_config() {
+  static const AppConfig config{
+      .product_name = "Kestrova",
+      .version = "1.0.0",
+      .identifier = "vn.qv.kestrova",
+      .window =
+          {
+              .label = "main",
+              .title = "Kestrova - Phần mềm Xếp Thời khóa biểu",
+              .entry_page = "index.html",
+              .width = 1366,
+              .height = 840,
+              .min_width = 1080,
+              .min_height = 680,
+              .shell_file_drop = false,
+          },
+      .updater =
+          {
+              .endpoint = KESTROVA_UPDATE_ENDPOINT,
+              .public_key = KESTROVA_UPDATE_PUBLIC_KEY,
+          },
+  };
+  return config;
+}
+
+}  // namespace kestrova::shell

@@ -1,0 +1,99 @@
+// bridge_script.cpp - reading bridge messages and writing answer scripts.
+#include "kestrova/shell/bridge_script.hpp"
+
+#include <cstdio>
+
+#include "kestrova/json/json_value.hpp"
+
+namespace kestrova::shell {
+
+namespace {
+
+constexpr std::string_view kReceiver = "window.__KESTROVA_BRIDGE__";
+
+}  // namespace
+
+Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
+  JsonValue message = JsonValue::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded() || !message.is_object()) return fail("bridge message is not a JSON object");
+  auto id = message.find("id");
+  if (id == message.end() || !id->is_number_integer()) return fail("bridge message without an integer `id`");
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty()) {
+    return fail("bridge message without a command name `cmd`");
+  }
+  BridgeMessage result;
+  result.id = id->get<int64_t>();
+  result.cmd = cmd->get<std::string>();
+  auto args = message.find("args");
+  if (args == message.end() || args->is_null()) return result;
+  if (!args->is_object()) return fail("bridge message `args` is not a JSON object");
+  result.args_json = args->dump();
+  return result;
+}
+
+std::string js_string_literal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      default:
+        break;
+    }
+    // '<' keeps "</script>" out of any context the text might land in.
+    if (c < 0x20 || c == 0x7f || c == '<') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+      continue;
+    }
+    // U+2028 and U+2029 end a line in older script engines.
+    if (c == 0xe2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+        (static_cast<unsigned char>(text[i + 2]) == 0xa8 ||
+         static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
+      i += 2;
+      continue;
+    }
+    out += static_cast<char>(c);
+  }
+  out += '"';
+  return out;
+}
+
+std::string settle_script(int64_t id, const CommandReply& reply) {
+  std::string script(kReceiver);
+  script += " && ";
+  script += kReceiver;
+  script += ".settle(" + std::to_string(id) + (reply.ok() ? ", true, " : ", false, ");
+  script += js_string_literal(reply.ok() ? reply.value() : reply.error());
+  script += ");";
+  return script;
+}
+
+std::string event_script(std::string_view name, std::string_view payload_json) {
+  std::string script(kReceiver);
+  script += " && ";
+  script += kReceiver;
+  script += ".emit(" + js_string_literal(name) + ", " + js_string_literal(payload_json) + ");";
+  return script;
+}
+
+}  // namespace kestrova::shell

@@ -1,0 +1,92 @@
+// main_window.cpp - the one window and its web view.
+//
+// The window takes its title and sizes from the application configuration
+// and can be maximised and enlarged freely.  Closing it ends the main loop.
+// Started with --automation, the web context accepts a WebDriver session
+// and hands it this window's view, so the tests drive the real program.
+#include "kestrova/shell/app_config.hpp"
+#include "shell.hpp"
+
+namespace kestrova::shell {
+
+namespace {
+
+WebKitWebView* view_for_automation(WebKitAutomationSession*, gpointer data) {
+  return static_cast<Shell*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  const AppConfig& config = app_config();
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, std::string(config.product_name).c_str());
+  webkit_application_info_set_version(info, 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(view_for_automation), data);
+}
+
+void on_window_destroyed(GtkWidget*, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  shell.window = nullptr;
+  shell.view = nullptr;
+  gtk_main_quit();
+}
+
+// Context menu entries that reload or navigate away would leave the
+// interface; keep only those that act on the page's own content.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  GList* items = webkit_context_menu_get_items(menu);
+  for (GList* item = items; item;) {
+    GList* next = item->next;
+    auto action = webkit_context_menu_item_get_stock_action(static_cast<WebKitContextMenuItem*>(item->data));
+    bool keep = action == WEBKIT_CONTEXT_MENU_ACTION_COPY || action == WEBKIT_CONTEXT_MENU_ACTION_CUT ||
+                action == WEBKIT_CONTEXT_MENU_ACTION_PASTE ||
+                action == WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL ||
+                action == WEBKIT_CONTEXT_MENU_ACTION_DELETE;
+    if (!keep) webkit_context_menu_remove(menu, static_cast<WebKitContextMenuItem*>(item->data));
+    item = next;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void create_main_window(Shell& shell) {
+  const AppConfig& config = app_config();
+  shell.context = webkit_web_context_get_default();
+  register_interface_scheme(shell.context);
+  if (shell.automation) {
+    webkit_web_context_set_automation_allowed(shell.context, TRUE);
+    g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started), &shell);
+  }
+
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  install_script_bridge(shell, manager);
+  shell.view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context, "user-content-manager",
+                                   manager, "is-controlled-by-automation", shell.automation, nullptr));
+  g_object_unref(manager);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(shell.view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+
+  shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(shell.window);
+  gtk_window_set_title(window, std::string(config.window.title).c_str());
+  gtk_window_set_default_size(window, config.window.width, config.window.height);
+  GdkGeometry limits{};
+  limits.min_width = config.window.min_width;
+  limits.min_height = config.window.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
+  gtk_window_set_role(window, std::string(config.window.label).c_str());
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
+  g_signal_connect(shell.window, "destroy", G_CALLBACK(on_window_destroyed), &shell);
+
+  webkit_web_view_load_uri(shell.view, kInterfaceEntryUri);
+  gtk_widget_show_all(shell.window);
+  gtk_widget_grab_focus(GTK_WIDGET(shell.view));
+}
+
+}  // namespace kestrova::shell

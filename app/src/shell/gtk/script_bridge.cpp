@@ -1,0 +1,94 @@
+// script_bridge.cpp - messages from the page and answers back to it.
+//
+// A program command (a name without '|') goes to the dispatcher on the main
+// thread; the synchronous ones answer before dispatch_command returns, the
+// four asynchronous ones later from a worker, marshalled back here.  A
+// shell operation ("module|operation") is first checked against the page's
+// grants; a refused one answers its error and runs nothing.
+#include <cstdio>
+#include <memory>
+
+#include "kestrova/shell/bridge_script.hpp"
+#include "kestrova/state/app_state.hpp"
+#include "shell.hpp"
+
+namespace kestrova::shell {
+
+namespace {
+
+constexpr std::string_view kAutomationModule = "automation|";
+
+void evaluate(Shell& shell, const std::string& script) {
+  if (!shell.view) return;
+  webkit_web_view_evaluate_javascript(shell.view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+void handle_message(Shell& shell, const BridgeMessage& message) {
+  if (!is_shell_operation_name(message.cmd)) {
+    dispatch_command(*shell.state, message.cmd, message.args_json, reply_on_main(shell, message.id));
+    return;
+  }
+  // The test-only operations exist only in a shell started for automation.
+  if (shell.automation && std::string_view(message.cmd).starts_with(kAutomationModule)) {
+    run_automation_operation(shell, std::string_view(message.cmd).substr(kAutomationModule.size()),
+                             message.id, message.args_json);
+    return;
+  }
+  auto operation = authorize_shell_operation(message.cmd);
+  if (!operation) {
+    send_reply(shell, message.id, std::move(operation).take_error());
+    return;
+  }
+  run_shell_operation(shell, *operation, message.id, message.args_json);
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  char* json = jsc_value_to_json(value, 0);
+  if (!json) {
+    std::fprintf(stderr, "kestrova: bridge message that is not JSON ignored\n");
+    return;
+  }
+  auto message = parse_bridge_message(json);
+  g_free(json);
+  // Without a readable id there is no call to answer.
+  if (!message) {
+    std::fprintf(stderr, "kestrova: %s\n", message.error().c_str());
+    return;
+  }
+  handle_message(shell, *message);
+}
+
+}  // namespace
+
+void install_script_bridge(Shell& shell, WebKitUserContentManager* manager) {
+  std::string signal = std::string("script-message-received::") + kBridgeHandlerName;
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_script_message), &shell);
+  webkit_user_content_manager_register_script_message_handler(manager, kBridgeHandlerName);
+  // Events raised on any thread (the solver's workers among them) are
+  // queued to the main loop; the emitter never waits for the page.
+  shell.state->set_event_sink([&shell](std::string_view name, std::string payload_json) {
+    post_to_main([&shell, name = std::string(name), payload = std::move(payload_json)] {
+      send_event(shell, name, payload);
+    });
+  });
+}
+
+void send_reply(Shell& shell, int64_t id, const CommandReply& reply) {
+  evaluate(shell, settle_script(id, reply));
+}
+
+void send_event(Shell& shell, std::string_view name, std::string_view payload_json) {
+  evaluate(shell, event_script(name, payload_json));
+}
+
+ReplyCallback reply_on_main(Shell& shell, int64_t id) {
+  return [&shell, id](CommandReply reply) {
+    auto shared = std::make_shared<CommandReply>(std::move(reply));
+    post_to_main([&shell, id, shared] { send_reply(shell, id, *shared); });
+  };
+}
+
+}  // namespace kestrova::shell

@@ -1,0 +1,79 @@
+// shell.hpp - the running desktop shell, shared by its GTK parts.
+//
+// Everything here lives on the GTK main thread.  Work finishing on another
+// thread (asynchronous commands, events, the updater) comes back through
+// post_to_main before it touches the window or the web view.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/shell/permissions.hpp"
+#include "kestrova/shell/restart.hpp"
+#include "kestrova/shell/updater.hpp"
+
+namespace kestrova {
+struct AppState;
+}
+
+namespace kestrova::shell {
+
+// The scheme the interface is served under, and the page the window opens.
+inline constexpr const char* kInterfaceScheme = "kestrova";
+inline constexpr const char* kInterfaceEntryUri = "kestrova://app/index.html";
+// window.webkit.messageHandlers.<name>
+inline constexpr const char* kBridgeHandlerName = "kestrova";
+// Event carrying the updater's download progress to the page.
+inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
+
+struct Shell {
+  AppState* state = nullptr;
+  bool automation = false;
+  RestartCommand restart;
+  int exit_code = 0;
+
+  WebKitWebContext* context = nullptr;
+  WebKitWebView* view = nullptr;
+  GtkWidget* window = nullptr;
+
+  // Updater: the release found by the last check, and its verified bytes
+  // once downloaded.  One updater operation runs at a time.
+  std::optional<UpdateManifest> pending_update;
+  std::optional<std::string> downloaded_update;
+  bool updater_busy = false;
+};
+
+// Runs `task` on the GTK main thread: at once when called there, otherwise
+// queued to the main loop without waiting.
+void post_to_main(std::function<void()> task);
+
+// Web content: the interface scheme, the window and its web view.
+void register_interface_scheme(WebKitWebContext* context);
+void create_main_window(Shell& shell);
+
+// Bridge: messages from the page, answers and events back to it.
+void install_script_bridge(Shell& shell, WebKitUserContentManager* manager);
+void send_reply(Shell& shell, int64_t id, const CommandReply& reply);
+void send_event(Shell& shell, std::string_view name, std::string_view payload_json);
+// A reply callback that may be called on any thread.
+ReplyCallback reply_on_main(Shell& shell, int64_t id);
+
+// Shell operations ("module|operation") already authorised.
+void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id,
+                         const std::string& args_json);
+void run_automation_operation(Shell& shell, std::string_view operation, int64_t id,
+                              const std::string& args_json);
+
+// File dialogs; they answer `id` when the user closes them.
+void show_open_dialog(Shell& shell, int64_t id, const std::string& args_json);
+void show_save_dialog(Shell& shell, int64_t id, const std::string& args_json);
+void show_message_dialog(Shell& shell, int64_t id, const std::string& args_json);
+
+}  // namespace kestrova::shell

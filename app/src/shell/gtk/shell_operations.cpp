@@ -1,0 +1,225 @@
+// shell_operations.cpp - the shell's own operations the page may call.
+//
+// Application metadata, events (the page keeps its listeners itself, so
+// listen and unlisten only acknowledge), releasing the update handle, the
+// file dialogs, process exit and restart, and the updater.  The updater's
+// network work runs on a thread of its own so the window stays responsive;
+// its progress and answer come back through the main loop.
+#include <memory>
+#include <thread>
+
+#include "kestrova/json/json_value.hpp"
+#include "kestrova/shell/app_config.hpp"
+#include "kestrova/shell/bridge_script.hpp"
+#include "kestrova/state/app_state.hpp"
+#include "shell.hpp"
+
+namespace kestrova::shell {
+
+namespace {
+
+constexpr long kDefaultCheckTimeoutMs = 10000;
+constexpr long kDownloadTimeoutMs = 10 * 60 * 1000;
+
+JsonValue parse_args(const std::string& args_json) {
+  JsonValue args = JsonValue::parse(args_json, nullptr, false);
+  if (args.is_discarded() || !args.is_object()) return JsonValue::object();
+  return args;
+}
+
+void reply_json(Shell& shell, int64_t id, const JsonValue& value) { send_reply(shell, id, value.dump()); }
+
+void reply_null(Shell& shell, int64_t id) { send_reply(shell, id, std::string("null")); }
+
+void emit_progress(Shell& shell, std::string_view stage, const JsonValue& data) {
+  JsonValue payload = {{"event", stage}};
+  if (!data.is_null()) payload["data"] = data;
+  std::string text = payload.dump();
+  post_to_main([&shell, text] { send_event(shell, kUpdateProgressEvent, text); });
+}
+
+FetchOptions download_options(Shell& shell) {
+  FetchOptions options;
+  options.timeout_ms = kDownloadTimeoutMs;
+  options.on_started = [&shell](size_t length) {
+    emit_progress(shell, "Started", JsonValue{{"contentLength", length}});
+  };
+  options.on_chunk = [&shell](size_t length) {
+    emit_progress(shell, "Progress", JsonValue{{"chunkLength", length}});
+  };
+  return options;
+}
+
+// Runs `work` on its own thread and answers `id` with its result on the
+// main thread; `done` then runs there too, before the answer.
+void run_updater_work(Shell& shell, int64_t id, std::function<CommandReply()> work,
+                      std::function<void(const CommandReply&)> done = {}) {
+  if (shell.updater_busy) {
+    send_reply(shell, id, fail("Trình cập nhật đang bận với một thao tác khác."));
+    return;
+  }
+  shell.updater_busy = true;
+  std::thread([&shell, id, work = std::move(work), done = std::move(done)] {
+    auto reply = std::make_shared<CommandReply>(work());
+    post_to_main([&shell, id, reply, done] {
+      shell.updater_busy = false;
+      if (done) done(*reply);
+      send_reply(shell, id, *reply);
+    });
+  }).detach();
+}
+
+void updater_check(Shell& shell, int64_t id, const JsonValue& args) {
+  FetchOptions options;
+  options.timeout_ms = kDefaultCheckTimeoutMs;
+  if (auto timeout = args.find("timeout"); timeout != args.end() && timeout->is_number_unsigned()) {
+    options.timeout_ms = timeout->get<long>();
+  }
+  auto found = std::make_shared<std::optional<UpdateManifest>>();
+  run_updater_work(
+      shell, id,
+      [found, options]() -> CommandReply {
+        const AppConfig& config = app_config();
+        auto release = check_for_update(config.updater.endpoint, config.version, options);
+        if (!release) return std::move(release).take_error();
+        *found = *release;
+        if (!*found) return std::string("null");
+        JsonValue answer = {{"version", (*found)->version},
+                            {"currentVersion", config.version},
+                            {"body", (*found)->notes},
+                            {"date", (*found)->pub_date}};
+        return answer.dump();
+      },
+      [&shell, found](const CommandReply& reply) {
+        if (!reply.ok()) return;
+        shell.pending_update = *found;
+        shell.downloaded_update.reset();
+      });
+}
+
+CommandReply download_now(Shell& shell, const UpdateManifest& release) {
+  auto bytes = download_verified_update(release, app_config().updater.public_key, download_options(shell));
+  if (!bytes) return std::move(bytes).take_error();
+  emit_progress(shell, "Finished", nullptr);
+  return std::move(*bytes);
+}
+
+void updater_download(Shell& shell, int64_t id, bool install) {
+  if (!shell.pending_update) {
+    send_reply(shell, id, fail("Chưa có bản cập nhật nào được tìm thấy."));
+    return;
+  }
+  auto release = *shell.pending_update;
+  std::string target = shell.restart.program;
+  auto bytes = std::make_shared<std::string>();
+  run_updater_work(
+      shell, id,
+      [&shell, release, target, install, bytes]() -> CommandReply {
+        auto downloaded = download_now(shell, release);
+        if (!downloaded) return downloaded;
+        if (install) {
+          KESTROVA_TRY(replace_file_atomically(target, *downloaded));
+        } else {
+          *bytes = std::move(*downloaded);
+        }
+        return std::string("null");
+      },
+      [&shell, install, bytes](const CommandReply& reply) {
+        if (reply.ok() && !install) shell.downloaded_update = std::move(*bytes);
+      });
+}
+
+void updater_install(Shell& shell, int64_t id) {
+  if (!shell.downloaded_update) {
+    send_reply(shell, id, fail("Bản cập nhật chưa được tải về và xác thực."));
+    return;
+  }
+  auto bytes = std::make_shared<std::string>(std::move(*shell.downloaded_update));
+  shell.downloaded_update.reset();
+  std::string target = shell.restart.program;
+  run_updater_work(shell, id, [bytes, target]() -> CommandReply {
+    KESTROVA_TRY(replace_file_atomically(target, *bytes));
+    return std::string("null");
+  });
+}
+
+void process_exit(Shell& shell, int64_t id, const JsonValue& args) {
+  shell.exit_code = 0;
+  if (auto code = args.find("code"); code != args.end() && code->is_number_integer()) {
+    shell.exit_code = code->get<int>();
+  }
+  reply_null(shell, id);
+  gtk_main_quit();
+}
+
+void process_restart(Shell& shell, int64_t id) {
+  // The page's pending calls die with it; only a failed exec answers.
+  Status restarted = execute_restart(shell.restart);
+  send_reply(shell, id, std::move(restarted).take_error());
+}
+
+}  // namespace
+
+void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id,
+                         const std::string& args_json) {
+  const AppConfig& config = app_config();
+  std::string_view module = operation.module;
+  std::string_view name = operation.operation;
+  JsonValue args = parse_args(args_json);
+  if (module == "app") {
+    if (name == "version") return reply_json(shell, id, std::string(config.version));
+    if (name == "name") return reply_json(shell, id, std::string(config.product_name));
+    if (name == "identifier") return reply_json(shell, id, std::string(config.identifier));
+  }
+  if (module == "event") return reply_null(shell, id);
+  if (module == "resources") {
+    // The page releases its update handle.
+    shell.pending_update.reset();
+    shell.downloaded_update.reset();
+    return reply_null(shell, id);
+  }
+  if (module == "dialog") {
+    if (name == "open") return show_open_dialog(shell, id, args_json);
+    if (name == "save") return show_save_dialog(shell, id, args_json);
+    if (name == "message") return show_message_dialog(shell, id, args_json);
+  }
+  if (module == "process") {
+    if (name == "exit") return process_exit(shell, id, args);
+    if (name == "restart") return process_restart(shell, id);
+  }
+  if (module == "updater") {
+    if (name == "check") return updater_check(shell, id, args);
+    if (name == "download") return updater_download(shell, id, false);
+    if (name == "download_and_install") return updater_download(shell, id, true);
+    if (name == "install") return updater_install(shell, id);
+  }
+  send_reply(shell, id,
+             fail("Thao tác \"" + std::string(module) + "|" + std::string(name) + "\" chưa được hỗ trợ."));
+}
+
+// Test-only operations, reachable only with --automation: they let the
+// end-to-end tests drive paths whose real trigger needs a whole project.
+// `emit_event` raises events through the state's sink from a worker thread,
+// exactly the way the background solve does.
+void run_automation_operation(Shell& shell, std::string_view operation, int64_t id,
+                              const std::string& args_json) {
+  JsonValue args = parse_args(args_json);
+  if (operation == "emit_event") {
+    std::string name = args.value("event", std::string());
+    JsonValue payloads = args.value("payloads", JsonValue::array());
+    if (name.empty() || !payloads.is_array()) {
+      send_reply(shell, id, fail("automation|emit_event needs `event` and an array `payloads`"));
+      return;
+    }
+    // The answer is queued behind the events, so the page has them all
+    // when its call resolves.
+    std::thread([&shell, id, name, payloads] {
+      for (const JsonValue& payload : payloads) shell.state->emit_event(name, payload.dump());
+      post_to_main([&shell, id] { reply_null(shell, id); });
+    }).detach();
+    return;
+  }
+  send_reply(shell, id, fail("automation|" + std::string(operation) + " does not exist"));
+}
+
+}  // namespace kestrova::shell

@@ -1,0 +1,251 @@
+// End-to-end tests: the real kestrova binary in its web view, driven by
+// WebKitWebDriver through the W3C WebDriver protocol (plain fetch, no
+// client library).  Started by e2e/run, which sets E2E_BINARY,
+// E2E_DRIVER_URL and E2E_ARTIFACTS.
+import { deepStrictEqual } from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+const driverUrl = process.env.E2E_DRIVER_URL;
+const binary = process.env.E2E_BINARY;
+const artifacts = process.env.E2E_ARTIFACTS;
+
+// No single driver request may hang the run.
+const REQUEST_TIMEOUT_MS = 30000;
+const WINDOW_TITLE = "Kestrova - Phần mềm Xếp Thời khóa biểu";
+
+async function webdriver(method, path, body) {
+  const response = await fetch(driverUrl + path, {
+    method,
+    headers: { "Content-Type": "application/json; charset=utf-8" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
+  });
+  const answer = await response.json();
+  if (!response.ok) {
+    const error = answer.value ?? {};
+    throw new Error(`WebDriver ${method} ${path}: ${error.error ?? response.status}: ${error.message ?? ""}`);
+  }
+  return answer.value;
+}
+
+class Session {
+  static async start() {
+    const value = await webdriver("POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+      },
+    });
+    return new Session(value.sessionId);
+  }
+
+  constructor(id) {
+    this.id = id;
+  }
+
+  run(script, ...args) {
+    return webdriver("POST", `/session/${this.id}/execute/sync`, { script, args });
+  }
+
+  // `script` is the body of an async function; its result is the answer.
+  runAsync(script, ...args) {
+    const wrapped = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${script} })(...Array.prototype.slice.call(arguments, 0, -1))
+        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`;
+    return webdriver("POST", `/session/${this.id}/execute/async`, { script: wrapped, args }).then((answer) => {
+      if (!answer.ok) throw new Error(`script failed: ${answer.error}`);
+      return answer.value;
+    });
+  }
+
+  title() {
+    return webdriver("GET", `/session/${this.id}/title`);
+  }
+
+  screenshot() {
+    return webdriver("GET", `/session/${this.id}/screenshot`);
+  }
+
+  end() {
+    return webdriver("DELETE", `/session/${this.id}`);
+  }
+}
+
+// In-page helper: talks to the shell through the same bridge as the
+// interface's command client, taking its answers off the page's receiver
+// (ids far above the client's own) and recording the events it receives.
+const INSTALL_PROBE = `
+  if (window.__e2e) return;
+  const receiver = window.__KESTROVA_BRIDGE__;
+  if (!receiver) throw new Error("the page installed no bridge receiver");
+  const pending = new Map();
+  const events = [];
+  let nextId = 1e9;
+  const settle = receiver.settle;
+  const emit = receiver.emit;
+  receiver.settle = (id, ok, text) => {
+    const call = pending.get(id);
+    if (!call) return settle(id, ok, text);
+    pending.delete(id);
+    ok ? call.resolve(JSON.parse(text)) : call.reject(text);
+  };
+  receiver.emit = (name, payload) => {
+    events.push({ name, payload: JSON.parse(payload) });
+    return emit(name, payload);
+  };
+  window.__e2e = {
+    events,
+    call(cmd, args) {
+      const id = nextId++;
+      return new Promise((resolve, reject) => {
+        pending.set(id, { resolve, reject });
+        window.webkit.messageHandlers.kestrova.postMessage({ id, cmd, args });
+      });
+    },
+    async outcome(cmd, args) {
+      try {
+        return { ok: true, value: await this.call(cmd, args) };
+      } catch (error) {
+        return { ok: false, error: String(error) };
+      }
+    },
+  };`;
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+function assertEqual(actual, expected, what) {
+  try {
+    deepStrictEqual(actual, expected);
+  } catch {
+    throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+  }
+}
+
+async function waitFor(session, script, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await session.run(script);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const tests = [
+  [
+    "the window shows the embedded interface",
+    async (session) => {
+      await waitFor(session, `return document.getElementById("app-title")?.textContent === "Kestrova";`, "the page");
+      assertEqual(await session.title(), WINDOW_TITLE, "page title");
+      const page = await session.run(`return {
+        url: location.href,
+        status: document.getElementById("app-status").textContent,
+        shell: document.getElementById("app-shell").textContent,
+        size: [window.innerWidth, window.innerHeight],
+      };`);
+      assertEqual(page.url, "kestrova://app/index.html", "address");
+      assertEqual(page.status, "Giao diện đang được xây dựng.", "status line");
+      assertEqual(page.shell, "Đang chạy trong ứng dụng máy tính.", "bridge presence");
+      assertEqual(page.size, [1366, 840], "inner window size");
+    },
+  ],
+  [
+    "files come from the asset table under the content policy",
+    async (session) => {
+      const served = await session.runAsync(`
+        const page = await fetch("/index.html");
+        const missing = await fetch("/assets/no-such-file.js");
+        return { status: page.status, type: page.headers.get("content-type"),
+                 policy: page.headers.get("content-security-policy"), missing: missing.status };`);
+      assertEqual(served.status, 200, "index.html status");
+      assertEqual(served.type, "text/html; charset=utf-8", "index.html type");
+      assertEqual(served.missing, 404, "status of a path outside the table");
+      assert(/script-src 'self' 'sha256-[A-Za-z0-9+/=]+'/.test(served.policy ?? ""), `policy: ${served.policy}`);
+      assert((served.policy ?? "").includes("frame-ancestors 'none'"), `policy: ${served.policy}`);
+      // An inline script is refused by the policy.
+      const inline = await session.runAsync(`
+        const script = document.createElement("script");
+        script.textContent = "window.__inlineRan = true;";
+        document.body.appendChild(script);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        return window.__inlineRan === true;`);
+      assertEqual(inline, false, "inline script ran");
+    },
+  ],
+  [
+    "commands and shell operations answer through the bridge",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const answers = await session.runAsync(`return {
+        unknown: await __e2e.outcome("no_such_thing_cmd", {}),
+        recent: await __e2e.outcome("get_recent_files_meta_cmd", { paths: [] }),
+        version: await __e2e.outcome("app|version", {}),
+        refused: await __e2e.outcome("fs|read_text_file", { path: "/etc/passwd" }),
+        ungranted: await __e2e.outcome("dialog|ask", {}),
+      };`);
+      assertEqual(answers.unknown, { ok: false, error: "Command no_such_thing_cmd not found" }, "unknown command");
+      assertEqual(answers.recent, { ok: true, value: [] }, "get_recent_files_meta_cmd with no paths");
+      assertEqual(answers.version, { ok: true, value: "1.0.0" }, "application version");
+      assertEqual(answers.refused.ok, false, "file-system operation allowed");
+      assert(answers.refused.error.includes("không được cấp quyền"), `refusal text: ${answers.refused.error}`);
+      assertEqual(answers.ungranted.ok, false, "operation outside the grants allowed");
+    },
+  ],
+  [
+    "solve-progress events reach the page from a worker thread",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const payloads = [
+        { phase: "Bắt đầu", percent: 0 },
+        { phase: "Vòng 1", percent: 40 },
+        { phase: "Hoàn tất", percent: 100 },
+      ];
+      const received = await session.runAsync(
+        `const [payloads] = args;
+         __e2e.events.length = 0;
+         await __e2e.call("automation|emit_event", { event: "solve-progress", payloads });
+         return __e2e.events;`,
+        payloads,
+      );
+      assertEqual(received, payloads.map((payload) => ({ name: "solve-progress", payload })), "events");
+    },
+  ],
+  [
+    "a screenshot of the window is saved",
+    async (session) => {
+      // The first frames may still lack the text; wait until the fonts are
+      // in and two frames have been drawn.
+      await session.runAsync(`await document.fonts.ready;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`);
+      const png = Buffer.from(await session.screenshot(), "base64");
+      assert(png.subarray(1, 4).toString() === "PNG", "screenshot is not a PNG");
+      writeFileSync(join(artifacts, "main-window.png"), png);
+    },
+  ],
+];
+
+let passed = 0;
+let failed = 0;
+let session;
+try {
+  session = await Session.start();
+} catch (error) {
+  console.log(`FAIL  starting a WebDriver session: ${error.message}`);
+  console.log(`e2e: 0 passed, ${tests.length} failed`);
+  process.exit(1);
+}
+for (const [name, test] of tests) {
+  try {
+    await test(session);
+    passed++;
+    console.log(`ok    ${name}`);
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}: ${error.message}`);
+  }
+}
+await session.end().catch(() => {});
+console.log(`e2e: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
