@@ -101,6 +101,11 @@ Result<std::string> http_get(std::string_view url_text, const FetchOptions& opti
 
   CURLcode code = curl_easy_perform(handle);
   if (download.too_large) return fail("tệp tải về vượt quá giới hạn cho phép: " + url);
+  if (code == CURLE_HTTP_RETURNED_ERROR) {
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    return fail("máy chủ trả lời HTTP " + std::to_string(status) + ": " + url);
+  }
   if (code != CURLE_OK) return fail(std::string(curl_easy_strerror(code)) + ": " + url);
   announce_start(download);
   return std::move(download.body);

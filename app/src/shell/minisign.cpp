@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kestrova::shell {
@@ -95,7 +96,7 @@ Status verify_minisign_signature(std::span<const uint8_t> data, std::string_view
   if (!signature || signature->size() != 74) return fail("invalid signature: malformed signature line");
   std::string_view algorithm = std::string_view(*signature).substr(0, 2);
   if (algorithm != "Ed" && algorithm != "ED") return fail("invalid signature: unknown signature algorithm");
-  if (!std::equal(key.key_id.begin(), key.key_id.end(), signature->begin() + 2)) {
+  if (std::memcmp(key.key_id.data(), signature->data() + 2, key.key_id.size()) != 0) {
     return fail("signature was made with a different key than the configured public key");
   }
   const auto* signature_bytes = reinterpret_cast<const unsigned char*>(signature->data() + 10);

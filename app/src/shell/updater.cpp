@@ -33,7 +33,8 @@ std::string optional_text(const JsonValue& object, const char* key) {
   return member->get<std::string>();
 }
 
-Result<std::vector<unsigned long>> version_numbers(std::string_view version) {
+Result<std::vector<unsigned long>> version_numbers(std::string_view text) {
+  std::string_view version = text;
   if (!version.empty() && (version.front() == 'v' || version.front() == 'V')) version.remove_prefix(1);
   version = version.substr(0, version.find_first_of("-+"));
   std::vector<unsigned long> numbers;
@@ -43,7 +44,7 @@ Result<std::vector<unsigned long>> version_numbers(std::string_view version) {
     unsigned long value = 0;
     auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
-      return fail("invalid version number: " + std::string(version));
+      return fail("invalid version number: " + std::string(text));
     }
     numbers.push_back(value);
     if (dot == std::string_view::npos) break;

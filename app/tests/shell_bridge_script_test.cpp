@@ -1,0 +1,89 @@
+// Bridge texts: reading posted messages, and the scripts that answer the
+// page, whose payload always travels as a string literal.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "kestrova/shell/bridge_script.hpp"
+
+namespace kestrova::shell {
+namespace {
+
+TEST(ShellBridgeScript, ReadsAPostedMessage) {
+  auto message =
+      parse_bridge_message(R"({"id":7,"cmd":"get_recent_files_meta_cmd","args":{"paths":["a.qvt"]}})");
+  ASSERT_TRUE(message.ok()) << message.error();
+  EXPECT_EQ(message->id, 7);
+  EXPECT_EQ(message->cmd, "get_recent_files_meta_cmd");
+  EXPECT_EQ(message->args_json, R"({"paths":["a.qvt"]})");
+}
+
+TEST(ShellBridgeScript, MissingOrNullArgumentsAreTheEmptyObject) {
+  for (std::string_view text :
+       {R"({"id":1,"cmd":"flush_project_cmd"})", R"({"id":1,"cmd":"x","args":null})"}) {
+    auto message = parse_bridge_message(text);
+    ASSERT_TRUE(message.ok()) << text;
+    EXPECT_EQ(message->args_json, "{}");
+  }
+}
+
+TEST(ShellBridgeScript, RefusesMalformedMessages) {
+  struct Case {
+    std::string_view text;
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"[1,2]", "bridge message is not a JSON object"},
+      {"{broken", "bridge message is not a JSON object"},
+      {R"({"cmd":"x"})", "bridge message without an integer `id`"},
+      {R"({"id":"1","cmd":"x"})", "bridge message without an integer `id`"},
+      {R"({"id":1.5,"cmd":"x"})", "bridge message without an integer `id`"},
+      {R"({"id":1})", "bridge message without a command name `cmd`"},
+      {R"({"id":1,"cmd":""})", "bridge message without a command name `cmd`"},
+      {R"({"id":1,"cmd":"x","args":[1]})", "bridge message `args` is not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    auto message = parse_bridge_message(c.text);
+    ASSERT_FALSE(message.ok()) << c.text;
+    EXPECT_EQ(message.error(), c.error) << c.text;
+  }
+}
+
+TEST(ShellBridgeScript, StringLiteralEscapesEverythingThatCouldEndIt) {
+  struct Case {
+    std::string_view text;
+    std::string_view literal;
+  };
+  const Case cases[] = {
+      {"Chưa mở tệp dự án nào.", "\"Chưa mở tệp dự án nào.\""},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"line\nnext\r\ttab", R"("line\nnext\r\ttab")"},
+      {"</script><b>", R"("\u003c/script>\u003cb>")"},
+      {std::string_view("\x01\x7f", 2), R"("\u0001\u007f")"},
+      {"\xe2\x80\xa8|\xe2\x80\xa9", R"("\u2028|\u2029")"},
+  };
+  for (const Case& c : cases) {
+    std::string literal = js_string_literal(c.text);
+    EXPECT_EQ(literal, c.literal);
+    // Also valid JSON that decodes to the same text.
+    EXPECT_EQ(nlohmann::json::parse(literal).get<std::string>(), c.text);
+  }
+}
+
+TEST(ShellBridgeScript, SettleScriptCarriesResultOrErrorAsText) {
+  EXPECT_EQ(
+      settle_script(3, CommandReply(std::string(R"({"a":[1,"x"]})"))),
+      R"(window.__KESTROVA_BRIDGE__ && window.__KESTROVA_BRIDGE__.settle(3, true, "{\"a\":[1,\"x\"]}");)");
+  EXPECT_EQ(
+      settle_script(4, CommandReply(fail("Command no_cmd not found"))),
+      R"(window.__KESTROVA_BRIDGE__ && window.__KESTROVA_BRIDGE__.settle(4, false, "Command no_cmd not found");)");
+}
+
+TEST(ShellBridgeScript, EventScriptNamesTheEventAndItsPayload) {
+  EXPECT_EQ(
+      event_script("solve-progress", R"({"percent":40})"),
+      R"(window.__KESTROVA_BRIDGE__ && window.__KESTROVA_BRIDGE__.emit("solve-progress", "{\"percent\":40}");)");
+}
+
+}  // namespace
+}  // namespace kestrova::shell
