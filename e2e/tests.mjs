@@ -71,42 +71,19 @@ class Session {
   }
 }
 
-// In-page helper: talks to the shell through the same bridge as the
-// interface's command client, taking its answers off the page's receiver
-// (ids far above the client's own) and recording the events it receives.
+// In-page helper around the page's own command client, which the page
+// exposes only under WebDriver.
 const INSTALL_PROBE = `
   if (window.__e2e) return;
-  const receiver = window.__KESTROVA_BRIDGE__;
-  if (!receiver) throw new Error("the page installed no bridge receiver");
-  const pending = new Map();
-  const events = [];
-  let nextId = 1e9;
-  const settle = receiver.settle;
-  const emit = receiver.emit;
-  receiver.settle = (id, ok, text) => {
-    const call = pending.get(id);
-    if (!call) return settle(id, ok, text);
-    pending.delete(id);
-    ok ? call.resolve(JSON.parse(text)) : call.reject(text);
-  };
-  receiver.emit = (name, payload) => {
-    events.push({ name, payload: JSON.parse(payload) });
-    return emit(name, payload);
-  };
+  const client = window.__KESTROVA_CLIENT__;
+  if (!client) throw new Error("the page's command client is not reachable under WebDriver");
   window.__e2e = {
-    events,
-    call(cmd, args) {
-      const id = nextId++;
-      return new Promise((resolve, reject) => {
-        pending.set(id, { resolve, reject });
-        window.webkit.messageHandlers.kestrova.postMessage({ id, cmd, args });
-      });
-    },
+    client,
     async outcome(cmd, args) {
       try {
-        return { ok: true, value: await this.call(cmd, args) };
+        return { ok: true, value: await client.invoke(cmd, args) };
       } catch (error) {
-        return { ok: false, error: String(error) };
+        return { ok: false, error, type: typeof error };
       }
     },
   };`;
@@ -175,7 +152,7 @@ const tests = [
     },
   ],
   [
-    "commands and shell operations answer through the bridge",
+    "invoke resolves and rejects through the bridge; ungranted operations are refused",
     async (session) => {
       await session.run(INSTALL_PROBE);
       const answers = await session.runAsync(`return {
@@ -185,31 +162,61 @@ const tests = [
         refused: await __e2e.outcome("fs|read_text_file", { path: "/etc/passwd" }),
         ungranted: await __e2e.outcome("dialog|ask", {}),
       };`);
-      assertEqual(answers.unknown, { ok: false, error: "Command no_such_thing_cmd not found" }, "unknown command");
+      assertEqual(
+        answers.unknown,
+        { ok: false, error: "Command no_such_thing_cmd not found", type: "string" },
+        "unknown command",
+      );
       assertEqual(answers.recent, { ok: true, value: [] }, "get_recent_files_meta_cmd with no paths");
       assertEqual(answers.version, { ok: true, value: "1.0.0" }, "application version");
-      assertEqual(answers.refused.ok, false, "file-system operation allowed");
-      assert(answers.refused.error.includes("không được cấp quyền"), `refusal text: ${answers.refused.error}`);
+      assertEqual(
+        answers.refused,
+        {
+          ok: false,
+          error: 'Giao diện không được cấp quyền gọi thao tác "fs|read_text_file" của ứng dụng.',
+          type: "string",
+        },
+        "file-system operation",
+      );
       assertEqual(answers.ungranted.ok, false, "operation outside the grants allowed");
     },
   ],
   [
-    "solve-progress events reach the page from a worker thread",
+    "an asynchronous command answers from its worker while the page keeps working",
     async (session) => {
       await session.run(INSTALL_PROBE);
-      const payloads = [
+      // The background solve runs as a task off the main thread; its answer
+      // comes back through the main loop while other calls go on meanwhile.
+      const answers = await session.runAsync(`
+        const background = __e2e.outcome("start_background_solve_cmd", { config: {}, autoSave: false });
+        const during = await Promise.all([1, 2, 3].map(() => __e2e.outcome("app|version", {})));
+        return { background: await background, during };`);
+      assertEqual(answers.during.map((answer) => answer.value), ["1.0.0", "1.0.0", "1.0.0"], "calls meanwhile");
+      assertEqual(typeof answers.background.ok, "boolean", "background solve settled");
+      if (!answers.background.ok) assertEqual(answers.background.type, "string", "error type");
+    },
+  ],
+  [
+    "listen receives solve-progress from a worker thread and stops after unlisten",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const first = [
         { phase: "Bắt đầu", percent: 0 },
         { phase: "Vòng 1", percent: 40 },
-        { phase: "Hoàn tất", percent: 100 },
       ];
+      const later = [{ phase: "Hoàn tất", percent: 100 }];
       const received = await session.runAsync(
-        `const [payloads] = args;
-         __e2e.events.length = 0;
-         await __e2e.call("automation|emit_event", { event: "solve-progress", payloads });
-         return __e2e.events;`,
-        payloads,
+        `const [first, later] = args;
+         const received = [];
+         const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
+         await __e2e.client.invoke("automation|emit_event", { event: "solve-progress", payloads: first });
+         unlisten();
+         await __e2e.client.invoke("automation|emit_event", { event: "solve-progress", payloads: later });
+         return received;`,
+        first,
+        later,
       );
-      assertEqual(received, payloads.map((payload) => ({ name: "solve-progress", payload })), "events");
+      assertEqual(received, first, "events received");
     },
   ],
   [
