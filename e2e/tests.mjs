@@ -231,6 +231,19 @@ const tests = [
       writeFileSync(join(artifacts, "main-window.png"), png);
     },
   ],
+  [
+    "the window keeps its minimum size and can be enlarged",
+    async (session) => {
+      const resize = (width, height) =>
+        webdriver("POST", `/session/${session.id}/window/rect`, { width, height });
+      const inner = () => session.run("return [window.innerWidth, window.innerHeight];");
+      const shrunk = await resize(700, 400);
+      assertEqual([shrunk.width, shrunk.height], [1080, 680], "window after shrinking");
+      assertEqual(await inner(), [1080, 680], "inner size after shrinking");
+      await resize(1600, 1000);
+      assertEqual(await inner(), [1600, 1000], "inner size after enlarging");
+    },
+  ],
 ];
 
 let passed = 0;
