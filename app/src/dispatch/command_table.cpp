@@ -9,7 +9,6 @@
 #include <array>
 #include <vector>
 
-#include "dispatch/command_binding.hpp"
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/coordination_commands.hpp"
 #include "kestrova/commands/credential_commands.hpp"
@@ -19,6 +18,7 @@
 #include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
 #include "kestrova/commands/solve_commands.hpp"
+#include "kestrova/dispatch/command_binding.hpp"
 
 namespace kestrova {
 

@@ -61,7 +61,9 @@ ParsedArguments parse_arguments(std::string_view args_json) {
   return parsed;
 }
 
-CommandReply run_row(const CommandRow& row, AppState& state, std::string_view args_json) {
+}  // namespace
+
+CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json) {
   try {
     ParsedArguments parsed = parse_arguments(args_json);
     return row.run(row, state, parsed.view());
@@ -70,15 +72,13 @@ CommandReply run_row(const CommandRow& row, AppState& state, std::string_view ar
   }
 }
 
-}  // namespace
-
 void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
                       ReplyCallback reply) {
   const CommandRow* row = find_command(name);
   if (!row) return reply(fail(command_not_found_text(name)));
-  if (row->form == CommandForm::synchronous) return reply(run_row(*row, state, args_json));
+  if (row->form == CommandForm::synchronous) return reply(run_command(*row, state, args_json));
   state.tasks().spawn([row, &state, args = std::string(args_json), reply = std::move(reply)] {
-    CommandReply answer = run_row(*row, state, args);
+    CommandReply answer = run_command(*row, state, args);
     try {
       reply(std::move(answer));
     } catch (...) {

@@ -76,6 +76,11 @@ const CommandRow* find_command(std::string_view name);
 inline constexpr size_t kShortestCommandName = 13;
 inline constexpr size_t kLongestCommandName = 35;
 
+// Parses the argument text, runs the row and answers, on the calling thread
+// whatever the row's form; a handler that throws is answered with a text
+// naming the command.  dispatch_command runs every call through this.
+CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json);
+
 // The argument object of a call that passes every row's decoding: each
 // argument's key with its sample value.
 std::string sample_arguments_json(const CommandRow& row);

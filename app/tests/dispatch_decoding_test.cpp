@@ -1,0 +1,318 @@
+// Tests of argument decoding and answer encoding: on probe rows built from
+// test handlers (to see what a handler receives) and on rows of the real
+// table (to see the exact texts the interface gets).
+#include <gtest/gtest.h>
+
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kestrova/dispatch/command_binding.hpp"
+#include "kestrova/dispatch/command_table.hpp"
+#include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/state/app_state.hpp"
+
+namespace kestrova {
+namespace {
+
+using dispatch_detail::make_row;
+
+struct Received {
+  std::optional<uint64_t> limit;
+  std::string name;
+  uint8_t day = 0;
+  std::optional<bool> flag;
+  std::vector<int64_t> ids;
+  int calls = 0;
+};
+Received received;
+
+Result<std::string> probe_cmd(AppState&, std::optional<uint64_t> limit, const std::string& name, uint8_t day,
+                              std::optional<bool> flag, const std::vector<int64_t>& ids) {
+  received = Received{limit, name, day, flag, ids, received.calls + 1};
+  return name;
+}
+
+const CommandRow& probe_row() {
+  static const CommandRow row = make_row<&probe_cmd>(
+      "probe_cmd", CommandFamily::exports, CommandForm::synchronous, {"limit", "name", "day", "flag", "ids"});
+  return row;
+}
+
+CommandReply run_probe(std::string_view args) {
+  AppState state;
+  return run_command(probe_row(), state, args);
+}
+
+CommandReply call(AppState& state, std::string_view name, std::string_view args) {
+  std::promise<CommandReply> answer;
+  std::future<CommandReply> arrived = answer.get_future();
+  dispatch_command(state, name, args, [&answer](CommandReply reply) { answer.set_value(std::move(reply)); });
+  return arrived.get();
+}
+
+struct RefusedCase {
+  std::string_view args;
+  std::string_view error;
+};
+
+TEST(ArgumentDecoding, RefusedArgumentsNameTheFirstFailingKeyInRowOrder) {
+  const std::vector<RefusedCase> cases = {
+      {R"({"name":"a","day":3.0,"ids":[]})",
+       "invalid args `day` for command `probe_cmd`: invalid type: floating point `3.0`, expected u8"},
+      {R"({"name":"a","day":256,"ids":[]})",
+       "invalid args `day` for command `probe_cmd`: invalid value: integer `256`, expected u8"},
+      {R"({"name":"a","day":-1,"ids":[]})",
+       "invalid args `day` for command `probe_cmd`: invalid value: integer `-1`, expected u8"},
+      {R"({"name":"a","day":"3","ids":[]})",
+       "invalid args `day` for command `probe_cmd`: invalid type: string \"3\", expected u8"},
+      {R"({"name":"a","day":null,"ids":[]})",
+       "invalid args `day` for command `probe_cmd`: invalid type: null, expected u8"},
+      {R"({"name":"a","day":1,"ids":["1"]})",
+       "invalid args `ids` for command `probe_cmd`: invalid type: string \"1\", expected i64"},
+      {R"({"name":"a","day":1,"ids":[1.5]})",
+       "invalid args `ids` for command `probe_cmd`: invalid type: floating point `1.5`, expected i64"},
+      {R"({"limit":3.5,"name":"a","day":1,"ids":[]})",
+       "invalid args `limit` for command `probe_cmd`: invalid type: floating point `3.5`, expected u64"},
+      {R"({"name":"a","day":1,"flag":0,"ids":[]})",
+       "invalid args `flag` for command `probe_cmd`: invalid type: integer `0`, expected a boolean"},
+      // The text puts day first, the row puts name first: the row decides.
+      {R"({"day":256,"name":5})",
+       "invalid args `name` for command `probe_cmd`: invalid type: integer `5`, expected a string"},
+      {R"({"day":256})",
+       "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
+      // Keys are exact: "Name" is not "name".
+      {R"({"Name":"a","day":1,"ids":[]})",
+       "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
+      // A value that is not an object has no keys.
+      {"[1,2]", "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
+      {"", "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
+      // Text that is not JSON fails at the first argument, optional or not.
+      {R"({"name":"a","name":"b"})",
+       "invalid args `limit` for command `probe_cmd`: duplicate field `name` at line 1 column 18"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.args));
+    received.calls = 0;
+    CommandReply reply = run_probe(c.args);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), c.error);
+    EXPECT_EQ(received.calls, 0) << "the handler must not run";
+  }
+}
+
+TEST(ArgumentDecoding, UnreadableTextNamesTheFirstArgument) {
+  CommandReply reply = run_probe("{\"name\":");
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error().rfind("invalid args `limit` for command `probe_cmd`: ", 0), 0u) << reply.error();
+}
+
+TEST(ArgumentDecoding, AbsentAndNullOptionalsReachTheHandlerAsNone) {
+  for (std::string_view args : {R"({"name":"a","day":7,"ids":[4,-5]})",
+                                R"({"limit":null,"name":"a","day":7,"flag":null,"ids":[4,-5]})"}) {
+    SCOPED_TRACE(std::string(args));
+    received = Received{uint64_t{99}, "", 0, true, {}, 0};
+    CommandReply reply = run_probe(args);
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    EXPECT_EQ(received.calls, 1);
+    EXPECT_EQ(received.limit, std::nullopt);
+    EXPECT_EQ(received.flag, std::nullopt);
+    EXPECT_EQ(received.day, 7);
+    EXPECT_EQ(received.ids, (std::vector<int64_t>{4, -5}));
+  }
+}
+
+TEST(ArgumentDecoding, ExtraKeysAreIgnoredAndBoundsAccepted) {
+  CommandReply reply =
+      run_probe(R"({"other":{"deep":[1]},"name":"x","day":255,"limit":0,"flag":false,"ids":[],"z":1})");
+  ASSERT_TRUE(reply.ok()) << reply.error();
+  EXPECT_EQ(received.name, "x");
+  EXPECT_EQ(received.day, 255);
+  EXPECT_EQ(received.limit, uint64_t{0});
+  EXPECT_EQ(received.flag, false);
+}
+
+// ----- answers ------------------------------------------------------------------
+
+Result<std::string> text_answer_cmd() { return std::string("đường \"dẫn\"\\\n"); }
+Status nothing_answer_cmd() { return {}; }
+Result<std::vector<int64_t>> error_answer_cmd() { return fail("PASSWORD_REQUIRED::/tmp/a \"b\".qvt"); }
+
+TEST(AnswerEncoding, ValuesTextsNothingAndErrors) {
+  AppState state;
+  static const CommandRow text_row =
+      make_row<&text_answer_cmd>("text_answer_cmd", CommandFamily::exports, CommandForm::synchronous);
+  static const CommandRow nothing_row =
+      make_row<&nothing_answer_cmd>("nothing_answer_cmd", CommandFamily::exports, CommandForm::synchronous);
+  static const CommandRow error_row =
+      make_row<&error_answer_cmd>("error_answer_cmd", CommandFamily::exports, CommandForm::synchronous);
+  CommandReply text = run_command(text_row, state, "{}");
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "\"đường \\\"dẫn\\\"\\\\\\n\"");
+  CommandReply nothing = run_command(nothing_row, state, "{\"ignored\":1}");
+  ASSERT_TRUE(nothing.ok());
+  EXPECT_EQ(*nothing, "null");
+  CommandReply error = run_command(error_row, state, "{}");
+  ASSERT_FALSE(error.ok());
+  EXPECT_EQ(error.error(), "PASSWORD_REQUIRED::/tmp/a \"b\".qvt");
+}
+
+// ----- a handler that throws ----------------------------------------------------
+
+Result<std::string> throws_holding_connection_cmd(AppState& state) {
+  auto connection = state.connection.lock();
+  if (!connection.ok()) return std::move(connection).take_error();
+  throw std::runtime_error("boom");
+}
+
+Result<std::string> throws_holding_nothing_cmd(AppState&) { throw std::runtime_error("bang"); }
+
+TEST(HandlerFailure, IsAnsweredAndPoisonsOnlyTheLocksItHeld) {
+  AppState state;
+  static const CommandRow holding = make_row<&throws_holding_connection_cmd>(
+      "throws_holding_connection_cmd", CommandFamily::exports, CommandForm::synchronous);
+  static const CommandRow bare = make_row<&throws_holding_nothing_cmd>(
+      "throws_holding_nothing_cmd", CommandFamily::exports, CommandForm::synchronous);
+  CommandReply first = run_command(bare, state, "{}");
+  ASSERT_FALSE(first.ok());
+  EXPECT_EQ(first.error(), "Lệnh throws_holding_nothing_cmd gặp lỗi nội bộ: bang");
+  EXPECT_FALSE(state.connection.is_poisoned());
+
+  CommandReply second = run_command(holding, state, "{}");
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), "Lệnh throws_holding_connection_cmd gặp lỗi nội bộ: boom");
+  EXPECT_TRUE(state.connection.is_poisoned());
+  EXPECT_FALSE(state.current_path.is_poisoned());
+  EXPECT_FALSE(state.background_solve.is_poisoned());
+
+  // From now on the connection answers the fixed text, also to the same row.
+  CommandReply third = run_command(holding, state, "{}");
+  ASSERT_FALSE(third.ok());
+  EXPECT_EQ(third.error(), "poisoned lock: another task failed inside");
+}
+
+// ----- the real table -----------------------------------------------------------
+
+TEST(TableDecoding, ExactTextsOfTheInterface) {
+  const std::vector<std::pair<std::string_view, RefusedCase>> cases = {
+      {"delete_entity_cmd",
+       {R"({"table":"rooms","id":3.0})",
+        "invalid args `id` for command `delete_entity_cmd`: invalid type: floating point `3.0`, expected "
+        "i64"}},
+      {"delete_entities_cmd",
+       {R"({"table":"rooms"})",
+        "invalid args `ids` for command `delete_entities_cmd`: command delete_entities_cmd missing required "
+        "key ids"}},
+      {"delete_entities_cmd",
+       {R"({})",
+        "invalid args `table` for command `delete_entities_cmd`: command delete_entities_cmd missing "
+        "required key "
+        "table"}},
+      {"create_exam_campaign_cmd",
+       {R"({"name":"a","schoolYear":"b","semester":"c","defaultBufferMinutes":256,"note":""})",
+        "invalid args `defaultBufferMinutes` for command `create_exam_campaign_cmd`: invalid value: integer "
+        "`256`, "
+        "expected u8"}},
+      {"create_exam_campaign_cmd",
+       {R"({"name":"a","schoolYear":"b","semester":"c","defaultBufferMinutes":-1,"note":""})",
+        "invalid args `defaultBufferMinutes` for command `create_exam_campaign_cmd`: invalid value: integer "
+        "`-1`, "
+        "expected u8"}},
+      {"rollover_school_year_cmd",
+       {R"({"newSchoolYear":"a","newSemester":"b","promoteClasses":true,"maxGrade":256,"clearSchedule":false})",
+        "invalid args `maxGrade` for command `rollover_school_year_cmd`: invalid value: integer `256`, "
+        "expected u8"}},
+      {"rollover_school_year_cmd",
+       {R"({"newSchoolYear":"a","newSemester":"b","promoteClasses":null,"maxGrade":12,"clearSchedule":false})",
+        "invalid args `promoteClasses` for command `rollover_school_year_cmd`: invalid type: null, expected "
+        "a "
+        "boolean"}},
+      {"apply_relaxation_cmd",
+       {R"({"actionType":"remove_blocked_day","payloadJson":{"day":1}})",
+        "invalid args `payloadJson` for command `apply_relaxation_cmd`: invalid type: map, expected a "
+        "string"}},
+      {"delete_teacher_constraint_cmd",
+       {R"({"teacherId":"5"})",
+        "invalid args `teacherId` for command `delete_teacher_constraint_cmd`: invalid type: string \"5\", "
+        "expected "
+        "i64"}},
+      {"update_scenario_meta_cmd",
+       {R"({"id":1,"name":"a","description":"b","sortOrder":2147483648})",
+        "invalid args `sortOrder` for command `update_scenario_meta_cmd`: invalid value: integer "
+        "`2147483648`, "
+        "expected i32"}},
+      {"delete_substitution_log_cmd",
+       {R"({"id":3.0})",
+        "invalid args `id` for command `delete_substitution_log_cmd`: invalid type: floating point `3.0`, "
+        "expected "
+        "i64"}},
+      {"write_export_file_cmd",
+       {R"({"path":"a.xlsx","bytes":[1,256]})",
+        "invalid args `bytes` for command `write_export_file_cmd`: invalid value: integer `256`, expected "
+        "u8"}},
+      {"send_email_batch_cmd",
+       {R"({"payload":{"items":[],"smtpHost":"h","smtpPort":70000,"username":"u","password":"p","fromName":"f"}})",
+        "invalid args `payload` for command `send_email_batch_cmd`: invalid value: integer `70000`, expected "
+        "u16"}},
+  };
+  AppState state;
+  for (const auto& [name, c] : cases) {
+    SCOPED_TRACE(std::string(name) + " " + std::string(c.args));
+    CommandReply reply = call(state, name, c.args);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), c.error);
+  }
+}
+
+TEST(TableDecoding, OptionalNullAndAbsentAreAlike) {
+  const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> cases = {
+      {"solve_for_class_cmd", {R"({"classId":4})", R"({"classId":4,"timeLimitSecs":null})"}},
+      {"suggest_swap_chain_options_cmd",
+       {R"({"slotIds":[1],"targetDay":0,"targetSession":1,"targetPeriod":2})",
+        R"({"slotIds":[1],"targetDay":0,"targetSession":1,"targetPeriod":2,"maxOptions":null})"}},
+      {"set_exam_assignment_cmd",
+       {R"({"campaignId":1,"positionId":2,"isLocked":false})",
+        R"({"campaignId":1,"positionId":2,"staffId":null,"isLocked":false})"}},
+      {"create_project_cmd",
+       {R"({"path":"p.qvt"})", R"({"path":"p.qvt","schoolInfo":null,"password":null})"}},
+  };
+  for (const auto& [name, variants] : cases) {
+    for (std::string_view args : variants) {
+      SCOPED_TRACE(std::string(name) + " " + std::string(args));
+      Status checked = check_command_call(name, args);
+      EXPECT_TRUE(checked.ok()) << checked.error();
+    }
+  }
+}
+
+TEST(CommandMatching, FindsExactNamesOnly) {
+  EXPECT_NE(find_command("open_path_cmd"), nullptr);                        // 13 bytes
+  EXPECT_NE(find_command("bulk_upsert_teacher_constraints_cmd"), nullptr);  // 35 bytes
+  AppState state;
+  const std::vector<std::string> unknown = {
+      "Open_path_cmd",
+      "open_path_cm",
+      " open_path_cmd",
+      "open_path_cmd ",
+      "OPEN_PATH_CMD",
+      "",
+      "open_path",
+      std::string(12, 'a'),
+      std::string(32, 'a'),
+      std::string(36, 'a'),
+      "bulk_upsert_teacher_constraints_cmdx",
+      std::string("open_path_cmd\0", 14),
+  };
+  for (const std::string& name : unknown) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(find_command(name), nullptr);
+    CommandReply reply = call(state, name, "{}");
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), "Command " + name + " not found");
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
