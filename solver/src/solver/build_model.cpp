@@ -721,6 +721,46 @@ void make_rule_tables(Build& build) {
   model.subject_group_constraints = build.project.subject_group_constraints;
   model.concurrent_limits = build.project.concurrent_limits;
 
+  std::vector<int64_t> group_ids;
+  for (const std::optional<int64_t>& group : model.subject_group_of) {
+    if (group) group_ids.push_back(*group);
+  }
+  std::sort(group_ids.begin(), group_ids.end());
+  group_ids.erase(std::unique(group_ids.begin(), group_ids.end()), group_ids.end());
+  auto slot_of = [&](int64_t group) {
+    auto at = std::lower_bound(group_ids.begin(), group_ids.end(), group);
+    return at != group_ids.end() && *at == group ? static_cast<uint32_t>(at - group_ids.begin()) : kNoIndex;
+  };
+  model.group_slot_count = group_ids.size();
+  for (const std::optional<int64_t>& group : model.subject_group_of) {
+    model.subject_group_slot.push_back(group ? slot_of(*group) : kNoIndex);
+  }
+  for (const SubjectGroupConstraint& rule : model.subject_group_constraints) {
+    model.rule_group_slot.push_back(slot_of(rule.subject_group_id));
+  }
+
+  for (std::size_t i = 0; i < model.double_requirements.size(); ++i) {
+    const DoubleRequirement& requirement = model.double_requirements[i];
+    uint32_t first = static_cast<uint32_t>(i);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (model.double_requirements[j].assignment_id == requirement.assignment_id &&
+          model.double_requirements[j].combined_id == requirement.combined_id) {
+        first = static_cast<uint32_t>(j);
+        break;
+      }
+    }
+    model.requirement_group.push_back(first);
+  }
+  for (LessonUnit& unit : model.lessons) {
+    for (std::size_t i = 0; i < model.double_requirements.size(); ++i) {
+      if (model.double_requirements[i].assignment_id == unit.assignment_id &&
+          model.double_requirements[i].combined_id == unit.combined_id) {
+        unit.double_requirement = static_cast<uint32_t>(i);
+        break;
+      }
+    }
+  }
+
   model.class_group_rules.assign(model.class_count, {});
   for (std::size_t row = 0; row < model.subject_group_constraints.size(); ++row) {
     const SubjectGroupConstraint& rule = model.subject_group_constraints[row];

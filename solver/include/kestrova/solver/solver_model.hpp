@@ -87,6 +87,9 @@ struct LessonUnit {
   uint8_t periods = 1;  // 1 single, 2 double
   uint8_t max_periods_per_session = 1;
   uint8_t difficulty = 2;
+  // The double requirement of the unit's lesson group (its first one), or
+  // kNoIndex; lets the scorer group cells without searching by owner.
+  uint32_t double_requirement = kNoIndex;
 };
 
 // A lesson group that must have a number of double periods (scored, not
@@ -166,9 +169,18 @@ struct SolverModel {
   std::vector<uint32_t> class_time_row;  // by class: its grade's entry of grade_cell_times
   std::vector<SubjectGroupConstraint> subject_group_constraints;
   std::vector<std::vector<uint32_t>> class_group_rules;  // by class: subject-group rows that match it
+  // Subject groups as small numbers for the scorer: per subject its group's
+  // slot (kNoIndex without a group), per subject-group row the slot of its
+  // group (kNoIndex when no subject belongs to it).
+  std::vector<uint32_t> subject_group_slot;
+  std::vector<uint32_t> rule_group_slot;
+  std::size_t group_slot_count = 0;
   std::vector<ConcurrentLimit> concurrent_limits;
   std::vector<ConcurrentRule> concurrent_rules;  // the same rows, resolved
   std::vector<DoubleRequirement> double_requirements;
+  // Per requirement: the first requirement with the same owner, so that
+  // requirements of one lesson group share their cells.
+  std::vector<uint32_t> requirement_group;
 
   std::vector<LessonUnit> lessons;
 

@@ -1,0 +1,704 @@
+// scoring.cpp - every soft term of a timetable, in one place.
+//
+// Terms, by who bears them (the function that adds each is named after it):
+//
+//   teachers, per session taught
+//     penalize_teacher_gaps                free periods inside a teacher's session
+//     penalize_single_period_session       a session that brings a teacher in for one period
+//     penalize_gaps_over_limit             more gaps than the teacher's limit
+//     penalize_session_limits              periods, consecutive periods, periods per class and
+//                                          lesson plans above, or periods below, the teacher's limits
+//     penalize_avoided_cell                a lesson in a cell the teacher asked to avoid
+//     penalize_edge_periods                first or last periods the teacher asked to avoid
+//     penalize_location_changes            several locations, moves without a free period, two moves
+//   teachers, per day
+//     penalize_day_limits                  periods a day, two sessions a day, last morning + first afternoon
+//   teachers, per week
+//     penalize_sessions_per_week           every session a teacher comes in for (compact days)
+//     penalize_week_limits                 days, sessions, morning and afternoon sessions above the limits
+//     penalize_uneven_discomfort           discomfort well above the rest (fairness)
+//   classes (the class pass)
+//     penalize_heavy_subjects              heavy subjects piled up, or heavy in the last period
+//     penalize_split_subject               a subject's periods in one session not in a row
+//     penalize_class_gaps                  free periods inside a class's session
+//     penalize_subject_group_limits        subject-group periods and subjects above the limits
+//     penalize_repeated_subject_in_a_day   a subject in two sessions of one day
+//     penalize_subject_on_neighbour_days   a subject on consecutive days
+//   lesson groups
+//     penalize_missing_doubles             required double periods not formed, doubles across a break
+//   the previous timetable
+//     penalize_perturbation                lessons moved from their previous cell
+//
+// All penalty arithmetic is integer with truncating division; only the four
+// 0-100 scores use floating point.  Teachers and classes are read through
+// their busy sets, whose cells come in day, session, period order.
+#include "kestrova/solver/scoring.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "kestrova/solver/hard_constraints.hpp"
+
+namespace kestrova {
+namespace {
+
+// The running totals of one evaluation.
+struct Totals {
+  int64_t penalty = 0;
+  QualityBreakdown breakdown;
+  uint64_t avoid_count = 0;
+  uint64_t class_gaps = 0, heavy_marks = 0, spread_marks = 0;
+  std::vector<double> discomfort;
+};
+
+// A run of busy cells of one (day, session), in period order.
+struct SessionCells {
+  uint8_t day = 0, session = 0;
+  std::array<uint32_t, kMaxCells> cells{};
+  std::array<uint8_t, kMaxCells> periods{};
+  std::size_t count = 0;
+
+  uint8_t first_period() const { return periods[0]; }
+  uint8_t last_period() const { return periods[count - 1]; }
+  unsigned gaps() const {
+    unsigned span = last_period() - first_period() + 1;
+    return span > count ? static_cast<unsigned>(span - count) : 0;
+  }
+  unsigned longest_run() const {
+    unsigned best = 1, run = 1;
+    for (std::size_t i = 1; i < count; ++i) {
+      run = periods[i] == periods[i - 1] + 1 ? run + 1 : 1;
+      best = std::max(best, run);
+    }
+    return best;
+  }
+};
+
+// Calls visit_session(SessionCells) for each (day, session) with a busy cell
+// and end_day(day) after the last session of each day that had one.  Only
+// sessions the school has (a non-zero length, below session_kinds) count.
+template <class VisitSession, class EndDay>
+void walk_sessions(const SolverModel& model, const CellSet& busy, VisitSession visit_session,
+                   EndDay end_day) {
+  SessionCells run;
+  bool open = false;
+  int current_day = -1;
+  auto flush = [&] {
+    if (open && run.count > 0) visit_session(run);
+    open = false;
+    run.count = 0;
+  };
+  busy.for_each([&](std::size_t cell) {
+    const CellCoord& at = model.cells[cell];
+    if (at.session >= model.session_kinds || at.period >= model.session_periods[at.session]) return;
+    if (open && (at.day != run.day || at.session != run.session)) flush();
+    if (current_day != -1 && at.day != current_day) end_day(static_cast<uint8_t>(current_day));
+    current_day = at.day;
+    if (!open) {
+      open = true;
+      run.day = at.day;
+      run.session = at.session;
+    }
+    run.cells[run.count] = static_cast<uint32_t>(cell);
+    run.periods[run.count] = at.period;
+    ++run.count;
+  });
+  flush();
+  if (current_day != -1) end_day(static_cast<uint8_t>(current_day));
+}
+
+uint8_t saturating_add(uint8_t value, std::size_t amount) {
+  std::size_t sum = value + amount;
+  return sum > 255 ? 255 : static_cast<uint8_t>(sum);
+}
+
+double population_deviation(const std::vector<double>& values) {
+  double mean = 0;
+  for (double value : values) mean += value;
+  mean /= static_cast<double>(values.size());
+  double squares = 0;
+  for (double value : values) squares += (value - mean) * (value - mean);
+  return std::sqrt(squares / static_cast<double>(values.size()));
+}
+
+// ----- Teachers -------------------------------------------------------------------
+
+// The amounts of one teacher, from the teacher's weight and the settings.
+struct TeacherAmounts {
+  int64_t w = 5;
+  int64_t gap = 0, gap_limit = 0, single = 0, avoided_cell = 0, edge = 0;
+};
+
+TeacherAmounts teacher_amounts(int64_t w, const OptimizeConfig& config) {
+  const SoftWeights& weights = config.soft_weights;
+  TeacherAmounts amounts;
+  amounts.w = w;
+  amounts.gap = (3 * w + 14) * weights.teacher_gaps;
+  amounts.gap_limit = 22 * int64_t{weights.teacher_gaps} * w;
+  amounts.single = config.phase_balance_sessions ? (3 * w + 20) * weights.single_session / 100 : 0;
+  amounts.avoided_cell = 14 * int64_t{weights.teacher_preferences} * w / 100;
+  amounts.edge = 10 * int64_t{weights.teacher_preferences} * w / 100;
+  return amounts;
+}
+
+// What one teacher accumulates over the week.
+struct TeacherWeek {
+  uint64_t avoid_count = 0, single_count = 0, gap_count = 0, occupied = 0;
+  unsigned sessions = 0, morning_sessions = 0, afternoon_sessions = 0, days = 0;
+};
+
+// What one teacher accumulates over a day.
+struct TeacherDayFlags {
+  bool morning = false, afternoon = false, evening = false;
+  bool morning_last = false, afternoon_first = false;
+  uint8_t periods = 0;
+};
+
+// Scratch lists of one session, kept between sessions to avoid allocation.
+struct SessionScratch {
+  std::vector<std::pair<uint32_t, unsigned>> per_class;
+  std::vector<std::pair<uint8_t, uint32_t>> plans;
+  std::vector<std::pair<uint8_t, int64_t>> locations;
+};
+
+// Free periods inside a teacher's session.
+void penalize_teacher_gaps(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+                           unsigned gaps) {
+  if (config.phase_reduce_gaps) totals.penalty += gaps * amounts.gap / 100;
+}
+
+// A session that brings a teacher in for one period.
+void penalize_single_period_session(Totals& totals, const TeacherAmounts& amounts, TeacherWeek& week) {
+  totals.penalty += amounts.single;
+  ++totals.breakdown.single_period_sessions;
+  ++week.single_count;
+}
+
+// More gaps in one session than the teacher allows.
+void penalize_gaps_over_limit(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+                              const TeacherConstraint& row, unsigned gaps) {
+  if (!config.phase_reduce_gaps || !row.max_gaps_per_session || gaps <= *row.max_gaps_per_session) return;
+  totals.penalty += (gaps - *row.max_gaps_per_session) * amounts.gap_limit / 100;
+  ++totals.breakdown.soft_constraint_violations;
+}
+
+// A session above or below the teacher's per-session limits.
+void penalize_session_limits(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+                             const TeacherConstraint& row, const SessionCells& session,
+                             const SessionScratch& scratch) {
+  if (!config.phase_balance_sessions) return;
+  const int64_t w = amounts.w;
+  const int64_t n = static_cast<int64_t>(session.count);
+  auto violation = [&](int64_t amount) {
+    totals.penalty += amount;
+    ++totals.breakdown.soft_constraint_violations;
+  };
+  if (row.max_periods_per_session && n > *row.max_periods_per_session)
+    violation((n - *row.max_periods_per_session) * 14 * w);
+  if (row.min_periods_per_session && n < *row.min_periods_per_session)
+    violation((*row.min_periods_per_session - n) * 10 * w);
+  if (row.max_consecutive_periods && session.longest_run() > *row.max_consecutive_periods)
+    violation((session.longest_run() - *row.max_consecutive_periods) * 18 * w);
+  if (row.max_periods_per_session_per_class) {
+    for (const auto& [class_index, count] : scratch.per_class) {
+      if (count > *row.max_periods_per_session_per_class)
+        violation((count - *row.max_periods_per_session_per_class) * 16 * w);
+    }
+  }
+  if (row.max_lesson_plans_per_session && scratch.plans.size() > *row.max_lesson_plans_per_session)
+    violation(static_cast<int64_t>(scratch.plans.size() - *row.max_lesson_plans_per_session) * 10 * w);
+}
+
+// A lesson in a cell the teacher asked to avoid.
+void penalize_avoided_cell(Totals& totals, const TeacherAmounts& amounts, TeacherWeek& week) {
+  totals.penalty += amounts.avoided_cell;
+  ++totals.breakdown.soft_constraint_violations;
+  ++week.avoid_count;
+}
+
+// A first or last period the teacher asked to avoid.
+void penalize_edge_periods(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
+                           const SessionCells& session, bool last_taught, TeacherWeek& week) {
+  auto edge = [&] {
+    totals.penalty += amounts.edge;
+    ++totals.breakdown.soft_constraint_violations;
+    ++week.avoid_count;
+  };
+  if (row.avoid_first_period && session.first_period() == 0) edge();
+  if (row.avoid_last_period && last_taught) edge();
+}
+
+// Lessons at several locations in one session.
+void penalize_location_changes(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
+                               const std::vector<std::pair<uint8_t, int64_t>>& locations) {
+  if (locations.size() < 2) return;
+  bool distinct = false;
+  for (const auto& entry : locations) distinct = distinct || entry.second != locations[0].second;
+  if (!distinct) return;
+  const int64_t w = amounts.w;
+  auto violation = [&](int64_t amount) {
+    totals.penalty += amount;
+    ++totals.breakdown.teacher_location_violations;
+  };
+  if (row.one_location_per_session) violation(150 * w);
+  unsigned moves = 0;
+  for (std::size_t i = 1; i < locations.size(); ++i) {
+    if (locations[i].second == locations[i - 1].second) continue;
+    ++moves;
+    if (row.gap_between_locations && locations[i].first <= locations[i - 1].first + 1) violation(140 * w);
+  }
+  if (row.no_two_location_moves && moves >= 2) violation(100 * w);
+}
+
+// A day above the teacher's day rules.
+void penalize_day_limits(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
+                         const TeacherDayFlags& day) {
+  const int64_t w = amounts.w;
+  auto violation = [&](int64_t amount) {
+    totals.penalty += amount;
+    ++totals.breakdown.soft_constraint_violations;
+  };
+  if (row.max_periods_per_day && day.periods > *row.max_periods_per_day)
+    violation((day.periods - *row.max_periods_per_day) * 120 * w);
+  if (row.one_session_per_day && int{day.morning} + int{day.afternoon} + int{day.evening} >= 2)
+    violation(180 * w);
+  if (row.no_morning_last_and_afternoon_first && day.morning_last && day.afternoon_first) violation(180 * w);
+}
+
+// Every session a teacher comes in for: fewer, fuller days are better.
+void penalize_sessions_per_week(Totals& totals, const OptimizeConfig& config, const TeacherWeek& week) {
+  if (config.phase_compact_days)
+    totals.penalty += week.sessions * 7 * int64_t{config.soft_weights.compact_days} / 100;
+}
+
+// A week above the teacher's weekly limits.
+void penalize_week_limits(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+                          const TeacherConstraint& row, const TeacherWeek& week) {
+  if (!config.phase_compact_days) return;
+  const int64_t w = amounts.w;
+  auto over = [&](const std::optional<uint8_t>& limit, unsigned value, int64_t rate) {
+    if (!limit || value <= *limit) return;
+    totals.penalty += (value - *limit) * rate * w;
+    ++totals.breakdown.soft_constraint_violations;
+  };
+  over(row.max_days_per_week, week.days, 30);
+  over(row.max_sessions_per_week, week.sessions, 24);
+  over(row.max_morning_sessions, week.morning_sessions, 25);
+  over(row.max_afternoon_sessions, week.afternoon_sessions, 25);
+}
+
+// A teacher whose discomfort stands out: grows with its square.
+void penalize_uneven_discomfort(Totals& totals, const OptimizeConfig& config, const TeacherWeek& week) {
+  if (week.occupied == 0) return;
+  const int64_t discomfort =
+      static_cast<int64_t>(6 * week.avoid_count + 12 * week.single_count + 10 * week.gap_count);
+  totals.discomfort.push_back(static_cast<double>(discomfort));
+  const int64_t f = config.soft_weights.fairness_index;
+  if (f != 0 && discomfort >= 11) totals.penalty += discomfort * discomfort / 25 * f / 100;
+}
+
+void add_unique_plan(std::vector<std::pair<uint8_t, uint32_t>>& plans, uint8_t grade, uint32_t subject) {
+  std::pair<uint8_t, uint32_t> plan{grade, subject};
+  if (std::find(plans.begin(), plans.end(), plan) == plans.end()) plans.push_back(plan);
+}
+
+void score_teacher(Totals& totals, const SolverModel& model, const PlacementState& state,
+                   const OptimizeConfig& config, std::size_t teacher, SessionScratch& scratch) {
+  const std::optional<TeacherConstraint>& row = model.teacher_constraints[teacher];
+  const TeacherAmounts amounts = teacher_amounts(teacher_weight(model, teacher), config);
+  const CellSet& avoided = model.teacher_soft_avoid_cells[teacher];
+  TeacherWeek week;
+  TeacherDayFlags day;
+
+  auto visit_session = [&](const SessionCells& session) {
+    scratch.per_class.clear();
+    scratch.plans.clear();
+    scratch.locations.clear();
+    bool last_taught = false;
+    for (std::size_t i = 0; i < session.count; ++i) {
+      const uint32_t cell = session.cells[i];
+      const uint32_t unit = state.teacher_occupant(teacher, cell);
+      if (unit == kNoIndex) continue;
+      const LessonUnit& lesson = model.lessons[unit];
+      ++week.occupied;
+      if (is_last_period_of_session(model, lesson, session.session, session.periods[i])) {
+        last_taught = true;
+        if (session.session == 0) day.morning_last = true;
+      }
+      if (std::optional<int64_t> location = placed_location(state, model, unit))
+        scratch.locations.emplace_back(session.periods[i], *location);
+      for (uint32_t class_index : lesson.classes) {
+        auto entry = std::find_if(scratch.per_class.begin(), scratch.per_class.end(),
+                                  [&](const auto& e) { return e.first == class_index; });
+        if (entry == scratch.per_class.end())
+          scratch.per_class.emplace_back(class_index, 1);
+        else
+          ++entry->second;
+        for (uint32_t subject : lesson.subjects)
+          add_unique_plan(scratch.plans, model.class_grade[class_index], subject);
+      }
+      if (avoided.contains(cell)) penalize_avoided_cell(totals, amounts, week);
+    }
+    if (session.session == 0) {
+      ++week.morning_sessions;
+      day.morning = true;
+    } else if (session.session == 1) {
+      ++week.afternoon_sessions;
+      day.afternoon = true;
+      if (session.first_period() == 0) day.afternoon_first = true;
+    } else {
+      day.evening = true;
+    }
+    day.periods = saturating_add(day.periods, session.count);
+
+    const unsigned gaps = session.gaps();
+    penalize_teacher_gaps(totals, config, amounts, gaps);
+    if (session.count == 1) penalize_single_period_session(totals, amounts, week);
+    if (row) {
+      penalize_gaps_over_limit(totals, config, amounts, *row, gaps);
+      penalize_session_limits(totals, config, amounts, *row, session, scratch);
+      penalize_edge_periods(totals, amounts, *row, session, last_taught, week);
+      penalize_location_changes(totals, amounts, *row, scratch.locations);
+    }
+    ++week.sessions;
+    ++totals.breakdown.teacher_active_sessions;
+    totals.breakdown.teacher_gaps += gaps;
+    week.gap_count += gaps;
+  };
+  auto end_day = [&](uint8_t) {
+    if (row) penalize_day_limits(totals, amounts, *row, day);
+    ++week.days;
+    day = TeacherDayFlags{};
+  };
+  walk_sessions(model, state.teacher_busy[teacher], visit_session, end_day);
+
+  penalize_sessions_per_week(totals, config, week);
+  if (row) penalize_week_limits(totals, config, amounts, *row, week);
+  penalize_uneven_discomfort(totals, config, week);
+  totals.avoid_count += week.avoid_count;
+}
+
+// ----- Classes --------------------------------------------------------------------
+
+// The class pass's amounts, from the weights.
+struct ClassAmounts {
+  int64_t heavy_last = 0, heavy_excess = 0, split = 0, repeat = 0, spread = 0;
+};
+
+ClassAmounts class_amounts(const SoftWeights& weights) {
+  return {weights.heavy_subject_balance / 10, 16 * int64_t{weights.heavy_subject_balance},
+          14 * int64_t{weights.subject_spread} / 100, 12 * int64_t{weights.subject_spread},
+          5 * int64_t{weights.subject_spread}};
+}
+
+// Per-subject and per-group counters of one class, reset by touched lists.
+struct ClassScratch {
+  std::vector<unsigned> subject_periods, subject_sessions_today;
+  std::vector<uint8_t> subject_first, subject_last;
+  std::vector<uint32_t> session_subjects, day_subjects;
+  std::vector<unsigned> group_session_periods, group_day_periods;
+  std::vector<std::vector<uint32_t>> group_session_subjects;
+  std::vector<uint32_t> session_groups, day_groups;
+  std::vector<uint32_t> day_masks;  // class x subject: the days the subject is taught
+};
+
+// Heavy subjects piled up in one session.
+void penalize_heavy_subjects(Totals& totals, const ClassAmounts& amounts, unsigned heavy) {
+  if (heavy <= 2) return;
+  totals.penalty += amounts.heavy_excess * (heavy - 2) / 100;
+  totals.heavy_marks += heavy - 2;
+}
+
+// A subject's periods in one session that are not in a row.
+void penalize_split_subject(Totals& totals, const ClassAmounts& amounts) {
+  totals.penalty += amounts.split;
+  ++totals.spread_marks;
+}
+
+// Free periods inside a class's session.
+void penalize_class_gaps(Totals& totals, unsigned gaps) {
+  totals.penalty += 16 * int64_t{gaps};
+  totals.class_gaps += gaps;
+}
+
+// Subject-group periods and subjects of one session above the limits.
+void penalize_subject_group_limits(Totals& totals, const SolverModel& model, std::size_t class_index,
+                                   const ClassScratch& scratch) {
+  for (uint32_t row : model.class_group_rules[class_index]) {
+    const SubjectGroupConstraint& rule = model.subject_group_constraints[row];
+    const uint32_t group = model.rule_group_slot[row];
+    const unsigned periods = group == kNoIndex ? 0 : scratch.group_session_periods[group];
+    if (rule.max_periods_per_session && periods > *rule.max_periods_per_session) {
+      totals.penalty += 30 * int64_t{periods - *rule.max_periods_per_session};
+      ++totals.breakdown.subject_group_violations;
+    }
+    if (rule.max_subjects_per_session && group != kNoIndex) {
+      std::size_t subjects = scratch.group_session_subjects[group].size();
+      if (subjects > *rule.max_subjects_per_session) {
+        totals.penalty += 35 * static_cast<int64_t>(subjects - *rule.max_subjects_per_session);
+        ++totals.breakdown.subject_group_violations;
+      }
+    }
+  }
+}
+
+// A subject in more than one session of a day, and group periods of a day.
+void penalize_repeated_subject_in_a_day(Totals& totals, const SolverModel& model, std::size_t class_index,
+                                        const ClassAmounts& amounts, const ClassScratch& scratch) {
+  for (uint32_t subject : scratch.day_subjects) {
+    unsigned sessions = scratch.subject_sessions_today[subject];
+    if (sessions <= 1) continue;
+    totals.penalty += (sessions - 1) * amounts.repeat / 100;
+    ++totals.spread_marks;
+  }
+  for (uint32_t row : model.class_group_rules[class_index]) {
+    const SubjectGroupConstraint& rule = model.subject_group_constraints[row];
+    const uint32_t group = model.rule_group_slot[row];
+    const unsigned periods = group == kNoIndex ? 0 : scratch.group_day_periods[group];
+    if (rule.max_periods_per_day && periods > *rule.max_periods_per_day) {
+      totals.penalty += 25 * int64_t{periods - *rule.max_periods_per_day};
+      ++totals.breakdown.subject_group_violations;
+    }
+  }
+}
+
+// A subject on consecutive days: a firm rule with alternate days, a mild
+// one for subjects of few days.
+void penalize_subject_on_neighbour_days(Totals& totals, const LessonUnit& unit, const ClassAmounts& amounts,
+                                        uint32_t days) {
+  const int64_t adjacent = std::popcount(days & (days >> 1));
+  if (adjacent == 0) return;
+  if (unit.alternate_days) {
+    totals.penalty += 20 * adjacent;
+    return;
+  }
+  if (std::popcount(days) <= 3) totals.penalty += adjacent * amounts.spread / 100;
+}
+
+void score_class(Totals& totals, const SolverModel& model, const PlacementState& state,
+                 const ClassAmounts& amounts, std::size_t class_index, ClassScratch& scratch) {
+  auto visit_session = [&](const SessionCells& session) {
+    unsigned heavy = 0;
+    const uint8_t length = session_period_count(model, class_index, session.session);
+    for (std::size_t i = 0; i < session.count; ++i) {
+      const uint32_t unit = state.class_occupant(class_index, session.cells[i]);
+      if (unit == kNoIndex) continue;
+      const LessonUnit& lesson = model.lessons[unit];
+      const uint8_t period = session.periods[i];
+      if (lesson.difficulty >= 3) {
+        ++heavy;
+        if (length >= 4 && period + 1 == length) {  // a heavy subject in the last period
+          totals.penalty += amounts.heavy_last;
+          ++totals.heavy_marks;
+        }
+      }
+      for (uint32_t subject : lesson.subjects) {
+        scratch.day_masks[class_index * model.subject_count + subject] |= uint32_t{1} << (session.day & 31);
+        if (scratch.subject_periods[subject]++ == 0) {
+          scratch.session_subjects.push_back(subject);
+          scratch.subject_first[subject] = period;
+        }
+        scratch.subject_last[subject] = period;
+        const uint32_t group = model.subject_group_slot[subject];
+        if (group == kNoIndex) continue;
+        if (scratch.group_session_periods[group]++ == 0 && scratch.group_session_subjects[group].empty())
+          scratch.session_groups.push_back(group);
+        if (scratch.group_day_periods[group]++ == 0) scratch.day_groups.push_back(group);
+        std::vector<uint32_t>& members = scratch.group_session_subjects[group];
+        if (std::find(members.begin(), members.end(), subject) == members.end()) members.push_back(subject);
+      }
+    }
+    penalize_heavy_subjects(totals, amounts, heavy);
+    for (uint32_t subject : scratch.session_subjects) {
+      if (scratch.subject_sessions_today[subject]++ == 0) scratch.day_subjects.push_back(subject);
+      const unsigned periods = scratch.subject_periods[subject];
+      const unsigned span = scratch.subject_last[subject] - scratch.subject_first[subject] + 1;
+      if (periods >= 2 && periods < span) penalize_split_subject(totals, amounts);
+    }
+    penalize_class_gaps(totals, session.gaps());
+    penalize_subject_group_limits(totals, model, class_index, scratch);
+
+    for (uint32_t subject : scratch.session_subjects) scratch.subject_periods[subject] = 0;
+    scratch.session_subjects.clear();
+    for (uint32_t group : scratch.session_groups) {
+      scratch.group_session_periods[group] = 0;
+      scratch.group_session_subjects[group].clear();
+    }
+    scratch.session_groups.clear();
+  };
+  auto end_day = [&](uint8_t) {
+    penalize_repeated_subject_in_a_day(totals, model, class_index, amounts, scratch);
+    for (uint32_t subject : scratch.day_subjects) scratch.subject_sessions_today[subject] = 0;
+    scratch.day_subjects.clear();
+    for (uint32_t group : scratch.day_groups) scratch.group_day_periods[group] = 0;
+    scratch.day_groups.clear();
+  };
+  walk_sessions(model, state.class_busy[class_index], visit_session, end_day);
+}
+
+void score_classes(Totals& totals, const SolverModel& model, const PlacementState& state,
+                   const OptimizeConfig& config) {
+  const ClassAmounts amounts = class_amounts(config.soft_weights);
+  ClassScratch scratch;
+  const std::size_t subjects = model.subject_count;
+  scratch.subject_periods.assign(subjects, 0);
+  scratch.subject_sessions_today.assign(subjects, 0);
+  scratch.subject_first.assign(subjects, 0);
+  scratch.subject_last.assign(subjects, 0);
+  scratch.group_session_periods.assign(model.group_slot_count, 0);
+  scratch.group_day_periods.assign(model.group_slot_count, 0);
+  scratch.group_session_subjects.assign(model.group_slot_count, {});
+  scratch.day_masks.assign(model.class_count * subjects, 0);
+  for (std::size_t class_index = 0; class_index < model.class_count; ++class_index) {
+    score_class(totals, model, state, amounts, class_index, scratch);
+  }
+  // Each class's subjects once, judged by the first unit of the class that
+  // teaches it first.
+  std::vector<bool> seen(model.class_count * subjects, false);
+  for (const LessonUnit& unit : model.lessons) {
+    if (unit.classes.empty() || unit.subjects.empty()) continue;
+    const std::size_t key = unit.classes.front() * subjects + unit.subjects.front();
+    if (seen[key]) continue;
+    seen[key] = true;
+    if (scratch.day_masks[key] != 0)
+      penalize_subject_on_neighbour_days(totals, unit, amounts, scratch.day_masks[key]);
+  }
+}
+
+// ----- Lesson groups and the previous timetable -------------------------------------
+
+// Required double periods not formed, and doubles split by a break.
+void penalize_missing_doubles(Totals& totals, const SolverModel& model, const PlacementState& state) {
+  if (model.double_requirements.empty()) return;
+  struct Entry {
+    uint32_t group;
+    uint8_t day, session, period;
+    uint32_t cell;
+  };
+  std::vector<Entry> entries;
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    const LessonUnit& lesson = model.lessons[unit];
+    if (lesson.double_requirement == kNoIndex || !state.placed(unit)) continue;
+    const uint32_t group = model.requirement_group[lesson.double_requirement];
+    auto add = [&](uint32_t cell) {
+      const CellCoord& at = model.cells[cell];
+      entries.push_back({group, at.day, at.session, at.period, cell});
+    };
+    add(state.lesson_cell[unit]);
+    if (lesson.periods == 2 && model.has_next(state.lesson_cell[unit]))
+      add(model.next_cell[state.lesson_cell[unit]]);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.group, a.day, a.session, a.period) < std::tie(b.group, b.day, b.session, b.period);
+  });
+
+  for (std::size_t r = 0; r < model.double_requirements.size(); ++r) {
+    const DoubleRequirement& requirement = model.double_requirements[r];
+    const uint32_t group = model.requirement_group[r];
+    auto begin = std::lower_bound(entries.begin(), entries.end(), group,
+                                  [](const Entry& e, uint32_t g) { return e.group < g; });
+    uint8_t found = 0;
+    int64_t splits = 0;
+    for (auto at = begin; at != entries.end() && at->group == group;) {
+      auto next = at + 1;
+      if (next != entries.end() && next->group == group && next->day == at->day &&
+          next->session == at->session && next->period == at->period + 1) {
+        found = saturating_add(found, 1);
+        if (model.break_cells.contains(at->cell)) ++splits;
+        at = next + 1;
+        continue;
+      }
+      at = next;
+    }
+    if (requirement.required_doubles > found) {
+      const int64_t missing = requirement.required_doubles - found;
+      totals.breakdown.subject_double_missing += static_cast<uint32_t>(missing);
+      totals.penalty += 45 * missing;
+    }
+    totals.breakdown.subject_double_break_splits += static_cast<uint32_t>(splits);
+    totals.penalty += splits * (requirement.avoid_double_across_break ? 40 : 12);
+  }
+}
+
+// Lessons moved away from where the previous timetable had them.
+void penalize_perturbation(Totals& totals, const SolverModel& model, const PlacementState& state) {
+  if (!model.minimal_perturbation) return;
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    const LessonUnit& lesson = model.lessons[unit];
+    if (lesson.fixed || !lesson.previous_cell || !state.placed(unit)) continue;
+    if (state.lesson_cell[unit] == *lesson.previous_cell) continue;
+    totals.breakdown.perturbed_slots += lesson.periods;
+    totals.penalty += 35 * int64_t{lesson.periods};
+  }
+}
+
+// ----- Scores -------------------------------------------------------------------------
+
+double room_efficiency(const SolverModel& model, const PlacementState& state) {
+  if (model.room_count == 0) return 100;
+  std::vector<double> uses;
+  const double cells = static_cast<double>(std::max<std::size_t>(model.cell_count(), 1));
+  for (const CellSet& busy : state.room_busy) {
+    if (!busy.empty()) uses.push_back(busy.count() / cells * 100);
+  }
+  if (uses.empty()) return 92;
+  const double crowded =
+      static_cast<double>(std::count_if(uses.begin(), uses.end(), [](double u) { return u > 90; }));
+  return std::clamp(100 - 0.45 * population_deviation(uses) - 4 * crowded, 40.0, 100.0);
+}
+
+void fill_scores(Totals& totals, const SolverModel& model, const PlacementState& state) {
+  QualityBreakdown& b = totals.breakdown;
+  b.room_efficiency_score = room_efficiency(model, state);
+  b.fairness_score = totals.discomfort.size() < 2
+                         ? 100
+                         : std::clamp(100 - 1.4 * population_deviation(totals.discomfort), 0.0, 100.0);
+  const double teachers = static_cast<double>(std::max<std::size_t>(totals.discomfort.size(), 1));
+  const double classes = static_cast<double>(std::max<std::size_t>(model.class_count, 1));
+  b.teacher_satisfaction_score = std::clamp(
+      100 - 12.0 * b.teacher_gaps / teachers - 10.0 * b.single_period_sessions / teachers -
+          6.0 * static_cast<double>(totals.avoid_count) / teachers - 8.0 * b.teacher_location_violations,
+      0.0, 100.0);
+  b.student_science_score = std::clamp(100 - 15.0 * static_cast<double>(totals.class_gaps) / classes -
+                                           5.0 * static_cast<double>(totals.heavy_marks) / classes -
+                                           4.0 * static_cast<double>(totals.spread_marks) / classes -
+                                           12.0 * b.subject_group_violations / classes,
+                                       0.0, 100.0);
+}
+
+}  // namespace
+
+QualityReport evaluate_timetable(const SolverModel& model, const PlacementState& state,
+                                 const OptimizeConfig& config) {
+  Totals totals;
+  SessionScratch scratch;
+  for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
+    score_teacher(totals, model, state, config, teacher, scratch);
+  }
+  if (config.phase_class_quality) score_classes(totals, model, state, config);
+  penalize_missing_doubles(totals, model, state);
+  penalize_perturbation(totals, model, state);
+  fill_scores(totals, model, state);
+  return {std::max<int64_t>(totals.penalty, 0), totals.breakdown};
+}
+
+double quality_score(int64_t penalty, uint64_t total_periods) {
+  if (total_periods == 0) return 100;
+  double score = static_cast<double>(penalty) / (static_cast<double>(total_periods) * -30.0) * 100.0 + 100.0;
+  return std::clamp(score, 0.0, 100.0);
+}
+
+OptimizeConfig default_scoring_config() {
+  OptimizeConfig config;
+  config.phase_balance_sessions = true;
+  config.phase_compact_days = true;
+  config.phase_reduce_gaps = true;
+  config.phase_class_quality = true;
+  config.time_limit_secs = 10;
+  return config;
+}
+
+}  // namespace kestrova
