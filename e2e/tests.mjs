@@ -110,11 +110,13 @@ async function waitFor(session, script, what, timeoutMs = 15000) {
   }
 }
 
+const PAGE_READY = `return document.getElementById("app-title")?.textContent === "Kestrova";`;
+
 const tests = [
   [
     "the window shows the embedded interface",
     async (session) => {
-      await waitFor(session, `return document.getElementById("app-title")?.textContent === "Kestrova";`, "the page");
+      await waitFor(session, PAGE_READY, "the page");
       assertEqual(await session.title(), WINDOW_TITLE, "page title");
       const page = await session.run(`return {
         url: location.href,
@@ -244,13 +246,25 @@ const tests = [
       assertEqual(await inner(), [1600, 1000], "inner size after enlarging");
     },
   ],
+  [
+    "local storage survives a restart of the program",
+    async (session, context) => {
+      await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Truong.qvt"]));`);
+      // Ending the session closes the program; its answer may already be gone.
+      await session.end().catch(() => {});
+      context.session = await Session.start();
+      await waitFor(context.session, PAGE_READY, "the page after the restart");
+      const stored = await context.session.run(`return localStorage.getItem("kestrova_recent_files");`);
+      assertEqual(stored, JSON.stringify(["/tmp/Truong.qvt"]), "stored recent files");
+    },
+  ],
 ];
 
 let passed = 0;
 let failed = 0;
-let session;
+const context = {};
 try {
-  session = await Session.start();
+  context.session = await Session.start();
 } catch (error) {
   console.log(`FAIL  starting a WebDriver session: ${error.message}`);
   console.log(`e2e: 0 passed, ${tests.length} failed`);
@@ -258,7 +272,7 @@ try {
 }
 for (const [name, test] of tests) {
   try {
-    await test(session);
+    await test(context.session, context);
     passed++;
     console.log(`ok    ${name}`);
   } catch (error) {
@@ -266,6 +280,6 @@ for (const [name, test] of tests) {
     console.log(`FAIL  ${name}: ${error.message}`);
   }
 }
-await session.end().catch(() => {});
+await context.session.end().catch(() => {});
 console.log(`e2e: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
     return report_failure("không mở được màn hình hiển thị (kiểm tra biến DISPLAY hoặc WAYLAND_DISPLAY)");
   }
 
+  // The main thread owns the default main context for the whole run, so
+  // work posted from another thread is always queued to it and never runs
+  // on that thread, also before the loop starts and after it has ended.
+  g_main_context_acquire(g_main_context_default());
+
   kestrova::AppState state;
   shell.state = &state;
   kestrova::shell::create_main_window(shell);
