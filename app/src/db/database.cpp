@@ -10,7 +10,9 @@
 namespace kestrova::db {
 
 Result<Database> Database::open(const std::string& path, OpenMode mode) {
-  int flags = SQLITE_OPEN_FULLMUTEX;
+  // One connection is only ever used by one thread at a time (AppState keeps
+  // it behind its own lock), so SQLite's per-call mutex would be pure cost.
+  int flags = SQLITE_OPEN_NOMUTEX;
   switch (mode) {
     case OpenMode::read_write_create:
       flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
