@@ -3,6 +3,7 @@
 // client library).  Started by e2e/run, which sets E2E_BINARY,
 // E2E_DRIVER_URL and E2E_ARTIFACTS.
 import { deepStrictEqual } from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
@@ -256,6 +257,17 @@ const tests = [
       await waitFor(context.session, PAGE_READY, "the page after the restart");
       const stored = await context.session.run(`return localStorage.getItem("kestrova_recent_files");`);
       assertEqual(stored, JSON.stringify(["/tmp/Truong.qvt"]), "stored recent files");
+    },
+  ],
+  [
+    "without a display the program stops with its start-up error",
+    async () => {
+      const env = { ...process.env };
+      delete env.DISPLAY;
+      delete env.WAYLAND_DISPLAY;
+      const run = spawnSync(binary, [], { env, encoding: "utf8", timeout: 20000 });
+      assert(run.status !== 0 && run.status !== null, `exit status ${run.status}`);
+      assert(run.stderr.startsWith("error while running Kestrova: "), `standard error: ${run.stderr}`);
     },
   ],
 ];

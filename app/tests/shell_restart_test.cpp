@@ -1,6 +1,8 @@
 // Restart: the program path resolved at start-up with the original
 // arguments, and a failed exec reported instead of ending the process.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kestrova/shell/restart.hpp"
 
@@ -29,6 +31,21 @@ TEST(ShellRestart, CurrentProgramIsThisTestBinary) {
   auto path = current_program_path();
   ASSERT_TRUE(path.ok()) << path.error();
   EXPECT_NE(path->find("app_tests"), std::string::npos) << *path;
+}
+
+TEST(ShellRestart, ExecReplacesTheProcessWithTheSameArguments) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only returns when the exec failed.
+    (void)execute_restart(
+        restart_command("/bin/sh", std::vector<std::string>{"sh", "-c", "exit $#", "sh", "a", "b"}));
+    ::_exit(99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);  // two arguments after $0 reached the new image
 }
 
 TEST(ShellRestart, AFailedExecIsReported) {
