@@ -226,6 +226,15 @@ TEST(DbMigrations, OlderReleaseGetsCurrentColumnsWithDefaults) {
   EXPECT_EQ(one(db, "SELECT max_days_per_week FROM teacher_constraints"), "5");
 }
 
+TEST(DbMigrations, SchemaBatchAloneLeavesOldTablesAsTheyAre) {
+  Database db = open_memory();
+  exec(db, kOldReleaseScript);
+  const std::set<std::string> before = columns_of(db, "grades");
+  ASSERT_TRUE(run_schema_batch(db).ok());
+  EXPECT_EQ(columns_of(db, "grades"), before);
+  EXPECT_EQ(columns_of(db, "grades").count("period_times_json"), 0u);
+}
+
 TEST(DbMigrations, AddedColumnsStandAfterTheOldOnes) {
   Database db = open_memory();
   exec(db, kOldReleaseScript);

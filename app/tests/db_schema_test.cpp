@@ -2,6 +2,7 @@
 // unchanged file after a second open, and what the foreign keys do.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <set>
@@ -52,8 +53,12 @@ TEST(DbSchema, SecondOpenLeavesSqliteMasterUnchanged) {
   Database db = open_project();
   const std::string query = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name";
   std::vector<std::string> before = rows(db, query);
+  const std::string schema_version = one(db, "PRAGMA schema_version");
+  const int64_t changes = sqlite3_total_changes64(db.handle());
   ASSERT_TRUE(init_project_schema(db).ok());
   EXPECT_EQ(rows(db, query), before);
+  EXPECT_EQ(one(db, "PRAGMA schema_version"), schema_version);
+  EXPECT_EQ(sqlite3_total_changes64(db.handle()), changes);
 }
 
 TEST(DbSchema, ConnectionPragmasAreSet) {
