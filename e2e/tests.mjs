@@ -155,6 +155,17 @@ const tests = [
     },
   ],
   [
+    "the view never leaves the embedded interface",
+    async (session) => {
+      const opened = await session.run(`return window.open("https://example.org/") === null;`);
+      assertEqual(opened, true, "window.open refused");
+      await session.run(`setTimeout(() => { location.href = "https://example.org/"; }, 0); return null;`);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", "address");
+      await waitFor(session, PAGE_READY, "the page after the refused navigation");
+    },
+  ],
+  [
     "invoke resolves and rejects through the bridge; ungranted operations are refused",
     async (session) => {
       await session.run(INSTALL_PROBE);

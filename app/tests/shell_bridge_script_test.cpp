@@ -9,6 +9,17 @@
 namespace kestrova::shell {
 namespace {
 
+TEST(ShellBridgeScript, OnlyTheEmbeddedInterfaceIsAnInterfacePage) {
+  for (std::string_view uri :
+       {"kestrova://app", "kestrova://app/", "kestrova://app/index.html", "kestrova://app/a?b"}) {
+    EXPECT_TRUE(is_interface_uri(uri)) << uri;
+  }
+  for (std::string_view uri : {"kestrova://apps/index.html", "kestrova://app.evil.com/", "kestrova://other/",
+                               "https://app/index.html", "about:blank", "", "file:///index.html"}) {
+    EXPECT_FALSE(is_interface_uri(uri)) << uri;
+  }
+}
+
 TEST(ShellBridgeScript, ReadsAPostedMessage) {
   auto message =
       parse_bridge_message(R"({"id":7,"cmd":"get_recent_files_meta_cmd","args":{"paths":["a.qvt"]}})");

@@ -13,6 +13,12 @@ constexpr std::string_view kReceiver = "window.__KESTROVA_BRIDGE__";
 
 }  // namespace
 
+bool is_interface_uri(std::string_view uri) {
+  if (!uri.starts_with(kInterfaceOrigin)) return false;
+  std::string_view rest = uri.substr(kInterfaceOrigin.size());
+  return rest.empty() || rest.front() == '/';
+}
+
 Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
   JsonValue message = JsonValue::parse(json_text, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded() || !message.is_object()) return fail("bridge message is not a JSON object");

@@ -15,6 +15,13 @@
 
 namespace kestrova::shell {
 
+// The origin the embedded interface is served from.
+inline constexpr std::string_view kInterfaceOrigin = "kestrova://app";
+
+// True for an address of the embedded interface ("kestrova://app/...");
+// the bridge answers no other page.
+bool is_interface_uri(std::string_view uri);
+
 struct BridgeMessage {
   int64_t id = 0;
   std::string cmd;

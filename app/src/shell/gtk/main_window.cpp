@@ -49,6 +49,24 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
   return FALSE;
 }
 
+// The view shows the embedded interface and nothing else: the bridge is
+// open to whatever page it shows, so a navigation away (a link, a script
+// setting location, a new window) is refused.  Outside addresses are
+// opened through the program's own link command instead.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && is_interface_uri(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 }  // namespace
 
 void create_main_window(Shell& shell) {
@@ -71,6 +89,7 @@ void create_main_window(Shell& shell) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+  g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);

@@ -45,6 +45,13 @@ void handle_message(Shell& shell, const BridgeMessage& message) {
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
+  // Only the embedded interface may call; the view never shows anything
+  // else, and this holds even if it somehow did.
+  const char* page = shell.view ? webkit_web_view_get_uri(shell.view) : nullptr;
+  if (!page || !is_interface_uri(page)) {
+    std::fprintf(stderr, "kestrova: bridge message from %s ignored\n", page ? page : "an unknown page");
+    return;
+  }
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   char* json = jsc_value_to_json(value, 0);
   if (!json) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/shell/bridge_script.hpp"
 #include "kestrova/shell/permissions.hpp"
 #include "kestrova/shell/restart.hpp"
 #include "kestrova/shell/updater.hpp"
