@@ -1,0 +1,278 @@
+// build_result.cpp - slots, figures and explanations of a finished solve.
+//
+// The explanation of an unplaced unit tries every cell as a start and
+// counts which rule turned it away; the reason names the rules that did,
+// in a fixed order.  It mirrors the main conditions of the hard-constraint
+// test, so a unit refused only by the others gets the general sentence.
+#include "kestrova/solver/build_result.hpp"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "kestrova/solver/scoring.hpp"
+
+namespace kestrova {
+namespace {
+
+enum Counter : std::size_t {
+  kMorningLastAfternoonFirst,
+  kTeacherPeriodsPerDay,
+  kTeacherPeriodsPerSession,
+  kTeacherOneSessionPerDay,
+  kTeacherWeekLimits,
+  kClassSubjectPerSession,
+  kRooms,
+  kOccupied,
+  kCounterCount,
+};
+
+constexpr std::array<const char*, kCounterCount> kCounterLabels = {
+    "ràng buộc không dạy cuối sáng + đầu chiều",
+    "vượt số tiết tối đa/ngày của GV",
+    "vượt số tiết tối đa/buổi của GV",
+    "ràng buộc chỉ dạy 1 buổi/ngày của GV",
+    "giới hạn số ngày/buổi tối đa trong tuần của GV",
+    "giới hạn số tiết môn/buổi của lớp",
+    "phòng bộ môn đã kín lịch",
+    "kín lịch trùng giáo viên hoặc lớp tại các ô còn lại",
+};
+
+constexpr const char* kNoDoubleStart =
+    "Không còn cặp 2 tiết liền kề hợp lệ do tiết nghỉ cố định, ngoại lệ, ca học hoặc ràng buộc tránh tiết "
+    "đôi.";
+constexpr const char* kNoSingleStart =
+    "Không còn ô trống hợp lệ do tiết nghỉ cố định, ngoại lệ hoặc giới hạn ca học.";
+constexpr const char* kOtherRules =
+    "Bị chặn bởi ràng buộc đã thiết lập (tiết nghỉ, giới hạn nhóm môn hoặc giới hạn đồng thời).";
+
+bool has(const std::vector<uint32_t>& list, uint32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The number of morning periods of a class for the explanation: its grade's
+// where that is not 0, else the school's.
+unsigned morning_periods_of(const SolverModel& model, uint32_t class_index) {
+  uint8_t own = session_period_count(model, class_index, 0);
+  return own != 0 ? own : model.session_periods[0];
+}
+
+bool ends_morning_for_some_class(const SolverModel& model, const LessonUnit& lesson, unsigned last_period) {
+  if (lesson.classes.empty()) return last_period + 1 == model.session_periods[0];
+  for (uint32_t class_index : lesson.classes) {
+    if (last_period + 1 == morning_periods_of(model, class_index)) return true;
+  }
+  return false;
+}
+
+bool teacher_occupied(const PlacementState& state, uint32_t teacher, std::optional<uint32_t> cell) {
+  return cell && state.teacher_occupant(teacher, *cell) != kNoIndex;
+}
+
+// Occupied periods of the teacher in a (day, session), over the school's length.
+unsigned occupied_in_session(const SolverModel& model, const PlacementState& state, uint32_t teacher,
+                             uint8_t day, uint8_t session) {
+  unsigned count = 0;
+  for (uint8_t period = 0; period < model.session_periods[session]; ++period) {
+    if (teacher_occupied(state, teacher, model.cell_index(day, session, period))) ++count;
+  }
+  return count;
+}
+
+// The first teacher rule that turns the cell away, or nothing.
+std::optional<Counter> failing_teacher_rule(const SolverModel& model, const PlacementState& state,
+                                            const LessonUnit& lesson, uint32_t teacher, const CellCoord& at) {
+  const TeacherConstraint& row = *model.teacher_constraints[teacher];
+  const unsigned length = lesson.periods;
+  const unsigned same = occupied_in_session(model, state, teacher, at.day, at.session);
+  unsigned other = 0;
+  for (uint8_t session = 0; session < model.session_kinds; ++session) {
+    if (session != at.session) other += occupied_in_session(model, state, teacher, at.day, session);
+  }
+
+  if (row.no_morning_last_and_afternoon_first && model.session_periods[0] > 0 &&
+      model.session_periods[1] > 0) {
+    if (at.session == 0 && ends_morning_for_some_class(model, lesson, at.period + length - 1) &&
+        teacher_occupied(state, teacher, model.cell_index(at.day, 1, 0)))
+      return kMorningLastAfternoonFirst;
+    if (at.session == 1 && at.period == 0) {
+      for (uint8_t period = 0; period < model.session_periods[0]; ++period) {
+        std::optional<uint32_t> cell = model.cell_index(at.day, 0, period);
+        if (!teacher_occupied(state, teacher, cell)) continue;
+        if (ends_morning_for_some_class(model, model.lessons[state.teacher_occupant(teacher, *cell)], period))
+          return kMorningLastAfternoonFirst;
+      }
+    }
+  }
+  if (row.one_session_per_day && other > 0) return kTeacherOneSessionPerDay;
+  if (row.max_periods_per_day && other + same + length > *row.max_periods_per_day)
+    return kTeacherPeriodsPerDay;
+  if (row.max_periods_per_session && same + length > *row.max_periods_per_session)
+    return kTeacherPeriodsPerSession;
+  if (same != 0) return std::nullopt;
+  if (!row.max_days_per_week && !row.max_sessions_per_week && !row.max_morning_sessions &&
+      !row.max_afternoon_sessions)
+    return std::nullopt;
+  unsigned days = 1, sessions = 1, mornings = 1, afternoons = 1;
+  for (uint8_t day = 0; day < model.days_per_week; ++day) {
+    bool active_day = false;
+    for (uint8_t session = 0; session < model.session_kinds; ++session) {
+      if (occupied_in_session(model, state, teacher, day, session) == 0) continue;
+      active_day = true;
+      ++sessions;
+      if (session == 0) ++mornings;
+      if (session == 1) ++afternoons;
+    }
+    if (active_day) ++days;
+  }
+  if (row.max_days_per_week && other == 0 && days > *row.max_days_per_week) return kTeacherWeekLimits;
+  if (row.max_sessions_per_week && sessions > *row.max_sessions_per_week) return kTeacherWeekLimits;
+  if (at.session == 0 && row.max_morning_sessions && mornings > *row.max_morning_sessions)
+    return kTeacherWeekLimits;
+  if (at.session == 1 && row.max_afternoon_sessions && afternoons > *row.max_afternoon_sessions)
+    return kTeacherWeekLimits;
+  return std::nullopt;
+}
+
+bool room_free(const SolverModel& model, const PlacementState& state, uint32_t room,
+               const CoveredCells& covered) {
+  return model.room_allowed[room].covers(covered.set) && !state.room_busy[room].intersects(covered.set);
+}
+
+// Tests one start cell; adds to the counters what turned it away.
+void count_refusals(const SolverModel& model, const PlacementState& state, const LessonUnit& lesson,
+                    const CoveredCells& covered, std::array<uint32_t, kCounterCount>& counters) {
+  for (uint32_t class_index : lesson.classes) {
+    if (state.class_busy[class_index].intersects(covered.set)) return void(++counters[kOccupied]);
+  }
+  for (uint32_t teacher : lesson.teachers) {
+    if (state.teacher_busy[teacher].intersects(covered.set)) return void(++counters[kOccupied]);
+  }
+  for (uint32_t room : lesson.rooms) {
+    if (!room_free(model, state, room, covered)) return void(++counters[kRooms]);
+  }
+  if (!lesson.room_candidates.empty() &&
+      std::none_of(lesson.room_candidates.begin(), lesson.room_candidates.end(),
+                   [&](uint32_t room) { return room_free(model, state, room, covered); }))
+    return void(++counters[kRooms]);
+
+  const CellCoord& at = model.cells[covered.first()];
+  for (uint32_t class_index : lesson.classes) {
+    for (uint32_t subject : lesson.subjects) {
+      unsigned count = lesson.periods;
+      for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
+        std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
+        if (!cell) continue;
+        uint32_t holder = state.class_occupant(class_index, *cell);
+        if (holder != kNoIndex && has(model.lessons[holder].subjects, subject)) ++count;
+      }
+      if (count > lesson.max_periods_per_session) return void(++counters[kClassSubjectPerSession]);
+    }
+  }
+
+  for (uint32_t teacher : lesson.teachers) {
+    if (!model.teacher_constraints[teacher]) continue;
+    if (std::optional<Counter> failed = failing_teacher_rule(model, state, lesson, teacher, at))
+      ++counters[*failed];
+  }
+}
+
+std::string join_reason(const std::array<uint32_t, kCounterCount>& counters) {
+  std::string labels;
+  for (std::size_t counter = 0; counter < kOccupied; ++counter) {
+    if (counters[counter] == 0) continue;
+    if (!labels.empty()) labels += ", ";
+    labels += kCounterLabels[counter];
+  }
+  if (labels.empty() && counters[kOccupied] > 0) labels = kCounterLabels[kOccupied];
+  if (labels.empty()) return kOtherRules;
+  return "Bị chặn do: " + labels + ".";
+}
+
+struct UnplacedGroup {
+  UnplacedItem item;
+  unsigned missing = 0;
+};
+
+}  // namespace
+
+std::string explain_unplaced(const SolverModel& model, const PlacementState& state, std::size_t unit) {
+  const LessonUnit& lesson = model.lessons[unit];
+  if (lesson.allowed_starts.empty()) return lesson.periods == 2 ? kNoDoubleStart : kNoSingleStart;
+  if (model.cells.empty()) return kOtherRules;
+  std::array<uint32_t, kCounterCount> counters{};
+  lesson.allowed_starts.for_each([&](std::size_t start) {
+    std::optional<CoveredCells> covered = covered_cells(model, lesson, start);
+    if (covered) count_refusals(model, state, lesson, *covered, counters);
+  });
+  return join_reason(counters);
+}
+
+SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
+                               const OptimizeConfig& config, uint64_t elapsed_ms) {
+  SolveResult result;
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    result.total_lessons += model.lessons[unit].periods;
+    if (state.placed(unit)) result.placed_lessons += model.lessons[unit].periods;
+  }
+
+  QualityReport report = evaluate_timetable(model, state, config);
+  result.quality_score = quality_score(report.penalty, result.total_lessons);
+  result.placement_rate = result.total_lessons == 0 ? 100.0
+                                                    : static_cast<double>(result.placed_lessons) /
+                                                          static_cast<double>(result.total_lessons) * 100.0;
+  result.quality_breakdown = report.breakdown;
+  result.elapsed_ms = elapsed_ms;
+
+  // Groups in the order their first unit appears, so the list never depends
+  // on hashing.
+  std::vector<UnplacedGroup> groups;
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    if (state.placed(unit)) continue;
+    const LessonUnit& lesson = model.lessons[unit];
+    auto key = std::tie(lesson.assignment_id, lesson.combined_id, lesson.label);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const UnplacedGroup& g) {
+      return std::tie(g.item.assignment_id, g.item.combined_id, g.item.label) == key;
+    });
+    if (group == groups.end()) {
+      UnplacedGroup fresh;
+      fresh.item.assignment_id = lesson.assignment_id;
+      fresh.item.combined_id = lesson.combined_id;
+      fresh.item.label = lesson.label;
+      fresh.item.reason = explain_unplaced(model, state, unit);
+      groups.push_back(std::move(fresh));
+      group = groups.end() - 1;
+    }
+    group->missing += lesson.periods;
+  }
+  for (UnplacedGroup& group : groups) {
+    group.item.missing_count = static_cast<uint8_t>(std::min(group.missing, 255u));
+    result.unplaced_items.push_back(std::move(group.item));
+  }
+
+  int64_t next_id = 1;
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    if (!state.placed(unit)) continue;
+    const LessonUnit& lesson = model.lessons[unit];
+    const uint32_t start = state.lesson_cell[unit];
+    std::vector<uint32_t> cells = {start};
+    if (lesson.periods == 2 && model.has_next(start)) cells.push_back(model.next_cell[start]);
+    for (uint32_t cell : cells) {
+      ScheduleSlot slot;
+      slot.id = next_id++;
+      slot.scenario_id = model.active_scenario_id;
+      slot.assignment_id = lesson.assignment_id;
+      slot.combined_id = lesson.combined_id;
+      slot.day = model.cells[cell].day;
+      slot.session = model.cells[cell].session;
+      slot.period = model.cells[cell].period;
+      if (std::optional<uint32_t> room = state.room_of(unit)) slot.room_id = model.room_ids[*room];
+      slot.is_locked = lesson.fixed;
+      slot.color_tag = lesson.color_tag;
+      result.slots.push_back(std::move(slot));
+    }
+  }
+  return result;
+}
+
+}  // namespace kestrova
