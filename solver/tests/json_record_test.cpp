@@ -205,3 +205,25 @@ TEST(JsonKeyOrder, ArgumentsAreReadInByteOrderOfTheirKeys) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+TEST(JsonWriter, StringsEscapeOnlyWhatJsonRequires) {
+  struct Case {
+    std::string text;
+    const char* json;
+  };
+  for (const Case& c :
+       {Case{"", R"("")"}, Case{"Trường THPT", R"("Trường THPT")"}, Case{"a\"b\\c", R"("a\"b\\c")"},
+        Case{std::string("\x01x\x1f", 3), R"("\u0001x\u001f")"}, Case{"\ttab\n", R"("\ttab\n")"},
+        Case{"end\"", R"("end\"")"}}) {
+    std::string out;
+    write_json_string(out, c.text);
+    EXPECT_EQ(out, c.json);
+    EXPECT_EQ(parse_json_text(out)->get<std::string>(), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
