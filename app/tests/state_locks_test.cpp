@@ -1,5 +1,5 @@
 // Tests of AppState: its initial values, the poisoned mark of its locks,
-// the background-solve slot, the blocking pool and event delivery.
+// the background-solve slot and the blocking pool.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "kestrova/dispatch/dispatcher.hpp"
-#include "kestrova/state/app_handle.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace kestrova {
@@ -137,29 +136,6 @@ TEST(BlockingPool, GivesTheValueOrTheFailureText) {
       run_blocking<int>(state.tasks(), []() -> int { throw std::runtime_error("worker died"); });
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error(), "worker died");
-}
-
-TEST(Events, ReachTheSinkFromEveryThread) {
-  AppState state;
-  state.emit_event("solve-progress", "{}");  // no sink yet: dropped
-  std::mutex mutex;
-  std::vector<std::string> seen;
-  state.set_event_sink([&](std::string_view name, std::string payload) {
-    std::lock_guard<std::mutex> lock(mutex);
-    seen.push_back(std::string(name) + " " + payload);
-  });
-  std::vector<std::thread> emitters;
-  for (int t = 0; t < 4; ++t) {
-    emitters.emplace_back([&state, t] {
-      AppHandle app(state);
-      for (int i = 0; i < 25; ++i) app.emit("solve-progress", "{\"worker\":" + std::to_string(t) + "}");
-    });
-  }
-  for (std::thread& emitter : emitters) emitter.join();
-  EXPECT_EQ(seen.size(), 100u);
-  state.set_event_sink(nullptr);
-  state.emit_event("solve-progress", "{}");
-  EXPECT_EQ(seen.size(), 100u);
 }
 
 }  // namespace

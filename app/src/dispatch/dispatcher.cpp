@@ -6,6 +6,8 @@
 // answers, so even its argument errors arrive after dispatch_command has
 // returned.
 //
+// The events a command raised reach the sink before its answer does.
+//
 // A handler that throws is the one failure that is not a value: the call is
 // answered with a text naming the command, and every lock the handler held
 // was marked poisoned while the exception unwound past it (guarded.hpp).
@@ -76,9 +78,14 @@ void dispatch_command(AppState& state, std::string_view name, std::string_view a
                       ReplyCallback reply) {
   const CommandRow* row = find_command(name);
   if (!row) return reply(fail(command_not_found_text(name)));
-  if (row->form == CommandForm::synchronous) return reply(run_command(*row, state, args_json));
+  if (row->form == CommandForm::synchronous) {
+    CommandReply answer = run_command(*row, state, args_json);
+    state.flush_events();
+    return reply(std::move(answer));
+  }
   state.tasks().spawn([row, &state, args = std::string(args_json), reply = std::move(reply)] {
     CommandReply answer = run_command(*row, state, args);
+    state.flush_events();
     try {
       reply(std::move(answer));
     } catch (...) {

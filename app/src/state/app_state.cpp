@@ -11,20 +11,12 @@ AppState::AppState() = default;
 
 AppState::~AppState() = default;
 
-void AppState::set_event_sink(EventSink sink) {
-  auto shared = sink ? std::make_shared<const EventSink>(std::move(sink)) : nullptr;
-  std::lock_guard<std::mutex> lock(sink_mutex_);
-  sink_ = std::move(shared);
+void AppState::set_event_sink(EventSink sink) { events_.set_sink(std::move(sink)); }
+
+void AppState::emit_event(std::string_view name, std::string payload_json) {
+  events_.post(name, std::move(payload_json));
 }
 
-void AppState::emit_event(std::string_view name, std::string payload_json) const {
-  std::shared_ptr<const EventSink> sink;
-  {
-    std::lock_guard<std::mutex> lock(sink_mutex_);
-    sink = sink_;
-  }
-  if (!sink) return;
-  (*sink)(name, std::move(payload_json));
-}
+void AppState::flush_events() { events_.flush(); }
 
 }  // namespace kestrova

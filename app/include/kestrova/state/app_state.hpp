@@ -19,13 +19,13 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "kestrova/db/database.hpp"
 #include "kestrova/state/background_solve_slot.hpp"
+#include "kestrova/state/event_channel.hpp"
 #include "kestrova/state/event_sink.hpp"
 #include "kestrova/state/guarded.hpp"
 #include "kestrova/state/task_runtime.hpp"
@@ -47,20 +47,20 @@ struct AppState {
   Guarded<std::optional<db::Database>> connection;
   Guarded<BackgroundSolveSlot> background_solve;
 
-  // Replaces the event sink; events emitted before any sink is set are
-  // dropped.
+  // Replaces the event sink; events emitted while none is set are dropped.
   void set_event_sink(EventSink sink);
-  // Hands an event to the sink.  Safe from any thread; the sink is called
-  // outside every lock of this state, so a slow sink never holds up another
-  // emitter's bookkeeping.
-  void emit_event(std::string_view name, std::string payload_json) const;
+  // Queues an event for the sink.  Safe from any thread and never waits for
+  // the sink: a delivery thread hands the events over in order.
+  void emit_event(std::string_view name, std::string payload_json);
+  // Waits until every event emitted so far has reached the sink.
+  void flush_events();
 
   TaskRuntime& tasks() { return tasks_; }
 
  private:
-  mutable std::mutex sink_mutex_;
-  std::shared_ptr<const EventSink> sink_;
-  // Last member: destroyed first, so no task outlives the state it uses.
+  EventChannel events_;
+  // Last member: destroyed first, so no task outlives the state or the
+  // event channel it uses.
   TaskRuntime tasks_;
 };
 
