@@ -227,3 +227,23 @@ TEST(JsonWriter, StringsEscapeOnlyWhatJsonRequires) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+TEST(JsonMapLevels, RepeatedKeysReplaceOnlyInMapLevels) {
+  // One map level: the later "10" wins.
+  Result<JsonValue> map = parse_json_text(R"({"10":1,"11":2,"10":3})", 1);
+  ASSERT_TRUE(map.ok()) << map.error();
+  EXPECT_EQ(map->dump(), R"({"10":3,"11":2})");
+  // Below the map levels a record's key given twice still fails.
+  Result<JsonValue> inner = parse_json_text(R"({"0_1":{"start":"7:00","start":"7:05"}})", 1);
+  ASSERT_FALSE(inner.ok());
+  EXPECT_EQ(inner.error(), "duplicate field `start` at line 1 column 30");
+  // Arrays do not count as levels.
+  EXPECT_TRUE(parse_json_text(R"([{"a":1,"a":2}])", 1).ok());
+  EXPECT_FALSE(parse_json_text(R"({"a":1,"a":2})").ok());
+}
+
+}  // namespace
+}  // namespace kestrova

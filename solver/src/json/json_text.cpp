@@ -66,7 +66,8 @@ class StrictDomBuilder {
   using string_t = JsonValue::string_t;
   using binary_t = JsonValue::binary_t;
 
-  StrictDomBuilder(JsonValue& root, const size_t& consumed) : root_(root), consumed_(consumed) {}
+  StrictDomBuilder(JsonValue& root, const size_t& consumed, int map_levels)
+      : root_(root), consumed_(consumed), map_levels_(map_levels) {}
 
   bool null() { return put(JsonValue(nullptr)) != nullptr; }
   bool boolean(bool v) { return put(JsonValue(v)) != nullptr; }
@@ -77,12 +78,14 @@ class StrictDomBuilder {
   bool binary(binary_t& v) { return put(JsonValue::binary(std::move(v))) != nullptr; }
 
   bool start_object(size_t) {
-    open_.push_back(put(JsonValue::object()));
+    JsonValue* object = put(JsonValue::object());
+    open_.push_back(object);
+    object_levels_.push_back(object);
     return true;
   }
   bool key(string_t& k) {
     auto [it, inserted] = open_.back()->emplace(k, nullptr);
-    if (!inserted) {
+    if (!inserted && static_cast<int>(object_levels_.size()) > map_levels_) {
       error_ = "duplicate field `" + k + "`";
       error_offset_ = consumed_;
       return false;
@@ -92,6 +95,7 @@ class StrictDomBuilder {
   }
   bool end_object() {
     open_.pop_back();
+    object_levels_.pop_back();
     return true;
   }
   bool start_array(size_t) {
@@ -128,7 +132,9 @@ class StrictDomBuilder {
 
   JsonValue& root_;
   const size_t& consumed_;
+  const int map_levels_;
   std::vector<JsonValue*> open_;
+  std::vector<JsonValue*> object_levels_;  // the open objects only
   JsonValue* slot_ = nullptr;
   std::string error_;
   size_t error_offset_ = 0;
@@ -155,10 +161,10 @@ TextPosition text_position(std::string_view text, size_t offset) {
   return pos;
 }
 
-Result<JsonValue> parse_json_text(std::string_view text) {
+Result<JsonValue> parse_json_text(std::string_view text, int map_levels) {
   size_t consumed = 0;
   JsonValue root;
-  StrictDomBuilder builder(root, consumed);
+  StrictDomBuilder builder(root, consumed, map_levels);
   CountingIterator first(text.data(), &consumed);
   CountingIterator last(text.data() + text.size(), nullptr);
   if (!JsonValue::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true))

@@ -7,8 +7,8 @@
 // Maps differ from records in one respect.  A record (a period's clock range,
 // a cell) refuses a key given twice, but a map keyed by grade or period keeps
 // the last value of a repeated key, as files written by other tools hold.
-// The parser therefore allows repeated keys in the objects that are maps
-// (the outer `map_depth` levels) and refuses them deeper down.
+// The parser is told how many outer levels are maps (MapDepth below), allows
+// repeated keys there and refuses them deeper down.
 #pragma once
 
 #include <map>
@@ -21,11 +21,6 @@
 #include "kestrova/json/read_text.hpp"
 
 namespace kestrova::db {
-
-// Parses one JSON value followed only by white space.  In objects nested at
-// most `map_depth` deep (the outermost object is depth 1) a repeated key
-// replaces the earlier value; in deeper objects it fails the parse.
-Result<JsonValue> parse_json_text_with_maps(std::string_view text, int map_depth);
 
 // A list column: the list, or empty when the text does not read.
 template <class T>
@@ -48,7 +43,7 @@ struct MapDepth<std::map<std::string, T>> {
 template <class M>
 M read_map_column_text(std::optional<std::string_view> text) {
   if (!text) return M{};
-  Result<JsonValue> parsed = parse_json_text_with_maps(*text, MapDepth<M>::value);
+  Result<JsonValue> parsed = parse_json_text(*text, MapDepth<M>::value);
   if (!parsed.ok()) return M{};
   Result<M> value = read_json<M>(*parsed);
   if (!value.ok()) return M{};

@@ -13,7 +13,11 @@
 
 namespace kestrova {
 
-Result<JsonValue> parse_json_text(std::string_view text);
+// `map_levels` says how many outer levels of objects are maps rather than
+// records (a per-grade map of period maps is 2).  In those a repeated key
+// replaces the earlier value, as files written by other tools hold; in
+// every deeper object it fails the read.
+Result<JsonValue> parse_json_text(std::string_view text, int map_levels = 0);
 
 // Line and column (both from 1) of the byte just before `offset`, the way
 // error positions are reported: the column names the last byte consumed.
