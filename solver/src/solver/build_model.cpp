@@ -841,13 +841,6 @@ const std::optional<PeriodMinutes>& SolverModel::class_window(uint32_t class_ind
   return cell < windows.size() ? windows[cell] : kNone;
 }
 
-uint8_t session_period_count(const SolverModel& model, std::size_t class_index, std::size_t session) {
-  if (session > 2) return 0;
-  if (class_index < model.class_session_periods.size())
-    return model.class_session_periods[class_index][session];
-  return model.session_periods[session];
-}
-
 std::size_t count_locked_pairs(const std::vector<uint32_t>& cells, const std::vector<uint8_t>& next_cell) {
   std::vector<uint32_t> sorted = cells;
   std::sort(sorted.begin(), sorted.end());

@@ -206,7 +206,12 @@ inline int64_t teacher_weight(const SolverModel& model, std::size_t teacher) {
 
 // Periods of a session (0 morning, 1 afternoon, 2 evening) for one class: its
 // grade's own length where the grade sets one, else the school's.
-uint8_t session_period_count(const SolverModel& model, std::size_t class_index, std::size_t session);
+inline uint8_t session_period_count(const SolverModel& model, std::size_t class_index, std::size_t session) {
+  if (session > 2) return 0;
+  if (class_index < model.class_session_periods.size())
+    return model.class_session_periods[class_index][session];
+  return model.session_periods[session];
+}
 
 // True when the two clock windows overlap strictly.
 inline bool windows_overlap(const std::optional<PeriodMinutes>& a, const std::optional<PeriodMinutes>& b) {

@@ -1,0 +1,199 @@
+// bench_solver.cpp - the solver's inner-loop operations on a large school.
+//
+// A generated upper-secondary school: 60 classes, 120 teachers, twelve
+// subjects, six days of five morning and five afternoon periods, a room per
+// class and two laboratory groups.  The timetable is filled greedily with
+// the hard-constraint test, then the scorer, the slot cost and the hard test
+// are timed on it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/scoring.hpp"
+#include "kestrova/solver/slot_cost.hpp"
+#include "kestrova/util/chacha12.hpp"
+
+namespace kestrova {
+namespace {
+
+ProjectData large_school() {
+  ProjectData project;
+  SchoolInfo& school = project.school_info;
+  school.days_per_week = 6;
+  school.morning_periods = 5;
+  school.afternoon_periods = 5;
+  school.morning_break_after = 2;
+  school.afternoon_break_after = 2;
+
+  struct SubjectPlan {
+    const char* name;
+    uint8_t periods;
+    uint8_t difficulty;
+    int64_t group;  // 0 = none
+    int64_t room_group;
+  };
+  const SubjectPlan plans[] = {
+      {"Toán", 4, 3, 1, 0}, {"Lý", 3, 3, 1, 91},  {"Hóa", 2, 3, 1, 92}, {"Sinh", 2, 2, 1, 0},
+      {"Văn", 4, 2, 2, 0},  {"Sử", 2, 2, 2, 0},   {"Địa", 2, 2, 2, 0},  {"Anh", 3, 2, 0, 0},
+      {"Tin", 2, 2, 0, 91}, {"GDCD", 1, 1, 0, 0}, {"TD", 2, 1, 0, 0},   {"CN", 1, 1, 0, 0},
+  };
+  for (int64_t s = 0; s < 12; ++s) {
+    Subject subject;
+    subject.id = s + 1;
+    subject.code = subject.name = subject.short_name = plans[s].name;
+    subject.difficulty = plans[s].difficulty;
+    if (plans[s].group) subject.group_id = plans[s].group;
+    if (plans[s].room_group) subject.requires_room_group_id = plans[s].room_group;
+    project.subjects.push_back(subject);
+  }
+  for (int64_t r = 0; r < 66; ++r) {
+    Room room;
+    room.id = r + 1;
+    room.code = room.name = "P" + std::to_string(r + 1);
+    if (r >= 60) room.group_id = r < 63 ? 91 : 92;
+    room.location_id = r < 30 ? 1 : 2;
+    project.rooms.push_back(room);
+  }
+  for (int64_t t = 0; t < 120; ++t) {
+    Teacher teacher;
+    teacher.id = t + 1;
+    teacher.code = teacher.short_name = "GV" + std::to_string(t + 1);
+    project.teachers.push_back(teacher);
+    if (t % 3 == 0) {
+      TeacherConstraint row;
+      row.teacher_id = t + 1;
+      row.max_periods_per_day = 6;
+      row.max_gaps_per_session = 1;
+      row.avoid_last_period = true;
+      row.soft_avoid_slots = {{static_cast<uint8_t>(t % 6), 1, 4}};
+      project.teacher_constraints.push_back(row);
+    }
+  }
+  int64_t assignment_id = 1;
+  for (int64_t c = 0; c < 60; ++c) {
+    SchoolClass school_class;
+    school_class.id = c + 1;
+    school_class.grade = static_cast<uint8_t>(10 + c / 20);
+    school_class.code = school_class.name =
+        std::to_string(school_class.grade) + "A" + std::to_string(c % 20 + 1);
+    school_class.session_mode = "both";
+    school_class.default_room_id = c + 1;
+    school_class.location_id = c < 30 ? 1 : 2;
+    project.classes.push_back(school_class);
+    for (int64_t s = 0; s < 12; ++s) {
+      Assignment assignment;
+      assignment.id = assignment_id++;
+      assignment.class_id = c + 1;
+      assignment.subject_id = s + 1;
+      // Ten teachers per subject, each with six classes.
+      assignment.teacher_id = s * 10 + c / 6 + 1;
+      assignment.periods_per_week = plans[s].periods;
+      project.assignments.push_back(assignment);
+    }
+  }
+  SubjectConstraint doubles;
+  doubles.id = 1;
+  doubles.subject_id = 1;
+  doubles.double_period_sessions = 1;
+  doubles.max_periods_per_session = 2;
+  project.subject_constraints.push_back(doubles);
+  SubjectGroupConstraint science;
+  science.id = 1;
+  science.subject_group_id = 1;
+  science.max_periods_per_day = 4;
+  project.subject_group_constraints.push_back(science);
+  return project;
+}
+
+struct Fixture {
+  SolverModel model;
+  PlacementState state;
+  OptimizeConfig config = default_scoring_config();
+  std::size_t placed = 0;
+
+  Fixture() {
+    ProjectData project = large_school();
+    model = build_solver_model(project, true, false);
+    state = build_initial_state(model, project);
+    ChaCha12 random(2026);
+    std::vector<std::size_t> cells(model.cell_count());
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = i;
+    for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+      random.shuffle(cells);
+      for (std::size_t cell : cells) {
+        PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
+        if (!verdict.placeable()) continue;
+        place_lesson(state, model, unit, cell, verdict.chosen_room());
+        ++placed;
+        break;
+      }
+    }
+  }
+};
+
+const Fixture& fixture() {
+  static const Fixture instance;
+  return instance;
+}
+
+void BM_EvaluateTimetable(benchmark::State& bench) {
+  const Fixture& f = fixture();
+  for (auto _ : bench) {
+    QualityReport report = evaluate_timetable(f.model, f.state, f.config);
+    benchmark::DoNotOptimize(report);
+  }
+  bench.counters["units"] = static_cast<double>(f.model.lessons.size());
+  bench.counters["placed"] = static_cast<double>(f.placed);
+}
+BENCHMARK(BM_EvaluateTimetable)->Unit(benchmark::kMicrosecond);
+
+// One call per (unit, cell): the units are priced where they are not placed.
+void BM_SlotCost(benchmark::State& bench) {
+  const Fixture& f = fixture();
+  PlacementState state = f.state;
+  std::vector<std::size_t> units;
+  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
+    unplace_lesson(state, f.model, unit);
+    units.push_back(unit);
+  }
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    std::size_t unit = units[i % units.size()];
+    std::size_t cell = (i * 7) % f.model.cell_count();
+    benchmark::DoNotOptimize(slot_cost(f.model, state, unit, cell));
+    ++i;
+  }
+}
+BENCHMARK(BM_SlotCost)->Unit(benchmark::kMicrosecond);
+
+void BM_CanPlaceLesson(benchmark::State& bench) {
+  const Fixture& f = fixture();
+  PlacementState state = f.state;
+  std::vector<std::size_t> units;
+  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
+    unplace_lesson(state, f.model, unit);
+    units.push_back(unit);
+  }
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    std::size_t unit = units[i % units.size()];
+    std::size_t cell = (i * 7) % f.model.cell_count();
+    benchmark::DoNotOptimize(can_place_lesson(state, f.model, unit, cell));
+    ++i;
+  }
+}
+BENCHMARK(BM_CanPlaceLesson)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildSolverModel(benchmark::State& bench) {
+  ProjectData project = large_school();
+  for (auto _ : bench) benchmark::DoNotOptimize(build_solver_model(project, true, false));
+}
+BENCHMARK(BM_BuildSolverModel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kestrova
+
+BENCHMARK_MAIN();
