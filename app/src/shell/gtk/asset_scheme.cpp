@@ -9,26 +9,20 @@
 #include <string>
 
 #include "kestrova/shell/asset_table.hpp"
-#include "kestrova/shell/content_policy.hpp"
 #include "shell.hpp"
 
 namespace kestrova::shell {
 
 namespace {
 
-const std::string& page_policy() {
-  static const std::string policy = content_security_policy(embedded_asset_table().script_hashes);
-  return policy;
-}
-
-void finish(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, guint status,
-            const char* reason, std::string_view content_type) {
+void finish(const Shell& shell, WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
+            guint status, const char* reason, std::string_view content_type) {
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_response_set_content_type(response, std::string(content_type).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", std::string(content_type).c_str());
-  soup_message_headers_append(headers, "Content-Security-Policy", page_policy().c_str());
+  soup_message_headers_append(headers, "Content-Security-Policy", shell.app_context.content_policy.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", "no-store");
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
@@ -37,24 +31,26 @@ void finish(WebKitURISchemeRequest* request, GInputStream* body, gint64 length, 
   g_object_unref(body);
 }
 
-void serve_request(WebKitURISchemeRequest* request, gpointer) {
+void serve_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& shell = *static_cast<const Shell*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const EmbeddedAsset* asset = find_asset(embedded_asset_table(), path ? path : "/");
+  const EmbeddedAsset* asset = find_asset(*shell.app_context.assets, path ? path : "/");
   if (!asset) {
     static constexpr std::string_view kNotFound = "Không tìm thấy tệp giao diện.";
     GInputStream* body = g_memory_input_stream_new_from_data(kNotFound.data(), kNotFound.size(), nullptr);
-    finish(request, body, kNotFound.size(), 404, "Not Found", "text/plain; charset=utf-8");
+    finish(shell, request, body, kNotFound.size(), 404, "Not Found", "text/plain; charset=utf-8");
     return;
   }
   // The bytes are static: the stream reads them in place.
   GInputStream* body = g_memory_input_stream_new_from_data(asset->bytes.data(), asset->bytes.size(), nullptr);
-  finish(request, body, static_cast<gint64>(asset->bytes.size()), 200, "OK", asset->content_type);
+  finish(shell, request, body, static_cast<gint64>(asset->bytes.size()), 200, "OK", asset->content_type);
 }
 
 }  // namespace
 
-void register_interface_scheme(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, kInterfaceScheme, serve_request, nullptr, nullptr);
+void register_interface_scheme(Shell& shell) {
+  WebKitWebContext* context = shell.context;
+  webkit_web_context_register_uri_scheme(context, kInterfaceScheme, serve_request, &shell, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kInterfaceScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kInterfaceScheme);

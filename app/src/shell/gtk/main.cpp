@@ -1,27 +1,26 @@
 // main.cpp - the desktop program: starts the shell around the shared state.
 //
 // Start-up order: the shared AppState (no project, idle solve slot), the
-// command dispatcher behind the script bridge, the configured window with
-// the embedded interface, then the main loop until the window closes.  A
-// shell that cannot start says why on the standard error stream and exits
-// with a failure status; nothing is shown in a window.
+// application context (configuration, embedded interface, policy) built on
+// a thread with an 8 MiB stack, the configured window with the command
+// dispatcher behind its script bridge, then the main loop until the window
+// closes.  A shell that cannot start says why on the standard error stream
+// and exits with a failure status (101 when the context itself failed);
+// nothing is shown in a window.
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kestrova/shell/app_config.hpp"
 #include "kestrova/state/app_state.hpp"
+#include "kestrova/state/startup.hpp"
 #include "shell.hpp"
 
 namespace {
 
 constexpr const char* kAutomationFlag = "--automation";
-
-int report_failure(const std::string& reason) {
-  std::fprintf(stderr, "error while running Kestrova: %s\n", reason.c_str());
-  return 1;
-}
 
 void stop_background_work(kestrova::AppState& state) {
   // A background solve still running would keep the process alive while
@@ -43,13 +42,14 @@ int main(int argc, char** argv) {
   // Resolved now: once the updater replaces the program's file the link
   // would name the deleted one.
   auto program = kestrova::shell::current_program_path();
-  if (!program) return report_failure(program.error());
+  if (!program) kestrova::exit_run_failure(program.error());
   shell.restart = kestrova::shell::restart_command(*program, arguments);
 
   g_set_prgname("kestrova");
   g_set_application_name(std::string(kestrova::shell::app_config().product_name).c_str());
   if (!gtk_init_check(&argc, &argv)) {
-    return report_failure("không mở được màn hình hiển thị (kiểm tra biến DISPLAY hoặc WAYLAND_DISPLAY)");
+    kestrova::exit_run_failure(
+        "không mở được màn hình hiển thị (kiểm tra biến DISPLAY hoặc WAYLAND_DISPLAY)");
   }
 
   // The main thread owns the default main context for the whole run, so
@@ -59,6 +59,15 @@ int main(int argc, char** argv) {
 
   kestrova::AppState state;
   shell.state = &state;
+
+  // Built on the context thread; a failure there ends the process with its
+  // one-line message and status 101.
+  shell.app_context = kestrova::build_on_context_thread<kestrova::shell::AppContext>([] {
+    auto context = kestrova::shell::build_app_context(kestrova::shell::app_config(),
+                                                      kestrova::shell::embedded_asset_table());
+    if (!context) throw std::runtime_error(context.error());
+    return std::move(*context);
+  });
   kestrova::shell::create_main_window(shell);
   gtk_main();
   stop_background_work(state);

@@ -70,9 +70,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }  // namespace
 
 void create_main_window(Shell& shell) {
-  const AppConfig& config = app_config();
+  const AppConfig& config = *shell.app_context.config;
   shell.context = webkit_web_context_get_default();
-  register_interface_scheme(shell.context);
+  register_interface_scheme(shell);
   if (shell.automation) {
     webkit_web_context_set_automation_allowed(shell.context, TRUE);
     g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started), &shell);

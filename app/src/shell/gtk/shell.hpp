@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/shell/app_context.hpp"
 #include "kestrova/shell/bridge_script.hpp"
 #include "kestrova/shell/permissions.hpp"
 #include "kestrova/shell/restart.hpp"
@@ -36,6 +37,7 @@ inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
 
 struct Shell {
   AppState* state = nullptr;
+  AppContext app_context;
   bool automation = false;
   RestartCommand restart;
   int exit_code = 0;
@@ -56,7 +58,7 @@ struct Shell {
 void post_to_main(std::function<void()> task);
 
 // Web content: the interface scheme, the window and its web view.
-void register_interface_scheme(WebKitWebContext* context);
+void register_interface_scheme(Shell& shell);
 void create_main_window(Shell& shell);
 
 // Bridge: messages from the page, answers and events back to it.

@@ -215,6 +215,7 @@ void run_automation_operation(Shell& shell, std::string_view operation, int64_t 
     // when its call resolves.
     std::thread([&shell, id, name, payloads] {
       for (const JsonValue& payload : payloads) shell.state->emit_event(name, payload.dump());
+      shell.state->flush_events();
       post_to_main([&shell, id] { reply_null(shell, id); });
     }).detach();
     return;
