@@ -211,6 +211,32 @@ const tests = [
     },
   ],
   [
+    "the updater refuses to install anything it has not downloaded and verified",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const answers = await session.runAsync(`return {
+        download: await __e2e.outcome("updater|download_and_install", {}),
+        install: await __e2e.outcome("updater|install", {}),
+        // Runs on the updater's own thread; whatever the network says, the
+        // call settles and the page goes on.
+        check: await __e2e.outcome("updater|check", { timeout: 3000 }),
+        version: await __e2e.outcome("app|version", {}),
+      };`);
+      assertEqual(
+        answers.download,
+        { ok: false, error: "Chưa có bản cập nhật nào được tìm thấy.", type: "string" },
+        "download without a release",
+      );
+      assertEqual(
+        answers.install,
+        { ok: false, error: "Bản cập nhật chưa được tải về và xác thực.", type: "string" },
+        "install without a download",
+      );
+      assert(answers.check.ok || answers.check.type === "string", `check: ${JSON.stringify(answers.check)}`);
+      assertEqual(answers.version.value, "1.0.0", "version after the check");
+    },
+  ],
+  [
     "listen receives solve-progress from a worker thread and stops after unlisten",
     async (session) => {
       await session.run(INSTALL_PROBE);
