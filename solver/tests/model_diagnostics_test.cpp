@@ -93,6 +93,7 @@ TEST(DiagnosticsWrite, GoldenForms) {
   preview.warnings = {"Chú ý \"phòng\""};
   preview.broken_constraints = {broken_row};
   preview.summary = "2 bước";
+  preview.affected_class_count = 1;  // ranks the options; never written
 
   PcgdReport report;
   report.issues = {bare_issue};

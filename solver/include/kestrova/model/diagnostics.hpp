@@ -112,13 +112,16 @@ struct PlannedMove {
   bool operator==(const PlannedMove&) const = default;
 };
 
-// One plan of moves, as a preview.
+// One plan of moves, as a preview.  affected_class_count stays in memory:
+// the planner ranks its options by it, the interface never sees it, so it
+// is not in the field list below.
 struct MovePreview {
   bool feasible = false;
   std::vector<PlannedMove> moves;  // in the order of the plan
   std::vector<std::string> warnings;
   std::vector<BrokenConstraint> broken_constraints;
   std::string summary;
+  uint64_t affected_class_count = 0;  // distinct classes whose lessons the plan moves
 
   bool operator==(const MovePreview&) const = default;
 };

@@ -44,7 +44,9 @@ struct RecordSchema<ConstraintsSnapshot> {
 // skipped) or an array of the five lists by position.  Only white space may
 // follow the value ("trailing characters ..."), and nesting deeper than 128
 // levels is refused ("recursion limit exceeded ...").  Failures of the text
-// carry their line and column.
+// itself (syntax, a repeated key, trailing characters, nesting) carry their
+// line and column; a list element that does not read as its record is
+// reported with its reader's message alone.
 Result<ConstraintsSnapshot> read_constraints_snapshot(std::string_view text);
 
 // The stored text: one compact object with the five keys in order.
