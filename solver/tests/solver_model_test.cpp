@@ -253,6 +253,37 @@ TEST(SolverModelAllowedCells, SessionModesAndPreferences) {
   }
 }
 
+TEST(SolverModelAllowedCells, SubjectGroupSessionRules) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> class_id, class_group_id;
+    bool restricts;
+  };
+  const Case cases[] = {
+      {"every class", std::nullopt, std::nullopt, true}, {"this class", 1, std::nullopt, true},
+      {"another class", 2, std::nullopt, false},         {"this class group", std::nullopt, 40, true},
+      {"another class group", std::nullopt, 41, false},
+  };
+  for (const Case& c : cases) {
+    ProjectBuilder builder(2, 3, 3);
+    builder.add_class(1, "10A1").group_id = 40;
+    builder.add_class(2, "10A2");
+    builder.add_subject(1, "Lý").group_id = 70;
+    builder.assign(1, 1, 1, std::nullopt, 1);
+    SubjectGroupConstraint rule;
+    rule.subject_group_id = 70;
+    rule.class_id = c.class_id;
+    rule.class_group_id = c.class_group_id;
+    rule.session_only = "afternoon";
+    builder.project.subject_group_constraints.push_back(rule);
+    SolverModel model = builder.model();
+    EXPECT_EQ(model.lessons[0].allowed_cells,
+              c.restricts ? session_set(model, {1}) : session_set(model, {0, 1}))
+        << c.name;
+    EXPECT_EQ(model.class_group_rules[0].size(), c.restricts ? 1u : 0u) << c.name;
+  }
+}
+
 TEST(SolverModelAllowedCells, MorningClassWithoutMorningSessionsHasNoCells) {
   ProjectBuilder builder(5, 5, 5);
   builder.project.school_info.has_morning = false;
