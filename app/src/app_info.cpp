@@ -3,6 +3,6 @@
 
 namespace kestrova {
 
-std::string_view app_version() { return "0.1.0"; }
+std::string_view app_version() { return "1.0.0"; }
 
 }  // namespace kestrova
