@@ -1,5 +1,5 @@
-// coordination_stubs.cpp - handlers of the coordination, log and elective-class commands whose bodies are not
-// written yet.
+// coordination_stubs.cpp - handlers of the coordination, log and
+// elective-class commands whose bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

@@ -1,5 +1,5 @@
-// credential_stubs.cpp - handlers of the credential-store commands whose bodies are not
-// written yet.
+// credential_stubs.cpp - handlers of the credential-store commands whose
+// bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

@@ -1,5 +1,5 @@
-// diagnostics_stubs.cpp - handlers of the diagnostics and repair commands whose bodies are not
-// written yet.
+// diagnostics_stubs.cpp - handlers of the diagnostics and repair commands
+// whose bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

@@ -1,5 +1,5 @@
-// export_stubs.cpp - handlers of the commands on exports, links and notifications whose bodies are not
-// written yet.
+// export_stubs.cpp - handlers of the commands on exports, links and
+// notifications whose bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

@@ -1,5 +1,5 @@
-// project_file_stubs.cpp - handlers of the commands on project files, backups and settings whose bodies are
-// not written yet.
+// project_file_stubs.cpp - handlers of the commands on project files, backups
+// and settings whose bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

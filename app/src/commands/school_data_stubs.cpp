@@ -1,5 +1,5 @@
-// school_data_stubs.cpp - handlers of the commands on school data whose bodies are not
-// written yet.
+// school_data_stubs.cpp - handlers of the commands on school data whose bodies
+// are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.

@@ -1,5 +1,5 @@
-// solve_stubs.cpp - handlers of the solve, timetable and scenario commands whose bodies are not
-// written yet.
+// solve_stubs.cpp - handlers of the solve, timetable and scenario commands
+// whose bodies are not written yet.
 //
 // Each answers "Lệnh {name} chưa được hỗ trợ." and nothing else.  A handler
 // that gets its real body moves out of this file into its own.
