@@ -5,6 +5,8 @@
 // key's secret half never enters the source tree.
 #include "kestrova/shell/app_config.hpp"
 
+#include "kestrova/app_info.hpp"
+
 #ifndef KESTROVA_UPDATE_ENDPOINT
 #define KESTROVA_UPDATE_ENDPOINT "https://updates.kestrova.vn/kestrova/latest.json"
 #endif
@@ -16,9 +18,9 @@ namespace kestrova::shell {
 
 const AppConfig& app_config() {
   static const AppConfig config{
-      .product_name = "Kestrova",
-      .version = "1.0.0",
-      .identifier = "vn.qv.kestrova",
+      .product_name = kProductName,
+      .version = app_version(),
+      .identifier = kAppIdentifier,
       .window =
           {
               .label = "main",
