@@ -167,6 +167,30 @@ const ScoreCase kCases[] = {
      4,
      nullptr,
      [](OptimizeConfig& c) { c.phase_balance_sessions = false; }},
+    // Two periods of class A over a limit of one a class: 16 x 5; compact 4.
+    {"teacher periods a session for one class",
+     [](ProjectBuilder& b) {
+       three_lessons(b);
+       b.teacher_rule(1).max_periods_per_session_per_class = 1;
+     },
+     {{0, 0, 0, 0}, {1, 0, 0, 1}},
+     80 + 4},
+    // Two lesson plans (grade 10 Toán, grade 10 Lý) over a limit of one: 10 x 5.
+    {"lesson plans a session",
+     [](ProjectBuilder& b) {
+       three_lessons(b);
+       b.teacher_rule(1).max_lesson_plans_per_session = 1;
+     },
+     {{0, 0, 0, 0}, {1, 0, 0, 1}},
+     50 + 4},
+    // Fewer periods than the minimum: (3 - 2) x 10 x 5.
+    {"teacher periods below the minimum",
+     [](ProjectBuilder& b) {
+       three_lessons(b);
+       b.teacher_rule(1).min_periods_per_session = 3;
+     },
+     {{0, 0, 0, 0}, {1, 0, 0, 1}},
+     50 + 4},
     // Three in a row over a limit of two: 18 x 5; compact 4.
     {"consecutive periods",
      [](ProjectBuilder& b) {

@@ -312,6 +312,13 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
   const CellSet& avoided = model.teacher_soft_avoid_cells[teacher];
   TeacherWeek week;
   TeacherDayFlags day;
+  // Only teachers with a constraint row read the edge, location, per-class
+  // and lesson-plan facts, so the others skip collecting them.
+  const bool needs_last = row && (row->avoid_last_period || row->no_morning_last_and_afternoon_first);
+  const bool needs_locations =
+      row && (row->one_location_per_session || row->gap_between_locations || row->no_two_location_moves);
+  const bool needs_classes = row && config.phase_balance_sessions &&
+                             (row->max_periods_per_session_per_class || row->max_lesson_plans_per_session);
 
   auto visit_session = [&](const SessionCells& session) {
     scratch.per_class.clear();
@@ -324,13 +331,16 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
       if (unit == kNoIndex) continue;
       const LessonUnit& lesson = model.lessons[unit];
       ++week.occupied;
-      if (is_last_period_of_session(model, lesson, session.session, session.periods[i])) {
+      if (needs_last && is_last_period_of_session(model, lesson, session.session, session.periods[i])) {
         last_taught = true;
         if (session.session == 0) day.morning_last = true;
       }
-      if (std::optional<int64_t> location = placed_location(state, model, unit))
-        scratch.locations.emplace_back(session.periods[i], *location);
+      if (needs_locations) {
+        if (std::optional<int64_t> location = placed_location(state, model, unit))
+          scratch.locations.emplace_back(session.periods[i], *location);
+      }
       for (uint32_t class_index : lesson.classes) {
+        if (!needs_classes) break;
         auto entry = std::find_if(scratch.per_class.begin(), scratch.per_class.end(),
                                   [&](const auto& e) { return e.first == class_index; });
         if (entry == scratch.per_class.end())
