@@ -215,9 +215,10 @@ TEST(CommandTable, SampleCallOfEveryRowDecodes) {
 // project openers) would act outside the test.
 TEST(CommandTable, UnbuiltHandlersSayTheyAreNotSupported) {
   AppState state;
-  const std::set<std::string_view> skipped = {"cancel_background_solve_cmd", "open_project_cmd",
-                                              "create_project_cmd", "open_or_create_default_project_cmd",
-                                              "create_sample_project_cmd"};
+  // prepare_for_update_cmd answers null, not a refusal, without a project.
+  const std::set<std::string_view> skipped = {
+      "cancel_background_solve_cmd",        "open_project_cmd",          "create_project_cmd",
+      "open_or_create_default_project_cmd", "create_sample_project_cmd", "prepare_for_update_cmd"};
   for (const CommandRow& row : command_table()) {
     if (!row.takes_state || skipped.count(row.name)) continue;
     SCOPED_TRACE(std::string(row.name));
