@@ -187,6 +187,37 @@ void BM_CanPlaceLesson(benchmark::State& bench) {
 }
 BENCHMARK(BM_CanPlaceLesson)->Unit(benchmark::kMicrosecond);
 
+// The same test on cells where the unit's classes and teachers are free, so
+// the rules past the occupancy check run too.
+void BM_CanPlaceLessonFreeCells(benchmark::State& bench) {
+  const Fixture& f = fixture();
+  PlacementState state = f.state;
+  std::vector<std::size_t> units;
+  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
+    unplace_lesson(state, f.model, unit);
+    units.push_back(unit);
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> probes;
+  for (std::size_t unit : units) {
+    const LessonUnit& lesson = f.model.lessons[unit];
+    for (std::size_t cell = 0; cell < f.model.cell_count(); ++cell) {
+      std::optional<CoveredCells> covered = covered_cells(f.model, lesson, cell);
+      if (!covered || !lesson.allowed_starts.contains(cell)) continue;
+      bool free = true;
+      for (uint32_t c : lesson.classes) free = free && !state.class_busy[c].intersects(covered->set);
+      for (uint32_t t : lesson.teachers) free = free && !state.teacher_busy[t].intersects(covered->set);
+      if (free) probes.emplace_back(unit, cell);
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : bench) {
+    const auto& [unit, cell] = probes[i++ % probes.size()];
+    benchmark::DoNotOptimize(can_place_lesson(state, f.model, unit, cell));
+  }
+  bench.counters["probes"] = static_cast<double>(probes.size());
+}
+BENCHMARK(BM_CanPlaceLessonFreeCells)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildSolverModel(benchmark::State& bench) {
   ProjectData project = large_school();
   for (auto _ : bench) benchmark::DoNotOptimize(build_solver_model(project, true, false));
