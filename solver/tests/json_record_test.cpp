@@ -64,8 +64,11 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
 class ToyLessonRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ToyLessonRead, GivesTheExactErrorText) {
+  // Read from the parsed value, as command arguments are: no position.
   const ReadCase& c = GetParam();
-  Result<ToyLesson> lesson = read_json_text<ToyLesson>(c.text);
+  Result<JsonValue> parsed = parse_json_text(c.text);
+  Result<ToyLesson> lesson =
+      parsed.ok() ? read_json<ToyLesson>(*parsed) : Result<ToyLesson>(std::move(parsed).take_error());
   if (c.error == nullptr) {
     EXPECT_TRUE(lesson.ok()) << (lesson.ok() ? "" : lesson.error());
     return;
@@ -243,6 +246,66 @@ TEST(JsonMapLevels, RepeatedKeysReplaceOnlyInMapLevels) {
   // Arrays do not count as levels.
   EXPECT_TRUE(parse_json_text(R"([{"a":1,"a":2}])", 1).ok());
   EXPECT_FALSE(parse_json_text(R"({"a":1,"a":2})").ok());
+}
+
+}  // namespace
+}  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+struct TextCase {
+  const char* label;
+  const char* text;
+  const char* error;
+};
+
+// Reading from text adds where the reader stood.  Errors inside the value
+// name the end of the failing value; syntax errors name the offending byte.
+TEST(JsonTextErrors, NameWhatIsWrongAndWhere) {
+  using Cells = std::vector<ToyCell>;
+  const TextCase cases[] = {
+      {"second element lacks day", "[{\"day\":1,\"session\":0,\"period\":0},\n {\"session\":0,\"period\":1}]",
+       "missing field `day` at line 2 column 25"},
+      {"value out of range", R"([{"day":300,"session":0,"period":0}])",
+       "invalid value: integer `300`, expected u8 at line 1 column 11"},
+      {"number at the very end", R"([[1,2,300]])",
+       "invalid value: integer `300`, expected u8 at line 1 column 9"},
+      {"short array element", R"([[1,2]])",
+       "invalid length 2, expected struct ToyCell with 3 elements at line 1 column 6"},
+      {"not a list", "null", "invalid type: null, expected a sequence at line 1 column 4"},
+      {"object for list", "{}", "invalid type: map, expected a sequence at line 1 column 2"},
+      {"trailing comma", "[[1,2,3],]", "trailing comma at line 1 column 10"},
+      {"missing comma", "[[1,2,3] [1,2,3]]", "expected `,` or `]` at line 1 column 10"},
+      {"ends inside the list", "[[1,2,3]", "EOF while parsing a list at line 1 column 8"},
+      {"ends inside an object", "[{\"day\":1", "EOF while parsing an object at line 1 column 9"},
+      {"ends inside a string", "[\"ab", "EOF while parsing a string at line 1 column 4"},
+      {"trailing characters", "[] x", "trailing characters at line 1 column 4"},
+      {"error inside comes before trailing text", "[[1,2]] x",
+       "invalid length 2, expected struct ToyCell with 3 elements at line 1 column 6"},
+      {"key not a string", "[{1:2}]", "key must be a string at line 1 column 3"},
+      {"missing colon", R"([{"day" 1}])", "expected `:` at line 1 column 9"},
+      {"trailing comma in object", R"([{"day":1,}])", "trailing comma at line 1 column 11"},
+      {"missing comma in object", R"([{"day":1 "session":0}])", "expected `,` or `}` at line 1 column 19"},
+      {"bad literal", "[tru]", "expected value at line 1 column 5"},
+      {"number too large", "[1e400]", "number out of range at line 1 column 6"},
+  };
+  for (const TextCase& c : cases) {
+    Result<Cells> cells = read_json_text<Cells>(c.text);
+    ASSERT_FALSE(cells.ok()) << c.label;
+    EXPECT_EQ(cells.error(), c.error) << c.label;
+  }
+}
+
+TEST(JsonTextErrors, NestingIsLimited) {
+  std::string deep(kJsonMaxNesting, '[');
+  deep += std::string(kJsonMaxNesting, ']');
+  EXPECT_TRUE(parse_json_text(deep).ok());
+  std::string deeper = "[" + deep + "]";
+  Result<JsonValue> too_deep = parse_json_text(deeper);
+  ASSERT_FALSE(too_deep.ok());
+  EXPECT_EQ(too_deep.error(), "recursion limit exceeded at line 1 column 129");
+  EXPECT_FALSE(parse_json_text(std::string(100000, '[')).ok());
 }
 
 }  // namespace

@@ -225,9 +225,9 @@ TEST(TeacherConstraintRead, OnlyTheRequiredKeys) {
 }
 
 TEST(TeacherConstraintRead, FirstMissingInDeclaredOrder) {
-  EXPECT_EQ(read_json_text<TeacherConstraint>(R"({"oneLocationPerSession":true})").error(),
+  EXPECT_EQ(testing_support::read_argument<TeacherConstraint>(R"({"oneLocationPerSession":true})").error(),
             "missing field `teacherId`");
-  EXPECT_EQ(read_json_text<TeacherConstraint>(
+  EXPECT_EQ(testing_support::read_argument<TeacherConstraint>(
                 R"({"teacherId":1,"oneLocationPerSession":true,"gapBetweenLocations":true,)"
                 R"("noTwoLocationMoves":true,"avoidFirstPeriod":true})")
                 .error(),
@@ -247,10 +247,11 @@ TEST(SoftSlotRead, ListTextWholeOrNothing) {
   Result<Cells> cells = read_json_text<Cells>(R"([{"day":0,"session":1,"period":2},[3,0,1]])");
   ASSERT_TRUE(cells.ok()) << cells.error();
   EXPECT_EQ(*cells, (Cells{{0, 1, 2}, {3, 0, 1}}));
+  // A list column's text: the failure names its place in the text.
   Result<Cells> bad = read_json_text<Cells>(R"([{"day":0,"session":1,"period":2},{"session":0,"period":1}])");
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error(), "missing field `day`");
-  EXPECT_EQ(read_json_text<Cells>("null").error(), "invalid type: null, expected a sequence");
+  EXPECT_EQ(bad.error(), "missing field `day` at line 1 column 58");
+  EXPECT_EQ(read_json_text<Cells>("null").error(), "invalid type: null, expected a sequence at line 1 column 4");
 }
 
 TEST(SubjectConstraintRead, WholeSchoolRecord) {
@@ -274,14 +275,16 @@ TEST(SubjectConstraintRead, WholeSchoolRecord) {
 }
 
 TEST(SubjectConstraintRead, MissingKeysInDeclaredOrder) {
-  EXPECT_EQ(read_json_text<SubjectConstraint>(R"({"id":0,"subjectId":4,"avoidDoubleAcrossBreak":true,)"
-                                              R"("alternateDays":false})")
+  EXPECT_EQ(testing_support::read_argument<SubjectConstraint>(
+                R"({"id":0,"subjectId":4,"avoidDoubleAcrossBreak":true,)"
+                R"("alternateDays":false})")
                 .error(),
             "missing field `doublePeriodSessions`");
   // sessionOnly is required here, unlike the subject-group rule's.
-  EXPECT_EQ(read_json_text<SubjectConstraint>(R"({"id":0,"subjectId":4,"doublePeriodSessions":0,)"
-                                              R"("avoidDoubleAcrossBreak":true,"avoidDoubleDays":[],)"
-                                              R"("alternateDays":false})")
+  EXPECT_EQ(testing_support::read_argument<SubjectConstraint>(
+                R"({"id":0,"subjectId":4,"doublePeriodSessions":0,)"
+                R"("avoidDoubleAcrossBreak":true,"avoidDoubleDays":[],)"
+                R"("alternateDays":false})")
                 .error(),
             "missing field `sessionOnly`");
 }
@@ -295,7 +298,8 @@ TEST(SubjectGroupConstraintRead, MinimalRecordWrittenInFull) {
             R"("minPeriodsPerSession":null,"maxPeriodsPerDay":null,"maxSubjectsPerSession":null,)"
             R"("maxSessionsPerWeek":null,"maxMorningPeriodsPerWeek":null,"maxAfternoonPeriodsPerWeek":null,)"
             R"("sessionOnly":"any"})");
-  EXPECT_EQ(read_json_text<SubjectGroupConstraint>(R"({"classId":3})").error(), "missing field `id`");
+  EXPECT_EQ(testing_support::read_argument<SubjectGroupConstraint>(R"({"classId":3})").error(),
+            "missing field `id`");
 }
 
 TEST(SubjectGroupConstraintRead, SevenElementsTakeTheLaterDefaults) {

@@ -7,6 +7,7 @@
 
 #include "kestrova/json/read_text.hpp"
 #include "kestrova/model/notify_payloads.hpp"
+#include "model_record_checks.hpp"
 
 namespace kestrova {
 namespace {
@@ -161,7 +162,7 @@ TEST(EmailBatchPayload, PortWidth) {
     SCOPED_TRACE(c.port);
     std::string text = std::string(R"({"smtpHost":"h","smtpPort":)") + c.port +
                        R"(,"username":"u","password":"p","fromName":"","items":[]})";
-    Result<EmailBatchPayload> payload = read_json_text<EmailBatchPayload>(text);
+    Result<EmailBatchPayload> payload = testing_support::read_argument<EmailBatchPayload>(text);
     if (c.error == nullptr) {
       EXPECT_TRUE(payload.ok()) << payload.error();
       continue;
@@ -172,14 +173,14 @@ TEST(EmailBatchPayload, PortWidth) {
 }
 
 TEST(EmailBatchPayload, FirstMissingFieldInFieldOrder) {
-  Result<EmailBatchPayload> payload =
-      read_json_text<EmailBatchPayload>(R"({"fromName":"","password":"p","username":"u","smtpPort":25})");
+  Result<EmailBatchPayload> payload = testing_support::read_argument<EmailBatchPayload>(
+      R"({"fromName":"","password":"p","username":"u","smtpPort":25})");
   ASSERT_FALSE(payload.ok());
   EXPECT_EQ(payload.error(), "missing field `smtpHost`");
 }
 
 TEST(EmailBatchPayload, TextsArriveAsSentAndArrayEqualsObject) {
-  Result<EmailBatchPayload> object = read_json_text<EmailBatchPayload>(
+  Result<EmailBatchPayload> object = testing_support::read_argument<EmailBatchPayload>(
       R"({"smtpHost":" smtp.vn ","smtpPort":465,"username":"u","password":" p ","fromName":"Trường",)"
       R"("items":[{"toEmail":" a@b.vn ","toName":"","subject":"s","htmlBody":"h"}]})");
   ASSERT_TRUE(object.ok()) << object.error();
@@ -188,14 +189,14 @@ TEST(EmailBatchPayload, TextsArriveAsSentAndArrayEqualsObject) {
   ASSERT_EQ(object->items.size(), 1u);
   EXPECT_EQ(object->items[0].to_email, " a@b.vn ");
 
-  Result<EmailBatchPayload> array =
-      read_json_text<EmailBatchPayload>(R"([" smtp.vn ",465,"u"," p ","Trường",[[" a@b.vn ","","s","h"]]])");
+  Result<EmailBatchPayload> array = testing_support::read_argument<EmailBatchPayload>(
+      R"([" smtp.vn ",465,"u"," p ","Trường",[[" a@b.vn ","","s","h"]]])");
   ASSERT_TRUE(array.ok()) << array.error();
   EXPECT_EQ(*array, *object);
 }
 
 TEST(EmailBatchPayload, OneBadItemFailsThePayload) {
-  Result<EmailBatchPayload> payload = read_json_text<EmailBatchPayload>(
+  Result<EmailBatchPayload> payload = testing_support::read_argument<EmailBatchPayload>(
       R"({"smtpHost":"h","smtpPort":25,"username":"u","password":"p","fromName":"",)"
       R"("items":[{"toEmail":"a","toName":"","subject":"s","htmlBody":"h"},{"toEmail":"b","toName":null}]})");
   ASSERT_FALSE(payload.ok());

@@ -62,6 +62,15 @@ inline JsonValue parse(const std::string& text) {
   return value.ok() ? *value : JsonValue();
 }
 
+// Reads a record the way a command argument is read: from the parsed value,
+// so errors carry no place in a text.
+template <class T>
+Result<T> read_argument(std::string_view text) {
+  Result<JsonValue> value = parse_json_text(text);
+  if (!value.ok()) return std::move(value).take_error();
+  return read_json<T>(*value);
+}
+
 // The object's values in key order: the record's positional form.
 inline JsonValue positional(const JsonValue& object, size_t length) {
   JsonValue array = JsonValue::array();

@@ -1,10 +1,11 @@
 // json_text.cpp - strict parsing of JSON text.
 //
-// nlohmann's parser does the lexing; two things are added on top.  Our own
-// handler of its parse events builds the DOM and stops at the first key
-// given twice in one object, which nlohmann's DOM would collapse into one.
-// And the input is read through an iterator that counts the bytes handed
-// out, so that an error can name its line and column.
+// nlohmann's parser does the lexing; the rest is ours.  Our handler of its
+// parse events builds the DOM, stops at the first key given twice in one
+// object (which nlohmann's DOM would collapse into one) and at a nesting
+// deeper than any record needs.  The input is read through an iterator that
+// counts the bytes handed out, so that an error can name its line and
+// column, and nlohmann's long messages are replaced by short fixed words.
 #include "kestrova/json/json_text.hpp"
 
 #include <iterator>
@@ -45,12 +46,44 @@ class CountingIterator {
   size_t* consumed_ = nullptr;
 };
 
-// nlohmann's messages read "[json.exception.parse_error.101] parse error at
-// line 1, column 5: syntax error ..."; keep only the part after the place.
-std::string syntax_message(const std::string& what) {
-  size_t colon = what.find(": ");
-  if (colon == std::string::npos) return what;
-  return what.substr(colon + 2);
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+enum class Open { none, array, object };
+
+// Turns one of nlohmann's syntax errors into the reader's own words.  Its
+// messages name the parser's context ("while parsing array") and the token
+// it met ("unexpected ']'"), which together tell what was wrong.
+std::string syntax_error_text(const nlohmann::detail::exception& ex, Open innermost) {
+  const std::string_view what = ex.what();
+  if (ex.id == 406) return "number out of range";
+  if (contains(what, "missing closing quote")) return "EOF while parsing a string";
+  if (contains(what, "unexpected end of input")) {
+    if (innermost == Open::array) return "EOF while parsing a list";
+    if (innermost == Open::object) return "EOF while parsing an object";
+    return "EOF while parsing a value";
+  }
+  if (contains(what, "expected end of input")) return "trailing characters";
+  if (contains(what, "last read:")) {
+    if (contains(what, "invalid number")) return "invalid number";
+    if (contains(what, "control character"))
+      return "control character (\\u0000-\\u001F) found while parsing a string";
+    if (contains(what, "after backslash") || contains(what, "4 hex digits")) return "invalid escape";
+    if (contains(what, "surrogate") || contains(what, "UTF-8")) return "invalid unicode code point";
+    return "expected value";
+  }
+  if (contains(what, "while parsing array")) return "expected `,` or `]`";
+  if (contains(what, "while parsing object separator")) return "expected `:`";
+  if (contains(what, "while parsing object key")) {
+    if (contains(what, "unexpected '}'")) return "trailing comma";
+    return "key must be a string";
+  }
+  if (contains(what, "while parsing object")) return "expected `,` or `}`";
+  if (innermost == Open::array && contains(what, "unexpected ']'")) return "trailing comma";
+  return "expected value";
 }
 
 // Builds the DOM from nlohmann's SAX events.  Each key is inserted into its
@@ -78,6 +111,7 @@ class StrictDomBuilder {
   bool binary(binary_t& v) { return put(JsonValue::binary(std::move(v))) != nullptr; }
 
   bool start_object(size_t) {
+    if (!enter()) return false;
     JsonValue* object = put(JsonValue::object());
     open_.push_back(object);
     object_levels_.push_back(object);
@@ -99,6 +133,7 @@ class StrictDomBuilder {
     return true;
   }
   bool start_array(size_t) {
+    if (!enter()) return false;
     open_.push_back(put(JsonValue::array()));
     return true;
   }
@@ -107,7 +142,9 @@ class StrictDomBuilder {
     return true;
   }
   bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& ex) {
-    error_ = syntax_message(ex.what());
+    Open innermost = Open::none;
+    if (!open_.empty()) innermost = open_.back()->is_array() ? Open::array : Open::object;
+    error_ = syntax_error_text(ex, innermost);
     error_offset_ = position;
     return false;
   }
@@ -116,6 +153,13 @@ class StrictDomBuilder {
   size_t error_offset() const { return error_offset_; }
 
  private:
+  bool enter() {
+    if (open_.size() < kJsonMaxNesting) return true;
+    error_ = "recursion limit exceeded";
+    error_offset_ = consumed_;
+    return false;
+  }
+
   JsonValue* put(JsonValue&& value) {
     if (open_.empty()) {
       root_ = std::move(value);
@@ -140,10 +184,102 @@ class StrictDomBuilder {
   size_t error_offset_ = 0;
 };
 
-std::string with_position(std::string message, std::string_view text, size_t offset) {
-  TextPosition pos = text_position(text, offset);
-  return message + " at line " + std::to_string(pos.line) + " column " + std::to_string(pos.column);
+// Where the root value ends.  The lexer reads one byte past a number to see
+// that it has ended, so for a number the end is found from the text itself.
+size_t root_end(std::string_view text, const JsonValue& root, size_t consumed) {
+  if (!root.is_number()) return consumed;
+  size_t at = 0;
+  while (at < text.size() && is_json_space(text[at])) ++at;
+  while (at < text.size() && std::string_view("+-0123456789.eE").find(text[at]) != std::string_view::npos)
+    ++at;
+  return at;
 }
+
+// Walks the DOM in step with a second reading of its text, so that each
+// parse event is matched with the node it built, and notes where `target`
+// ends: after its last byte for a plain value, at its closing bracket for
+// an array or object.
+class EndOffsetFinder {
+ public:
+  using number_integer_t = JsonValue::number_integer_t;
+  using number_unsigned_t = JsonValue::number_unsigned_t;
+  using number_float_t = JsonValue::number_float_t;
+  using string_t = JsonValue::string_t;
+  using binary_t = JsonValue::binary_t;
+
+  EndOffsetFinder(std::string_view text, const JsonValue& root, const JsonValue* target,
+                  const size_t& consumed)
+      : text_(text), root_(root), target_(target), consumed_(consumed) {}
+
+  bool null() { return scalar(); }
+  bool boolean(bool) { return scalar(); }
+  bool number_integer(number_integer_t) { return scalar(/*lookahead=*/true); }
+  bool number_unsigned(number_unsigned_t) { return scalar(/*lookahead=*/true); }
+  bool number_float(number_float_t, const string_t&) { return scalar(/*lookahead=*/true); }
+  bool string(string_t&) { return scalar(); }
+  bool binary(binary_t&) { return scalar(); }
+  bool start_object(size_t) { return open(); }
+  bool start_array(size_t) { return open(); }
+  bool key(string_t& k) {
+    const JsonValue* object = open_.back().node;
+    auto it = object->find(k);
+    next_ = it == object->end() ? nullptr : &it.value();
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  std::optional<size_t> found() const { return found_; }
+
+ private:
+  struct OpenNode {
+    const JsonValue* node;
+    size_t next_index;
+  };
+
+  const JsonValue* current() {
+    if (open_.empty()) return &root_;
+    OpenNode& parent = open_.back();
+    if (parent.node == nullptr) return nullptr;
+    if (parent.node->is_array()) {
+      size_t index = parent.next_index++;
+      return index < parent.node->size() ? &(*parent.node)[index] : nullptr;
+    }
+    return next_;
+  }
+  // After a number the lexer has read the byte that ended it, unless the
+  // text ended there.
+  bool scalar(bool lookahead = false) {
+    if (current() != target_) return true;
+    size_t end = consumed_;
+    if (lookahead && end > 0 && end <= text_.size() && !is_number_byte(text_[end - 1])) --end;
+    found_ = end;
+    return false;
+  }
+  static bool is_number_byte(char c) {
+    return std::string_view("+-0123456789.eE").find(c) != std::string_view::npos;
+  }
+  bool open() {
+    open_.push_back({current(), 0});
+    return true;
+  }
+  bool close() {
+    const JsonValue* node = open_.back().node;
+    open_.pop_back();
+    if (node != target_) return true;
+    found_ = consumed_;
+    return false;
+  }
+
+  std::string_view text_;
+  const JsonValue& root_;
+  const JsonValue* target_;
+  const size_t& consumed_;
+  std::vector<OpenNode> open_;
+  const JsonValue* next_ = nullptr;
+  std::optional<size_t> found_;
+};
 
 }  // namespace
 
@@ -161,15 +297,41 @@ TextPosition text_position(std::string_view text, size_t offset) {
   return pos;
 }
 
-Result<JsonValue> parse_json_text(std::string_view text, int map_levels) {
+std::string with_text_position(std::string message, std::string_view text, size_t offset) {
+  TextPosition pos = text_position(text, offset);
+  return message + " at line " + std::to_string(pos.line) + " column " + std::to_string(pos.column);
+}
+
+Result<ParsedJsonText> parse_json_text_value(std::string_view text, int map_levels) {
   size_t consumed = 0;
-  JsonValue root;
-  StrictDomBuilder builder(root, consumed, map_levels);
+  ParsedJsonText parsed;
+  StrictDomBuilder builder(parsed.value, consumed, map_levels);
   CountingIterator first(text.data(), &consumed);
   CountingIterator last(text.data() + text.size(), nullptr);
-  if (!JsonValue::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, /*strict=*/true))
-    return fail(with_position(builder.error(), text, builder.error_offset()));
-  return root;
+  if (!JsonValue::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, /*strict=*/false))
+    return fail(with_text_position(builder.error(), text, builder.error_offset()));
+  size_t rest = root_end(text, parsed.value, consumed);
+  while (rest < text.size() && is_json_space(text[rest])) ++rest;
+  if (rest < text.size()) parsed.trailing_error = with_text_position("trailing characters", text, rest + 1);
+  return parsed;
+}
+
+Result<JsonValue> parse_json_text(std::string_view text, int map_levels) {
+  Result<ParsedJsonText> parsed = parse_json_text_value(text, map_levels);
+  if (!parsed.ok()) return std::move(parsed).take_error();
+  if (parsed->trailing_error) return fail(*parsed->trailing_error);
+  return std::move(parsed->value);
+}
+
+std::optional<size_t> json_value_end_offset(std::string_view text, const JsonValue& root,
+                                            const JsonValue* target) {
+  if (target == nullptr) return std::nullopt;
+  size_t consumed = 0;
+  EndOffsetFinder finder(text, root, target, consumed);
+  CountingIterator first(text.data(), &consumed);
+  CountingIterator last(text.data() + text.size(), nullptr);
+  JsonValue::sax_parse(first, last, &finder, nlohmann::detail::input_format_t::json, /*strict=*/false);
+  return finder.found();
 }
 
 }  // namespace kestrova

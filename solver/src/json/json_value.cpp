@@ -107,11 +107,21 @@ void order_keys_by_bytes(JsonValue& value) {
   value = std::move(sorted);
 }
 
+namespace {
+thread_local const JsonValue* failing_value = nullptr;
+}  // namespace
+
+void note_failing_value(const JsonValue& value) { failing_value = &value; }
+const JsonValue* last_failing_value() { return failing_value; }
+void clear_failing_value() { failing_value = nullptr; }
+
 std::string invalid_type_text(const JsonValue& value, std::string_view expecting) {
+  note_failing_value(value);
   return "invalid type: " + describe_unexpected(value) + ", expected " + std::string(expecting);
 }
 
 std::string invalid_value_text(const JsonValue& value, std::string_view expecting) {
+  note_failing_value(value);
   return "invalid value: " + describe_unexpected(value) + ", expected " + std::string(expecting);
 }
 

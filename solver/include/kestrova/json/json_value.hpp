@@ -17,10 +17,17 @@ using JsonValue = nlohmann::ordered_json;
 // "null", "sequence", "map".
 std::string describe_unexpected(const JsonValue& value);
 
-// "invalid type: {unexpected}, expected {expecting}".
+// The value a failed read was judged on.  Readers note it as they fail, so
+// that a read from text can afterwards say where in the text that value
+// stands; it is a plain pointer, meaningful only for the DOM just read.
+void note_failing_value(const JsonValue& value);
+const JsonValue* last_failing_value();
+void clear_failing_value();
+
+// "invalid type: {unexpected}, expected {expecting}".  Both notes `value`.
 std::string invalid_type_text(const JsonValue& value, std::string_view expecting);
 
-// "invalid value: {unexpected}, expected {expecting}".
+// "invalid value: {unexpected}, expected {expecting}".  Notes `value`.
 std::string invalid_value_text(const JsonValue& value, std::string_view expecting);
 
 // Reorders the keys of every object, at any depth, by their bytes.  Command

@@ -15,11 +15,22 @@
 
 namespace kestrova {
 
+// A failure inside the value names where in the text the failing value
+// ends; text after the value is judged only once the value has been read.
 template <class T>
-Result<T> read_json_text(std::string_view text) {
-  Result<JsonValue> parsed = parse_json_text(text);
+Result<T> read_json_text(std::string_view text, int map_levels = 0) {
+  Result<ParsedJsonText> parsed = parse_json_text_value(text, map_levels);
   if (!parsed.ok()) return std::move(parsed).take_error();
-  return read_json<T>(*parsed);
+  clear_failing_value();
+  Result<T> value = read_json<T>(parsed->value);
+  if (!value.ok()) {
+    std::optional<size_t> end = json_value_end_offset(text, parsed->value, last_failing_value());
+    clear_failing_value();
+    if (!end) return value;
+    return fail(with_text_position(value.error(), text, *end));
+  }
+  if (parsed->trailing_error) return fail(*parsed->trailing_error);
+  return value;
 }
 
 // For columns whose value falls back to the empty list or map.  A missing

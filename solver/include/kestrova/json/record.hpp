@@ -134,6 +134,7 @@ Status read_object(const JsonValue& object, R& record) {
     if constexpr (IsOptional<M>::value) {
       (record.*(spec.member)).reset();
     } else {
+      note_failing_value(object);
       missing = fail("missing field `" + std::string(spec.key) + "`");
     }
   });
@@ -154,10 +155,14 @@ Status read_array(const JsonValue& array, R& record) {
       return;
     }
     if (spec.has_default) return;
+    note_failing_value(array);
     status = fail(invalid_length_text(k, record_length_expecting<R>()));
   });
   if (!status.ok()) return status;
-  if (length > record_field_count<R>()) return fail(invalid_length_text(length, "fewer elements in array"));
+  if (length > record_field_count<R>()) {
+    note_failing_value(array);
+    return fail(invalid_length_text(length, "fewer elements in array"));
+  }
   return {};
 }
 
