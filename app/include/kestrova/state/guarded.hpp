@@ -9,6 +9,9 @@
 // mutex at once.  The mark stays for the life of the process.
 //
 // Ordinary failures (error texts returned as values) never poison a lock.
+// An exception that a library throws and the holder means to handle must
+// therefore be caught inside the scope that holds the Guard: letting it
+// unwind past the Guard first poisons the lock even if it is caught later.
 #pragma once
 
 #include <atomic>
