@@ -287,6 +287,36 @@ TEST(TableDecoding, OptionalNullAndAbsentAreAlike) {
   }
 }
 
+CommandReply call_with_bytes(AppState& state, std::string_view name) {
+  std::promise<CommandReply> answer;
+  std::future<CommandReply> arrived = answer.get_future();
+  dispatch_bytes_command(state, name, [&answer](CommandReply reply) { answer.set_value(std::move(reply)); });
+  return arrived.get();
+}
+
+// Every row with arguments refuses a bytes payload at its first argument,
+// optional or not; the handler never runs.
+TEST(TableDecoding, BytesPayloadFailsAtTheFirstArgument) {
+  AppState state;
+  for (const CommandRow& row : command_table()) {
+    if (row.arguments.empty()) continue;
+    SCOPED_TRACE(std::string(row.name));
+    const std::string name(row.name);
+    const std::string key(row.arguments[0].key);
+    CommandReply reply = call_with_bytes(state, row.name);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), "invalid args `" + key + "` for command `" + name + "`: command " + name +
+                                 " expected a value for key " + key +
+                                 " but the IPC call used a bytes payload");
+  }
+  CommandReply without_arguments = call_with_bytes(state, "cancel_background_solve_cmd");
+  ASSERT_TRUE(without_arguments.ok()) << without_arguments.error();
+  EXPECT_EQ(*without_arguments, "null");
+  CommandReply unknown = call_with_bytes(state, "Cancel_background_solve_cmd");
+  ASSERT_FALSE(unknown.ok());
+  EXPECT_EQ(unknown.error(), "Command Cancel_background_solve_cmd not found");
+}
+
 TEST(CommandMatching, FindsExactNamesOnly) {
   EXPECT_NE(find_command("open_path_cmd"), nullptr);                        // 13 bytes
   EXPECT_NE(find_command("bulk_upsert_teacher_constraints_cmd"), nullptr);  // 35 bytes

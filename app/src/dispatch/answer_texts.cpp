@@ -28,6 +28,15 @@ std::string missing_key_reason(std::string_view command, std::string_view key) {
   return text;
 }
 
+std::string bytes_payload_reason(std::string_view command, std::string_view key) {
+  std::string text = "command ";
+  text += command;
+  text += " expected a value for key ";
+  text += key;
+  text += " but the IPC call used a bytes payload";
+  return text;
+}
+
 std::string handler_failed_text(std::string_view command, std::string_view description) {
   std::string text = "Lệnh ";
   text += command;

@@ -6,7 +6,9 @@
 // answers, so even its argument errors arrive after dispatch_command has
 // returned.
 //
-// The events a command raised reach the sink before its answer does.
+// The events a command raised reach the sink before its answer does.  A
+// call may also carry raw bytes instead of an argument text
+// (dispatch_bytes_command); no command accepts them.
 //
 // A handler that throws is the one failure that is not a value: the call is
 // answered with a text naming the command, and every lock the handler held
@@ -14,6 +16,7 @@
 #include "kestrova/dispatch/dispatcher.hpp"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -63,6 +66,38 @@ ParsedArguments parse_arguments(std::string_view args_json) {
   return parsed;
 }
 
+// Inside a catch block: the answer of a handler that ended abnormally.
+Error handler_failure(const CommandRow& row) {
+  return fail(handler_failed_text(row.name, describe_exception(std::current_exception())));
+}
+
+CommandReply run_bytes_payload(const CommandRow& row, AppState& state) {
+  CallArguments bytes;
+  bytes.bytes_payload = true;
+  try {
+    return row.run(row, state, bytes);
+  } catch (...) {
+    return handler_failure(row);
+  }
+}
+
+// The events a command raised reach the sink before its answer.
+void answer(AppState& state, CommandReply reply_value, const ReplyCallback& reply) {
+  state.flush_events();
+  reply(std::move(reply_value));
+}
+
+void spawn_call(AppState& state, std::function<CommandReply()> run, ReplyCallback reply) {
+  state.tasks().spawn([&state, run = std::move(run), reply = std::move(reply)] {
+    CommandReply reply_value = run();
+    try {
+      answer(state, std::move(reply_value), reply);
+    } catch (...) {
+      // The caller's responder failed; there is nobody left to tell.
+    }
+  });
+}
+
 }  // namespace
 
 CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json) {
@@ -70,7 +105,7 @@ CommandReply run_command(const CommandRow& row, AppState& state, std::string_vie
     ParsedArguments parsed = parse_arguments(args_json);
     return row.run(row, state, parsed.view());
   } catch (...) {
-    return fail(handler_failed_text(row.name, describe_exception(std::current_exception())));
+    return handler_failure(row);
   }
 }
 
@@ -78,20 +113,19 @@ void dispatch_command(AppState& state, std::string_view name, std::string_view a
                       ReplyCallback reply) {
   const CommandRow* row = find_command(name);
   if (!row) return reply(fail(command_not_found_text(name)));
-  if (row->form == CommandForm::synchronous) {
-    CommandReply answer = run_command(*row, state, args_json);
-    state.flush_events();
-    return reply(std::move(answer));
-  }
-  state.tasks().spawn([row, &state, args = std::string(args_json), reply = std::move(reply)] {
-    CommandReply answer = run_command(*row, state, args);
-    state.flush_events();
-    try {
-      reply(std::move(answer));
-    } catch (...) {
-      // The caller's responder failed; there is nobody left to tell.
-    }
-  });
+  if (row->form == CommandForm::synchronous) return answer(state, run_command(*row, state, args_json), reply);
+  // The task outlives the caller's text, so it keeps a copy.
+  spawn_call(
+      state, [row, &state, args = std::string(args_json)] { return run_command(*row, state, args); },
+      std::move(reply));
+}
+
+void dispatch_bytes_command(AppState& state, std::string_view name, ReplyCallback reply) {
+  const CommandRow* row = find_command(name);
+  if (!row) return reply(fail(command_not_found_text(name)));
+  if (row->form == CommandForm::synchronous) return answer(state, run_bytes_payload(*row, state), reply);
+  spawn_call(
+      state, [row, &state] { return run_bytes_payload(*row, state); }, std::move(reply));
 }
 
 Status check_command_call(std::string_view name, std::string_view args_json) {
@@ -101,7 +135,7 @@ Status check_command_call(std::string_view name, std::string_view args_json) {
     ParsedArguments parsed = parse_arguments(args_json);
     return row->check(*row, parsed.view());
   } catch (...) {
-    return fail(handler_failed_text(row->name, describe_exception(std::current_exception())));
+    return handler_failure(*row);
   }
 }
 

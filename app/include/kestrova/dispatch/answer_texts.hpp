@@ -18,6 +18,10 @@ std::string invalid_args_text(std::string_view key, std::string_view command, st
 // "command {command} missing required key {key}".
 std::string missing_key_reason(std::string_view command, std::string_view key);
 
+// "command {command} expected a value for key {key} but the IPC call used a
+// bytes payload".
+std::string bytes_payload_reason(std::string_view command, std::string_view key);
+
 // A handler that ended abnormally: the call is answered with this text and
 // every lock it held is poisoned.
 std::string handler_failed_text(std::string_view command, std::string_view description);

@@ -109,6 +109,7 @@ inline const JsonValue* find_argument(const CallArguments& args, std::string_vie
 
 template <class V>
 Status decode_argument(std::string_view command, std::string_view key, const CallArguments& args, V& out) {
+  if (args.bytes_payload) return fail(invalid_args_text(key, command, bytes_payload_reason(command, key)));
   if (args.unreadable) return fail(invalid_args_text(key, command, *args.unreadable));
   const JsonValue* value = find_argument(args, key);
   if (!value) {

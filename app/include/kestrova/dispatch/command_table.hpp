@@ -46,10 +46,12 @@ struct ArgumentSpec {
 
 // The argument object of one call.  `object` is null when the call has no
 // keys at all; `unreadable` is set when the argument text is not JSON, and
-// then every argument fails with that reason.
+// then every argument fails with that reason; `bytes_payload` marks a call
+// that carried raw bytes instead of an object, which no command accepts.
 struct CallArguments {
   const JsonValue* object = nullptr;
   const std::string* unreadable = nullptr;
+  bool bytes_payload = false;
 };
 
 struct CommandRow {

@@ -31,6 +31,11 @@ using ReplyCallback = std::function<void(CommandReply)>;
 void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
                       ReplyCallback reply);
 
+// A call whose payload is raw bytes instead of a JSON object: no command
+// accepts one, so a command with arguments is refused at its first
+// argument; one without arguments runs as usual.
+void dispatch_bytes_command(AppState& state, std::string_view name, ReplyCallback reply);
+
 // Matches and decodes the arguments exactly as dispatch_command does, but
 // never calls the handler: the argument error, the not-found text, or
 // success.  For tools that must not let a call reach outside the program.
