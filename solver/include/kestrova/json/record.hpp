@@ -168,6 +168,17 @@ Status read_array(const JsonValue& array, R& record) {
 
 }  // namespace record_detail
 
+// A record whose schema says `static constexpr bool holds_secret = true;`
+// (a password, a service token) can be read but has no writer at all, so
+// no code path can echo it into an answer, a log or a file.
+template <class R>
+constexpr bool holds_secret() {
+  if constexpr (requires { RecordSchema<R>::holds_secret; })
+    return RecordSchema<R>::holds_secret;
+  else
+    return false;
+}
+
 template <DescribedRecord R>
 struct JsonCodec<R> {
   static std::string expecting() { return record_expecting<R>(); }
@@ -188,7 +199,7 @@ struct JsonCodec<R> {
     return {};
   }
 
-  static void write(std::string& out, const R& record) {
+  static void write(std::string& out, const R& record) requires(!holds_secret<R>()) {
     out.push_back('{');
     bool first = true;
     record_detail::for_each_field(RecordSchema<R>::fields, [&](const auto& spec, auto) {

@@ -78,6 +78,7 @@ struct RecordSchema<EmailItem> {
 template <>
 struct RecordSchema<EmailBatchPayload> {
   static constexpr std::string_view name = "EmailBatchPayload";
+  static constexpr bool holds_secret = true;
   static constexpr auto fields = std::make_tuple(
       field("smtpHost", &EmailBatchPayload::smtp_host), field("smtpPort", &EmailBatchPayload::smtp_port),
       field("username", &EmailBatchPayload::username), field("password", &EmailBatchPayload::password),
@@ -94,6 +95,7 @@ struct RecordSchema<ZaloItem> {
 template <>
 struct RecordSchema<ZaloBatchPayload> {
   static constexpr std::string_view name = "ZaloBatchPayload";
+  static constexpr bool holds_secret = true;
   static constexpr auto fields = std::make_tuple(field("accessToken", &ZaloBatchPayload::access_token),
                                                  field("items", &ZaloBatchPayload::items));
 };
@@ -101,6 +103,7 @@ struct RecordSchema<ZaloBatchPayload> {
 template <>
 struct RecordSchema<NetlifyDeployPayload> {
   static constexpr std::string_view name = "NetlifyDeployPayload";
+  static constexpr bool holds_secret = true;
   static constexpr auto fields = std::make_tuple(field("apiToken", &NetlifyDeployPayload::api_token),
                                                  field("siteId", &NetlifyDeployPayload::site_id),
                                                  field("indexHtml", &NetlifyDeployPayload::index_html));
@@ -113,33 +116,5 @@ struct RecordSchema<BatchSendResult> {
       std::make_tuple(field("sent", &BatchSendResult::sent), field("failed", &BatchSendResult::failed),
                       field("message", &BatchSendResult::message));
 };
-
-// Reads a record by key or by position, like every record, and has no
-// write(): used for the payloads that hold a secret.
-template <class R>
-struct ReadOnlyRecordCodec {
-  static std::string expecting() { return record_expecting<R>(); }
-
-  static Status read(const JsonValue& v, R& out) {
-    R record{};
-    Status status;
-    if (v.is_object())
-      status = record_detail::read_object(v, record);
-    else if (v.is_array())
-      status = record_detail::read_array(v, record);
-    else
-      return fail(invalid_type_text(v, expecting()));
-    if (!status.ok()) return status;
-    out = std::move(record);
-    return {};
-  }
-};
-
-template <>
-struct JsonCodec<EmailBatchPayload> : ReadOnlyRecordCodec<EmailBatchPayload> {};
-template <>
-struct JsonCodec<ZaloBatchPayload> : ReadOnlyRecordCodec<ZaloBatchPayload> {};
-template <>
-struct JsonCodec<NetlifyDeployPayload> : ReadOnlyRecordCodec<NetlifyDeployPayload> {};
 
 }  // namespace kestrova
