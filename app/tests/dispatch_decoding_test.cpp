@@ -252,6 +252,12 @@ TEST(TableDecoding, ExactTextsOfTheInterface) {
        {R"({"path":"a.xlsx","bytes":[1,256]})",
         "invalid args `bytes` for command `write_export_file_cmd`: invalid value: integer `256`, expected "
         "u8"}},
+      // Two wrong keys: the record is read in byte order of its keys, so `code`
+      // is named although `name` comes first in the text.
+      {"upsert_location_cmd",
+       {R"({"item":{"name":5,"id":1,"code":true,"address":"","note":""}})",
+        "invalid args `item` for command `upsert_location_cmd`: invalid type: boolean `true`, expected a "
+        "string"}},
       {"send_email_batch_cmd",
        {R"({"payload":{"items":[],"smtpHost":"h","smtpPort":70000,"username":"u","password":"p","fromName":"f"}})",
         "invalid args `payload` for command `send_email_batch_cmd`: invalid value: integer `70000`, expected "

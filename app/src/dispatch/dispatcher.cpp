@@ -63,6 +63,10 @@ ParsedArguments parse_arguments(std::string_view args_json) {
     return parsed;
   }
   parsed.object = std::move(value).value();
+  // Records inside the arguments are read key by key in byte order, so
+  // that of two wrong keys the same one is named whatever order the
+  // interface wrote them in.
+  order_keys_by_bytes(parsed.object);
   return parsed;
 }
 
