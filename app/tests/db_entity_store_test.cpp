@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "db_test_util.hpp"
 #include "kestrova/db/entity_store.hpp"
@@ -411,8 +412,15 @@ TEST(DbEntityStore, NotebookKeepsEmptyText) {
   Database db = open_project();
   ASSERT_TRUE(save_notebook(db, "Họp tổ thứ Hai").ok());
   EXPECT_EQ(load(db).notebook, "Họp tổ thứ Hai");
-  ASSERT_TRUE(save_notebook(db, "").ok());
-  EXPECT_EQ(one(db, "SELECT COUNT(*), value FROM app_meta WHERE key = 'notebook'"), "1|");
+  // Both an empty literal and a view without data are an empty text, never
+  // NULL (which the NOT NULL column would refuse).
+  for (std::string_view empty : {std::string_view(""), std::string_view()}) {
+    ASSERT_TRUE(save_notebook(db, "x").ok());
+    Status saved = save_notebook(db, empty);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(one(db, "SELECT COUNT(*), typeof(value), value FROM app_meta WHERE key = 'notebook'"),
+              "1|text|");
+  }
 }
 
 }  // namespace

@@ -459,11 +459,22 @@ TEST(DbMigrations, NotADatabaseFailsInTheSchemaStep) {
     fwrite(junk.data(), 1, junk.size(), f);
     fclose(f);
   }
-  Result<Database> db = Database::open(path);
-  ASSERT_TRUE(db.ok());
-  Status status = init_project_schema(*db);
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "Lỗi khởi tạo cơ sở dữ liệu: file is not a database");
+  // With or without a password gate: the gate is never asked about a file
+  // that cannot be read at all.
+  for (bool gated : {false, true}) {
+    SCOPED_TRACE(gated);
+    Result<Database> db = Database::open(path);
+    ASSERT_TRUE(db.ok());
+    bool asked = false;
+    BeforeWriteGate gate = [&](Database&) -> Status {
+      asked = true;
+      return fail("Mật khẩu không đúng.");
+    };
+    Status status = init_project_schema(*db, gated ? gate : BeforeWriteGate());
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), "Lỗi khởi tạo cơ sở dữ liệu: file is not a database");
+    EXPECT_FALSE(asked);
+  }
   std::filesystem::remove(path);
 }
 

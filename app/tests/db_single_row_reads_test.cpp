@@ -146,6 +146,20 @@ TEST(DbSingleRowReads, StudentCodesCompareWithTheUnicodeFold) {
   EXPECT_TRUE(is_no_rows(read_student_code_clash(db, "Đ01", 3)));  // its own code
   EXPECT_EQ(*read_student_id_by_code(db, "hs02"), 4);
   EXPECT_TRUE(is_no_rows(read_student_id_by_code(db, "HS03")));
+
+  // A look-up in the middle of stepping another query of the connection
+  // (an import walking its rows) works like any other.
+  Result<Statement> walking = db.prepare("SELECT id FROM gdpt_students ORDER BY id");
+  ASSERT_TRUE(walking.ok());
+  ASSERT_TRUE(*walking->step());
+  Result<int64_t> during = read_student_id_by_code(db, "HS02");
+  ASSERT_TRUE(during.ok()) << during.error();
+  EXPECT_EQ(*during, 4);
+  Result<int64_t> clash = read_student_code_clash(db, "đ01", 4);
+  ASSERT_TRUE(clash.ok()) << clash.error();
+  EXPECT_EQ(*clash, 3);
+  ASSERT_TRUE(*walking->step());
+  EXPECT_EQ(*walking->get_int64(0), 4);
 }
 
 }  // namespace

@@ -321,6 +321,11 @@ Status init_project_schema(Database& db, const BeforeWriteGate& before_writes) {
   // before the gate; the rest of the batch creates tables and must not.
   Status pragmas = db.execute_batch(kConnectionPragmas);
   if (!pragmas.ok()) return fail("Lỗi khởi tạo cơ sở dữ liệu: " + pragmas.error());
+  // The pragmas do not read the file, so a file that is not a database would
+  // first show in the gate, under the gate's own words.  Reading the schema
+  // (which writes nothing) reports it as the schema step does.
+  Status readable = db.execute_batch("SELECT COUNT(*) FROM sqlite_master;");
+  if (!readable.ok()) return fail("Lỗi khởi tạo cơ sở dữ liệu: " + readable.error());
   if (before_writes) KESTROVA_TRY(before_writes(db));
   KESTROVA_TRY(register_student_code_fold(db));
 

@@ -67,8 +67,11 @@ Status Statement::bind(int index, double value) { return check(sqlite3_bind_doub
 
 Status Statement::bind(int index, std::string_view text) {
   // SQLITE_TRANSIENT: SQLite copies the bytes, so the caller's text may go
-  // away before the statement runs.
-  return check(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  // away before the statement runs.  A default-constructed view has no
+  // data pointer, and SQLite would bind a null pointer as NULL; an empty
+  // text must stay an empty text.
+  const char* bytes = text.data() ? text.data() : "";
+  return check(sqlite3_bind_text64(stmt_, index, bytes, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 Result<bool> Statement::step() {
