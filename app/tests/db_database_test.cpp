@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kestrova/db/database.hpp"
@@ -143,6 +144,34 @@ TEST(DbDatabase, CachedStatementIsResetForReuse) {
     ASSERT_TRUE(*(*stmt)->step());
     EXPECT_EQ(*(*stmt)->get_int64(0), i * 2);
   }
+}
+
+// How many of this process's open files are `path`.
+int open_handles_of(const std::filesystem::path& path) {
+  int count = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored))
+    if (std::filesystem::equivalent(std::filesystem::read_symlink(entry.path(), ignored), path, ignored))
+      ++count;
+  return count;
+}
+
+TEST(DbDatabase, ClosingWithAStatementStillHeldReleasesTheFileWhenItGoes) {
+  const std::filesystem::path path = ::testing::TempDir() + "/kestrova_db_close_late.qvt";
+  std::filesystem::remove(path);
+  Result<Statement> held = Statement();
+  {
+    Result<Database> db = Database::open(path.string());
+    ASSERT_TRUE(db.ok()) << db.error();
+    ASSERT_TRUE(db->execute_batch("CREATE TABLE t (a); INSERT INTO t VALUES (1), (2);").ok());
+    held = db->prepare("SELECT a FROM t");
+    ASSERT_TRUE(held.ok());
+    ASSERT_TRUE(*held->step());
+    EXPECT_GE(open_handles_of(path), 1);
+  }  // the connection goes while the statement is still held
+  held = Statement();
+  EXPECT_EQ(open_handles_of(path), 0);
+  std::filesystem::remove(path);
 }
 
 TEST(DbDatabase, OpeningAFolderFails) {

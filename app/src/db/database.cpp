@@ -52,10 +52,12 @@ Database& Database::operator=(Database&& other) noexcept {
 Database::~Database() { close(); }
 
 void Database::close() {
-  // Cached statements must be finalised before the connection closes, or
-  // sqlite3_close would refuse with SQLITE_BUSY.
+  // Cached statements are finalised first.  A statement still held by a
+  // caller would make sqlite3_close refuse (SQLITE_BUSY) and the connection
+  // and its file would stay open for good; sqlite3_close_v2 instead closes
+  // it as soon as that last statement is finalised.
   cache_.reset();
-  if (handle_) sqlite3_close(handle_);
+  if (handle_) sqlite3_close_v2(handle_);
   handle_ = nullptr;
 }
 
