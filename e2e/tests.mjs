@@ -155,6 +155,71 @@ const tests = [
     },
   ],
   [
+    "the served policy is exact and names the digest of the page's script",
+    async (session) => {
+      const served = await session.runAsync(`
+        const page = await fetch("/index.html");
+        const policy = page.headers.get("content-security-policy");
+        const src = document.querySelector('script[type="module"][src]').getAttribute("src");
+        const bytes = await (await fetch(src)).arrayBuffer();
+        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        return { policy, main: "'sha256-" + btoa(String.fromCharCode(...digest)) + "'" };`);
+      const hashes = /^default-src 'self'; script-src 'self'((?: 'sha256-[A-Za-z0-9+/=]+')+);/.exec(served.policy);
+      assert(hashes, `policy: ${served.policy}`);
+      assert(hashes[1].split(" ").includes(served.main), `main script ${served.main} not in ${hashes[1]}`);
+      assertEqual(
+        served.policy.replace(hashes[1], ""),
+        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; " +
+          "img-src 'self' data: blob: kestrova: http://kestrova.localhost https://kestrova.localhost; " +
+          "font-src 'self' data:; " +
+          "connect-src 'self' ipc: http://ipc.localhost https://ipc.localhost https: http://localhost:* " +
+          "ws://localhost:*; object-src 'none'; base-uri 'self'; frame-ancestors 'none'",
+        "policy without the script digests",
+      );
+    },
+  ],
+  [
+    "the page obeys the policy: no eval, inline style, data and blob images, loopback-only http",
+    async (session) => {
+      const seen = await session.runAsync(`
+        const violations = [];
+        const onViolation = (event) => violations.push(event.blockedURI);
+        document.addEventListener("securitypolicyviolation", onViolation);
+        let evaluated = "ran";
+        try { eval("1 + 1"); } catch (error) { evaluated = error.name; }
+        const box = document.createElement("div");
+        box.setAttribute("style", "width: 123px; height: 5px");
+        document.body.appendChild(box);
+        const styled = box.getBoundingClientRect().width;
+        box.remove();
+        const png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
+        const loads = (src) => new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => resolve(true);
+          image.onerror = () => resolve(false);
+          image.src = src;
+        });
+        const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+        const blobUrl = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+        const images = [await loads("data:image/png;base64," + png), await loads(blobUrl),
+                        await loads("http://example.invalid/a.png")];
+        const settle = (url) => fetch(url).then(() => "answered", () => "failed");
+        await settle("http://example.invalid/plain");
+        await settle("https://example.invalid/secure");
+        await settle("http://localhost:9/loopback");
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        document.removeEventListener("securitypolicyviolation", onViolation);
+        return { evaluated, styled, images, violations };`);
+      assertEqual(seen.evaluated, "EvalError", "eval");
+      assertEqual(seen.styled, 123, "width from an inline style attribute");
+      assertEqual(seen.images, [true, true, false], "data:, blob: and plain-http images");
+      const blocked = seen.violations.map((uri) => uri.replace(/^(https?:\/\/[^/]+).*$/, "$1"));
+      assert(blocked.includes("http://example.invalid"), `violations: ${JSON.stringify(seen.violations)}`);
+      assert(!blocked.includes("https://example.invalid"), `https refused: ${JSON.stringify(seen.violations)}`);
+      assert(!blocked.some((uri) => uri.startsWith("http://localhost")), `loopback refused: ${seen.violations}`);
+    },
+  ],
+  [
     "the view never leaves the embedded interface",
     async (session) => {
       const opened = await session.run(`return window.open("https://example.org/") === null;`);
@@ -257,6 +322,27 @@ const tests = [
         later,
       );
       assertEqual(received, first, "events received");
+    },
+  ],
+  [
+    "an event the page emits through the shell reaches its listeners",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const received = await session.runAsync(`
+        const received = [];
+        const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
+        const answer = await __e2e.outcome("event|emit", { event: "solve-progress", payload: { percent: 7 } });
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        unlisten();
+        const nameless = await __e2e.outcome("event|emit", {});
+        return { answer, received, nameless };`);
+      assertEqual(received.answer, { ok: true, value: null }, "emit answer");
+      assertEqual(received.received, [{ percent: 7 }], "events received");
+      assertEqual(
+        received.nameless,
+        { ok: false, error: 'Thao tác "event|emit" cần tên sự kiện `event`.', type: "string" },
+        "emit without a name",
+      );
     },
   ],
   [

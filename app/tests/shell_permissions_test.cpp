@@ -2,6 +2,9 @@
 // the file-system module above all - is refused with a text naming it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "kestrova/shell/permissions.hpp"
 
 namespace kestrova::shell {
@@ -9,9 +12,9 @@ namespace {
 
 TEST(ShellPermissions, GrantedOperationsPass) {
   for (std::string_view name :
-       {"app|version", "app|name", "event|listen", "event|unlisten", "resources|close", "dialog|open",
-        "dialog|save", "dialog|message", "process|exit", "process|restart", "updater|check",
-        "updater|download", "updater|install", "updater|download_and_install"}) {
+       {"app|version", "app|name", "app|identifier", "event|listen", "event|unlisten", "event|emit",
+        "resources|close", "dialog|open", "dialog|save", "dialog|message", "process|exit", "process|restart",
+        "updater|check", "updater|download", "updater|install", "updater|download_and_install"}) {
     auto operation = authorize_shell_operation(name);
     ASSERT_TRUE(operation.ok()) << name << ": " << operation.error();
     EXPECT_EQ(std::string(operation->module) + "|" + std::string(operation->operation), name);
@@ -28,6 +31,24 @@ TEST(ShellPermissions, EverythingElseIsRefused) {
     EXPECT_EQ(operation.error(),
               "Giao diện không được cấp quyền gọi thao tác \"" + std::string(name) + "\" của ứng dụng.");
   }
+}
+
+TEST(ShellPermissions, ExactlyTheListedOperationsAreGranted) {
+  std::vector<std::string> granted;
+  for (const ShellOperation& operation : granted_operations()) {
+    granted.push_back(std::string(operation.module) + "|" + std::string(operation.operation));
+  }
+  const std::vector<std::string> expected = {
+      "app|name",        "app|version",
+      "app|identifier",  "event|listen",
+      "event|unlisten",  "event|emit",
+      "resources|close", "dialog|message",
+      "dialog|open",     "dialog|save",
+      "updater|check",   "updater|download",
+      "updater|install", "updater|download_and_install",
+      "process|exit",    "process|restart",
+  };
+  EXPECT_EQ(granted, expected);
 }
 
 TEST(ShellPermissions, NoFileSystemGrantAtAll) {

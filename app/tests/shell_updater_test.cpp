@@ -17,6 +17,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "kestrova/shell/minisign.hpp"
 #include "kestrova/shell/updater.hpp"
@@ -107,6 +108,18 @@ class LoopbackServer {
     bodies_[path] = std::move(body);
   }
 
+  // Answers `path` with "302 Found" pointing at `location`.
+  void redirect(const std::string& path, std::string location) {
+    std::lock_guard lock(mutex_);
+    redirects_[path] = std::move(location);
+  }
+
+  // Every path requested so far, in order.
+  std::vector<std::string> requested() {
+    std::lock_guard lock(mutex_);
+    return requested_;
+  }
+
   std::string url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
   }
@@ -134,12 +147,16 @@ class LoopbackServer {
     line >> method >> path;
     std::string body;
     bool found = false;
+    std::string location;
     {
       std::lock_guard lock(mutex_);
+      requested_.push_back(path);
       auto entry = bodies_.find(path);
       if (entry != bodies_.end()) body = entry->second, found = true;
+      if (auto moved = redirects_.find(path); moved != redirects_.end()) location = moved->second;
     }
     std::string response = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+    if (!location.empty()) response = "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\n";
     response += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
   }
@@ -149,6 +166,8 @@ class LoopbackServer {
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string> redirects_;
+  std::vector<std::string> requested_;
   std::thread thread_;
 };
 
@@ -266,6 +285,29 @@ TEST_F(ShellUpdater, PlainHttpIsRefusedUnlessTheCallerAllowsLoopback) {
   auto remote = http_get("http://example.invalid/kestrova/latest.json", options);
   ASSERT_FALSE(remote.ok());
   EXPECT_EQ(remote.error(), "chỉ chấp nhận tải qua https: http://example.invalid/kestrova/latest.json");
+}
+
+// A redirect is never followed, neither for the manifest nor for the
+// package: the answer fails and the address it names is not asked.
+TEST_F(ShellUpdater, ARedirectIsNotFollowed) {
+  server_.put("/elsewhere/latest.json", manifest("1.2.0", key_.signature_file(package_)));
+  server_.redirect("/kestrova/latest.json", server_.url("/elsewhere/latest.json"));
+  auto release = check_for_update(server_.url("/kestrova/latest.json"), "1.0.0", loopback());
+  ASSERT_FALSE(release.ok());
+  EXPECT_EQ(release.error(), "máy chủ chuyển hướng (HTTP 302); trình cập nhật không theo chuyển hướng: " +
+                                 server_.url("/kestrova/latest.json"));
+
+  server_.put("/direct/latest.json", manifest("1.2.0", key_.signature_file(package_)));
+  server_.put("/mirror/kestrova-1.2.0", package_);
+  server_.redirect("/kestrova-1.2.0", server_.url("/mirror/kestrova-1.2.0"));
+  auto found = check_for_update(server_.url("/direct/latest.json"), "1.0.0", loopback());
+  ASSERT_TRUE(found.ok() && *found) << (found.ok() ? "no release" : found.error());
+  auto bytes = download_verified_update(**found, key_.public_key_config(), loopback());
+  ASSERT_FALSE(bytes.ok());
+  EXPECT_NE(bytes.error().find("không theo chuyển hướng"), std::string::npos) << bytes.error();
+
+  for (const std::string& path : server_.requested()) EXPECT_FALSE(path.starts_with("/elsewhere/")) << path;
+  for (const std::string& path : server_.requested()) EXPECT_FALSE(path.starts_with("/mirror/")) << path;
 }
 
 TEST_F(ShellUpdater, DownloadReportsItsProgress) {

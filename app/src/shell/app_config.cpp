@@ -1,8 +1,9 @@
 // app_config.cpp - the values of the application configuration.
 //
 // The updater's address and public key can be set when the program is
-// built (KESTROVA_UPDATE_ENDPOINT, KESTROVA_UPDATE_PUBLIC_KEY); the release
-// key's secret half never enters the source tree.
+// built (KESTROVA_UPDATE_ENDPOINT, KESTROVA_UPDATE_PUBLIC_KEY).  The
+// built-in key is the public half of the project's release key pair
+// (key id 30B8927EFCF2EAFE); its secret half never enters the source tree.
 #include "kestrova/shell/app_config.hpp"
 
 #include "kestrova/app_info.hpp"
@@ -11,7 +12,9 @@
 #define KESTROVA_UPDATE_ENDPOINT "https://updates.kestrova.vn/kestrova/latest.json"
 #endif
 #ifndef KESTROVA_UPDATE_PUBLIC_KEY
-#define KESTROVA_UPDATE_PUBLIC_KEY ""
+#define KESTROVA_UPDATE_PUBLIC_KEY                                                                           \
+  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMzBCODkyN0VGQ0YyRUFGRQpSV1QrNnZMOGZwSzRNR0ZNT2g3eU9I" \
+  "dllLQjMrNHJvaUNaenFJdGFSSWFpUUlLdnBXSGFWYXJ4Rwo="
 #endif
 
 namespace kestrova::shell {
@@ -36,6 +39,7 @@ const AppConfig& app_config() {
           {
               .endpoint = KESTROVA_UPDATE_ENDPOINT,
               .public_key = KESTROVA_UPDATE_PUBLIC_KEY,
+              .windows_install_mode = "passive",
           },
   };
   return config;

@@ -85,11 +85,10 @@ Result<std::string> http_get(std::string_view url_text, const FetchOptions& opti
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, plain_loopback ? "http" : "https");
-  // A redirect may move to another https host (a download mirror), never
-  // down to plain http.
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  // No redirect is followed: the manifest names the package's address
+  // itself, and a redirect would let whoever answers first send the
+  // updater elsewhere.  A 3xx answer is a failure below.
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -107,6 +106,14 @@ Result<std::string> http_get(std::string_view url_text, const FetchOptions& opti
     return fail("máy chủ trả lời HTTP " + std::to_string(status) + ": " + url);
   }
   if (code != CURLE_OK) return fail(std::string(curl_easy_strerror(code)) + ": " + url);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300 && status < 400) {
+    return fail("máy chủ chuyển hướng (HTTP " + std::to_string(status) +
+                "); trình cập nhật không theo chuyển hướng: " + url);
+  }
+  if (status < 200 || status >= 300)
+    return fail("máy chủ trả lời HTTP " + std::to_string(status) + ": " + url);
   announce_start(download);
   return std::move(download.body);
 }

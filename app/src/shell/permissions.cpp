@@ -8,16 +8,18 @@ namespace kestrova::shell {
 
 namespace {
 
-// The core grants (application metadata, events, releasing resources), the
+// The core grants (application metadata, event listen, unlisten and emit,
+// releasing resources), the
 // three plug-ins in the order they are registered - file dialogs, updater,
 // process - and nothing of the file-system module: all file access goes
 // through the program's own commands.
-constexpr std::array<ShellOperation, 15> kGranted = {{
+constexpr std::array<ShellOperation, 16> kGranted = {{
     {"app", "name"},
     {"app", "version"},
     {"app", "identifier"},
     {"event", "listen"},
     {"event", "unlisten"},
+    {"event", "emit"},
     {"resources", "close"},
     {"dialog", "message"},
     {"dialog", "open"},

@@ -95,6 +95,26 @@ function installReceiver(): void {
 
 installReceiver();
 
+// The arguments as the shell must see them.  A left-out parameter
+// (undefined) would vanish on the way and reach the command as a missing
+// argument, so it travels as null; bytes (a typed array) would arrive as an
+// object keyed by index, so they travel as an array of numbers 0-255.
+function wireArgs(args: Record<string, unknown>): Record<string, unknown> {
+  const wire: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(args)) {
+    if (value === undefined) {
+      wire[key] = null;
+      continue;
+    }
+    if (ArrayBuffer.isView(value)) {
+      wire[key] = Array.from(new Uint8Array(value.buffer, value.byteOffset, value.byteLength));
+      continue;
+    }
+    wire[key] = value;
+  }
+  return wire;
+}
+
 // Runs a named command (or a shell operation "module|operation") with a JSON
 // object of arguments.  Resolves with the decoded result, rejects with the
 // error text (always a string).
@@ -105,7 +125,7 @@ export function invoke<T = unknown>(name: string, args: Record<string, unknown> 
   return new Promise<T>((resolve, reject) => {
     pendingCalls.set(id, { resolve: resolve as (value: unknown) => void, reject });
     try {
-      handler.postMessage({ id, cmd: name, args });
+      handler.postMessage({ id, cmd: name, args: wireArgs(args) });
     } catch (error) {
       pendingCalls.delete(id);
       reject(error instanceof Error ? error.message : String(error));

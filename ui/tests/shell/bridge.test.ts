@@ -49,6 +49,22 @@ describe("invoke", () => {
     expect(sent).toEqual([{ id: 1, cmd: "get_recent_files_meta_cmd", args: { paths: ["a.qvt"] } }]);
   });
 
+  it("sends a left-out parameter as null, never omitted", () => {
+    void bridge.invoke("prepare_for_update_cmd", { targetVersion: undefined });
+    expect(sent[0].args).toEqual({ targetVersion: null });
+    expect(Object.keys(sent[0].args)).toEqual(["targetVersion"]);
+  });
+
+  it("sends bytes as an array of numbers 0-255", () => {
+    const buffer = new Uint8Array([9, 0, 255, 128, 7]);
+    void bridge.invoke("write_export_file_cmd", {
+      path: "/tmp/a.xlsx",
+      bytes: buffer.subarray(1, 4),
+      openAfterSave: false,
+    });
+    expect(sent[0].args).toEqual({ path: "/tmp/a.xlsx", bytes: [0, 255, 128], openAfterSave: false });
+  });
+
   it("sends an empty object when a command takes no arguments", () => {
     void bridge.invoke("flush_project_cmd");
     expect(sent[0].args).toEqual({});

@@ -27,6 +27,9 @@ struct UpdaterConfig {
   std::string_view endpoint;  // https address of the release manifest
   // Base64 of the two-line minisign public-key file.
   std::string_view public_key;
+  // How a Windows installer runs: "passive" shows its progress and asks
+  // nothing.  The Linux build replaces the program file itself instead.
+  std::string_view windows_install_mode;
 };
 
 struct AppConfig {

@@ -1,7 +1,7 @@
 // http_fetch.hpp - the updater's downloads.
 //
-// Only https with the peer's certificate and host name verified; redirects
-// are followed only to https.  Plain http is refused, except to the
+// Only https with the peer's certificate and host name verified; no
+// redirect is followed (a 3xx answer fails).  Plain http is refused, except to the
 // loopback host when a caller (the tests' local server) asks for it
 // explicitly; the application configuration has no way to ask.
 #pragma once

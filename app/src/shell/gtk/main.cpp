@@ -1,12 +1,13 @@
 // main.cpp - the desktop program: starts the shell around the shared state.
 //
-// Start-up order: the shared AppState (no project, idle solve slot), the
-// application context (configuration, embedded interface, policy) built on
-// a thread with an 8 MiB stack, the configured window with the command
-// dispatcher behind its script bridge, then the main loop until the window
-// closes.  A shell that cannot start says why on the standard error stream
-// and exits with a failure status (101 when the context itself failed);
-// nothing is shown in a window.
+// Start-up order: the shell and its plug-ins (file dialogs and updater need
+// nothing set up; process control resolves the program to restart), the
+// shared AppState (no project, idle solve slot), the command dispatcher
+// behind the script bridge, the application context (configuration,
+// embedded interface, policy) built on a thread with an 8 MiB stack, the
+// configured window, then the main loop until the window closes.  A shell that cannot start says why on the
+// standard error stream and exits with a failure status (101 when the context itself failed); nothing is
+// shown in a window.
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 
   kestrova::AppState state;
   shell.state = &state;
+  kestrova::shell::install_command_handler(shell);
 
   // Built on the context thread; a failure there ends the process with its
   // one-line message and status 101.

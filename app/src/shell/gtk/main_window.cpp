@@ -4,6 +4,9 @@
 // and can be maximised and enlarged freely.  Closing it ends the main loop.
 // Started with --automation, the web context accepts a WebDriver session
 // and hands it this window's view, so the tests drive the real program.
+#include <cstdio>
+#include <string>
+
 #include "kestrova/shell/app_config.hpp"
 #include "shell.hpp"
 
@@ -19,7 +22,9 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   const AppConfig& config = app_config();
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, std::string(config.product_name).c_str());
-  webkit_application_info_set_version(info, 1, 0, 0);
+  unsigned major = 0, minor = 0, micro = 0;
+  std::sscanf(std::string(config.version).c_str(), "%u.%u.%u", &major, &minor, &micro);
+  webkit_application_info_set_version(info, major, minor, micro);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(view_for_automation), data);
@@ -78,12 +83,10 @@ void create_main_window(Shell& shell) {
     g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started), &shell);
   }
 
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  install_script_bridge(shell, manager);
-  shell.view =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context, "user-content-manager",
-                                   manager, "is-controlled-by-automation", shell.automation, nullptr));
-  g_object_unref(manager);
+  shell.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
+                                            "user-content-manager", shell.content_manager,
+                                            "is-controlled-by-automation", shell.automation, nullptr));
+  g_object_unref(shell.content_manager);  // the view holds it from now on
 
   WebKitSettings* settings = webkit_web_view_get_settings(shell.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

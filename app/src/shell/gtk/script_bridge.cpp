@@ -70,7 +70,9 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 
 }  // namespace
 
-void install_script_bridge(Shell& shell, WebKitUserContentManager* manager) {
+void install_command_handler(Shell& shell) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  shell.content_manager = manager;
   std::string signal = std::string("script-message-received::") + kBridgeHandlerName;
   g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_script_message), &shell);
   webkit_user_content_manager_register_script_message_handler(manager, kBridgeHandlerName);

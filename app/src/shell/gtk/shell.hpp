@@ -42,6 +42,9 @@ struct Shell {
   RestartCommand restart;
   int exit_code = 0;
 
+  // Carries the script bridge; made at start-up before the window, handed
+  // to the web view when the window is created.
+  WebKitUserContentManager* content_manager = nullptr;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
@@ -62,7 +65,9 @@ void register_interface_scheme(Shell& shell);
 void create_main_window(Shell& shell);
 
 // Bridge: messages from the page, answers and events back to it.
-void install_script_bridge(Shell& shell, WebKitUserContentManager* manager);
+// Installs the command dispatcher behind the page's bridge (and the state's
+// event sink); called once at start-up, before the context is built.
+void install_command_handler(Shell& shell);
 void send_reply(Shell& shell, int64_t id, const CommandReply& reply);
 void send_event(Shell& shell, std::string_view name, std::string_view payload_json);
 // A reply callback that may be called on any thread.

@@ -1,7 +1,8 @@
 // shell_operations.cpp - the shell's own operations the page may call.
 //
 // Application metadata, events (the page keeps its listeners itself, so
-// listen and unlisten only acknowledge), releasing the update handle, the
+// listen and unlisten only acknowledge; emit hands the page's own event to
+// those listeners), releasing the update handle, the
 // file dialogs, process exit and restart, and the updater.  The updater's
 // network work runs on a thread of its own so the window stays responsive;
 // its progress and answer come back through the main loop.
@@ -143,6 +144,20 @@ void updater_install(Shell& shell, int64_t id) {
   });
 }
 
+// The page's own event, delivered to its listeners like one from the
+// program: {event, payload?}.
+void event_emit(Shell& shell, int64_t id, const JsonValue& args) {
+  auto event = args.find("event");
+  if (event == args.end() || !event->is_string() || event->get_ref<const std::string&>().empty()) {
+    send_reply(shell, id, fail("Thao tác \"event|emit\" cần tên sự kiện `event`."));
+    return;
+  }
+  auto payload = args.find("payload");
+  std::string payload_json = payload == args.end() ? "null" : payload->dump();
+  send_event(shell, event->get<std::string>(), payload_json);
+  reply_null(shell, id);
+}
+
 void process_exit(Shell& shell, int64_t id, const JsonValue& args) {
   shell.exit_code = 0;
   if (auto code = args.find("code"); code != args.end() && code->is_number_integer()) {
@@ -171,7 +186,10 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
     if (name == "name") return reply_json(shell, id, std::string(config.product_name));
     if (name == "identifier") return reply_json(shell, id, std::string(config.identifier));
   }
-  if (module == "event") return reply_null(shell, id);
+  if (module == "event") {
+    if (name == "emit") return event_emit(shell, id, args);
+    return reply_null(shell, id);
+  }
   if (module == "resources") {
     // The page releases its update handle.
     shell.pending_update.reset();
