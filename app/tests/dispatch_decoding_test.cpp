@@ -89,9 +89,17 @@ TEST(ArgumentDecoding, RefusedArgumentsNameTheFirstFailingKeyInRowOrder) {
       // A value that is not an object has no keys.
       {"[1,2]", "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
       {"", "invalid args `name` for command `probe_cmd`: command probe_cmd missing required key name"},
+      // A key given twice is refused where it stands: the argument's own
+      // key, or a key inside the argument's value, named without a place.
+      {R"({"name":"a","name":"b"})", "invalid args `name` for command `probe_cmd`: duplicate field `name`"},
+      {R"({"name":"a","day":1,"ids":[],"limit":1,"limit":2})",
+       "invalid args `limit` for command `probe_cmd`: duplicate field `limit`"},
+      // A repeated key in a later argument waits until decoding reaches it.
+      {R"({"name":5,"ids":[{"a":1,"a":2}]})",
+       "invalid args `name` for command `probe_cmd`: invalid type: integer `5`, expected a string"},
       // Text that is not JSON fails at the first argument, optional or not.
-      {R"({"name":"a","name":"b"})",
-       "invalid args `limit` for command `probe_cmd`: duplicate field `name` at line 1 column 18"},
+      {R"({"name":"a","name":})",
+       "invalid args `limit` for command `probe_cmd`: expected value at line 1 column 20"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(std::string(c.args));
@@ -262,6 +270,17 @@ TEST(TableDecoding, ExactTextsOfTheInterface) {
        {R"({"payload":{"items":[],"smtpHost":"h","smtpPort":70000,"username":"u","password":"p","fromName":"f"}})",
         "invalid args `payload` for command `send_email_batch_cmd`: invalid value: integer `70000`, expected "
         "u16"}},
+      // A key given twice inside a record names the argument that holds it,
+      // with the reader's reason and no place in the text.
+      {"send_zalo_batch_cmd",
+       {R"({"payload":{"accessToken":"a","accessToken":"a","items":[]}})",
+        "invalid args `payload` for command `send_zalo_batch_cmd`: duplicate field `accessToken`"}},
+      {"set_blocked_slots_cmd",
+       {R"({"targetType":"teacher","targetId":1,"slots":[{"id":0,"targetType":"teacher","targetId":1,"day":0,"day":1,"session":0,"period":0,"reason":""}]})",
+        "invalid args `slots` for command `set_blocked_slots_cmd`: duplicate field `day`"}},
+      {"upsert_location_cmd",
+       {R"({"item":{"id":1,"code":"a","name":"b","address":"","note":"","id":2}})",
+        "invalid args `item` for command `upsert_location_cmd`: duplicate field `id`"}},
   };
   AppState state;
   for (const auto& [name, c] : cases) {

@@ -17,8 +17,11 @@
 
 #include <exception>
 #include <functional>
+#include <limits>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kestrova/dispatch/answer_texts.hpp"
 #include "kestrova/dispatch/command_table.hpp"
@@ -38,6 +41,7 @@ struct ParsedArguments {
   JsonValue object;
   std::string unreadable;
   bool readable = true;
+  std::vector<RefusedArgument> refused;
 
   CallArguments view() const {
     CallArguments args;
@@ -46,9 +50,76 @@ struct ParsedArguments {
       return args;
     }
     args.object = &object;
+    args.refused = refused;
     return args;
   }
 };
+
+// Walks the parse events of an argument text and notes, for each argument,
+// the first key given twice inside its value, or the argument's own key
+// given twice.  A record refuses a repeated key; the DOM would keep only the
+// last value and hide that.
+class RepeatedKeyScan {
+ public:
+  using number_integer_t = JsonValue::number_integer_t;
+  using number_unsigned_t = JsonValue::number_unsigned_t;
+  using number_float_t = JsonValue::number_float_t;
+  using string_t = JsonValue::string_t;
+  using binary_t = JsonValue::binary_t;
+
+  std::vector<RefusedArgument> refused;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(number_integer_t) { return true; }
+  bool number_unsigned(number_unsigned_t) { return true; }
+  bool number_float(number_float_t, const string_t&) { return true; }
+  bool string(string_t&) { return true; }
+  bool binary(binary_t&) { return true; }
+  bool start_object(size_t) {
+    objects_.emplace_back();
+    return true;
+  }
+  bool end_object() {
+    objects_.pop_back();
+    return true;
+  }
+  bool start_array(size_t) { return true; }
+  bool end_array() { return true; }
+  bool key(string_t& key) {
+    if (objects_.empty()) return true;
+    if (objects_.size() == 1) argument_ = key;
+    bool repeated = !objects_.back().insert(key).second;
+    if (repeated) note(argument_, "duplicate field `" + key + "`");
+    return true;
+  }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  void note(const std::string& argument, std::string reason) {
+    for (const RefusedArgument& seen : refused)
+      if (seen.key == argument) return;
+    refused.push_back(RefusedArgument{argument, std::move(reason)});
+  }
+
+  std::vector<std::set<std::string>> objects_;
+  std::string argument_;
+};
+
+// A text whose only fault is a repeated key reads as a DOM in which the
+// last value wins; the arguments holding a repeated key are refused on
+// their own, with the reader's reason, so the error names the argument at
+// fault.  A text that is unreadable anyway is refused for its real fault.
+Status read_with_repeated_keys(std::string_view args_json, Error strict_failure, ParsedArguments& parsed) {
+  Result<JsonValue> tolerant = parse_json_text(args_json, std::numeric_limits<int>::max());
+  if (!tolerant.ok()) return std::move(tolerant).take_error();
+  RepeatedKeyScan scan;
+  JsonValue::sax_parse(args_json, &scan);
+  if (scan.refused.empty()) return strict_failure;
+  parsed.object = std::move(tolerant).value();
+  parsed.refused = std::move(scan.refused);
+  return {};
+}
 
 ParsedArguments parse_arguments(std::string_view args_json) {
   ParsedArguments parsed;
@@ -57,12 +128,14 @@ ParsedArguments parse_arguments(std::string_view args_json) {
     return parsed;
   }
   Result<JsonValue> value = parse_json_text(args_json);
-  if (!value.ok()) {
+  if (value.ok()) {
+    parsed.object = std::move(value).value();
+  } else if (Status read = read_with_repeated_keys(args_json, std::move(value).take_error(), parsed);
+             !read.ok()) {
     parsed.readable = false;
-    parsed.unreadable = value.error();
+    parsed.unreadable = read.error();
     return parsed;
   }
-  parsed.object = std::move(value).value();
   // Records inside the arguments are read key by key in byte order, so
   // that of two wrong keys the same one is named whatever order the
   // interface wrote them in.

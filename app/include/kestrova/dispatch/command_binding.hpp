@@ -111,6 +111,9 @@ template <class V>
 Status decode_argument(std::string_view command, std::string_view key, const CallArguments& args, V& out) {
   if (args.bytes_payload) return fail(invalid_args_text(key, command, bytes_payload_reason(command, key)));
   if (args.unreadable) return fail(invalid_args_text(key, command, *args.unreadable));
+  for (const RefusedArgument& refused : args.refused) {
+    if (refused.key == key) return fail(invalid_args_text(key, command, refused.reason));
+  }
   const JsonValue* value = find_argument(args, key);
   if (!value) {
     if constexpr (IsOptional<V>::value) {

@@ -44,13 +44,23 @@ struct ArgumentSpec {
   std::string (*sample_json)();  // a JSON text its reader accepts
 };
 
+// An argument that fails whatever its value: the text gave a key twice in
+// it (or gave the argument's own key twice).
+struct RefusedArgument {
+  std::string key;
+  std::string reason;
+};
+
 // The argument object of one call.  `object` is null when the call has no
 // keys at all; `unreadable` is set when the argument text is not JSON, and
-// then every argument fails with that reason; `bytes_payload` marks a call
-// that carried raw bytes instead of an object, which no command accepts.
+// then every argument fails with that reason; `refused` lists arguments that
+// fail with their own reason once decoding reaches them; `bytes_payload`
+// marks a call that carried raw bytes instead of an object, which no
+// command accepts.
 struct CallArguments {
   const JsonValue* object = nullptr;
   const std::string* unreadable = nullptr;
+  std::span<const RefusedArgument> refused;
   bool bytes_payload = false;
 };
 
