@@ -41,6 +41,16 @@ TEST(StartupDeathTest, AFailingContextExitsWithStatus101) {
               "^the generated application context failed during its creation: bad window description\n$");
 }
 
+// The message stays on one line whatever the failure's description holds.
+TEST(StartupDeathTest, AFailureSpanningLinesIsWrittenOnOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(run_on_context_thread([] { throw std::runtime_error("bad window\ndescription\r\n"); }),
+              ::testing::ExitedWithCode(101),
+              "^the generated application context failed during its creation: bad window description  \n$");
+  EXPECT_EXIT(exit_run_failure("no\ndisplay"), ::testing::ExitedWithCode(1),
+              "^error while running Kestrova: no display\n$");
+}
+
 TEST(StartupDeathTest, ARunFailureNamesTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(exit_run_failure("no display"), ::testing::ExitedWithCode(1),

@@ -32,6 +32,14 @@ void* run_context_job(void* argument) {
   return nullptr;
 }
 
+// The failure exits write one line: a description that spans lines (an
+// exception text with line breaks) is joined with blanks.
+std::string one_line(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
 [[noreturn]] void exit_with_line(const std::string& line, int status) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
@@ -53,12 +61,13 @@ void run_on_context_thread(const std::function<void()>& build) {
     exit_with_line(std::string("unable to create thread with 8MiB stack: ") + std::strerror(error), 1);
   pthread_join(thread, nullptr);
   if (job.failed) {
-    exit_with_line("the generated application context failed during its creation: " + job.failure, 101);
+    exit_with_line("the generated application context failed during its creation: " + one_line(job.failure),
+                   101);
   }
 }
 
 void exit_run_failure(std::string_view description) {
-  exit_with_line("error while running Kestrova: " + std::string(description), 1);
+  exit_with_line("error while running Kestrova: " + one_line(std::string(description)), 1);
 }
 
 }  // namespace kestrova
