@@ -220,6 +220,23 @@ const tests = [
     },
   ],
   [
+    "the interface cannot be shown inside a frame, not even its own",
+    async (session) => {
+      const framed = await session.runAsync(`
+        const frame = document.createElement("iframe");
+        const loaded = new Promise((resolve) => { frame.onload = resolve; });
+        frame.src = "/index.html";
+        document.body.appendChild(frame);
+        await Promise.race([loaded, new Promise((resolve) => setTimeout(resolve, 3000))]);
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        let root = null;
+        try { root = frame.contentDocument?.getElementById("root") ?? null; } catch { root = null; }
+        frame.remove();
+        return root !== null;`);
+      assertEqual(framed, false, "the interface rendered inside a frame");
+    },
+  ],
+  [
     "the view never leaves the embedded interface",
     async (session) => {
       const opened = await session.run(`return window.open("https://example.org/") === null;`);
