@@ -180,12 +180,29 @@ TEST(DbLoader, OtherListOrders) {
   EXPECT_EQ(p.blocked_slots[2].target_type, "teacher");
 }
 
+// When several queries would fail, the first in loading order is the one
+// reported: grades before the school settings, the combined lessons' items
+// before the lessons, the rest in field order.
 TEST(DbLoader, MissingTableFailsTheWholeLoad) {
-  Database db = open_project();
-  exec(db, "DROP TABLE coord_subject_exceptions");
-  Result<ProjectData> loaded = load_project_data(db, "x.qvt");
-  ASSERT_FALSE(loaded.ok());
-  EXPECT_EQ(loaded.error(), "no such table: coord_subject_exceptions");
+  struct MissingCase {
+    const char* dropped;
+    const char* reported;
+  };
+  const MissingCase cases[] = {
+      {"DROP TABLE coord_subject_exceptions", "coord_subject_exceptions"},
+      {"DROP TABLE school_info; DROP TABLE grades", "grades"},
+      {"DROP TABLE combined_assignments; DROP TABLE combined_assignment_items", "combined_assignment_items"},
+      {"DROP TABLE audit_logs; DROP TABLE schedule_slots; DROP TABLE app_meta", "app_meta"},
+      {"DROP TABLE audit_logs; DROP TABLE schedule_slots", "schedule_slots"},
+  };
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.dropped);
+    Database db = open_project();
+    exec(db, std::string("PRAGMA foreign_keys = OFF; ") + c.dropped);
+    Result<ProjectData> loaded = load_project_data(db, "x.qvt");
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), std::string("no such table: ") + c.reported);
+  }
 }
 
 TEST(DbLoader, JsonTextHasTheThirtyOneKeysInOrder) {
