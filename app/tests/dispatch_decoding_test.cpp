@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/dispatch/command_binding.hpp"
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
@@ -165,6 +166,45 @@ TEST(AnswerEncoding, ValuesTextsNothingAndErrors) {
   CommandReply error = run_command(error_row, state, "{}");
   ASSERT_FALSE(error.ok());
   EXPECT_EQ(error.error(), "PASSWORD_REQUIRED::/tmp/a \"b\".qvt");
+}
+
+// The two answers whose form is not one record: the merge's pair as a JSON
+// array of exactly two objects, counts first; an optional entry as the
+// object or null.
+Result<MergeAnswer> merge_answer_cmd() {
+  MergeAnswer answer;
+  answer.counts.rooms_added = 2;
+  answer.project.notebook = "ghi chú";
+  return answer;
+}
+Result<std::optional<BackupEntry>> no_entry_cmd() { return std::optional<BackupEntry>(); }
+Result<std::optional<BackupEntry>> some_entry_cmd() {
+  BackupEntry entry;
+  entry.file_name = "a.qvt";
+  entry.size_bytes = 7;
+  return std::optional<BackupEntry>(entry);
+}
+
+TEST(AnswerEncoding, MergePairAndOptionalEntry) {
+  AppState state;
+  static const CommandRow merge_row =
+      make_row<&merge_answer_cmd>("merge_answer_cmd", CommandFamily::project_files, CommandForm::synchronous);
+  static const CommandRow none_row =
+      make_row<&no_entry_cmd>("no_entry_cmd", CommandFamily::project_files, CommandForm::synchronous);
+  static const CommandRow some_row =
+      make_row<&some_entry_cmd>("some_entry_cmd", CommandFamily::project_files, CommandForm::synchronous);
+  Result<MergeAnswer> expected = merge_answer_cmd();
+  CommandReply merged = run_command(merge_row, state, "{}");
+  ASSERT_TRUE(merged.ok()) << merged.error();
+  EXPECT_EQ(*merged, "[" + to_json_text(expected->counts) + "," + to_json_text(expected->project) + "]");
+  EXPECT_EQ(merged->rfind("[{\"locationsAdded\":0,\"roomsAdded\":2,", 0), 0u) << *merged;
+  CommandReply none = run_command(none_row, state, "{}");
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ(*none, "null");
+  CommandReply some = run_command(some_row, state, "{}");
+  ASSERT_TRUE(some.ok());
+  EXPECT_EQ(*some, to_json_text(*some_entry_cmd().value()));
+  EXPECT_EQ(some->rfind("{\"fileName\":\"a.qvt\",", 0), 0u) << *some;
 }
 
 // ----- a handler that throws ----------------------------------------------------

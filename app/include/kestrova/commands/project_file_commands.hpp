@@ -28,6 +28,7 @@ struct MergeAnswer {
 
 template <>
 struct JsonCodec<MergeAnswer> {
+  static std::string_view expecting() { return "(struct MergeResult, struct ProjectData)"; }
   static void write(std::string& out, const MergeAnswer& answer) {
     out.push_back('[');
     write_json(out, answer.counts);

@@ -58,6 +58,21 @@ std::string type_text() {
   }
 }
 
+// What a handler's success value is written as.  Unlike an argument, an
+// optional value says so: the answer is then the value or null.
+template <class T>
+std::string result_text() {
+  if constexpr (std::is_void_v<T>) {
+    return "null";
+  } else if constexpr (IsOptional<T>::value) {
+    return "optional " + result_text<typename T::value_type>();
+  } else if constexpr (IsVector<T>::value) {
+    return "list of " + result_text<typename T::value_type>();
+  } else {
+    return type_text<T>();
+  }
+}
+
 template <class T>
 std::string sample_json();
 
@@ -231,7 +246,9 @@ struct Binding {
   }
 
   static CommandRow row(std::string_view name, CommandFamily family, CommandForm form) {
-    return CommandRow{name, family, form, Traits::takes_state, Traits::takes_handle, specs, &run, &check};
+    return CommandRow{
+        name, family, form, Traits::takes_state, Traits::takes_handle, specs, &result_text<Answer>,
+        &run, &check};
   }
 };
 

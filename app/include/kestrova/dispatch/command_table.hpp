@@ -71,6 +71,9 @@ struct CommandRow {
   bool takes_state;
   bool takes_app_handle;
   std::span<const ArgumentSpec> arguments;
+  // What a success answers: "struct ProjectData", "list of struct
+  // BackupEntry", "optional struct BackupEntry", "text", "null", ...
+  std::string (*result_text)();
   // Decodes the arguments in order, calls the handler, encodes its answer.
   CommandReply (*run)(const CommandRow& row, AppState& state, const CallArguments& args);
   // Decodes the arguments in order and stops there.
