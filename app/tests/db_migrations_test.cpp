@@ -413,6 +413,10 @@ TEST(DbMigrations, StudentFoldIsUnicodeAware) {
   EXPECT_EQ(fold_student_code("đặng"), "ĐẶNG");
   EXPECT_EQ(fold_student_code("\t\n"), "");
   EXPECT_EQ(trim_unicode_space("  a b  "), "a b");
+  // Plain ASCII codes and codes with one Vietnamese letter fold alike.
+  EXPECT_EQ(fold_student_code("hs-01_az{}~"), "HS-01_AZ{}~");
+  EXPECT_EQ(fold_student_code("hs-01_az{}~đ"), "HS-01_AZ{}~Đ");
+  EXPECT_EQ(unicode_upper("straße"), "STRASSE");
   Database db = open_project();
   EXPECT_EQ(one(db, "SELECT fold_student_code(' đ01 ') = fold_student_code('Đ01')"), "1");
 }

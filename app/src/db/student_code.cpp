@@ -6,6 +6,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 #include "kestrova/db/database.hpp"
 
 namespace kestrova::db {
@@ -70,6 +72,16 @@ std::string trim_unicode_space(std::string_view text) {
 }
 
 std::string unicode_upper(std::string_view text) {
+  // Codes are mostly ASCII, and the code look-ups fold every stored code on
+  // each query; ASCII letters upper-case the same in every rule, so ICU is
+  // only needed when a byte above 0x7F is present.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
   icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
   unicode.toUpper(icu::Locale::getRoot());
   std::string out;
