@@ -4,7 +4,7 @@
 // E2E_DRIVER_URL and E2E_ARTIFACTS.
 import { deepStrictEqual } from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 const driverUrl = process.env.E2E_DRIVER_URL;
@@ -217,6 +217,24 @@ const tests = [
       assert(blocked.includes("http://example.invalid"), `violations: ${JSON.stringify(seen.violations)}`);
       assert(!blocked.includes("https://example.invalid"), `https refused: ${JSON.stringify(seen.violations)}`);
       assert(!blocked.some((uri) => uri.startsWith("http://localhost")), `loopback refused: ${seen.violations}`);
+    },
+  ],
+  [
+    "the served files are the interface build byte for byte",
+    async (session) => {
+      const dist = new URL("../ui/dist/", import.meta.url);
+      const served = await session.runAsync(`
+        const src = document.querySelector('script[type="module"][src]').getAttribute("src");
+        const text = async (path) => {
+          const bytes = new Uint8Array(await (await fetch(path)).arrayBuffer());
+          let binary = "";
+          for (const byte of bytes) binary += String.fromCharCode(byte);
+          return btoa(binary);
+        };
+        return { src, page: await text("/index.html"), script: await text(src) };`);
+      const onDisk = (path) => readFileSync(new URL(path.replace(/^\//, ""), dist)).toString("base64");
+      assert(served.page === onDisk("/index.html"), "index.html differs from ui/dist/index.html");
+      assert(served.script === onDisk(served.src), `${served.src} differs from the build`);
     },
   ],
   [

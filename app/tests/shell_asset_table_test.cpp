@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kestrova/shell/asset_table.hpp"
 
@@ -17,11 +19,26 @@ std::span<const unsigned char> bytes_of(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
+// An asset as the build stores it: the text compressed, with its size.
+EmbeddedAsset packed(std::string_view path, std::string_view type, std::string_view text) {
+  static std::vector<std::unique_ptr<std::string>> storage;
+  auto compressed = brotli_compress(text);
+  EXPECT_TRUE(compressed.ok());
+  storage.push_back(std::make_unique<std::string>(compressed.ok() ? *compressed : ""));
+  return {path, type, bytes_of(*storage.back()), text.size()};
+}
+
+std::string unpacked(const EmbeddedAsset& asset) {
+  auto bytes = asset_bytes(asset);
+  EXPECT_TRUE(bytes.ok()) << asset.path << ": " << bytes.error();
+  return bytes.ok() ? *bytes : "";
+}
+
 constexpr std::string_view kPage = "<!doctype html><p>trang</p>";
 constexpr std::string_view kScript = "console.log(1)";
 const EmbeddedAsset kFixtureAssets[] = {
-    {"/index.html", "text/html; charset=utf-8", bytes_of(kPage)},
-    {"/assets/index-abc.js", "text/javascript; charset=utf-8", bytes_of(kScript)},
+    packed("/index.html", "text/html; charset=utf-8", kPage),
+    packed("/assets/index-abc.js", "text/javascript; charset=utf-8", kScript),
 };
 const AssetTable kFixture{kFixtureAssets, {}};
 
@@ -64,8 +81,38 @@ TEST(ShellAssetTable, FindsFilesByRequestPath) {
     EXPECT_EQ(asset->path, c.found) << c.request;
   }
   const EmbeddedAsset* script = find_asset(kFixture, "/assets/index-abc.js");
-  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(script->bytes.data()), script->bytes.size()),
-            kScript);
+  EXPECT_EQ(unpacked(*script), kScript);
+}
+
+// The stored bytes are Brotli, not the file itself, and decompress to it
+// exactly; damaged or mis-sized entries fail instead of serving garbage.
+TEST(ShellAssetTable, StoredBytesAreBrotliAndDecompressExactly) {
+  const std::string text = "<!doctype html>" + std::string(5000, 'a') + "Thời khóa biểu";
+  EmbeddedAsset asset = packed("/index.html", "text/html; charset=utf-8", text);
+  EXPECT_LT(asset.brotli.size(), text.size() / 10);
+  EXPECT_EQ(unpacked(asset), text);
+
+  EmbeddedAsset empty = packed("/empty.txt", "text/plain; charset=utf-8", "");
+  EXPECT_EQ(unpacked(empty), "");
+
+  struct Case {
+    std::string_view what;
+    EmbeddedAsset asset;
+  };
+  EmbeddedAsset truncated = asset;
+  truncated.brotli = asset.brotli.first(asset.brotli.size() / 2);
+  EmbeddedAsset too_long = asset;
+  too_long.size = text.size() - 1;
+  EmbeddedAsset too_short = asset;
+  too_short.size = text.size() + 1;
+  EmbeddedAsset plain = asset;
+  plain.brotli = bytes_of("plain text is not a Brotli stream");
+  for (const Case& row : {Case{"truncated", truncated}, Case{"file longer than its size", too_long},
+                          Case{"file shorter than its size", too_short}, Case{"not compressed", plain}}) {
+    auto bytes = asset_bytes(row.asset);
+    ASSERT_FALSE(bytes.ok()) << row.what;
+    EXPECT_EQ(bytes.error(), "tệp giao diện nhúng bị hỏng: /index.html") << row.what;
+  }
 }
 
 TEST(ShellAssetTable, PathsOutsideTheTableAreNotFound) {
@@ -87,8 +134,8 @@ TEST(ShellAssetTable, EmbeddedTableHoldsTheEntryPageAndOnlyKnownTypes) {
   const EmbeddedAsset* page = find_asset(table, "/");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->content_type, "text/html; charset=utf-8");
-  std::string_view html(reinterpret_cast<const char*>(page->bytes.data()), page->bytes.size());
-  EXPECT_NE(html.find("<title>Kestrova - Phần mềm Xếp Thời khóa biểu</title>"), std::string_view::npos);
+  std::string html = unpacked(*page);
+  EXPECT_NE(html.find("<title>Kestrova - Phần mềm Xếp Thời khóa biểu</title>"), std::string::npos);
   for (const EmbeddedAsset& asset : table.assets) {
     EXPECT_EQ(asset.content_type, content_type_for_path(asset.path)) << asset.path;
     EXPECT_EQ(find_asset(table, asset.path), &asset) << asset.path;
@@ -110,8 +157,8 @@ TEST(ShellAssetTable, EmbeddedBytesAreTheInterfaceBuild) {
     const EmbeddedAsset* asset = find_asset(table, path);
     ASSERT_NE(asset, nullptr) << path << " is not embedded (rebuild after npm run build)";
     std::string expected = read_file(entry.path());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(asset->bytes.data()), asset->bytes.size()), expected)
-        << path;
+    EXPECT_EQ(unpacked(*asset), expected) << path;
+    EXPECT_EQ(asset->size, expected.size()) << path;
   }
   EXPECT_EQ(table.assets.size(), files_on_disk);
 }

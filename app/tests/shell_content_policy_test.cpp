@@ -44,7 +44,10 @@ TEST(ShellContentPolicy, EmbeddedTableNamesTheHashOfEveryScript) {
   const AssetTable& table = embedded_asset_table();
   std::vector<std::string> expected;
   for (const EmbeddedAsset& asset : table.assets) {
-    if (asset.path.ends_with(".js")) expected.push_back(sha256_source(asset.bytes));
+    if (!asset.path.ends_with(".js")) continue;
+    auto bytes = asset_bytes(asset);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    expected.push_back(sha256_source({reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()}));
   }
   std::vector<std::string> embedded(table.script_hashes.begin(), table.script_hashes.end());
   EXPECT_EQ(embedded, expected);

@@ -1,5 +1,9 @@
-// asset_table.cpp - looking up the embedded interface files.
+// asset_table.cpp - looking up and decompressing the embedded interface
+// files.
 #include "kestrova/shell/asset_table.hpp"
+
+#include <brotli/decode.h>
+#include <brotli/encode.h>
 
 #include <array>
 #include <utility>
@@ -45,6 +49,31 @@ std::string_view content_type_for_path(std::string_view path) {
     if (ends_with_ignoring_case(path, extension)) return type;
   }
   return "application/octet-stream";
+}
+
+Result<std::string> asset_bytes(const EmbeddedAsset& asset) {
+  std::string out(asset.size, '\0');
+  size_t decoded = out.size();
+  BrotliDecoderResult result = BrotliDecoderDecompress(asset.brotli.size(), asset.brotli.data(), &decoded,
+                                                       reinterpret_cast<uint8_t*>(out.data()));
+  // A buffer of exactly the recorded size: a longer file does not fit and
+  // fails here, a shorter one is caught by the size check.
+  if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded != asset.size) {
+    return fail("tệp giao diện nhúng bị hỏng: " + std::string(asset.path));
+  }
+  return out;
+}
+
+Result<std::string> brotli_compress(std::string_view bytes) {
+  std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
+  size_t encoded = out.size();
+  if (out.empty() || !BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                                            bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                            &encoded, reinterpret_cast<uint8_t*>(out.data()))) {
+    return fail("Brotli compression failed");
+  }
+  out.resize(encoded);
+  return out;
 }
 
 const EmbeddedAsset* find_asset(const AssetTable& table, std::string_view request_path) {

@@ -1,8 +1,8 @@
 // asset_scheme.cpp - serving the embedded interface under kestrova://.
 //
-// Every response comes from the compiled-in asset table and carries the
-// content-security policy as a header; a path that is not in the table is
-// answered 404.  The scheme is registered as secure (so the page is a
+// Every response comes from the compiled-in asset table, decompressed, and
+// carries the content-security policy as a header; a path that is not in
+// the table is answered 404.  The scheme is registered as secure (so the page is a
 // secure context) and as CORS-enabled (so its module scripts load).
 #include <libsoup/soup.h>
 
@@ -41,9 +41,17 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     finish(shell, request, body, kNotFound.size(), 404, "Not Found", "text/plain; charset=utf-8");
     return;
   }
-  // The bytes are static: the stream reads them in place.
-  GInputStream* body = g_memory_input_stream_new_from_data(asset->bytes.data(), asset->bytes.size(), nullptr);
-  finish(shell, request, body, static_cast<gint64>(asset->bytes.size()), 200, "OK", asset->content_type);
+  auto bytes = asset_bytes(*asset);
+  if (!bytes) {
+    static constexpr std::string_view kBroken = "Tệp giao diện bị hỏng.";
+    GInputStream* body = g_memory_input_stream_new_from_data(kBroken.data(), kBroken.size(), nullptr);
+    finish(shell, request, body, kBroken.size(), 500, "Internal Server Error", "text/plain; charset=utf-8");
+    return;
+  }
+  // The stream owns its copy of the decompressed bytes.
+  gsize length = bytes->size();
+  GInputStream* body = g_memory_input_stream_new_from_data(g_memdup2(bytes->data(), length), length, g_free);
+  finish(shell, request, body, static_cast<gint64>(length), 200, "OK", asset->content_type);
 }
 
 }  // namespace
