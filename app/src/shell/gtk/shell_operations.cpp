@@ -73,8 +73,10 @@ void run_updater_work(Shell& shell, int64_t id, std::function<CommandReply()> wo
 void updater_check(Shell& shell, int64_t id, const JsonValue& args) {
   FetchOptions options;
   options.timeout_ms = kDefaultCheckTimeoutMs;
+  // A time-out of 0 would mean "wait for ever" to the transfer library; the
+  // check always has a limit.
   if (auto timeout = args.find("timeout"); timeout != args.end() && timeout->is_number_unsigned()) {
-    options.timeout_ms = timeout->get<long>();
+    if (long requested = timeout->get<long>(); requested > 0) options.timeout_ms = requested;
   }
   auto found = std::make_shared<std::optional<UpdateManifest>>();
   run_updater_work(
