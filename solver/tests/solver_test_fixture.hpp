@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "kestrova/model/project_data.hpp"
@@ -110,6 +111,157 @@ struct ProjectBuilder {
 
 inline uint32_t cell_of(const SolverModel& model, uint8_t day, uint8_t session, uint8_t period) {
   return *model.cell_index(day, session, period);
+}
+
+// A random small school with every kind of rule somewhere in it: session
+// lengths, a shorter grade with its own bell times, breaks, rooms with
+// groups and locations, teacher, subject, subject-group and concurrent
+// rules.  Used by the tests that compare the tuned solver code with a plain
+// reading of its rules.
+inline ProjectBuilder random_school(std::mt19937& rng) {
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  auto maybe = [&](int low, int high) -> std::optional<uint8_t> {
+    if (pick(0, 2) != 0) return std::nullopt;
+    return static_cast<uint8_t>(pick(low, high));
+  };
+  ProjectBuilder b(static_cast<uint8_t>(pick(2, 5)), static_cast<uint8_t>(pick(3, 5)),
+                   static_cast<uint8_t>(pick(0, 5)));
+  b.project.school_info.morning_break_after = static_cast<uint8_t>(pick(0, 3));
+  b.project.school_info.afternoon_break_after = static_cast<uint8_t>(pick(0, 3));
+  if (pick(0, 3) == 0) {
+    b.project.school_info.has_evening = true;
+    b.project.school_info.evening_periods = static_cast<uint8_t>(pick(1, 3));
+  }
+  GradeInfo short_grade;
+  short_grade.grade_number = 6;
+  short_grade.morning_periods = static_cast<uint8_t>(pick(2, 4));
+  b.project.grades.push_back(short_grade);
+
+  const int classes = pick(2, 4), teachers = pick(2, 4), subjects = pick(3, 5), rooms = pick(0, 3);
+  for (int c = 0; c < classes; ++c) {
+    b.add_class(c + 1, "L" + std::to_string(c), pick(0, 1) ? 6 : 10).group_id =
+        pick(0, 1) ? std::optional<int64_t>(50) : std::nullopt;
+  }
+  for (int t = 0; t < teachers; ++t) b.add_teacher(t + 1, "T" + std::to_string(t));
+  for (int j = 0; j < subjects; ++j) {
+    Subject& subject = b.add_subject(j + 1, "S" + std::to_string(j), static_cast<uint8_t>(pick(1, 4)));
+    if (pick(0, 1)) subject.group_id = pick(70, 71);
+  }
+  for (int r = 0; r < rooms; ++r) {
+    Room& room =
+        b.add_room(r + 1, "P" + std::to_string(r), pick(0, 1) ? std::optional<int64_t>(9) : std::nullopt);
+    if (pick(0, 1)) room.location_id = pick(100, 102);
+  }
+  if (pick(0, 1)) b.project.classes[0].location_id = 101;
+
+  int64_t id = 1;
+  for (int c = 0; c < classes; ++c) {
+    for (int j = 0; j < subjects; ++j) {
+      if (pick(0, 2) == 0) continue;
+      std::optional<int64_t> teacher = pick(0, 5) ? std::optional<int64_t>(pick(1, teachers)) : std::nullopt;
+      Assignment& assignment = b.assign(id++, c + 1, j + 1, teacher, static_cast<uint8_t>(pick(1, 4)));
+      if (rooms > 0 && pick(0, 2) == 0) assignment.room_id = pick(1, rooms);
+    }
+  }
+  for (int j = 1; j <= subjects; ++j) {
+    if (pick(0, 1)) continue;
+    SubjectConstraint& rule = b.subject_rule(j, static_cast<uint8_t>(pick(0, 2)));
+    rule.avoid_double_across_break = pick(0, 1);
+    rule.alternate_days = pick(0, 1);
+    rule.max_periods_per_session = maybe(1, 3);
+    rule.max_sessions_per_week = maybe(1, 3);
+    rule.max_morning_periods_per_week = maybe(1, 3);
+    rule.max_afternoon_periods_per_week = maybe(1, 3);
+    rule.avoid_double_23 = pick(0, 2) == 0;
+    rule.avoid_double_34 = pick(0, 2) == 0;
+    if (pick(0, 2) == 0) rule.avoid_double_days = {static_cast<uint8_t>(pick(0, 4))};
+  }
+  if (pick(0, 1)) {
+    CombinedAssignment combined;
+    combined.id = 900;
+    combined.name = "Ghép";
+    combined.periods_per_week = static_cast<uint8_t>(pick(1, 3));
+    combined.double_sessions = static_cast<uint8_t>(pick(0, 1));
+    for (int c = 1; c <= std::min(classes, 2); ++c) {
+      CombinedAssignmentItem item;
+      item.class_id = c;
+      item.subject_id = pick(1, subjects);
+      item.teacher_id = pick(1, teachers);
+      combined.items.push_back(item);
+    }
+    b.project.combined_assignments.push_back(combined);
+  }
+  for (int t = 1; t <= teachers; ++t) {
+    if (pick(0, 2) == 0) continue;
+    TeacherConstraint& row = b.teacher_rule(t);
+    row.weight = static_cast<uint8_t>(pick(0, 12));
+    row.max_days_per_week = maybe(1, 4);
+    row.max_sessions_per_week = maybe(1, 5);
+    row.max_periods_per_session = maybe(1, 3);
+    row.min_periods_per_session = maybe(1, 4);
+    row.max_consecutive_periods = maybe(1, 3);
+    row.max_periods_per_day = maybe(1, 5);
+    row.max_periods_per_session_per_class = maybe(1, 2);
+    row.max_lesson_plans_per_session = maybe(1, 2);
+    row.max_gaps_per_session = maybe(0, 2);
+    row.max_morning_sessions = maybe(1, 3);
+    row.max_afternoon_sessions = maybe(1, 3);
+    row.one_session_per_day = pick(0, 2) == 0;
+    row.no_morning_last_and_afternoon_first = pick(0, 2) == 0;
+    row.one_location_per_session = pick(0, 2) == 0;
+    row.gap_between_locations = pick(0, 2) == 0;
+    row.no_two_location_moves = pick(0, 2) == 0;
+    row.avoid_first_period = pick(0, 2) == 0;
+    row.avoid_last_period = pick(0, 2) == 0;
+    for (int k = pick(0, 3); k > 0; --k) {
+      row.soft_avoid_slots.push_back({static_cast<uint8_t>(pick(0, 4)), static_cast<uint8_t>(pick(0, 1)),
+                                      static_cast<uint8_t>(pick(0, 4))});
+    }
+  }
+  for (int k = pick(0, 2); k > 0; --k) {
+    SubjectGroupConstraint row;
+    row.subject_group_id = pick(70, 71);
+    if (pick(0, 2) == 0) row.class_id = pick(1, classes);
+    if (pick(0, 2) == 0) row.class_group_id = 50;
+    row.max_periods_per_session = maybe(0, 2);
+    row.max_subjects_per_session = maybe(0, 1);
+    row.max_periods_per_day = maybe(0, 3);
+    row.max_sessions_per_week = maybe(1, 4);
+    row.max_morning_periods_per_week = maybe(1, 4);
+    row.max_afternoon_periods_per_week = maybe(1, 4);
+    b.project.subject_group_constraints.push_back(row);
+  }
+  const char* targets[] = {"subject",       "subject_group", "class_group",
+                           "teacher_group", "room_group",    "teacher"};
+  for (int k = pick(0, 2); k > 0; --k) {
+    ConcurrentLimit limit;
+    limit.scope = pick(0, 1) ? "timeslot" : "session";
+    limit.target_type = targets[pick(0, 5)];
+    if (pick(0, 1)) limit.target_id = limit.target_type == "subject" ? pick(1, subjects + 1) : pick(50, 51);
+    if (limit.target_type == "subject_group" && limit.target_id) limit.target_id = pick(70, 71);
+    if (limit.target_type == "room_group" && limit.target_id) limit.target_id = 9;
+    if (pick(0, 2) == 0) limit.day = static_cast<uint8_t>(pick(0, 2));
+    if (pick(0, 2) == 0) limit.session = static_cast<uint8_t>(pick(0, 1));
+    if (pick(0, 2) == 0) limit.period = static_cast<uint8_t>(pick(0, 2));
+    limit.max_count = static_cast<uint16_t>(pick(0, 2));
+    b.project.concurrent_limits.push_back(limit);
+  }
+  for (Teacher& teacher : b.project.teachers) {
+    if (pick(0, 2) == 0) teacher.group_id = pick(50, 51);
+  }
+  if (pick(0, 1)) {
+    // Grade 6 rings its bells ten minutes later than the school.
+    for (int p = 0; p < 5; ++p) {
+      auto clock = [](int minutes) {
+        return std::to_string(minutes / 60) + ":" + (minutes % 60 < 10 ? "0" : "") +
+               std::to_string(minutes % 60);
+      };
+      const std::string key = "0_" + std::to_string(p);
+      b.project.school_info.period_times[key] = {clock(420 + 50 * p), clock(465 + 50 * p)};
+      b.project.grades[0].period_times[key] = {clock(430 + 50 * p), clock(475 + 50 * p)};
+    }
+  }
+  return b;
 }
 
 }  // namespace kestrova::testing
