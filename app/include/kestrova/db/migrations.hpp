@@ -21,7 +21,8 @@ class Database;
 // not be migrated, repaired or given a default scenario before its password
 // matched, so the opener passes its password check here; a failure ends
 // init_project_schema with the gate's own text and leaves the file as it was.
-// The gate may find a file without an app_meta table (new or foreign file).
+// The gate may find a file without an app_meta table (new or foreign file);
+// a file that is not a database at all fails before the gate is asked.
 using BeforeWriteGate = std::function<Status(Database&)>;
 
 // The four open-time steps: schema batch, added columns, unique student
