@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   add("get_recent_files_meta_cmd", R"({"paths":["/", "", "a\u0000b"]})");
   add("get_recent_files_meta_cmd", R"({"paths":[1]})");
   add("create_exam_campaign_cmd", R"({"name":"a","name":"b"})");
+  add("set_blocked_slots_cmd", R"({"targetType":"teacher","targetId":1,"slots":[{"day":0,"day":1}]})");
   add("solve_for_class_cmd", "[1,2]");
   add("suggest_swap_chain_cmd", "{\"slotIds\":");
   for (std::string_view token : {"null", "true", "3.0", "256", "-1", "18446744073709551616", "[]", "{}"})
