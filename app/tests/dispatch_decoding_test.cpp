@@ -168,6 +168,33 @@ TEST(AnswerEncoding, ValuesTextsNothingAndErrors) {
   EXPECT_EQ(error.error(), "PASSWORD_REQUIRED::/tmp/a \"b\".qvt");
 }
 
+// A success value holding text that is not UTF-8 (a file name from the
+// file system) cannot be sent as JSON: the call fails, naming the command.
+Result<std::string> raw_name_cmd() { return std::string("Sao lưu \xff.qvt"); }
+Result<std::vector<BackupEntry>> raw_entry_cmd() {
+  BackupEntry entry;
+  entry.file_path = "/a/\xc3";
+  return std::vector<BackupEntry>{entry};
+}
+
+TEST(AnswerEncoding, TextThatIsNotUtf8CannotBeEncoded) {
+  AppState state;
+  static const CommandRow name_row =
+      make_row<&raw_name_cmd>("raw_name_cmd", CommandFamily::project_files, CommandForm::synchronous);
+  static const CommandRow entry_row =
+      make_row<&raw_entry_cmd>("raw_entry_cmd", CommandFamily::project_files, CommandForm::synchronous);
+  CommandReply name = run_command(name_row, state, "{}");
+  ASSERT_FALSE(name.ok());
+  EXPECT_EQ(
+      name.error(),
+      "Không thể mã hóa kết quả của lệnh raw_name_cmd thành JSON: văn bản không phải UTF-8 hợp lệ (byte "
+      "10).");
+  CommandReply entry = run_command(entry_row, state, "{}");
+  ASSERT_FALSE(entry.ok());
+  EXPECT_EQ(entry.error().rfind("Không thể mã hóa kết quả của lệnh raw_entry_cmd thành JSON: ", 0), 0u)
+      << entry.error();
+}
+
 // The two answers whose form is not one record: the merge's pair as a JSON
 // array of exactly two objects, counts first; an optional entry as the
 // object or null.

@@ -37,6 +37,15 @@ std::string bytes_payload_reason(std::string_view command, std::string_view key)
   return text;
 }
 
+std::string unencodable_answer_text(std::string_view command, size_t offset) {
+  std::string text = "Không thể mã hóa kết quả của lệnh ";
+  text += command;
+  text += " thành JSON: văn bản không phải UTF-8 hợp lệ (byte ";
+  text += std::to_string(offset);
+  text += ").";
+  return text;
+}
+
 std::string handler_failed_text(std::string_view command, std::string_view description) {
   std::string text = "Lệnh ";
   text += command;

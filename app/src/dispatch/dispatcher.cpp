@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrova/db/statement.hpp"
 #include "kestrova/dispatch/answer_texts.hpp"
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/json/json_text.hpp"
@@ -143,6 +144,17 @@ ParsedArguments parse_arguments(std::string_view args_json) {
   return parsed;
 }
 
+// The answer travels as JSON text, which must be UTF-8; a text that came
+// from the file system (a file name) need not be.  Such a success value
+// cannot be encoded: the call fails with a text saying so instead of
+// handing the interface text it cannot read.
+CommandReply checked_encoding(const CommandRow& row, CommandReply reply) {
+  if (!reply.ok()) return reply;
+  size_t bad = 0;
+  if (db::is_valid_utf8(*reply, &bad)) return reply;
+  return fail(unencodable_answer_text(row.name, bad));
+}
+
 // Inside a catch block: the answer of a handler that ended abnormally.
 Error handler_failure(const CommandRow& row) {
   return fail(handler_failed_text(row.name, describe_exception(std::current_exception())));
@@ -152,7 +164,7 @@ CommandReply run_bytes_payload(const CommandRow& row, AppState& state) {
   CallArguments bytes;
   bytes.bytes_payload = true;
   try {
-    return row.run(row, state, bytes);
+    return checked_encoding(row, row.run(row, state, bytes));
   } catch (...) {
     return handler_failure(row);
   }
@@ -180,7 +192,7 @@ void spawn_call(AppState& state, std::function<CommandReply()> run, ReplyCallbac
 CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json) {
   try {
     ParsedArguments parsed = parse_arguments(args_json);
-    return row.run(row, state, parsed.view());
+    return checked_encoding(row, row.run(row, state, parsed.view()));
   } catch (...) {
     return handler_failure(row);
   }

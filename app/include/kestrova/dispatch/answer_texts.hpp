@@ -4,6 +4,7 @@
 // byte, so they are built in one place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ std::string missing_key_reason(std::string_view command, std::string_view key);
 // "command {command} expected a value for key {key} but the IPC call used a
 // bytes payload".
 std::string bytes_payload_reason(std::string_view command, std::string_view key);
+
+// A success value that cannot be sent as JSON text (a text in it is not
+// UTF-8): "Không thể mã hóa kết quả của lệnh {command} thành JSON: văn bản
+// không phải UTF-8 hợp lệ (byte {offset})."
+std::string unencodable_answer_text(std::string_view command, size_t offset);
 
 // A handler that ended abnormally: the call is answered with this text and
 // every lock it held is poisoned.
