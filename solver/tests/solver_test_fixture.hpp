@@ -146,6 +146,7 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
   for (int j = 0; j < subjects; ++j) {
     Subject& subject = b.add_subject(j + 1, "S" + std::to_string(j), static_cast<uint8_t>(pick(1, 4)));
     if (pick(0, 1)) subject.group_id = pick(70, 71);
+    if (pick(0, 2) == 0) subject.requires_room_group_id = 9;
   }
   for (int r = 0; r < rooms; ++r) {
     Room& room =
