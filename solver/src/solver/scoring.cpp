@@ -3,31 +3,46 @@
 // Terms, by who bears them (the function that adds each is named after it):
 //
 //   teachers, per session taught
-//     penalize_teacher_gaps                free periods inside a teacher's session
-//     penalize_single_period_session       a session that brings a teacher in for one period
-//     penalize_gaps_over_limit             more gaps than the teacher's limit
-//     penalize_session_limits              periods, consecutive periods, periods per class and
-//                                          lesson plans above, or periods below, the teacher's limits
-//     penalize_avoided_cell                a lesson in a cell the teacher asked to avoid
-//     penalize_edge_periods                first or last periods the teacher asked to avoid
-//     penalize_location_changes            several locations, moves without a free period, two moves
+//     penalize_teacher_gaps                    free periods inside a teacher's session
+//     penalize_single_period_session           a session that brings a teacher in for one period
+//     penalize_gaps_over_limit                 more gaps than the teacher allows
+//     penalize_periods_over_session_limit      more periods in a session than the teacher allows
+//     penalize_periods_under_session_minimum   fewer periods in a session than the teacher wants
+//     penalize_consecutive_periods_over_limit  a longer run of periods than the teacher allows
+//     penalize_class_periods_over_limit        more periods with one class in a session than allowed
+//     penalize_lesson_plans_over_limit         more lesson plans to prepare in a session than allowed
+//     penalize_avoided_cell                    a lesson in a cell the teacher asked to avoid
+//     penalize_avoided_first_period            a first period the teacher asked to avoid
+//     penalize_avoided_last_period             a last period the teacher asked to avoid
+//     penalize_several_locations               lessons at several locations in one session
+//     penalize_move_without_free_period        a change of location with no free period for the way
+//     penalize_two_location_moves              two or more changes of location in one session
 //   teachers, per day
-//     penalize_day_limits                  periods a day, two sessions a day, last morning + first afternoon
+//     penalize_periods_over_day_limit          more periods in a day than the teacher allows
+//     penalize_two_sessions_in_a_day           a second session on a day of a one-session teacher
+//     penalize_last_morning_and_first_afternoon  the last morning and the first afternoon period
 //   teachers, per week
-//     penalize_sessions_per_week           every session a teacher comes in for (compact days)
-//     penalize_week_limits                 days, sessions, morning and afternoon sessions above the limits
-//     penalize_uneven_discomfort           discomfort well above the rest (fairness)
+//     penalize_sessions_per_week               every session a teacher comes in for (compact days)
+//     penalize_days_over_week_limit            more teaching days than the teacher allows
+//     penalize_sessions_over_week_limit        more sessions than the teacher allows
+//     penalize_morning_sessions_over_limit     more morning sessions than the teacher allows
+//     penalize_afternoon_sessions_over_limit   more afternoon sessions than the teacher allows
+//     penalize_uneven_discomfort               discomfort well above the rest (fairness)
 //   classes (the class pass)
-//     penalize_heavy_subjects              heavy subjects piled up, or heavy in the last period
-//     penalize_split_subject               a subject's periods in one session not in a row
-//     penalize_class_gaps                  free periods inside a class's session
-//     penalize_subject_group_limits        subject-group periods and subjects above the limits
-//     penalize_repeated_subject_in_a_day   a subject in two sessions of one day
-//     penalize_subject_on_neighbour_days   a subject on consecutive days
+//     penalize_heavy_subject_last              a heavy subject in the last period of a long session
+//     penalize_piled_up_heavy_subjects         more than two heavy periods in one session
+//     penalize_split_subject                   a subject's periods in one session not in a row
+//     penalize_class_gaps                      free periods inside a class's session
+//     penalize_group_periods_over_session_limit   subject-group periods of a session above the limit
+//     penalize_group_subjects_over_session_limit  subject-group subjects of a session above the limit
+//     penalize_subject_in_several_sessions_a_day  a subject in two or more sessions of one day
+//     penalize_group_periods_over_day_limit       subject-group periods of a day above the limit
+//     penalize_subject_on_neighbour_days       a subject on consecutive days
 //   lesson groups
-//     penalize_missing_doubles             required double periods not formed, doubles across a break
+//     penalize_missing_doubles                 required double periods not formed
+//     penalize_doubles_across_break            double periods split by a session's break
 //   the previous timetable
-//     penalize_perturbation                lessons moved from their previous cell
+//     penalize_perturbation                    lessons moved from their previous cell
 //
 // All penalty arithmetic is integer with truncating division; only the four
 // 0-100 scores use floating point.  Teachers and classes are read through
@@ -185,31 +200,55 @@ void penalize_gaps_over_limit(Totals& totals, const OptimizeConfig& config, cons
   ++totals.breakdown.soft_constraint_violations;
 }
 
-// A session above or below the teacher's per-session limits.
-void penalize_session_limits(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
-                             const TeacherConstraint& row, const SessionCells& session,
-                             const SessionScratch& scratch) {
-  if (!config.phase_balance_sessions) return;
-  const int64_t w = amounts.w;
+// One broken soft limit of a teacher.
+void add_soft_violation(Totals& totals, int64_t amount) {
+  totals.penalty += amount;
+  ++totals.breakdown.soft_constraint_violations;
+}
+
+// More periods in one session than the teacher allows.
+void penalize_periods_over_session_limit(Totals& totals, const TeacherAmounts& amounts,
+                                         const TeacherConstraint& row, const SessionCells& session) {
   const int64_t n = static_cast<int64_t>(session.count);
-  auto violation = [&](int64_t amount) {
-    totals.penalty += amount;
-    ++totals.breakdown.soft_constraint_violations;
-  };
   if (row.max_periods_per_session && n > *row.max_periods_per_session)
-    violation((n - *row.max_periods_per_session) * 14 * w);
+    add_soft_violation(totals, (n - *row.max_periods_per_session) * 14 * amounts.w);
+}
+
+// Fewer periods in one session than the teacher wants for the journey.
+void penalize_periods_under_session_minimum(Totals& totals, const TeacherAmounts& amounts,
+                                            const TeacherConstraint& row, const SessionCells& session) {
+  const int64_t n = static_cast<int64_t>(session.count);
   if (row.min_periods_per_session && n < *row.min_periods_per_session)
-    violation((*row.min_periods_per_session - n) * 10 * w);
-  if (row.max_consecutive_periods && session.longest_run() > *row.max_consecutive_periods)
-    violation((session.longest_run() - *row.max_consecutive_periods) * 18 * w);
-  if (row.max_periods_per_session_per_class) {
-    for (const auto& [class_index, count] : scratch.per_class) {
-      if (count > *row.max_periods_per_session_per_class)
-        violation((count - *row.max_periods_per_session_per_class) * 16 * w);
-    }
+    add_soft_violation(totals, (*row.min_periods_per_session - n) * 10 * amounts.w);
+}
+
+// A longer run of periods without a pause than the teacher allows.
+void penalize_consecutive_periods_over_limit(Totals& totals, const TeacherAmounts& amounts,
+                                             const TeacherConstraint& row, const SessionCells& session) {
+  const int64_t run = session.longest_run();
+  if (row.max_consecutive_periods && run > *row.max_consecutive_periods)
+    add_soft_violation(totals, (run - *row.max_consecutive_periods) * 18 * amounts.w);
+}
+
+// More periods with one class in a session than the teacher allows; each
+// such class is one violation.
+void penalize_class_periods_over_limit(Totals& totals, const TeacherAmounts& amounts,
+                                       const TeacherConstraint& row, const SessionScratch& scratch) {
+  if (!row.max_periods_per_session_per_class) return;
+  for (const auto& [class_index, count] : scratch.per_class) {
+    if (count > *row.max_periods_per_session_per_class)
+      add_soft_violation(totals, (count - *row.max_periods_per_session_per_class) * 16 * amounts.w);
   }
+}
+
+// More distinct (grade, subject) lesson plans to prepare in one session
+// than the teacher allows.
+void penalize_lesson_plans_over_limit(Totals& totals, const TeacherAmounts& amounts,
+                                      const TeacherConstraint& row, const SessionScratch& scratch) {
   if (row.max_lesson_plans_per_session && scratch.plans.size() > *row.max_lesson_plans_per_session)
-    violation(static_cast<int64_t>(scratch.plans.size() - *row.max_lesson_plans_per_session) * 10 * w);
+    add_soft_violation(
+        totals,
+        static_cast<int64_t>(scratch.plans.size() - *row.max_lesson_plans_per_session) * 10 * amounts.w);
 }
 
 // A lesson in a cell the teacher asked to avoid.
@@ -219,53 +258,84 @@ void penalize_avoided_cell(Totals& totals, const TeacherAmounts& amounts, Teache
   ++week.avoid_count;
 }
 
-// A first or last period the teacher asked to avoid.
-void penalize_edge_periods(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
-                           const SessionCells& session, bool last_taught, TeacherWeek& week) {
-  auto edge = [&] {
-    totals.penalty += amounts.edge;
-    ++totals.breakdown.soft_constraint_violations;
-    ++week.avoid_count;
-  };
-  if (row.avoid_first_period && session.first_period() == 0) edge();
-  if (row.avoid_last_period && last_taught) edge();
+// A first period of a session, which the teacher asked to avoid.
+void penalize_avoided_first_period(Totals& totals, const TeacherAmounts& amounts,
+                                   const TeacherConstraint& row, const SessionCells& session,
+                                   TeacherWeek& week) {
+  if (!row.avoid_first_period || session.first_period() != 0) return;
+  add_soft_violation(totals, amounts.edge);
+  ++week.avoid_count;
 }
 
-// Lessons at several locations in one session.
-void penalize_location_changes(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
-                               const std::vector<std::pair<uint8_t, int64_t>>& locations) {
-  if (locations.size() < 2) return;
-  bool distinct = false;
-  for (const auto& entry : locations) distinct = distinct || entry.second != locations[0].second;
-  if (!distinct) return;
-  const int64_t w = amounts.w;
-  auto violation = [&](int64_t amount) {
-    totals.penalty += amount;
-    ++totals.breakdown.teacher_location_violations;
-  };
-  if (row.one_location_per_session) violation(150 * w);
-  unsigned moves = 0;
-  for (std::size_t i = 1; i < locations.size(); ++i) {
-    if (locations[i].second == locations[i - 1].second) continue;
-    ++moves;
-    if (row.gap_between_locations && locations[i].first <= locations[i - 1].first + 1) violation(140 * w);
+// A last period of a session (for one of the lesson's classes), which the
+// teacher asked to avoid.
+void penalize_avoided_last_period(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
+                                  bool last_taught, TeacherWeek& week) {
+  if (!row.avoid_last_period || !last_taught) return;
+  add_soft_violation(totals, amounts.edge);
+  ++week.avoid_count;
+}
+
+// One broken location rule of a teacher.
+void add_location_violation(Totals& totals, int64_t amount) {
+  totals.penalty += amount;
+  ++totals.breakdown.teacher_location_violations;
+}
+
+// The location rules judge only sessions held at two or more locations.
+bool has_several_locations(const std::vector<std::pair<uint8_t, int64_t>>& locations) {
+  if (locations.size() < 2) return false;
+  for (const auto& entry : locations) {
+    if (entry.second != locations[0].second) return true;
   }
-  if (row.no_two_location_moves && moves >= 2) violation(100 * w);
+  return false;
 }
 
-// A day above the teacher's day rules.
-void penalize_day_limits(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
-                         const TeacherDayFlags& day) {
-  const int64_t w = amounts.w;
-  auto violation = [&](int64_t amount) {
-    totals.penalty += amount;
-    ++totals.breakdown.soft_constraint_violations;
-  };
+// Lessons at several locations in one session of a one-location teacher.
+void penalize_several_locations(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row) {
+  if (row.one_location_per_session) add_location_violation(totals, 150 * amounts.w);
+}
+
+// A change of location between two periods with no free period for the way.
+void penalize_move_without_free_period(Totals& totals, const TeacherAmounts& amounts,
+                                       const TeacherConstraint& row,
+                                       const std::vector<std::pair<uint8_t, int64_t>>& locations) {
+  if (!row.gap_between_locations) return;
+  for (std::size_t i = 1; i < locations.size(); ++i) {
+    if (locations[i].second != locations[i - 1].second && locations[i].first <= locations[i - 1].first + 1)
+      add_location_violation(totals, 140 * amounts.w);
+  }
+}
+
+// Two or more changes of location in one session.
+void penalize_two_location_moves(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row,
+                                 const std::vector<std::pair<uint8_t, int64_t>>& locations) {
+  if (!row.no_two_location_moves) return;
+  unsigned moves = 0;
+  for (std::size_t i = 1; i < locations.size(); ++i) moves += locations[i].second != locations[i - 1].second;
+  if (moves >= 2) add_location_violation(totals, 100 * amounts.w);
+}
+
+// More periods in one day than the teacher allows.
+void penalize_periods_over_day_limit(Totals& totals, const TeacherAmounts& amounts,
+                                     const TeacherConstraint& row, const TeacherDayFlags& day) {
   if (row.max_periods_per_day && day.periods > *row.max_periods_per_day)
-    violation((day.periods - *row.max_periods_per_day) * 120 * w);
+    add_soft_violation(totals, (day.periods - *row.max_periods_per_day) * 120 * amounts.w);
+}
+
+// A second session on one day for a teacher who comes in once a day.
+void penalize_two_sessions_in_a_day(Totals& totals, const TeacherAmounts& amounts,
+                                    const TeacherConstraint& row, const TeacherDayFlags& day) {
   if (row.one_session_per_day && int{day.morning} + int{day.afternoon} + int{day.evening} >= 2)
-    violation(180 * w);
-  if (row.no_morning_last_and_afternoon_first && day.morning_last && day.afternoon_first) violation(180 * w);
+    add_soft_violation(totals, 180 * amounts.w);
+}
+
+// The last morning period and the first afternoon period on one day, with
+// no time for lunch between them.
+void penalize_last_morning_and_first_afternoon(Totals& totals, const TeacherAmounts& amounts,
+                                               const TeacherConstraint& row, const TeacherDayFlags& day) {
+  if (row.no_morning_last_and_afternoon_first && day.morning_last && day.afternoon_first)
+    add_soft_violation(totals, 180 * amounts.w);
 }
 
 // Every session a teacher comes in for: fewer, fuller days are better.
@@ -274,20 +344,34 @@ void penalize_sessions_per_week(Totals& totals, const OptimizeConfig& config, co
     totals.penalty += week.sessions * 7 * int64_t{config.soft_weights.compact_days} / 100;
 }
 
-// A week above the teacher's weekly limits.
-void penalize_week_limits(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
-                          const TeacherConstraint& row, const TeacherWeek& week) {
-  if (!config.phase_compact_days) return;
-  const int64_t w = amounts.w;
-  auto over = [&](const std::optional<uint8_t>& limit, unsigned value, int64_t rate) {
-    if (!limit || value <= *limit) return;
-    totals.penalty += (value - *limit) * rate * w;
-    ++totals.breakdown.soft_constraint_violations;
-  };
-  over(row.max_days_per_week, week.days, 30);
-  over(row.max_sessions_per_week, week.sessions, 24);
-  over(row.max_morning_sessions, week.morning_sessions, 25);
-  over(row.max_afternoon_sessions, week.afternoon_sessions, 25);
+// A weekly count above a teacher's limit: rate x excess x weight.
+void add_week_excess(Totals& totals, const TeacherAmounts& amounts, const std::optional<uint8_t>& limit,
+                     unsigned value, int64_t rate) {
+  if (limit && value > *limit) add_soft_violation(totals, (value - *limit) * rate * amounts.w);
+}
+
+// More teaching days in the week than the teacher allows.
+void penalize_days_over_week_limit(Totals& totals, const TeacherAmounts& amounts,
+                                   const TeacherConstraint& row, const TeacherWeek& week) {
+  add_week_excess(totals, amounts, row.max_days_per_week, week.days, 30);
+}
+
+// More sessions in the week than the teacher allows.
+void penalize_sessions_over_week_limit(Totals& totals, const TeacherAmounts& amounts,
+                                       const TeacherConstraint& row, const TeacherWeek& week) {
+  add_week_excess(totals, amounts, row.max_sessions_per_week, week.sessions, 24);
+}
+
+// More morning sessions in the week than the teacher allows.
+void penalize_morning_sessions_over_limit(Totals& totals, const TeacherAmounts& amounts,
+                                          const TeacherConstraint& row, const TeacherWeek& week) {
+  add_week_excess(totals, amounts, row.max_morning_sessions, week.morning_sessions, 25);
+}
+
+// More afternoon sessions in the week than the teacher allows.
+void penalize_afternoon_sessions_over_limit(Totals& totals, const TeacherAmounts& amounts,
+                                            const TeacherConstraint& row, const TeacherWeek& week) {
+  add_week_excess(totals, amounts, row.max_afternoon_sessions, week.afternoon_sessions, 25);
 }
 
 // A teacher whose discomfort stands out: grows with its square.
@@ -369,9 +453,20 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
     if (session.count == 1) penalize_single_period_session(totals, amounts, week);
     if (row) {
       penalize_gaps_over_limit(totals, config, amounts, *row, gaps);
-      penalize_session_limits(totals, config, amounts, *row, session, scratch);
-      penalize_edge_periods(totals, amounts, *row, session, last_taught, week);
-      penalize_location_changes(totals, amounts, *row, scratch.locations);
+      if (config.phase_balance_sessions) {
+        penalize_periods_over_session_limit(totals, amounts, *row, session);
+        penalize_periods_under_session_minimum(totals, amounts, *row, session);
+        penalize_consecutive_periods_over_limit(totals, amounts, *row, session);
+        penalize_class_periods_over_limit(totals, amounts, *row, scratch);
+        penalize_lesson_plans_over_limit(totals, amounts, *row, scratch);
+      }
+      penalize_avoided_first_period(totals, amounts, *row, session, week);
+      penalize_avoided_last_period(totals, amounts, *row, last_taught, week);
+      if (has_several_locations(scratch.locations)) {
+        penalize_several_locations(totals, amounts, *row);
+        penalize_move_without_free_period(totals, amounts, *row, scratch.locations);
+        penalize_two_location_moves(totals, amounts, *row, scratch.locations);
+      }
     }
     ++week.sessions;
     ++totals.breakdown.teacher_active_sessions;
@@ -379,14 +474,23 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
     week.gap_count += gaps;
   };
   auto end_day = [&](uint8_t) {
-    if (row) penalize_day_limits(totals, amounts, *row, day);
+    if (row) {
+      penalize_periods_over_day_limit(totals, amounts, *row, day);
+      penalize_two_sessions_in_a_day(totals, amounts, *row, day);
+      penalize_last_morning_and_first_afternoon(totals, amounts, *row, day);
+    }
     ++week.days;
     day = TeacherDayFlags{};
   };
   walk_sessions(model, state.teacher_busy[teacher], visit_session, end_day);
 
   penalize_sessions_per_week(totals, config, week);
-  if (row) penalize_week_limits(totals, config, amounts, *row, week);
+  if (row && config.phase_compact_days) {
+    penalize_days_over_week_limit(totals, amounts, *row, week);
+    penalize_sessions_over_week_limit(totals, amounts, *row, week);
+    penalize_morning_sessions_over_limit(totals, amounts, *row, week);
+    penalize_afternoon_sessions_over_limit(totals, amounts, *row, week);
+  }
   penalize_uneven_discomfort(totals, config, week);
   totals.avoid_count += week.avoid_count;
 }
@@ -415,8 +519,17 @@ struct ClassScratch {
   std::vector<uint32_t> day_masks;  // class x subject: the days the subject is taught
 };
 
-// Heavy subjects piled up in one session.
-void penalize_heavy_subjects(Totals& totals, const ClassAmounts& amounts, unsigned heavy) {
+// A heavy subject in the last period of a session of four or more, when
+// the class is tired.
+void penalize_heavy_subject_last(Totals& totals, const ClassAmounts& amounts, uint8_t length,
+                                 uint8_t period) {
+  if (length < 4 || period + 1 != length) return;
+  totals.penalty += amounts.heavy_last;
+  ++totals.heavy_marks;
+}
+
+// More than two heavy periods piled up in one session.
+void penalize_piled_up_heavy_subjects(Totals& totals, const ClassAmounts& amounts, unsigned heavy) {
   if (heavy <= 2) return;
   totals.penalty += amounts.heavy_excess * (heavy - 2) / 100;
   totals.heavy_marks += heavy - 2;
@@ -434,45 +547,46 @@ void penalize_class_gaps(Totals& totals, unsigned gaps) {
   totals.class_gaps += gaps;
 }
 
-// Subject-group periods and subjects of one session above the limits.
-void penalize_subject_group_limits(Totals& totals, const SolverModel& model, std::size_t class_index,
-                                   const ClassScratch& scratch) {
-  for (uint32_t row : model.class_group_rules[class_index]) {
-    const SubjectGroupConstraint& rule = model.subject_group_constraints[row];
-    const uint32_t group = model.rule_group_slot[row];
-    const unsigned periods = group == kNoIndex ? 0 : scratch.group_session_periods[group];
-    if (rule.max_periods_per_session && periods > *rule.max_periods_per_session) {
-      totals.penalty += 30 * int64_t{periods - *rule.max_periods_per_session};
-      ++totals.breakdown.subject_group_violations;
-    }
-    if (rule.max_subjects_per_session && group != kNoIndex) {
-      std::size_t subjects = scratch.group_session_subjects[group].size();
-      if (subjects > *rule.max_subjects_per_session) {
-        totals.penalty += 35 * static_cast<int64_t>(subjects - *rule.max_subjects_per_session);
-        ++totals.breakdown.subject_group_violations;
-      }
-    }
-  }
+// One broken subject-group limit of a class.
+void add_group_violation(Totals& totals, int64_t amount) {
+  totals.penalty += amount;
+  ++totals.breakdown.subject_group_violations;
 }
 
-// A subject in more than one session of a day, and group periods of a day.
-void penalize_repeated_subject_in_a_day(Totals& totals, const SolverModel& model, std::size_t class_index,
-                                        const ClassAmounts& amounts, const ClassScratch& scratch) {
+// More periods of a subject group in one session than its rule allows.
+void penalize_group_periods_over_session_limit(Totals& totals, const SubjectGroupConstraint& rule,
+                                               uint32_t group, const ClassScratch& scratch) {
+  const unsigned periods = group == kNoIndex ? 0 : scratch.group_session_periods[group];
+  if (rule.max_periods_per_session && periods > *rule.max_periods_per_session)
+    add_group_violation(totals, 30 * int64_t{periods - *rule.max_periods_per_session});
+}
+
+// More distinct subjects of a group in one session than its rule allows.
+void penalize_group_subjects_over_session_limit(Totals& totals, const SubjectGroupConstraint& rule,
+                                                uint32_t group, const ClassScratch& scratch) {
+  if (!rule.max_subjects_per_session || group == kNoIndex) return;
+  const std::size_t subjects = scratch.group_session_subjects[group].size();
+  if (subjects > *rule.max_subjects_per_session)
+    add_group_violation(totals, 35 * static_cast<int64_t>(subjects - *rule.max_subjects_per_session));
+}
+
+// A subject in more than one session of a day: the class meets it twice.
+void penalize_subject_in_several_sessions_a_day(Totals& totals, const ClassAmounts& amounts,
+                                                const ClassScratch& scratch) {
   for (uint32_t subject : scratch.day_subjects) {
-    unsigned sessions = scratch.subject_sessions_today[subject];
+    const unsigned sessions = scratch.subject_sessions_today[subject];
     if (sessions <= 1) continue;
     totals.penalty += (sessions - 1) * amounts.repeat / 100;
     ++totals.spread_marks;
   }
-  for (uint32_t row : model.class_group_rules[class_index]) {
-    const SubjectGroupConstraint& rule = model.subject_group_constraints[row];
-    const uint32_t group = model.rule_group_slot[row];
-    const unsigned periods = group == kNoIndex ? 0 : scratch.group_day_periods[group];
-    if (rule.max_periods_per_day && periods > *rule.max_periods_per_day) {
-      totals.penalty += 25 * int64_t{periods - *rule.max_periods_per_day};
-      ++totals.breakdown.subject_group_violations;
-    }
-  }
+}
+
+// More periods of a subject group in one day than its rule allows.
+void penalize_group_periods_over_day_limit(Totals& totals, const SubjectGroupConstraint& rule, uint32_t group,
+                                           const ClassScratch& scratch) {
+  const unsigned periods = group == kNoIndex ? 0 : scratch.group_day_periods[group];
+  if (rule.max_periods_per_day && periods > *rule.max_periods_per_day)
+    add_group_violation(totals, 25 * int64_t{periods - *rule.max_periods_per_day});
 }
 
 // A subject on consecutive days: a firm rule with alternate days, a mild
@@ -500,10 +614,7 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
       const uint8_t period = session.periods[i];
       if (lesson.difficulty >= 3) {
         ++heavy;
-        if (length >= 4 && period + 1 == length) {  // a heavy subject in the last period
-          totals.penalty += amounts.heavy_last;
-          ++totals.heavy_marks;
-        }
+        penalize_heavy_subject_last(totals, amounts, length, period);
       }
       for (uint32_t subject : lesson.subjects) {
         scratch.day_masks[class_index * model.subject_count + subject] |= uint32_t{1} << (session.day & 31);
@@ -521,7 +632,7 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
         if (std::find(members.begin(), members.end(), subject) == members.end()) members.push_back(subject);
       }
     }
-    penalize_heavy_subjects(totals, amounts, heavy);
+    penalize_piled_up_heavy_subjects(totals, amounts, heavy);
     for (uint32_t subject : scratch.session_subjects) {
       if (scratch.subject_sessions_today[subject]++ == 0) scratch.day_subjects.push_back(subject);
       const unsigned periods = scratch.subject_periods[subject];
@@ -529,7 +640,11 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
       if (periods >= 2 && periods < span) penalize_split_subject(totals, amounts);
     }
     penalize_class_gaps(totals, session.gaps());
-    penalize_subject_group_limits(totals, model, class_index, scratch);
+    for (uint32_t row : model.class_group_rules[class_index]) {
+      const SubjectGroupConstraint& rule = model.subject_group_constraints[row];
+      penalize_group_periods_over_session_limit(totals, rule, model.rule_group_slot[row], scratch);
+      penalize_group_subjects_over_session_limit(totals, rule, model.rule_group_slot[row], scratch);
+    }
 
     for (uint32_t subject : scratch.session_subjects) scratch.subject_periods[subject] = 0;
     scratch.session_subjects.clear();
@@ -540,7 +655,11 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
     scratch.session_groups.clear();
   };
   auto end_day = [&](uint8_t) {
-    penalize_repeated_subject_in_a_day(totals, model, class_index, amounts, scratch);
+    penalize_subject_in_several_sessions_a_day(totals, amounts, scratch);
+    for (uint32_t row : model.class_group_rules[class_index]) {
+      penalize_group_periods_over_day_limit(totals, model.subject_group_constraints[row],
+                                            model.rule_group_slot[row], scratch);
+    }
     for (uint32_t subject : scratch.day_subjects) scratch.subject_sessions_today[subject] = 0;
     scratch.day_subjects.clear();
     for (uint32_t group : scratch.day_groups) scratch.group_day_periods[group] = 0;
@@ -580,8 +699,31 @@ void score_classes(Totals& totals, const SolverModel& model, const PlacementStat
 
 // ----- Lesson groups and the previous timetable -------------------------------------
 
-// Required double periods not formed, and doubles split by a break.
-void penalize_missing_doubles(Totals& totals, const SolverModel& model, const PlacementState& state) {
+// The double periods a lesson group has: two of its periods in a row of one
+// session, however they were placed, and how many of them straddle a break.
+struct DoublesFound {
+  uint8_t found = 0;
+  int64_t across_break = 0;
+};
+
+// Required double periods the lesson group does not have.
+void penalize_missing_doubles(Totals& totals, const DoubleRequirement& requirement,
+                              const DoublesFound& doubles) {
+  if (requirement.required_doubles <= doubles.found) return;
+  const int64_t missing = requirement.required_doubles - doubles.found;
+  totals.breakdown.subject_double_missing += static_cast<uint32_t>(missing);
+  totals.penalty += 45 * missing;
+}
+
+// Double periods split by a session's break; dearer where the subject asks
+// to avoid it.
+void penalize_doubles_across_break(Totals& totals, const DoubleRequirement& requirement,
+                                   const DoublesFound& doubles) {
+  totals.breakdown.subject_double_break_splits += static_cast<uint32_t>(doubles.across_break);
+  totals.penalty += doubles.across_break * (requirement.avoid_double_across_break ? 40 : 12);
+}
+
+void score_double_requirements(Totals& totals, const SolverModel& model, const PlacementState& state) {
   if (model.double_requirements.empty()) return;
   struct Entry {
     uint32_t group;
@@ -610,26 +752,20 @@ void penalize_missing_doubles(Totals& totals, const SolverModel& model, const Pl
     const uint32_t group = model.requirement_group[r];
     auto begin = std::lower_bound(entries.begin(), entries.end(), group,
                                   [](const Entry& e, uint32_t g) { return e.group < g; });
-    uint8_t found = 0;
-    int64_t splits = 0;
+    DoublesFound doubles;
     for (auto at = begin; at != entries.end() && at->group == group;) {
       auto next = at + 1;
       if (next != entries.end() && next->group == group && next->day == at->day &&
           next->session == at->session && next->period == at->period + 1) {
-        found = saturating_add(found, 1);
-        if (model.break_cells.contains(at->cell)) ++splits;
+        doubles.found = saturating_add(doubles.found, 1);
+        if (model.break_cells.contains(at->cell)) ++doubles.across_break;
         at = next + 1;
         continue;
       }
       at = next;
     }
-    if (requirement.required_doubles > found) {
-      const int64_t missing = requirement.required_doubles - found;
-      totals.breakdown.subject_double_missing += static_cast<uint32_t>(missing);
-      totals.penalty += 45 * missing;
-    }
-    totals.breakdown.subject_double_break_splits += static_cast<uint32_t>(splits);
-    totals.penalty += splits * (requirement.avoid_double_across_break ? 40 : 12);
+    penalize_missing_doubles(totals, requirement, doubles);
+    penalize_doubles_across_break(totals, requirement, doubles);
   }
 }
 
@@ -689,7 +825,7 @@ QualityReport evaluate_timetable(const SolverModel& model, const PlacementState&
     score_teacher(totals, model, state, config, teacher, scratch);
   }
   if (config.phase_class_quality) score_classes(totals, model, state, config);
-  penalize_missing_doubles(totals, model, state);
+  score_double_requirements(totals, model, state);
   penalize_perturbation(totals, model, state);
   fill_scores(totals, model, state);
   return {std::max<int64_t>(totals.penalty, 0), totals.breakdown};
