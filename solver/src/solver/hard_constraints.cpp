@@ -1,9 +1,42 @@
 // hard_constraints.cpp - the hard rules of a placement, one function each.
 //
-// can_place_lesson lists every rule in the order it is checked, from single
-// bit tests to week scans; each rule is a function named after what it
-// forbids.  "Another unit" is always a placed unit other than the tested
-// one: the tested unit's own occupant entries never count against it.
+// can_place_lesson checks the rules in this order, from single bit tests to
+// week scans; each rule is a function named after what it forbids:
+//
+//   the unit and its cells
+//     starts_outside_allowed_cells            a start the unit's own cell set excludes
+//     breaks_double_period_rules              a double outside one session, across a break or on a
+//                                             period pair or day the subject keeps free of doubles
+//   occupancy
+//     clashes_with_class_or_teacher           a class or teacher already taught in a covered cell
+//     clashes_in_teacher_clock_time           a teacher's lessons of two grades whose bells overlap
+//     own_room_unusable                       a room the unit always uses that is closed, taken or
+//                                             taken at an overlapping clock time
+//     (room options)                          no candidate room is usable
+//   subject rules of each class
+//     exceeds_subject_periods_per_session     too many periods of the subject in the session
+//     exceeds_subject_week_limits             too many sessions, morning or afternoon periods a week
+//     forms_avoided_double_with_neighbour     a single next to a single that makes a forbidden double
+//     breaks_alternate_days                   the subject on a neighbouring day
+//   rules of each teacher with a constraint row
+//     teaches_last_morning_and_first_afternoon   the last morning and the first afternoon period
+//     teaches_two_sessions_a_day              a second session on one day
+//     exceeds_teacher_periods_per_session     too many periods in the session
+//     exceeds_teacher_consecutive_periods     too long a run of periods
+//     exceeds_teacher_periods_per_day         too many periods in the day
+//     exceeds_teacher_periods_per_class       too many periods with one class in the session
+//     exceeds_teacher_lesson_plans            too many lesson plans in the session
+//     exceeds_teacher_week_limits             too many days, sessions, morning or afternoon sessions
+//   subject-group rules of each class
+//     exceeds_group_session_limits            too many group periods or subjects in the session
+//     exceeds_group_periods_per_day           too many group periods in the day
+//     exceeds_group_week_limits               too many group sessions, morning or afternoon periods
+//   the room options, first acceptable one wins
+//     breaks_location_rules                   a teacher's one-location, free-period or two-move rule
+//     concurrent_limit_ok                     a limit on lessons of a kind at one time
+//
+// "Another unit" is always a placed unit other than the tested one: the
+// tested unit's own occupant entries never count against it.
 #include "kestrova/solver/hard_constraints.hpp"
 
 #include <algorithm>
@@ -332,35 +365,67 @@ struct LocationCheck {
   std::vector<std::pair<uint8_t, int64_t>> locations;
 };
 
+// A teacher who comes in once a day has no lesson in another session of it.
+bool teaches_two_sessions_a_day(const TeacherConstraint& row, const TeacherDay& today) {
+  return row.one_session_per_day && today.other_sessions > 0;
+}
+
+// At most so many periods of a teacher in one session.
+bool exceeds_teacher_periods_per_session(const Probe& probe, const TeacherConstraint& row,
+                                         const TeacherDay& today) {
+  return row.max_periods_per_session && probe.periods + today.in_session > *row.max_periods_per_session;
+}
+
+// At most so many periods of a teacher in a row.
+bool exceeds_teacher_consecutive_periods(const Probe& probe, const TeacherConstraint& row,
+                                         const TeacherDay& today) {
+  return row.max_consecutive_periods &&
+         longest_run(today.period_mask, probe.model.session_periods[probe.session]) >
+             *row.max_consecutive_periods;
+}
+
+// At most so many periods of a teacher in one day.
+bool exceeds_teacher_periods_per_day(const Probe& probe, const TeacherConstraint& row,
+                                     const TeacherDay& today) {
+  return row.max_periods_per_day &&
+         today.other_sessions + today.in_session + probe.periods > *row.max_periods_per_day;
+}
+
+// At most so many periods of a teacher with one class in one session.
+bool exceeds_teacher_periods_per_class(const Probe& probe, const TeacherConstraint& row,
+                                       const TeacherDay& today) {
+  if (!row.max_periods_per_session_per_class) return false;
+  for (unsigned count : today.per_class) {
+    if (count + probe.periods > *row.max_periods_per_session_per_class) return true;
+  }
+  return false;
+}
+
+// At most so many (grade, subject) lesson plans for a teacher in one session.
+bool exceeds_teacher_lesson_plans(const Probe& probe, const TeacherConstraint& row, TeacherDay& today) {
+  if (!row.max_lesson_plans_per_session) return false;
+  for (uint32_t class_index : probe.lesson.classes) {
+    for (uint32_t subject : probe.lesson.subjects)
+      add_plan(today.plans, probe.model.class_grade[class_index], subject);
+  }
+  return today.plans.size() > *row.max_lesson_plans_per_session;
+}
+
 bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& location_checks) {
-  const SolverModel& model = probe.model;
-  const unsigned n = probe.periods;
   for (uint32_t teacher : probe.lesson.teachers) {
-    const std::optional<TeacherConstraint>& constraint = model.teacher_constraints[teacher];
+    const std::optional<TeacherConstraint>& constraint = probe.model.teacher_constraints[teacher];
     if (!constraint) continue;
     const TeacherConstraint& row = *constraint;
     TeacherDay today = read_teacher_day(probe, teacher);
     if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, teacher))
       return true;
-    if (row.one_session_per_day && today.other_sessions > 0) return true;
-    if (row.max_periods_per_session && n + today.in_session > *row.max_periods_per_session) return true;
-    if (row.max_consecutive_periods &&
-        longest_run(today.period_mask, model.session_periods[probe.session]) > *row.max_consecutive_periods)
-      return true;
-    if (row.max_periods_per_day && today.other_sessions + today.in_session + n > *row.max_periods_per_day)
-      return true;
-    if (row.max_periods_per_session_per_class) {
-      for (unsigned count : today.per_class) {
-        if (count + n > *row.max_periods_per_session_per_class) return true;
-      }
-    }
-    if (row.max_lesson_plans_per_session) {
-      for (uint32_t class_index : probe.lesson.classes) {
-        for (uint32_t subject : probe.lesson.subjects)
-          add_plan(today.plans, model.class_grade[class_index], subject);
-      }
-      if (today.plans.size() > *row.max_lesson_plans_per_session) return true;
-    }
+    if (teaches_two_sessions_a_day(row, today)) return true;
+    if (exceeds_teacher_periods_per_session(probe, row, today)) return true;
+    if (exceeds_teacher_consecutive_periods(probe, row, today)) return true;
+    if (exceeds_teacher_periods_per_day(probe, row, today)) return true;
+    if (exceeds_teacher_periods_per_class(probe, row, today)) return true;
+    if (exceeds_teacher_lesson_plans(probe, row, today)) return true;
+    // The location rules depend on the room, so they wait for the room options.
     if (row.one_location_per_session || row.gap_between_locations || row.no_two_location_moves)
       location_checks.push_back({&row, today.locations});
     if (exceeds_teacher_week_limits(probe, teacher, row, today)) return true;
@@ -370,77 +435,93 @@ bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& locati
 
 // ----- Subject-group rules ---------------------------------------------------------
 
-bool breaks_subject_group_rule(const Probe& probe, uint32_t class_index, const SubjectGroupConstraint& rule) {
-  const SolverModel& model = probe.model;
-  const LessonUnit& lesson = probe.lesson;
-  const int64_t group = rule.subject_group_id;
-  bool in_group = false;
-  std::vector<uint32_t> group_subjects;
-  for (uint32_t subject : lesson.subjects) {
-    if (model.subject_group_of[subject] == group) {
-      in_group = true;
-      if (!has(group_subjects, subject)) group_subjects.push_back(subject);
-    }
-  }
-  if (!in_group) return false;
-  const unsigned n = probe.periods;
+// One subject-group row as it applies to one class of the probe.
+struct GroupProbe {
+  const Probe& probe;
+  uint32_t class_index;
+  const SubjectGroupConstraint& rule;
 
   // Calls visit(subject) for each subject of the group that another unit
-  // holding the class teaches at the cell.
-  auto for_each_group_period = [&](uint32_t cell, auto visit) {
+  // holding the class teaches at the cell (each one is a group period).
+  template <class Visit>
+  void for_each_group_period(uint32_t cell, Visit visit) const {
     uint32_t holder = probe.other_in_class(class_index, cell);
     if (holder == kNoIndex) return;
-    for (uint32_t subject : model.lessons[holder].subjects) {
-      if (model.subject_group_of[subject] == group) visit(subject);
+    for (uint32_t subject : probe.model.lessons[holder].subjects) {
+      if (probe.model.subject_group_of[subject] == rule.subject_group_id) visit(subject);
     }
-  };
+  }
+};
 
-  if (rule.max_periods_per_session || rule.max_subjects_per_session) {
-    unsigned total = n;
-    for_each_session_cell(model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
-      for_each_group_period(cell, [&](uint32_t subject) {
-        ++total;
-        if (!has(group_subjects, subject)) group_subjects.push_back(subject);
-      });
+// At most so many periods, and so many distinct subjects, of a group in one
+// session of the class.
+bool exceeds_group_session_limits(const GroupProbe& g, std::vector<uint32_t> group_subjects) {
+  const SubjectGroupConstraint& rule = g.rule;
+  if (!rule.max_periods_per_session && !rule.max_subjects_per_session) return false;
+  unsigned total = g.probe.periods;
+  for_each_session_cell(g.probe.model, g.probe.day, g.probe.session, [&](uint8_t, uint32_t cell) {
+    g.for_each_group_period(cell, [&](uint32_t subject) {
+      ++total;
+      if (!has(group_subjects, subject)) group_subjects.push_back(subject);
     });
-    if (rule.max_periods_per_session && total > *rule.max_periods_per_session) return true;
-    if (rule.max_subjects_per_session && group_subjects.size() > *rule.max_subjects_per_session) return true;
-  }
+  });
+  if (rule.max_periods_per_session && total > *rule.max_periods_per_session) return true;
+  return rule.max_subjects_per_session && group_subjects.size() > *rule.max_subjects_per_session;
+}
 
-  if (rule.max_periods_per_day) {
-    unsigned total = n;
-    for (uint8_t session = 0; session < model.session_kinds; ++session) {
-      for_each_session_cell(model, probe.day, session, [&](uint8_t, uint32_t cell) {
-        for_each_group_period(cell, [&](uint32_t) { ++total; });
-      });
-    }
-    if (total > *rule.max_periods_per_day) return true;
+// At most so many periods of a group in one day of the class.
+bool exceeds_group_periods_per_day(const GroupProbe& g) {
+  if (!g.rule.max_periods_per_day) return false;
+  unsigned total = g.probe.periods;
+  for (uint8_t session = 0; session < g.probe.model.session_kinds; ++session) {
+    for_each_session_cell(g.probe.model, g.probe.day, session, [&](uint8_t, uint32_t cell) {
+      g.for_each_group_period(cell, [&](uint32_t) { ++total; });
+    });
   }
+  return total > *g.rule.max_periods_per_day;
+}
 
+// At most so many sessions, morning periods and afternoon periods of a
+// group in the class's week.
+bool exceeds_group_week_limits(const GroupProbe& g) {
+  const Probe& probe = g.probe;
+  const SubjectGroupConstraint& rule = g.rule;
   const bool morning_limit = probe.session == 0 && rule.max_morning_periods_per_week;
   const bool afternoon_limit = probe.session == 1 && rule.max_afternoon_periods_per_week;
-  if (rule.max_sessions_per_week || morning_limit || afternoon_limit) {
-    unsigned sessions = 0;
-    uint8_t morning = probe.session == 0 ? n : 0;
-    uint8_t afternoon = probe.session == 1 ? n : 0;
-    for (uint8_t day = 0; day < model.days_per_week; ++day) {
-      for (uint8_t session = 0; session < model.session_kinds; ++session) {
-        bool counted = day == probe.day && session == probe.session;
-        for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
-          for_each_group_period(cell, [&](uint32_t) {
-            counted = true;
-            if (session == 0) morning = saturating_add(morning, 1);
-            if (session == 1) afternoon = saturating_add(afternoon, 1);
-          });
+  if (!rule.max_sessions_per_week && !morning_limit && !afternoon_limit) return false;
+  unsigned sessions = 0;
+  uint8_t morning = probe.session == 0 ? probe.periods : 0;
+  uint8_t afternoon = probe.session == 1 ? probe.periods : 0;
+  for (uint8_t day = 0; day < probe.model.days_per_week; ++day) {
+    for (uint8_t session = 0; session < probe.model.session_kinds; ++session) {
+      bool counted = day == probe.day && session == probe.session;
+      for_each_session_cell(probe.model, day, session, [&](uint8_t, uint32_t cell) {
+        g.for_each_group_period(cell, [&](uint32_t) {
+          counted = true;
+          if (session == 0) morning = saturating_add(morning, 1);
+          if (session == 1) afternoon = saturating_add(afternoon, 1);
         });
-        if (counted) ++sessions;
-      }
+      });
+      if (counted) ++sessions;
     }
-    if (rule.max_sessions_per_week && sessions > *rule.max_sessions_per_week) return true;
-    if (morning_limit && morning > *rule.max_morning_periods_per_week) return true;
-    if (afternoon_limit && afternoon > *rule.max_afternoon_periods_per_week) return true;
   }
-  return false;
+  if (rule.max_sessions_per_week && sessions > *rule.max_sessions_per_week) return true;
+  if (morning_limit && morning > *rule.max_morning_periods_per_week) return true;
+  return afternoon_limit && afternoon > *rule.max_afternoon_periods_per_week;
+}
+
+bool breaks_subject_group_rule(const Probe& probe, uint32_t class_index, const SubjectGroupConstraint& rule) {
+  // The unit's own subjects of the group; a row about another group does
+  // not apply to it.
+  std::vector<uint32_t> group_subjects;
+  for (uint32_t subject : probe.lesson.subjects) {
+    if (probe.model.subject_group_of[subject] == rule.subject_group_id && !has(group_subjects, subject))
+      group_subjects.push_back(subject);
+  }
+  if (group_subjects.empty()) return false;
+  const GroupProbe g{probe, class_index, rule};
+  return exceeds_group_session_limits(g, std::move(group_subjects)) || exceeds_group_periods_per_day(g) ||
+         exceeds_group_week_limits(g);
 }
 
 bool breaks_subject_group_rules(const Probe& probe) {
