@@ -250,6 +250,54 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
   for (Teacher& teacher : b.project.teachers) {
     if (pick(0, 2) == 0) teacher.group_id = pick(50, 51);
   }
+  // What shapes the allowed cells: session modes and preferences, room
+  // needs, blocked periods and exceptions.
+  const char* modes[] = {"all", "both", "morning", "afternoon", "evening", "other"};
+  const char* sessions[] = {"any", "any", "morning", "afternoon", "evening", "x"};
+  for (SchoolClass& school_class : b.project.classes) {
+    if (pick(0, 2) == 0) school_class.session_mode = modes[pick(0, 5)];
+    if (rooms > 0 && pick(0, 2) == 0) school_class.default_room_id = pick(1, rooms + 1);
+  }
+  for (Assignment& assignment : b.project.assignments) {
+    if (pick(0, 3) == 0) assignment.session_pref = sessions[pick(0, 5)];
+  }
+  for (SubjectConstraint& rule : b.project.subject_constraints) {
+    if (pick(0, 2) == 0) rule.session_only = sessions[pick(0, 5)];
+    if (pick(0, 3) == 0)
+      rule.class_id = pick(1, classes);
+    else if (pick(0, 3) == 0)
+      rule.class_group_id = 50;
+  }
+  for (SubjectGroupConstraint& rule : b.project.subject_group_constraints) {
+    if (pick(0, 2) == 0) rule.session_only = sessions[pick(0, 5)];
+  }
+  for (Subject& subject : b.project.subjects) {
+    if (rooms > 0 && pick(0, 4) == 0) subject.requires_room_id = pick(1, rooms + 1);
+    if (pick(0, 3) == 0)
+      subject.max_periods_per_session_by_grade[pick(0, 1) ? "6" : "10"] = static_cast<uint8_t>(pick(0, 2));
+  }
+  const char* blocked_targets[] = {"teacher", "class", "room", "subject", "subject_group", "other"};
+  for (int k = pick(0, 6); k > 0; --k) {
+    BlockedSlot blocked;
+    blocked.target_type = blocked_targets[pick(0, 5)];
+    blocked.target_id = blocked.target_type == "subject_group" ? pick(70, 71) : pick(1, 4);
+    blocked.day = static_cast<uint8_t>(pick(0, 6));
+    blocked.session = static_cast<uint8_t>(pick(0, 2));
+    blocked.period = static_cast<uint8_t>(pick(0, 5));
+    b.project.blocked_slots.push_back(blocked);
+  }
+  const char* exception_targets[] = {"school", "class", "class_group", "teacher", "teacher_group", "room"};
+  for (int k = pick(0, 4); k > 0; --k) {
+    ExceptionItem exception;
+    exception.target_type = exception_targets[pick(0, 5)];
+    if (pick(0, 5) != 0)
+      exception.target_id =
+          exception.target_type.find("group") != std::string::npos ? pick(50, 51) : pick(1, 4);
+    exception.day = static_cast<uint8_t>(pick(0, 6));
+    exception.session = static_cast<uint8_t>(pick(0, 2));
+    exception.period = static_cast<uint8_t>(pick(0, 5));
+    b.project.exceptions.push_back(exception);
+  }
   if (pick(0, 1)) {
     // Grade 6 rings its bells ten minutes later than the school.
     for (int p = 0; p < 5; ++p) {
