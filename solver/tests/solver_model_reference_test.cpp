@@ -222,11 +222,130 @@ struct ModelOracle {
     doubles_wanted = chosen.chosen() ? chosen.chosen()->double_period_sessions : 0;
     return unit;
   }
+
+  static void push_unique(std::vector<uint32_t>& list, std::size_t value) {
+    if (std::find(list.begin(), list.end(), value) == list.end())
+      list.push_back(static_cast<uint32_t>(value));
+  }
+
+  // The shared fields of a combined assignment's units, or nothing when it
+  // makes none.
+  std::optional<LessonUnit> combined_base(const CombinedAssignment& ca) const {
+    if (ca.periods_per_week == 0 || ca.items.empty()) return std::nullopt;
+    LessonUnit unit;
+    unit.combined_id = ca.id;
+    unit.difficulty = 2;
+    CellSet set = all;
+    std::vector<std::optional<int64_t>> locations;
+    if (std::optional<std::size_t> r = find(project.rooms, ca.room_id)) {
+      unit.rooms = {static_cast<uint32_t>(*r)};
+      set &= room_allowed[*r];
+      locations.push_back(project.rooms[*r].location_id);
+    }
+    bool candidates_taken = false;
+    std::optional<uint8_t> m_value;
+    for (const CombinedAssignmentItem& item : ca.items) {
+      std::optional<std::size_t> ci = find(project.classes, item.class_id);
+      std::optional<std::size_t> ti = find(project.teachers, item.teacher_id);
+      std::optional<std::size_t> si = find(project.subjects, item.subject_id);
+      if (ci) {
+        push_unique(unit.classes, *ci);
+        set &= class_allowed[*ci];
+        locations.push_back(project.classes[*ci].location_id);
+      }
+      if (ti) {
+        push_unique(unit.teachers, *ti);
+        set &= teacher_allowed[*ti];
+      }
+      if (si) {
+        push_unique(unit.subjects, *si);
+        set &= subject_allowed[*si];
+        unit.difficulty = std::max(unit.difficulty, project.subjects[*si].difficulty);
+      }
+      std::optional<int64_t> room_id = item.room_id;
+      if (!room_id && si && !ca.room_id) room_id = project.subjects[*si].requires_room_id;
+      if (room_id) {
+        if (std::optional<std::size_t> r = find(project.rooms, room_id)) {
+          push_unique(unit.rooms, *r);
+          set &= room_allowed[*r];
+          locations.push_back(project.rooms[*r].location_id);
+        }
+      } else if (si && project.subjects[*si].requires_room_group_id) {
+        std::vector<uint32_t> group;
+        CellSet any;
+        for (std::size_t r = 0; r < project.rooms.size(); ++r) {
+          if (project.rooms[r].group_id != project.subjects[*si].requires_room_group_id) continue;
+          group.push_back(static_cast<uint32_t>(r));
+          any |= room_allowed[r];
+        }
+        if (!group.empty()) {
+          set &= any;
+          if (!candidates_taken) unit.room_candidates = group;
+          candidates_taken = true;
+        }
+      }
+      if (!ci || !si) continue;
+      const SchoolClass& c = project.classes[*ci];
+      const Subject& subject = project.subjects[*si];
+      Chosen chosen = choose(item.subject_id, c);
+      if (std::optional<uint8_t> value = explicit_m(chosen, subject, c.grade))
+        m_value = m_value ? std::min(*m_value, *value) : *value;
+      if (const SubjectConstraint* row = chosen.chosen()) {
+        auto take_min = [](std::optional<uint8_t>& into, std::optional<uint8_t> value) {
+          if (value) into = into ? std::min(*into, *value) : *value;
+        };
+        take_min(unit.max_sessions_per_week, row->max_sessions_per_week);
+        take_min(unit.max_morning_periods_per_week, row->max_morning_periods_per_week);
+        take_min(unit.max_afternoon_periods_per_week, row->max_afternoon_periods_per_week);
+        unit.alternate_days = unit.alternate_days || row->alternate_days;
+        unit.avoid_double_across_break = unit.avoid_double_across_break || row->avoid_double_across_break;
+        unit.avoid_double_23 = unit.avoid_double_23 || row->avoid_double_23;
+        unit.avoid_double_34 = unit.avoid_double_34 || row->avoid_double_34;
+        for (uint8_t day : row->avoid_double_days) {
+          if (!std::count(unit.avoid_double_days.begin(), unit.avoid_double_days.end(), day))
+            unit.avoid_double_days.push_back(day);
+        }
+        if (ca.session_pref == "any") restrict(row->session_only, set);
+      }
+      restrict_by_groups(subject, c, set);
+    }
+    restrict(ca.session_pref, set);
+    unit.max_periods_per_session = m_value ? *m_value : 2;
+    if (!ca.fixed_slots.empty()) {
+      CellSet fixed;
+      for (const FixedSlotCoord& slot : ca.fixed_slots) {
+        if (std::optional<uint32_t> k = m.cell_index(slot.day, slot.session, slot.period)) fixed.insert(*k);
+      }
+      set &= fixed;
+      if (ca.fixed_slots.size() <= ca.periods_per_week) {
+        uint8_t most = 0;
+        for (uint32_t k = 0; k < m.cells.size(); ++k) {
+          if (!fixed.contains(k)) continue;
+          uint8_t same = 0;
+          for (uint32_t l = 0; l < m.cells.size(); ++l)
+            same += fixed.contains(l) && m.cells[l].day == m.cells[k].day &&
+                    m.cells[l].session == m.cells[k].session;
+          most = std::max(most, same);
+        }
+        unit.max_periods_per_session = std::max(unit.max_periods_per_session, most);
+      }
+    }
+    for (const std::optional<int64_t>& location : locations) {
+      if (location) {
+        unit.location = location;
+        break;
+      }
+    }
+    unit.allowed_cells = unit.allowed_starts = set;
+    unit.label = ca.name;
+    return unit;
+  }
 };
 
 void expect_same_unit(const LessonUnit& tuned, const LessonUnit& plain, const std::string& where) {
   SCOPED_TRACE(where);
   EXPECT_EQ(tuned.assignment_id, plain.assignment_id);
+  EXPECT_EQ(tuned.combined_id, plain.combined_id);
   EXPECT_EQ(tuned.label, plain.label);
   EXPECT_EQ(tuned.periods, plain.periods);
   EXPECT_EQ(tuned.allowed_cells, plain.allowed_cells);
@@ -250,9 +369,9 @@ void expect_same_unit(const LessonUnit& tuned, const LessonUnit& plain, const st
   EXPECT_EQ(tuned.fixed, plain.fixed);
 }
 
-TEST(SolverModelReference, AssignmentUnitsMatchAPlainReadingOnRandomSchools) {
+TEST(SolverModelReference, UnitsMatchAPlainReadingOnRandomSchools) {
   std::mt19937 rng(31337);
-  std::size_t units_compared = 0;
+  std::size_t units_compared = 0, combined_compared = 0;
   for (int round = 0; round < 300; ++round) {
     ProjectBuilder builder = random_school(rng);
     const ProjectData& project = builder.project;
@@ -285,10 +404,30 @@ TEST(SolverModelReference, AssignmentUnitsMatchAPlainReadingOnRandomSchools) {
       }
       if (::testing::Test::HasFailure()) return;
     }
-    // Only combined units follow.
-    for (; next < model.lessons.size(); ++next)
-      EXPECT_TRUE(model.lessons[next].combined_id) << "round " << round;
+    for (const CombinedAssignment& combined : project.combined_assignments) {
+      std::optional<LessonUnit> base = oracle.combined_base(combined);
+      if (!base) continue;
+      const std::size_t doubles =
+          std::min<std::size_t>(combined.double_sessions, combined.periods_per_week / 2);
+      for (std::size_t i = 0; i < combined.periods_per_week - doubles; ++i) {
+        LessonUnit expected = *base;
+        if (i < doubles) {
+          expected.periods = 2;
+          expected.label += " [Tiết đôi]";
+          expected.allowed_starts = oracle.starts_of(*base);
+          if (expected.max_periods_per_session < 3) expected.max_periods_per_session = 2;
+        }
+        ASSERT_LT(next, model.lessons.size()) << "round " << round;
+        expect_same_unit(model.lessons[next], expected,
+                         "round " + std::to_string(round) + " combined " + std::to_string(combined.id));
+        ++next;
+        ++combined_compared;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(next, model.lessons.size()) << "round " << round;
   }
+  EXPECT_GT(combined_compared, 100u);
   EXPECT_GT(units_compared, 2000u);
 }
 

@@ -183,12 +183,21 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
     combined.name = "Ghép";
     combined.periods_per_week = static_cast<uint8_t>(pick(1, 3));
     combined.double_sessions = static_cast<uint8_t>(pick(0, 1));
-    for (int c = 1; c <= std::min(classes, 2); ++c) {
+    const char* prefs[] = {"any", "any", "morning", "afternoon"};
+    combined.session_pref = prefs[pick(0, 3)];
+    if (rooms > 0 && pick(0, 3) == 0) combined.room_id = pick(1, rooms + 1);
+    // Items of up to three classes; an id may name no record.
+    for (int c = 1; c <= std::min(classes + 1, 3); ++c) {
       CombinedAssignmentItem item;
       item.class_id = c;
-      item.subject_id = pick(1, subjects);
-      item.teacher_id = pick(1, teachers);
+      item.subject_id = pick(1, subjects + 1);
+      if (pick(0, 3) != 0) item.teacher_id = pick(1, teachers + 1);
+      if (rooms > 0 && pick(0, 3) == 0) item.room_id = pick(1, rooms + 1);
       combined.items.push_back(item);
+    }
+    for (int k = pick(0, 1) ? pick(1, 4) : 0; k > 0; --k) {
+      combined.fixed_slots.push_back({static_cast<uint8_t>(pick(0, 5)), static_cast<uint8_t>(pick(0, 1)),
+                                      static_cast<uint8_t>(pick(0, 4))});
     }
     b.project.combined_assignments.push_back(combined);
   }
