@@ -46,7 +46,7 @@ template <class S>
 JsonValue positions_of(const S& value) {
   JsonValue array = JsonValue::array();
   std::apply(
-      [&](const auto&... spec) {
+      [&](const auto&... field_desc) {
         auto push = [&](const auto& one) {
           using M = typename std::remove_cvref_t<decltype(one)>::Member;
           std::string text;
@@ -55,7 +55,7 @@ JsonValue positions_of(const S& value) {
           EXPECT_TRUE(element.ok()) << text;
           array.push_back(element.ok() ? *element : JsonValue());
         };
-        (push(spec), ...);
+        (push(field_desc), ...);
       },
       RecordSchema<S>::fields);
   return array;

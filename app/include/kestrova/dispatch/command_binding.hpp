@@ -82,11 +82,11 @@ template <DescribedRecord R>
 std::string sample_record() {
   std::string out = "{";
   bool first = true;
-  record_detail::for_each_field(RecordSchema<R>::fields, [&](const auto& spec, auto) {
-    using M = typename std::remove_cvref_t<decltype(spec)>::Member;
+  record_detail::for_each_field(RecordSchema<R>::fields, [&](const auto& field_desc, auto) {
+    using M = typename std::remove_cvref_t<decltype(field_desc)>::Member;
     if (!first) out += ',';
     first = false;
-    write_json_string(out, spec.key);
+    write_json_string(out, field_desc.key);
     out += ':';
     out += sample_json<M>();
   });

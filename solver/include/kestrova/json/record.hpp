@@ -36,7 +36,7 @@ template <class R>
 struct RecordSchema;  // specialised by each record type
 
 template <class R, class M>
-struct FieldSpec {
+struct FieldDesc {
   std::string_view key;
   M R::*member;
   bool has_default;
@@ -44,12 +44,12 @@ struct FieldSpec {
 };
 
 template <class R, class M>
-constexpr FieldSpec<R, M> field(std::string_view key, M R::*member) {
+constexpr FieldDesc<R, M> field(std::string_view key, M R::*member) {
   return {key, member, false};
 }
 
 template <class R, class M>
-constexpr FieldSpec<R, M> defaulted(std::string_view key, M R::*member) {
+constexpr FieldDesc<R, M> defaulted(std::string_view key, M R::*member) {
   return {key, member, true};
 }
 
@@ -110,8 +110,8 @@ Status read_object(const JsonValue& object, R& record) {
     const std::string& key = it.key();
     Status status;
     bool matched = false;
-    for_each_field(fields, [&](const auto& spec, auto index) {
-      if (matched || !same_key(spec.key, key)) return;
+    for_each_field(fields, [&](const auto& field_desc, auto index) {
+      if (matched || !same_key(field_desc.key, key)) return;
       matched = true;
       constexpr uint64_t bit = uint64_t{1} << decltype(index)::value;
       if (seen & bit) {
@@ -119,23 +119,23 @@ Status read_object(const JsonValue& object, R& record) {
         return;
       }
       seen |= bit;
-      using M = typename std::remove_cvref_t<decltype(spec)>::Member;
-      status = JsonCodec<M>::read(it.value(), record.*(spec.member));
+      using M = typename std::remove_cvref_t<decltype(field_desc)>::Member;
+      status = JsonCodec<M>::read(it.value(), record.*(field_desc.member));
     });
     if (!status.ok()) return status;
   }
   Status missing;
-  for_each_field(fields, [&](const auto& spec, auto index) {
+  for_each_field(fields, [&](const auto& field_desc, auto index) {
     if (!missing.ok()) return;
     constexpr uint64_t bit = uint64_t{1} << decltype(index)::value;
     if (seen & bit) return;
-    using M = typename std::remove_cvref_t<decltype(spec)>::Member;
-    if (spec.has_default) return;
+    using M = typename std::remove_cvref_t<decltype(field_desc)>::Member;
+    if (field_desc.has_default) return;
     if constexpr (IsOptional<M>::value) {
-      (record.*(spec.member)).reset();
+      (record.*(field_desc.member)).reset();
     } else {
       note_failing_value(object);
-      missing = fail("missing field `" + std::string(spec.key) + "`");
+      missing = fail("missing field `" + std::string(field_desc.key) + "`");
     }
   });
   return missing;
@@ -146,15 +146,15 @@ Status read_array(const JsonValue& array, R& record) {
   constexpr auto& fields = RecordSchema<R>::fields;
   const size_t length = array.size();
   Status status;
-  for_each_field(fields, [&](const auto& spec, auto index) {
+  for_each_field(fields, [&](const auto& field_desc, auto index) {
     if (!status.ok()) return;
     constexpr size_t k = decltype(index)::value;
-    using M = typename std::remove_cvref_t<decltype(spec)>::Member;
+    using M = typename std::remove_cvref_t<decltype(field_desc)>::Member;
     if (k < length) {
-      status = JsonCodec<M>::read(array[k], record.*(spec.member));
+      status = JsonCodec<M>::read(array[k], record.*(field_desc.member));
       return;
     }
-    if (spec.has_default) return;
+    if (field_desc.has_default) return;
     note_failing_value(array);
     status = fail(invalid_length_text(k, record_length_expecting<R>()));
   });
@@ -202,13 +202,13 @@ struct JsonCodec<R> {
   static void write(std::string& out, const R& record) requires(!holds_secret<R>()) {
     out.push_back('{');
     bool first = true;
-    record_detail::for_each_field(RecordSchema<R>::fields, [&](const auto& spec, auto) {
+    record_detail::for_each_field(RecordSchema<R>::fields, [&](const auto& field_desc, auto) {
       if (!first) out.push_back(',');
       first = false;
-      write_json_string(out, spec.key);
+      write_json_string(out, field_desc.key);
       out.push_back(':');
-      using M = typename std::remove_cvref_t<decltype(spec)>::Member;
-      JsonCodec<M>::write(out, record.*(spec.member));
+      using M = typename std::remove_cvref_t<decltype(field_desc)>::Member;
+      JsonCodec<M>::write(out, record.*(field_desc.member));
     });
     out.push_back('}');
   }
