@@ -139,6 +139,17 @@ const Fixture& fixture() {
   return instance;
 }
 
+// Takes up to 64 units spread over the timetable out of `state`, so that
+// they can be priced or tested where they are not placed.
+std::vector<std::size_t> unplace_sample(const Fixture& f, PlacementState& state) {
+  std::vector<std::size_t> units;
+  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
+    unplace_lesson(state, f.model, unit);
+    units.push_back(unit);
+  }
+  return units;
+}
+
 void BM_EvaluateTimetable(benchmark::State& bench) {
   const Fixture& f = fixture();
   for (auto _ : bench) {
@@ -154,11 +165,7 @@ BENCHMARK(BM_EvaluateTimetable)->Unit(benchmark::kMicrosecond);
 void BM_SlotCost(benchmark::State& bench) {
   const Fixture& f = fixture();
   PlacementState state = f.state;
-  std::vector<std::size_t> units;
-  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
-    unplace_lesson(state, f.model, unit);
-    units.push_back(unit);
-  }
+  const std::vector<std::size_t> units = unplace_sample(f, state);
   std::size_t i = 0;
   for (auto _ : bench) {
     std::size_t unit = units[i % units.size()];
@@ -172,11 +179,7 @@ BENCHMARK(BM_SlotCost)->Unit(benchmark::kMicrosecond);
 void BM_CanPlaceLesson(benchmark::State& bench) {
   const Fixture& f = fixture();
   PlacementState state = f.state;
-  std::vector<std::size_t> units;
-  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
-    unplace_lesson(state, f.model, unit);
-    units.push_back(unit);
-  }
+  const std::vector<std::size_t> units = unplace_sample(f, state);
   std::size_t i = 0;
   for (auto _ : bench) {
     std::size_t unit = units[i % units.size()];
@@ -192,11 +195,7 @@ BENCHMARK(BM_CanPlaceLesson)->Unit(benchmark::kMicrosecond);
 void BM_CanPlaceLessonFreeCells(benchmark::State& bench) {
   const Fixture& f = fixture();
   PlacementState state = f.state;
-  std::vector<std::size_t> units;
-  for (std::size_t unit = 0; unit < f.model.lessons.size() && units.size() < 64; unit += 23) {
-    unplace_lesson(state, f.model, unit);
-    units.push_back(unit);
-  }
+  const std::vector<std::size_t> units = unplace_sample(f, state);
   std::vector<std::pair<std::size_t, std::size_t>> probes;
   for (std::size_t unit : units) {
     const LessonUnit& lesson = f.model.lessons[unit];
