@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/project_data.hpp"
 
 namespace kestrova {
 namespace {

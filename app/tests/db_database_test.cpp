@@ -90,16 +90,6 @@ TEST(DbDatabase, Int32AndTextChecks) {
   EXPECT_FALSE(stmt->get_optional_int64(5)->has_value());
 }
 
-TEST(DbDatabase, Utf8Validation) {
-  EXPECT_TRUE(is_valid_utf8("Trường học"));
-  EXPECT_FALSE(is_valid_utf8("\xC0\x80"));          // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
-  EXPECT_FALSE(is_valid_utf8("\xF4\x90\x80\x80"));  // above U+10FFFF
-  size_t bad = 0;
-  EXPECT_FALSE(is_valid_utf8("ab\xE1\xBA", &bad));  // cut short
-  EXPECT_EQ(bad, 2u);
-}
-
 TEST(DbDatabase, TransactionRollsBackUnlessCommitted) {
   Database db = open_memory();
   ASSERT_TRUE(db.execute_batch("CREATE TABLE t (a INTEGER)").ok());

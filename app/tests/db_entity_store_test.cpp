@@ -12,7 +12,7 @@
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/school_settings_store.hpp"
-#include "kestrova/model/defaults.hpp"
+#include "kestrova/records/defaults.hpp"
 
 namespace kestrova::db {
 namespace {

@@ -13,7 +13,7 @@
 #include "db_test_util.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/row_decoding.hpp"
-#include "kestrova/model/defaults.hpp"
+#include "kestrova/records/defaults.hpp"
 
 namespace kestrova::db {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/solver/build_model.hpp"
 
 namespace kestrova::testing {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "kestrova/db/row_decoding.hpp"
-#include "kestrova/model/defaults.hpp"
+#include "kestrova/records/defaults.hpp"
 #include "row_reader.hpp"
 
 namespace kestrova::db {

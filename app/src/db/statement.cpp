@@ -8,6 +8,8 @@
 
 #include "kestrova/db/statement.hpp"
 
+#include "kestrova/util/utf8.hpp"
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -177,45 +179,6 @@ Result<std::optional<std::string>> Statement::get_optional_text(int index) const
   Result<std::string_view> text = get_text_view(index);
   if (!text.ok()) return std::move(text).take_error();
   return std::optional<std::string>(std::string(*text));
-}
-
-// Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    bool good = i + length <= n && s[i + 1] >= low && s[i + 1] <= high;
-    for (size_t k = 2; good && k < length; ++k) good = s[i + k] >= 0x80 && s[i + k] <= 0xBF;
-    if (!good) {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace kestrova::db

@@ -23,11 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "kestrova/db/statement.hpp"
 #include "kestrova/dispatch/answer_texts.hpp"
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/json/json_text.hpp"
 #include "kestrova/state/app_state.hpp"
+#include "kestrova/util/exception_text.hpp"
+#include "kestrova/util/utf8.hpp"
 
 namespace kestrova {
 
@@ -151,7 +152,7 @@ ParsedArguments parse_arguments(std::string_view args_json) {
 CommandReply checked_encoding(const CommandRow& row, CommandReply reply) {
   if (!reply.ok()) return reply;
   size_t bad = 0;
-  if (db::is_valid_utf8(*reply, &bad)) return reply;
+  if (is_valid_utf8(*reply, &bad)) return reply;
   return fail(unencodable_answer_text(row.name, bad));
 }
 

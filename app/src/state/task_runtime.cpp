@@ -76,14 +76,4 @@ void TaskRuntime::wait_idle() {
   pools_->idle.wait(lock, [&] { return pools_->outstanding == 0; });
 }
 
-std::string describe_exception(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
 }  // namespace kestrova

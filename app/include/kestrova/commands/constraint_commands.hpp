@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/constraints.hpp"
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/constraints.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

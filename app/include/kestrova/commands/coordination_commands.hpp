@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/assignment.hpp"
-#include "kestrova/model/elective.hpp"
-#include "kestrova/model/logs.hpp"
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/assignment.hpp"
+#include "kestrova/records/elective.hpp"
+#include "kestrova/records/logs.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

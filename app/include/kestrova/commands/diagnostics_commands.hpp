@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/diagnostics.hpp"
-#include "kestrova/model/project_data.hpp"
-#include "kestrova/model/solve_result.hpp"
-#include "kestrova/model/timetable.hpp"
+#include "kestrova/records/diagnostics.hpp"
+#include "kestrova/records/project_data.hpp"
+#include "kestrova/records/solve_result.hpp"
+#include "kestrova/records/timetable.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/exam.hpp"
+#include "kestrova/records/exam.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

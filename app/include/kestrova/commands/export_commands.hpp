@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/notify_payloads.hpp"
+#include "kestrova/records/notify_payloads.hpp"
 #include "kestrova/util/result.hpp"
 
 namespace kestrova {

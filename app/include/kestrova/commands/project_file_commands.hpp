@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "kestrova/json/codec.hpp"
-#include "kestrova/model/project_data.hpp"
-#include "kestrova/model/project_files.hpp"
-#include "kestrova/model/school.hpp"
+#include "kestrova/records/project_data.hpp"
+#include "kestrova/records/project_files.hpp"
+#include "kestrova/records/school.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kestrova/model/assignment.hpp"
-#include "kestrova/model/organisation.hpp"
-#include "kestrova/model/project_data.hpp"
-#include "kestrova/model/school.hpp"
-#include "kestrova/model/staff.hpp"
+#include "kestrova/records/assignment.hpp"
+#include "kestrova/records/organisation.hpp"
+#include "kestrova/records/project_data.hpp"
+#include "kestrova/records/school.hpp"
+#include "kestrova/records/staff.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 

@@ -20,9 +20,9 @@
 #include <cstdint>
 
 #include "kestrova/db/database.hpp"
-#include "kestrova/model/assignment.hpp"
-#include "kestrova/model/organisation.hpp"
-#include "kestrova/model/staff.hpp"
+#include "kestrova/records/assignment.hpp"
+#include "kestrova/records/organisation.hpp"
+#include "kestrova/records/staff.hpp"
 
 namespace kestrova::db {
 

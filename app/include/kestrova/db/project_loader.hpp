@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "kestrova/db/database.hpp"
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/project_data.hpp"
 
 namespace kestrova::db {
 

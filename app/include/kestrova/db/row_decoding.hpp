@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "kestrova/db/statement.hpp"
-#include "kestrova/model/assignment.hpp"
-#include "kestrova/model/constraints.hpp"
-#include "kestrova/model/elective.hpp"
-#include "kestrova/model/logs.hpp"
-#include "kestrova/model/organisation.hpp"
-#include "kestrova/model/school.hpp"
-#include "kestrova/model/staff.hpp"
-#include "kestrova/model/timetable.hpp"
+#include "kestrova/records/assignment.hpp"
+#include "kestrova/records/constraints.hpp"
+#include "kestrova/records/elective.hpp"
+#include "kestrova/records/logs.hpp"
+#include "kestrova/records/organisation.hpp"
+#include "kestrova/records/school.hpp"
+#include "kestrova/records/staff.hpp"
+#include "kestrova/records/timetable.hpp"
 
 namespace kestrova::db {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "kestrova/db/database.hpp"
-#include "kestrova/model/school.hpp"
+#include "kestrova/records/school.hpp"
 
 namespace kestrova::db {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kestrova/db/database.hpp"
-#include "kestrova/model/exam.hpp"
+#include "kestrova/records/exam.hpp"
 
 namespace kestrova::db {
 

@@ -122,8 +122,4 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// True when `text` is well-formed UTF-8; otherwise `bad_offset` receives the
-// byte index of the first invalid sequence.
-bool is_valid_utf8(std::string_view text, size_t* bad_offset = nullptr);
-
 }  // namespace kestrova::db

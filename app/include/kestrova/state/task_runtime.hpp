@@ -8,6 +8,8 @@
 // thread pools; Asio itself stays out of this header.
 #pragma once
 
+#include "kestrova/util/exception_text.hpp"
+
 #include <exception>
 #include <functional>
 #include <future>
@@ -42,8 +44,6 @@ class TaskRuntime {
   std::unique_ptr<Pools> pools_;
 };
 
-// Text of a failure that ended a piece of work abnormally.
-std::string describe_exception(std::exception_ptr failure);
 
 // Runs `work` on the blocking pool and waits for its value.  A work that
 // ends abnormally, or is dropped before it ran (the runtime shutting down),

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "kestrova/model/solve_result.hpp"
-#include "kestrova/model/solver_settings.hpp"
+#include "kestrova/records/solve_result.hpp"
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
 #include "kestrova/solver/solver_model.hpp"
 

@@ -1,7 +1,7 @@
 // initial_placement.hpp - the stored timetable as the first placement state.
 #pragma once
 
-#include "kestrova/model/project_data.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/solver/placement_state.hpp"
 #include "kestrova/solver/solver_model.hpp"
 

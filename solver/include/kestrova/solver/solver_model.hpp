@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "kestrova/model/calendar.hpp"
-#include "kestrova/model/constraints.hpp"
+#include "kestrova/records/calendar.hpp"
+#include "kestrova/records/constraints.hpp"
 #include "kestrova/solver/cell_set.hpp"
 
 namespace kestrova {
