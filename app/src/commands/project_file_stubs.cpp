@@ -23,7 +23,6 @@ Result<ProjectData> create_sample_project_cmd(AppState&, const std::string&,
                                               const std::optional<std::string>&) {
   return command_not_built("create_sample_project_cmd");
 }
-Result<ProjectData> get_project_data_cmd(AppState&) { return command_not_built("get_project_data_cmd"); }
 Result<ProjectData> set_password_cmd(AppState&, const std::optional<std::string>&,
                                      const std::optional<std::string>&) {
   return command_not_built("set_password_cmd");
