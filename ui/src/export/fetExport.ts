@@ -1,0 +1,193 @@
+// The school as a FET data file (format 6.25.0), so that a school can go on
+// in that program: calendar, subjects, teachers, classes by grade, rooms,
+// one activity per taught period and the teachers' blocked periods.
+// Combined lessons, the other constraints and the timetable itself have no
+// faithful FET form here and are left out.
+//
+// The text is built line by line in a fixed order (no XML library): FET
+// reads the elements in this order, and a plain builder keeps the output
+// byte-for-byte predictable for the tests.
+
+export interface FetSchoolInfo {
+  name: string;
+  schoolYear: string;
+  semester: string;
+  daysPerWeek: number;
+  hasMorning: boolean;
+  morningPeriods: number;
+  hasAfternoon: boolean;
+  afternoonPeriods: number;
+  hasEvening: boolean;
+  eveningPeriods: number;
+}
+
+export interface FetProject {
+  schoolInfo: FetSchoolInfo;
+  subjects: { id: number; name: string; code: string }[];
+  teachers: { id: number; lastName: string; firstName: string; code: string; quotaPeriods: number }[];
+  classes: { id: number; name: string; grade: number }[];
+  rooms: { name: string; code: string; capacity: number }[];
+  assignments: { classId: number; subjectId: number; teacherId?: number | null; periodsPerWeek: number }[];
+  blockedSlots: { targetType: string; targetId: number; day: number; session: number; period: number }[];
+}
+
+const DAY_NAMES = ["Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"];
+const SESSION_NAMES = ["Sáng", "Chiều", "Tối"];
+const STUDENTS_PER_CLASS = 40;
+
+export function fetDayName(day: number): string {
+  return DAY_NAMES[day] ?? `Thứ ${day + 2}`;
+}
+
+export function escapeXmlText(text: string): string {
+  return text
+    .replace(/&/g, "&amp;")
+    .replace(/</g, "&lt;")
+    .replace(/>/g, "&gt;")
+    .replace(/"/g, "&quot;")
+    .replace(/'/g, "&apos;");
+}
+
+interface FetHour {
+  session: number;
+  period: number;
+  name: string;
+}
+
+export function fetHours(info: FetSchoolInfo): FetHour[] {
+  const sessions: [boolean, number][] = [
+    [info.hasMorning, info.morningPeriods],
+    [info.hasAfternoon, info.afternoonPeriods],
+    [info.hasEvening, info.eveningPeriods],
+  ];
+  const hours: FetHour[] = [];
+  sessions.forEach(([inUse, periods], session) => {
+    if (!inUse || periods <= 0) return;
+    for (let period = 0; period < periods; period++)
+      hours.push({ session, period, name: `${SESSION_NAMES[session]} T${period + 1}` });
+  });
+  return hours;
+}
+
+function teacherName(t: { lastName: string; firstName: string; code: string }): string {
+  const joined = `${t.lastName} ${t.firstName}`.trim();
+  return joined || t.code;
+}
+
+export function buildFetXml(project: FetProject): string {
+  const info = project.schoolInfo;
+  const lines: string[] = [];
+  const line = (depth: number, text: string) => lines.push("  ".repeat(depth) + text);
+  const el = (tag: string, value: string | number | boolean) =>
+    `<${tag}>${escapeXmlText(String(value))}</${tag}>`;
+
+  line(0, '<?xml version="1.0" encoding="UTF-8"?>');
+  line(0, '<fet version="6.25.0">');
+  line(1, el("Mode", "Official"));
+  line(1, el("Institution_Name", info.name));
+  line(1, el("Comments", `Exported from Kestrova (${info.schoolYear} - ${info.semester})`));
+
+  line(1, "<Days_List>");
+  line(2, el("Number_of_Days", info.daysPerWeek));
+  for (let day = 0; day < info.daysPerWeek; day++) line(2, `<Day>${el("Name", fetDayName(day))}</Day>`);
+  line(1, "</Days_List>");
+
+  const hours = fetHours(info);
+  line(1, "<Hours_List>");
+  line(2, el("Number_of_Hours", hours.length));
+  for (const hour of hours) line(2, `<Hour>${el("Name", hour.name)}</Hour>`);
+  line(1, "</Hours_List>");
+
+  line(1, "<Subjects_List>");
+  for (const s of project.subjects)
+    line(2, `<Subject>${el("Name", s.name)}${el("Long_Name", s.name)}${el("Code", s.code)}</Subject>`);
+  line(1, "</Subjects_List>");
+
+  line(1, "<Teachers_List>");
+  for (const t of project.teachers)
+    line(
+      2,
+      `<Teacher>${el("Name", teacherName(t))}${el("Code", t.code)}${el("Target_Number_of_Hours", t.quotaPeriods)}</Teacher>`,
+    );
+  line(1, "</Teachers_List>");
+
+  const grades = [...new Set(project.classes.map((c) => c.grade))].sort((a, b) => a - b);
+  line(1, "<Students_List>");
+  for (const grade of grades) {
+    const classes = project.classes.filter((c) => c.grade === grade);
+    line(2, "<Year>");
+    line(3, el("Name", `Khối ${grade}`));
+    line(3, el("Number_of_Students", STUDENTS_PER_CLASS * classes.length));
+    for (const c of classes)
+      line(3, `<Group>${el("Name", c.name)}${el("Number_of_Students", STUDENTS_PER_CLASS)}</Group>`);
+    line(2, "</Year>");
+  }
+  line(1, "</Students_List>");
+
+  line(1, "<Space_Constraints_List>");
+  line(
+    2,
+    `<ConstraintBasicCompulsorySpace>${el("Weight_Percentage", 100)}${el("Active", true)}</ConstraintBasicCompulsorySpace>`,
+  );
+  line(1, "</Space_Constraints_List>");
+
+  line(1, "<Rooms_List>");
+  for (const r of project.rooms)
+    line(2, `<Room>${el("Name", r.name)}${el("Code", r.code)}${el("Capacity", r.capacity)}</Room>`);
+  line(1, "</Rooms_List>");
+
+  const classById = new Map(project.classes.map((c) => [c.id, c]));
+  const subjectById = new Map(project.subjects.map((s) => [s.id, s]));
+  const teacherById = new Map(project.teachers.map((t) => [t.id, t]));
+  let nextId = 1;
+  line(1, "<Activities_List>");
+  for (const a of project.assignments) {
+    const schoolClass = classById.get(a.classId);
+    const subject = subjectById.get(a.subjectId);
+    if (a.periodsPerWeek <= 0 || !schoolClass || !subject) continue;
+    const teacher = a.teacherId != null ? teacherById.get(a.teacherId) : undefined;
+    const groupId = nextId;
+    for (let k = 0; k < a.periodsPerWeek; k++) {
+      line(2, "<Activity>");
+      if (teacher) line(3, el("Teacher", teacherName(teacher)));
+      line(3, el("Subject", subject.name));
+      line(3, el("Students", schoolClass.name));
+      line(3, el("Duration", 1));
+      line(3, el("Total_Duration", a.periodsPerWeek));
+      line(3, el("Id", nextId++));
+      line(3, el("Activity_Group_Id", groupId));
+      line(3, el("Active", true));
+      line(2, "</Activity>");
+    }
+  }
+  line(1, "</Activities_List>");
+
+  line(1, "<Time_Constraints_List>");
+  line(
+    2,
+    `<ConstraintBasicCompulsoryTime>${el("Weight_Percentage", 100)}${el("Active", true)}</ConstraintBasicCompulsoryTime>`,
+  );
+  const hourName = new Map(hours.map((h) => [`${h.session}_${h.period}`, h.name]));
+  const blockedByTeacher = new Map<number, { day: number; hour: string }[]>();
+  for (const b of project.blockedSlots) {
+    if (b.targetType !== "teacher") continue;
+    if (!blockedByTeacher.has(b.targetId)) blockedByTeacher.set(b.targetId, []);
+    const hour = hourName.get(`${b.session}_${b.period}`);
+    if (hour !== undefined) blockedByTeacher.get(b.targetId)!.push({ day: b.day, hour });
+  }
+  for (const [teacherId, times] of blockedByTeacher) {
+    const teacher = teacherById.get(teacherId);
+    if (!teacher || times.length === 0) continue;
+    line(2, "<ConstraintTeacherNotAvailableTimes>");
+    line(3, el("Weight_Percentage", 100));
+    line(3, el("Teacher", teacherName(teacher)));
+    line(3, el("Number_of_Not_Available_Times", times.length));
+    for (const t of times)
+      line(3, `<Not_Available_Time>${el("Day", fetDayName(t.day))}${el("Hour", t.hour)}</Not_Available_Time>`);
+    line(3, el("Active", true));
+    line(2, "</ConstraintTeacherNotAvailableTimes>");
+  }
+  line(1, "</Time_Constraints_List>");
+  line(0, "</fet>");
+  return lines.join("\n");
+}

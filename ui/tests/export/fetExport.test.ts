@@ -1,0 +1,104 @@
+import { describe, expect, it } from "vitest";
+import { buildFetXml, escapeXmlText, fetHours, type FetProject } from "../../src/export/fetExport";
+
+function school(overrides: Partial<FetProject> = {}): FetProject {
+  return {
+    schoolInfo: {
+      name: "THCS A & B",
+      schoolYear: "2025-2026",
+      semester: "Học kỳ 1",
+      daysPerWeek: 6,
+      hasMorning: true,
+      morningPeriods: 5,
+      hasAfternoon: true,
+      afternoonPeriods: 4,
+      hasEvening: false,
+      eveningPeriods: 3,
+    },
+    subjects: [{ id: 1, name: "Toán & Tin", code: "TOAN" }],
+    teachers: [
+      { id: 7, lastName: "Nguyễn", firstName: "An", code: "GV01", quotaPeriods: 17 },
+      { id: 8, lastName: " ", firstName: "", code: "GV02", quotaPeriods: 0 },
+    ],
+    classes: [
+      { id: 11, name: "7A", grade: 7 },
+      { id: 10, name: "6A", grade: 6 },
+      { id: 12, name: "6B", grade: 6 },
+    ],
+    rooms: [{ name: "P1", code: "P1", capacity: 45 }],
+    assignments: [
+      { classId: 10, subjectId: 1, teacherId: 7, periodsPerWeek: 3 },
+      { classId: 12, subjectId: 1, teacherId: null, periodsPerWeek: 1 },
+      { classId: 99, subjectId: 1, teacherId: 7, periodsPerWeek: 2 },
+      { classId: 11, subjectId: 1, teacherId: 8, periodsPerWeek: 0 },
+    ],
+    blockedSlots: [],
+    ...overrides,
+  };
+}
+
+describe("FET export", () => {
+  it("escapes the five XML characters", () => {
+    expect(escapeXmlText(`a&b<c>d"e'f`)).toBe("a&amp;b&lt;c&gt;d&quot;e&apos;f");
+  });
+
+  it("names one hour per period of each session in use, evening dropped when off", () => {
+    const names = fetHours(school().schoolInfo).map((h) => h.name);
+    expect(names.length).toBe(9);
+    expect(names[0]).toBe("Sáng T1");
+    expect(names[8]).toBe("Chiều T4");
+  });
+
+  it("writes the lists in order with escaped names and grouped activities", () => {
+    const xml = buildFetXml(school());
+    const lines = xml.split("\n");
+    expect(lines[0]).toBe('<?xml version="1.0" encoding="UTF-8"?>');
+    expect(lines[1]).toBe('<fet version="6.25.0">');
+    expect(lines.at(-1)).toBe("</fet>");
+    expect(xml.endsWith("\n")).toBe(false);
+    expect(xml).toContain("<Institution_Name>THCS A &amp; B</Institution_Name>");
+    expect(xml).toContain("<Comments>Exported from Kestrova (2025-2026 - Học kỳ 1)</Comments>");
+    expect(xml).toContain(
+      "    <Subject><Name>Toán &amp; Tin</Name><Long_Name>Toán &amp; Tin</Long_Name><Code>TOAN</Code></Subject>",
+    );
+    expect(xml).toContain("<Teacher><Name>GV02</Name><Code>GV02</Code><Target_Number_of_Hours>0</Target_Number_of_Hours></Teacher>");
+    // Grades ascending, classes in list order within a grade.
+    const students = xml.slice(xml.indexOf("<Students_List>"), xml.indexOf("</Students_List>"));
+    expect(students.indexOf("Khối 6")).toBeLessThan(students.indexOf("Khối 7"));
+    expect(students).toContain("<Number_of_Students>80</Number_of_Students>");
+    expect(students.indexOf("6A")).toBeLessThan(students.indexOf("6B"));
+    // The space list stands before the rooms.
+    expect(xml.indexOf("<Space_Constraints_List>")).toBeLessThan(xml.indexOf("<Rooms_List>"));
+    // 3 + 1 activities: the missing class and the zero-period assignment give none.
+    const activities = xml.split("<Activity>").length - 1;
+    expect(activities).toBe(4);
+    expect(xml.match(/<Activity_Group_Id>1<\/Activity_Group_Id>/g)?.length).toBe(3);
+    expect(xml).toContain("<Id>4</Id>");
+    expect(xml.match(/<Activity_Group_Id>4<\/Activity_Group_Id>/g)?.length).toBe(1);
+    const fourth = xml.slice(xml.lastIndexOf("<Activity>"));
+    expect(fourth).not.toContain("<Teacher>");
+    expect(fourth).toContain("<Total_Duration>1</Total_Duration>");
+  });
+
+  it("keeps teacher blocked periods that are hours, grouped in first-seen order", () => {
+    const xml = buildFetXml(
+      school({
+        blockedSlots: [
+          { targetType: "teacher", targetId: 8, day: 0, session: 0, period: 0 },
+          { targetType: "class", targetId: 10, day: 0, session: 0, period: 1 },
+          { targetType: "teacher", targetId: 7, day: 6, session: 1, period: 3 },
+          { targetType: "teacher", targetId: 8, day: 2, session: 2, period: 0 },
+          { targetType: "teacher", targetId: 55, day: 1, session: 0, period: 0 },
+          { targetType: "teacher", targetId: 7, day: 1, session: 0, period: 9 },
+        ],
+      }),
+    );
+    const constraints = xml.split("<ConstraintTeacherNotAvailableTimes>").slice(1);
+    expect(constraints.length).toBe(2);
+    expect(constraints[0]).toContain("<Teacher>GV02</Teacher>");
+    expect(constraints[0]).toContain("<Number_of_Not_Available_Times>1</Number_of_Not_Available_Times>");
+    expect(constraints[1]).toContain("<Teacher>Nguyễn An</Teacher>");
+    expect(constraints[1]).toContain("<Not_Available_Time><Day>Chủ nhật</Day><Hour>Chiều T4</Hour></Not_Available_Time>");
+    expect(constraints[1]).not.toContain("Sáng T10");
+  });
+});
