@@ -1,0 +1,113 @@
+import { describe, expect, it } from "vitest";
+import {
+  buildStudentCalendar,
+  buildStudentCalendarZip,
+  calendarWeekStart,
+  escapeIcalText,
+  foldIcalLine,
+  studentCalendarFileName,
+  type CalendarProject,
+  type CalendarStudentTimetable,
+  type StudentCell,
+} from "../../src/export/ical/studentCalendar";
+
+const project: CalendarProject = {
+  schoolInfo: {
+    schoolYear: "2025-2026",
+    effectiveDate: "2025-09-10", // a Wednesday
+    periodTimes: { "0_0": { start: "7:00", end: "07:45" }, "1_0": { start: "13:30", end: "" } },
+    levelPeriodTimes: { thpt: { "0_1": { start: "07:50", end: "08:35" } } },
+  },
+  grades: [{ gradeNumber: 10, periodTimes: { "0_1": { start: "07:55", end: "08:40" } } }],
+  classes: [{ id: 1, grade: 10 }],
+};
+
+function cell(day: number, session: number, period: number, extra: Partial<StudentCell> = {}): StudentCell {
+  return { day, session, period, kind: "lesson", subjectName: "Toán", teacherName: "Lê Văn Bình", roomName: "", isAwayRoom: false, ...extra };
+}
+
+function timetable(cells: StudentCell[]): CalendarStudentTimetable {
+  return {
+    student: { id: 5, code: "HS-001", fullName: "Trần Thị Đào", classId: 1 },
+    homeroomClassName: "10A1",
+    homeroomRoomName: "P.201",
+    cells: Object.fromEntries(cells.map((c) => [`${c.day}-${c.session}-${c.period}`, c])),
+  };
+}
+
+const now = new Date(Date.UTC(2025, 8, 1, 3, 4, 5));
+const unfold = (text: string) => text.replace(/\r\n /g, "");
+
+describe("iCalendar text", () => {
+  it("escapes backslash, line breaks, semicolon and comma", () => {
+    expect(escapeIcalText("a\\b;c,d\r\ne\nf\rg")).toBe("a\\\\b\\;c\\,d\\ne\\nf\\ng");
+  });
+
+  it("folds lines at 75 octets without splitting a letter", () => {
+    const line = "SUMMARY:" + "Đ".repeat(60);
+    const folded = foldIcalLine(line);
+    for (const part of folded.split("\r\n")) expect(new TextEncoder().encode(part).length).toBeLessThanOrEqual(75);
+    expect(unfold(folded)).toBe(line);
+  });
+
+  it.each([
+    ["2025-09-10", "2025-09-08"], // Wednesday: two days back
+    ["2025-09-14", "2025-09-15"], // Sunday: the next day
+    ["2025-09-08", "2025-09-08"],
+  ])("week of %s starts on %s", (date, monday) => {
+    const start = calendarWeekStart(date);
+    const text = `${start.getFullYear()}-${String(start.getMonth() + 1).padStart(2, "0")}-${String(start.getDate()).padStart(2, "0")}`;
+    expect(text).toBe(monday);
+  });
+
+  it("writes one weekly event per attended cell with clock times by grade, level and school", () => {
+    const text = buildStudentCalendar(
+      project,
+      timetable([
+        cell(0, 0, 0),
+        cell(0, 0, 1, { subjectName: "Văn, Sử", blockCode: "K1", roomName: "Lab 2", isAwayRoom: true }),
+        cell(1, 0, 2),
+        cell(2, 1, 0, { kind: "exception", subjectName: "Chào cờ", teacherName: "x" }),
+        cell(3, 0, 0, { kind: "free", subjectName: "Trống tiết" }),
+      ]),
+      now,
+    );
+    const lines = unfold(text).split("\r\n");
+    expect(text.endsWith("\r\n")).toBe(false);
+    expect(lines.slice(0, 5)).toEqual([
+      "BEGIN:VCALENDAR",
+      "VERSION:2.0",
+      "PRODID:-//Kestrova//GDPT2018 Personal Schedule//VI",
+      "CALSCALE:GREGORIAN",
+      "X-WR-CALNAME:TKB Trần Thị Đào (10A1)",
+    ]);
+    expect(lines.filter((l) => l === "BEGIN:VEVENT").length).toBe(4);
+    expect(lines).toContain("UID:qvt-HS-001-0-0-0@kestrova");
+    expect(lines).toContain("DTSTAMP:20250901T030405Z");
+    expect(lines).toContain("DTSTART:20250908T070000"); // school time, one-digit hour
+    expect(lines).toContain("DTEND:20250908T074500");
+    expect(lines).toContain("DTSTART:20250908T075500"); // the grade's own time wins
+    expect(lines).toContain("DTSTART:20250909T093000"); // no clock: 7 + 2 h 30
+    expect(lines).toContain("DTEND:20250909T101500");
+    expect(lines).toContain("DTSTART:20250910T133000"); // start only: end falls back
+    expect(lines).toContain("DTEND:20250910T141500");
+    expect(lines).toContain("RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=18");
+    expect(lines).toContain("SUMMARY:Văn\\, Sử [K1]");
+    expect(lines).toContain("LOCATION:Lab 2");
+    expect(lines).toContain("LOCATION:P.201");
+    expect(lines).toContain("DESCRIPTION:Giáo viên: Lê Văn Bình | Lớp HC: 10A1 | Chú ý: Học khác phòng chính!");
+    expect(lines).toContain("DESCRIPTION:Giáo viên: — | Lớp HC: 10A1"); // the exception has no teacher
+    expect(lines).not.toContain("SUMMARY:Trống tiết");
+    expect(lines.at(-1)).toBe("END:VCALENDAR");
+  });
+
+  it("packs several students into one archive with a folder per class", () => {
+    const a = timetable([cell(0, 0, 0)]);
+    const b = { ...timetable([cell(0, 0, 0)]), homeroomClassName: "", student: { id: 6, code: "!!", fullName: "Lý An", classId: 1 } };
+    expect(studentCalendarFileName(a)).toBe("TKB_HS-001_Tran_Thi_Dao.ics");
+    const zip = new TextDecoder().decode(buildStudentCalendarZip(project, [a, b], now));
+    expect(zip).toContain("10A1/TKB_HS-001_Tran_Thi_Dao.ics");
+    expect(zip).toContain("Lop/TKB__Ly_An.ics");
+    expect(zip).toContain("UID:qvt-6-0-0-0@kestrova"); // no code slug: the id
+  });
+});
