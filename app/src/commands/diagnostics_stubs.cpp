@@ -8,7 +8,6 @@
 
 namespace kestrova {
 
-Result<PcgdReport> validate_pcgd_cmd(AppState&) { return command_not_built("validate_pcgd_cmd"); }
 Result<std::vector<DiagnosticIssue>> diagnose_timetable_cmd(AppState&) {
   return command_not_built("diagnose_timetable_cmd");
 }

@@ -1,0 +1,69 @@
+// commands_diagnostics_test.cpp - the diagnostics commands on a project
+// file: the no-project refusal, the report of a stored project, and that
+// asking changes nothing in the file.
+
+#include <gtest/gtest.h>
+
+#include "db_test_util.hpp"
+#include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/db/entity_store.hpp"
+#include "kestrova/json/codec.hpp"
+
+namespace kestrova {
+namespace {
+
+using db::testing::one;
+
+TEST(DiagnosticsCommands, RefuseWithoutAnOpenProject) {
+  AppState state;
+  **state.current_path.lock() = std::string("/tmp/truong.qvt");  // a path alone opens nothing
+  EXPECT_EQ(validate_pcgd_cmd(state).error(), kNoProjectOpenText);
+}
+
+// One class with a mathematics lesson that nobody teaches.
+void open_school_without_teacher(AppState& state) {
+  db::Database database = db::testing::open_project();
+  SchoolClass school_class;
+  school_class.code = school_class.name = "10A1";
+  school_class.grade = 10;
+  school_class.session_mode = "both";
+  Result<int64_t> class_id = db::upsert_class(database, school_class);
+  ASSERT_TRUE(class_id.ok()) << class_id.error();
+  Subject subject;
+  subject.code = subject.name = subject.short_name = "Toán";
+  Result<int64_t> subject_id = db::upsert_subject(database, subject);
+  ASSERT_TRUE(subject_id.ok()) << subject_id.error();
+  Assignment assignment;
+  assignment.class_id = *class_id;
+  assignment.subject_id = *subject_id;
+  assignment.periods_per_week = 4;
+  ASSERT_TRUE(db::upsert_assignment(database, assignment).ok());
+  **state.connection.lock() = std::move(database);
+  **state.current_path.lock() = std::string("/tmp/truong.qvt");
+}
+
+TEST(DiagnosticsCommands, ValidatePcgdReportsTheStoredProjectAndChangesNothing) {
+  AppState state;
+  open_school_without_teacher(state);
+  db::Database& database = *state.connection.lock()->get();
+  const std::string changes_before = one(database, "SELECT total_changes()");
+
+  Result<PcgdReport> first = validate_pcgd_cmd(state);
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_EQ(first->issues.size(), 1u);
+  EXPECT_EQ(first->issues[0].message, "Lớp 10A1 - môn Toán (4 tiết) chưa phân công giáo viên.");
+  EXPECT_EQ(first->issues[0].entity_type, "assignment");
+  ASSERT_EQ(first->class_stats.size(), 1u);
+  EXPECT_EQ(first->class_stats[0].max_available_periods, 60);
+  EXPECT_EQ(first->total_assignments, 1u);
+  EXPECT_EQ(first->total_periods, 4u);
+
+  Result<PcgdReport> second = validate_pcgd_cmd(state);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(to_json_text(*second), to_json_text(*first));
+  EXPECT_EQ(one(database, "SELECT total_changes()"), changes_before);
+  EXPECT_EQ(one(database, "SELECT count(*) FROM audit_logs"), "0");
+}
+
+}  // namespace
+}  // namespace kestrova

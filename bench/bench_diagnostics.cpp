@@ -1,0 +1,162 @@
+// bench_diagnostics.cpp - the diagnostics on a large school.
+//
+// A generated upper-secondary school: 60 classes in three grades, 120
+// teachers with limits, twelve subjects of which two need laboratory room
+// groups, a main room per class, school and class exceptions, blocked
+// periods of teachers, classes and rooms, combined lessons and double-period
+// requests.  The check of the teaching assignment is timed on it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "kestrova/diagnostics/validate_pcgd.hpp"
+
+namespace kestrova {
+namespace {
+
+ProjectData sixty_class_school() {
+  ProjectData project;
+  SchoolInfo& school = project.school_info;
+  school.days_per_week = 6;
+  school.morning_periods = 5;
+  school.afternoon_periods = 5;
+
+  struct SubjectPlan {
+    const char* name;
+    uint8_t periods;
+    int64_t room_group;
+  };
+  const SubjectPlan plans[] = {
+      {"Toán", 4, 0}, {"Lý", 3, 91}, {"Hóa", 2, 92}, {"Sinh", 2, 0}, {"Văn", 4, 0}, {"Sử", 2, 0},
+      {"Địa", 2, 0},  {"Anh", 3, 0}, {"Tin", 2, 91}, {"GDCD", 1, 0}, {"TD", 2, 0},  {"CN", 1, 0},
+  };
+  for (int64_t s = 0; s < 12; ++s) {
+    Subject subject;
+    subject.id = s + 1;
+    subject.code = subject.name = subject.short_name = plans[s].name;
+    if (plans[s].room_group) subject.requires_room_group_id = plans[s].room_group;
+    project.subjects.push_back(subject);
+  }
+  project.room_groups = {RoomGroup{91, "Phòng thí nghiệm", ""}, RoomGroup{92, "Phòng hóa", ""}};
+  for (int64_t r = 0; r < 66; ++r) {
+    Room room;
+    room.id = r + 1;
+    room.code = room.name = "P" + std::to_string(r + 1);
+    if (r >= 60) room.group_id = r < 63 ? 91 : 92;
+    project.rooms.push_back(room);
+  }
+  for (int64_t g = 0; g < 12; ++g)
+    project.teacher_groups.push_back(
+        TeacherGroup{g + 1, "Tổ " + std::string(plans[g].name), std::nullopt, ""});
+  for (int64_t t = 0; t < 120; ++t) {
+    Teacher teacher;
+    teacher.id = t + 1;
+    teacher.code = teacher.short_name = "GV" + std::to_string(t + 1);
+    teacher.last_name = "Nguyễn Văn";
+    teacher.first_name = "Giáo " + std::to_string(t + 1);
+    teacher.group_id = t / 10 + 1;
+    project.teachers.push_back(teacher);
+    TeacherConstraint limits;
+    limits.teacher_id = t + 1;
+    limits.max_days_per_week = 5;
+    limits.max_periods_per_day = 6;
+    limits.max_sessions_per_week = 8;
+    limits.max_periods_per_session = 4;
+    project.teacher_constraints.push_back(limits);
+    for (uint8_t p = 0; p < 5; ++p) {
+      BlockedSlot blocked;
+      blocked.id = static_cast<int64_t>(project.blocked_slots.size()) + 1;
+      blocked.target_type = "teacher";
+      blocked.target_id = t + 1;
+      blocked.day = static_cast<uint8_t>(t % 6);
+      blocked.session = 1;
+      blocked.period = p;
+      project.blocked_slots.push_back(blocked);
+    }
+  }
+  int64_t assignment_id = 1;
+  for (int64_t c = 0; c < 60; ++c) {
+    SchoolClass school_class;
+    school_class.id = c + 1;
+    school_class.grade = static_cast<uint8_t>(10 + c / 20);
+    school_class.code = school_class.name =
+        std::to_string(school_class.grade) + "A" + std::to_string(c % 20 + 1);
+    school_class.session_mode = "both";
+    school_class.group_id = c / 20 + 1;
+    school_class.default_room_id = c / 2 + 1;  // two classes share each main room
+    project.classes.push_back(school_class);
+    for (int64_t s = 0; s < 12; ++s) {
+      Assignment assignment;
+      assignment.id = assignment_id++;
+      assignment.class_id = c + 1;
+      assignment.subject_id = s + 1;
+      assignment.teacher_id = s * 10 + c / 6 + 1;
+      assignment.periods_per_week = plans[s].periods;
+      project.assignments.push_back(assignment);
+    }
+    BlockedSlot blocked;
+    blocked.id = static_cast<int64_t>(project.blocked_slots.size()) + 1;
+    blocked.target_type = "class";
+    blocked.target_id = c + 1;
+    blocked.day = 5;
+    blocked.session = 1;
+    blocked.period = static_cast<uint8_t>(c % 5);
+    project.blocked_slots.push_back(blocked);
+  }
+  for (int64_t k = 0; k < 10; ++k) {
+    CombinedAssignment lesson;
+    lesson.id = k + 1;
+    lesson.name = "GDQP " + std::to_string(k + 1);
+    lesson.periods_per_week = 2;
+    for (int64_t c = 0; c < 6; ++c) {
+      CombinedAssignmentItem item;
+      item.id = k * 6 + c + 1;
+      item.combined_id = lesson.id;
+      item.class_id = k * 6 + c + 1;
+      item.subject_id = 11;
+      item.teacher_id = 101 + k;
+      lesson.items.push_back(item);
+    }
+    project.combined_assignments.push_back(lesson);
+  }
+  ExceptionItem flag;
+  flag.name = "Chào cờ";
+  flag.target_type = "school";
+  project.exceptions.push_back(flag);
+  ExceptionItem meeting;
+  meeting.name = "Sinh hoạt lớp";
+  meeting.target_type = "class_group";
+  meeting.target_id = 1;
+  meeting.day = 5;
+  meeting.period = 4;
+  project.exceptions.push_back(meeting);
+  // Doubles of mathematics and literature for every class, of physics for
+  // the first grade only (its 3 periods hold one double).
+  const int64_t double_subjects[] = {1, 5, 2};
+  for (int64_t s : double_subjects) {
+    SubjectConstraint doubles;
+    doubles.id = s;
+    doubles.subject_id = s;
+    doubles.double_period_sessions = s == 2 ? 1 : 2;
+    if (s == 2) doubles.class_group_id = 1;
+    project.subject_constraints.push_back(doubles);
+  }
+  return project;
+}
+
+void BM_ValidatePcgdSixtyClasses(benchmark::State& bench) {
+  const ProjectData project = sixty_class_school();
+  size_t findings = 0;
+  for (auto _ : bench) {
+    PcgdReport report = validate_pcgd(project);
+    findings = report.issues.size();
+    benchmark::DoNotOptimize(report);
+  }
+  bench.counters["findings"] = static_cast<double>(findings);
+}
+BENCHMARK(BM_ValidatePcgdSixtyClasses)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kestrova
+
+BENCHMARK_MAIN();

@@ -1,0 +1,82 @@
+// message_text.cpp - filling message holes and trimming names.
+#include "message_text.hpp"
+
+#include <cstdint>
+
+namespace kestrova::diagnostics {
+
+std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values) {
+  std::string out;
+  out.reserve(pattern.size() + 16 * values.size());
+  const MessageArg* next = values.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}') {
+      if (next != values.end()) out += (next++)->text;
+      ++i;
+      continue;
+    }
+    out += pattern[i];
+  }
+  return out;
+}
+
+namespace {
+
+// The code point starting at `text[at]` and its length in bytes; a byte
+// that does not start a sequence reads as itself, one byte long.
+uint32_t decode_at(std::string_view text, size_t at, size_t* length) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t count = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 1;
+  if (at + count > text.size()) count = 1;
+  *length = count;
+  if (count == 1) return lead;
+  uint32_t code = lead & (0x7F >> count);
+  for (size_t i = 1; i < count; ++i) code = (code << 6) | (byte(at + i) & 0x3F);
+  return code;
+}
+
+// The code points of the Unicode White_Space property.
+bool is_white_space(uint32_t code) {
+  if (code >= 0x09 && code <= 0x0D) return true;
+  if (code >= 0x2000 && code <= 0x200A) return true;
+  switch (code) {
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string trim_white_space(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t length = 0;
+    if (!is_white_space(decode_at(text, begin, &length))) break;
+    begin += length;
+  }
+  size_t end = begin;  // one past the last non-blank code point
+  for (size_t at = begin; at < text.size();) {
+    size_t length = 0;
+    const bool blank = is_white_space(decode_at(text, at, &length));
+    at += length;
+    if (!blank) end = at;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+}  // namespace kestrova::diagnostics

@@ -1,0 +1,34 @@
+// message_text.hpp - building the Vietnamese sentences of the diagnostics.
+//
+// Every message is a fixed sentence with "{}" holes, filled in order with
+// names, codes and numbers.  Keeping the sentence whole in the source (rather
+// than cut into pieces around the values) lets a reader find a message by
+// the text the planner sees.
+#pragma once
+
+#include <concepts>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kestrova::diagnostics {
+
+// One value for a hole: a text as it is, an integer in plain decimal.
+struct MessageArg {
+  std::string text;
+
+  MessageArg(std::string_view value) : text(value) {}
+  MessageArg(const std::string& value) : text(value) {}
+  MessageArg(const char* value) : text(value) {}
+  template <std::integral N>
+  MessageArg(N value) : text(std::to_string(static_cast<long long>(value))) {}
+};
+
+// `pattern` with each "{}" replaced by the next value; holes beyond the
+// values stay empty, values beyond the holes are dropped.
+std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values);
+
+// `text` without the Unicode white space at either end.
+std::string trim_white_space(std::string_view text);
+
+}  // namespace kestrova::diagnostics
