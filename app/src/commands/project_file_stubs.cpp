@@ -46,9 +46,5 @@ Result<ProjectData> rollover_school_year_cmd(AppState&, const std::string&, cons
 Result<std::optional<BackupEntry>> prepare_for_update_cmd(AppState&, const std::optional<std::string>&) {
   return command_not_built("prepare_for_update_cmd");
 }
-Result<std::vector<BackupEntry>> list_backups_cmd() { return command_not_built("list_backups_cmd"); }
-Result<BackupDirInfo> get_backup_dir_info_cmd() { return command_not_built("get_backup_dir_info_cmd"); }
-Result<std::string> set_backup_dir_cmd(const std::string&) { return command_not_built("set_backup_dir_cmd"); }
-Result<std::string> reset_backup_dir_cmd() { return command_not_built("reset_backup_dir_cmd"); }
 
 }  // namespace kestrova

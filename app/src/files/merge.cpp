@@ -1,0 +1,477 @@
+// merge.cpp - reading the other file without touching it, then the
+// fourteen merge steps in one transaction.
+//
+// The steps run in dependency order (locations and groups before the rooms,
+// teachers and classes that refer to them; subjects before assignments), so
+// every reference a record carries is already in its id map when the record
+// is inserted.  A reference that is absent or not in the map becomes NULL.
+
+#include "kestrova/files/merge.hpp"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "kestrova/db/json_columns.hpp"
+#include "kestrova/db/migrations.hpp"
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/single_row_reads.hpp"
+#include "kestrova/db/student_code.hpp"
+#include "kestrova/files/project_file.hpp"
+#include "kestrova/files/safe_write.hpp"
+
+namespace kestrova::files {
+
+namespace fs = std::filesystem;
+
+std::string merge_key_text(std::string_view text) { return db::unicode_lower(db::trim_unicode_space(text)); }
+
+namespace {
+
+// A private folder for the copy of the other file, removed with its
+// contents when the merge ends.
+class ScratchFolder {
+ public:
+  static Result<ScratchFolder> make() {
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "kestrova-merge-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return fail(errno_message(errno));
+    return ScratchFolder(pattern);
+  }
+  ScratchFolder(ScratchFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  explicit ScratchFolder(fs::path path) : path_(std::move(path)) {}
+  fs::path path_;
+};
+
+// The other project as records, read without writing to its file: the
+// password is checked on a read-only connection, SQLite copies the file
+// into the scratch folder, and the copy is migrated and loaded.
+Result<ProjectData> read_other_project(const std::string& path, const std::optional<std::string>& password) {
+  struct stat info {};
+  if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
+    return fail("Không tìm thấy tệp dự án: " + path);
+  Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_only);
+  if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
+  db::Database source = std::move(opened).value();
+  if (Status readable = source.execute_batch("SELECT COUNT(*) FROM sqlite_master;"); !readable.ok())
+    return fail("Lỗi khởi tạo cơ sở dữ liệu: " + readable.error());
+  Result<std::string> stored = stored_password_hash(source);
+  if (!stored.ok()) return std::move(stored).take_error();
+  if (!stored->empty()) {
+    if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
+    if (*stored != password_hash_hex(*password)) return fail("Mật khẩu mở tệp không đúng.");
+  }
+
+  Result<ScratchFolder> scratch = ScratchFolder::make();
+  if (!scratch.ok()) return std::move(scratch).take_error();
+  const fs::path copy_path = scratch->path() / "source.qvt";
+  {
+    Result<db::Statement> vacuum = source.prepare("VACUUM INTO ?1");
+    if (!vacuum.ok()) return std::move(vacuum).take_error();
+    KESTROVA_TRY(vacuum->bind_all(copy_path.string()));
+    KESTROVA_TRY(vacuum->run());
+  }
+  source.close();
+  Result<db::Database> copy = db::Database::open(copy_path.string(), db::OpenMode::read_write);
+  if (!copy.ok()) return fail("Không thể mở tệp .qvt: " + copy.error());
+  KESTROVA_TRY(db::init_project_schema(*copy));
+  return db::load_project_data(*copy, path);
+}
+
+using IdMap = std::unordered_map<int64_t, int64_t>;
+using KeyTable = std::unordered_map<std::string, int64_t>;
+
+std::optional<int64_t> translate(const std::optional<int64_t>& id, const IdMap& map) {
+  if (!id) return std::nullopt;
+  auto found = map.find(*id);
+  if (found == map.end()) return std::nullopt;
+  return found->second;
+}
+
+// Keys of the kinds matched by code first and then by name.
+std::string code_key(std::string_view code) { return "c:" + merge_key_text(code); }
+std::string name_key(std::string_view name) { return "n:" + merge_key_text(name); }
+
+void add_code_and_name(KeyTable& table, std::string_view code, std::string_view name, int64_t id) {
+  if (!merge_key_text(code).empty()) table.emplace(code_key(code), id);
+  table.emplace(name_key(name), id);
+}
+
+std::optional<int64_t> find_code_then_name(const KeyTable& table, std::string_view code,
+                                           std::string_view name) {
+  if (!merge_key_text(code).empty()) {
+    auto by_code = table.find(code_key(code));
+    if (by_code != table.end()) return by_code->second;
+  }
+  auto by_name = table.find(name_key(name));
+  if (by_name != table.end()) return by_name->second;
+  return std::nullopt;
+}
+
+std::optional<int64_t> find_key(const KeyTable& table, std::string_view text) {
+  auto found = table.find(merge_key_text(text));
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
+using AssignmentKey = std::tuple<int64_t, int64_t, std::optional<int64_t>>;
+using ExceptionKey = std::tuple<std::string, std::string, std::optional<int64_t>, uint8_t, uint8_t, uint8_t>;
+using BlockedKey = std::tuple<std::string, int64_t, uint8_t, uint8_t, uint8_t>;
+
+// One merge: the open project's key tables, the id maps, the counts.
+class MergeRun {
+ public:
+  MergeRun(db::Database& db, const ProjectData& open) : db_(db) {
+    for (const Location& l : open.locations) add_code_and_name(location_keys_, l.code, l.name, l.id);
+    for (const Subject& s : open.subjects) add_code_and_name(subject_keys_, s.code, s.name, s.id);
+    for (const RoomGroup& g : open.room_groups) room_group_keys_.emplace(merge_key_text(g.name), g.id);
+    for (const TeacherGroup& g : open.teacher_groups)
+      teacher_group_keys_.emplace(merge_key_text(g.name), g.id);
+    for (const ClassGroup& g : open.class_groups) class_group_keys_.emplace(merge_key_text(g.name), g.id);
+    for (const SubjectGroup& g : open.subject_groups)
+      subject_group_keys_.emplace(merge_key_text(g.name), g.id);
+    for (const SchoolClass& c : open.classes) class_keys_.emplace(merge_key_text(c.name), c.id);
+    for (const Room& r : open.rooms) room_keys_.emplace(merge_key_text(r.code), r.id);
+    for (const Teacher& t : open.teachers) teacher_keys_.emplace(merge_key_text(t.code), t.id);
+    for (const Assignment& a : open.assignments)
+      assignment_keys_.emplace(a.class_id, a.subject_id, a.teacher_id);
+    for (const ExceptionItem& e : open.exceptions)
+      exception_keys_.emplace(merge_key_text(e.name), e.target_type, e.target_id, e.day, e.session, e.period);
+    for (const BlockedSlot& b : open.blocked_slots)
+      blocked_keys_.emplace(b.target_type, b.target_id, b.day, b.session, b.period);
+  }
+
+  Status run(const ProjectData& other) {
+    KESTROVA_TRY(merge_locations(other));
+    KESTROVA_TRY(merge_room_groups(other));
+    KESTROVA_TRY(merge_rooms(other));
+    KESTROVA_TRY(merge_teacher_groups(other));
+    KESTROVA_TRY(merge_teachers(other));
+    KESTROVA_TRY(set_new_group_leaders());
+    KESTROVA_TRY(merge_class_groups(other));
+    KESTROVA_TRY(merge_classes(other));
+    KESTROVA_TRY(merge_subject_groups(other));
+    KESTROVA_TRY(merge_subjects(other));
+    KESTROVA_TRY(merge_assignments(other));
+    KESTROVA_TRY(merge_exceptions(other));
+    KESTROVA_TRY(merge_blocked_slots(other));
+    return merge_grades(other);
+  }
+
+  const MergeResult& counts() const { return counts_; }
+
+ private:
+  template <class... V>
+  Result<int64_t> insert(std::string_view sql, const V&... values) {
+    Result<db::Statement> stmt = db_.prepare(sql);
+    if (!stmt.ok()) return std::move(stmt).take_error();
+    KESTROVA_TRY(stmt->bind_all(values...));
+    KESTROVA_TRY(stmt->run());
+    return db_.last_insert_rowid();
+  }
+
+  Status merge_locations(const ProjectData& other) {
+    for (const Location& l : other.locations) {
+      if (auto existing = find_code_then_name(location_keys_, l.code, l.name)) {
+        locations_[l.id] = *existing;
+        continue;
+      }
+      Result<int64_t> id = insert("INSERT INTO locations (code, name, address, note) VALUES (?1, ?2, ?3, ?4)",
+                                  l.code, l.name, l.address, l.note);
+      if (!id.ok()) return std::move(id).take_error();
+      locations_[l.id] = *id;
+      add_code_and_name(location_keys_, l.code, l.name, *id);
+      ++counts_.locations_added;
+    }
+    return {};
+  }
+
+  // The four group kinds share one shape: match by name, else insert.
+  template <class Group>
+  Result<std::optional<int64_t>> merge_group(const Group& g, KeyTable& keys, IdMap& map,
+                                             std::string_view sql) {
+    if (auto existing = find_key(keys, g.name)) {
+      map[g.id] = *existing;
+      return std::optional<int64_t>();
+    }
+    Result<int64_t> id = insert(sql, g.name, g.note);
+    if (!id.ok()) return std::move(id).take_error();
+    map[g.id] = *id;
+    keys.emplace(merge_key_text(g.name), *id);
+    return std::optional<int64_t>(*id);
+  }
+
+  Status merge_room_groups(const ProjectData& other) {
+    for (const RoomGroup& g : other.room_groups) {
+      auto merged = merge_group(g, room_group_keys_, room_groups_,
+                                "INSERT INTO room_groups (name, note) VALUES (?1, ?2)");
+      if (!merged.ok()) return std::move(merged).take_error();
+    }
+    return {};
+  }
+
+  Status merge_rooms(const ProjectData& other) {
+    for (const Room& r : other.rooms) {
+      if (auto existing = find_key(room_keys_, r.code)) {
+        rooms_[r.id] = *existing;
+        continue;
+      }
+      Result<int64_t> id = insert(
+          "INSERT INTO rooms (code, name, group_id, location_id, capacity, is_subject_room, note) VALUES "
+          "(?1, ?2, ?3, "
+          "?4, ?5, ?6, ?7)",
+          r.code, r.name, translate(r.group_id, room_groups_), translate(r.location_id, locations_),
+          r.capacity, r.is_subject_room, r.note);
+      if (!id.ok()) return std::move(id).take_error();
+      rooms_[r.id] = *id;
+      room_keys_.emplace(merge_key_text(r.code), *id);
+      ++counts_.rooms_added;
+    }
+    return {};
+  }
+
+  Status merge_teacher_groups(const ProjectData& other) {
+    for (const TeacherGroup& g : other.teacher_groups) {
+      auto merged = merge_group(g, teacher_group_keys_, teacher_groups_,
+                                "INSERT INTO teacher_groups (name, note) VALUES (?1, ?2)");
+      if (!merged.ok()) return std::move(merged).take_error();
+      // The leader is a teacher, who is merged next; a new group gets its
+      // leader once the teachers are in.  A matched group keeps its own.
+      if (*merged && g.leader_teacher_id) new_group_leaders_.emplace_back(**merged, *g.leader_teacher_id);
+    }
+    return {};
+  }
+
+  Status merge_teachers(const ProjectData& other) {
+    for (const Teacher& t : other.teachers) {
+      if (auto existing = find_key(teacher_keys_, t.code)) {
+        teachers_[t.id] = *existing;
+        continue;
+      }
+      Result<int64_t> id = insert(
+          "INSERT INTO teachers (code, last_name, first_name, short_name, group_id, email, phone, zalo_id, "
+          "quota_periods, concurrent_duty_periods, employment_type, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+          "?7, ?8, ?9, "
+          "?10, ?11, ?12)",
+          t.code, t.last_name, t.first_name, t.short_name, translate(t.group_id, teacher_groups_), t.email,
+          t.phone, t.zalo_id, t.quota_periods, t.concurrent_duty_periods, t.employment_type, t.note);
+      if (!id.ok()) return std::move(id).take_error();
+      teachers_[t.id] = *id;
+      teacher_keys_.emplace(merge_key_text(t.code), *id);
+      ++counts_.teachers_added;
+    }
+    return {};
+  }
+
+  Status set_new_group_leaders() {
+    for (const auto& [group_id, other_leader] : new_group_leaders_) {
+      std::optional<int64_t> leader = translate(other_leader, teachers_);
+      if (!leader) continue;
+      Result<int64_t> updated =
+          insert("UPDATE teacher_groups SET leader_teacher_id = ?1 WHERE id = ?2", *leader, group_id);
+      if (!updated.ok()) return std::move(updated).take_error();
+    }
+    return {};
+  }
+
+  Status merge_class_groups(const ProjectData& other) {
+    for (const ClassGroup& g : other.class_groups) {
+      auto merged = merge_group(g, class_group_keys_, class_groups_,
+                                "INSERT INTO class_groups (name, note) VALUES (?1, ?2)");
+      if (!merged.ok()) return std::move(merged).take_error();
+    }
+    return {};
+  }
+
+  Status merge_classes(const ProjectData& other) {
+    for (const SchoolClass& c : other.classes) {
+      if (auto existing = find_key(class_keys_, c.name)) {
+        classes_[c.id] = *existing;
+        continue;
+      }
+      Result<int64_t> id = insert(
+          "INSERT INTO classes (code, name, grade, group_id, session_mode, homeroom_teacher_id, location_id, "
+          "default_room_id, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+          c.code, c.name, c.grade, translate(c.group_id, class_groups_), c.session_mode,
+          translate(c.homeroom_teacher_id, teachers_), translate(c.location_id, locations_),
+          translate(c.default_room_id, rooms_), c.note);
+      if (!id.ok()) return std::move(id).take_error();
+      classes_[c.id] = *id;
+      class_keys_.emplace(merge_key_text(c.name), *id);
+      ++counts_.classes_added;
+    }
+    return {};
+  }
+
+  Status merge_subject_groups(const ProjectData& other) {
+    for (const SubjectGroup& g : other.subject_groups) {
+      auto merged = merge_group(g, subject_group_keys_, subject_groups_,
+                                "INSERT INTO subject_groups (name, note) VALUES (?1, ?2)");
+      if (!merged.ok()) return std::move(merged).take_error();
+    }
+    return {};
+  }
+
+  Status merge_subjects(const ProjectData& other) {
+    for (const Subject& s : other.subjects) {
+      if (auto existing = find_code_then_name(subject_keys_, s.code, s.name)) {
+        subjects_[s.id] = *existing;
+        continue;
+      }
+      Result<int64_t> id = insert(
+          "INSERT INTO subjects (code, name, short_name, group_id, color, requires_room_id, "
+          "requires_room_group_id, "
+          "category, difficulty, standard_periods_json, max_periods_per_session_by_grade_json, "
+          "standard_notes_by_grade_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+          "?13)",
+          s.code, s.name, s.short_name, translate(s.group_id, subject_groups_), s.color,
+          translate(s.requires_room_id, rooms_), translate(s.requires_room_group_id, room_groups_),
+          s.category, s.difficulty, db::write_column_json(s.standard_periods),
+          db::write_column_json(s.max_periods_per_session_by_grade),
+          db::write_column_json(s.standard_notes_by_grade), s.note);
+      if (!id.ok()) return std::move(id).take_error();
+      subjects_[s.id] = *id;
+      add_code_and_name(subject_keys_, s.code, s.name, *id);
+      ++counts_.subjects_added;
+    }
+    return {};
+  }
+
+  Status merge_assignments(const ProjectData& other) {
+    for (const Assignment& a : other.assignments) {
+      auto class_id = translate(a.class_id, classes_);
+      auto subject_id = translate(a.subject_id, subjects_);
+      if (!class_id || !subject_id) continue;
+      std::optional<int64_t> teacher_id = translate(a.teacher_id, teachers_);
+      if (!assignment_keys_.emplace(*class_id, *subject_id, teacher_id).second) continue;
+      Result<int64_t> id = insert(
+          "INSERT INTO assignments (class_id, subject_id, teacher_id, periods_per_week, session_pref, "
+          "room_id, note) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+          *class_id, *subject_id, teacher_id, a.periods_per_week, a.session_pref,
+          translate(a.room_id, rooms_), a.note);
+      if (!id.ok()) return std::move(id).take_error();
+      ++counts_.assignments_added;
+    }
+    return {};
+  }
+
+  // The target of an exception in the open project; none skips it.  A
+  // school-wide one has no target whatever the other file holds.
+  std::optional<std::optional<int64_t>> exception_target(const ExceptionItem& e) const {
+    if (e.target_type == "school") return std::optional<int64_t>();
+    const IdMap* map = nullptr;
+    if (e.target_type == "class") map = &classes_;
+    if (e.target_type == "teacher") map = &teachers_;
+    if (e.target_type == "class_group") map = &class_groups_;
+    if (e.target_type == "teacher_group") map = &teacher_groups_;
+    if (!map) return std::nullopt;
+    std::optional<int64_t> target = translate(e.target_id, *map);
+    if (!target) return std::nullopt;
+    return target;
+  }
+
+  Status merge_exceptions(const ProjectData& other) {
+    for (const ExceptionItem& e : other.exceptions) {
+      std::optional<std::optional<int64_t>> target = exception_target(e);
+      if (!target) continue;
+      if (!exception_keys_.emplace(merge_key_text(e.name), e.target_type, *target, e.day, e.session, e.period)
+               .second)
+        continue;
+      Result<int64_t> id = insert(
+          "INSERT INTO exceptions (name, target_type, target_id, day, session, period, counts_as_period, "
+          "note) VALUES "
+          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+          e.name, e.target_type, *target, e.day, e.session, e.period, e.counts_as_period, e.note);
+      if (!id.ok()) return std::move(id).take_error();
+      ++counts_.exceptions_added;
+    }
+    return {};
+  }
+
+  const IdMap* blocked_target_map(const std::string& target_type) const {
+    if (target_type == "room") return &rooms_;
+    if (target_type == "class") return &classes_;
+    if (target_type == "teacher") return &teachers_;
+    if (target_type == "subject") return &subjects_;
+    if (target_type == "subject_group") return &subject_groups_;
+    return nullptr;
+  }
+
+  Status merge_blocked_slots(const ProjectData& other) {
+    for (const BlockedSlot& b : other.blocked_slots) {
+      const IdMap* map = blocked_target_map(b.target_type);
+      if (!map) continue;
+      std::optional<int64_t> target = translate(b.target_id, *map);
+      if (!target) continue;
+      if (!blocked_keys_.emplace(b.target_type, *target, b.day, b.session, b.period).second) continue;
+      Result<int64_t> id = insert(
+          "INSERT INTO blocked_slots (target_type, target_id, day, session, period, reason) VALUES (?1, ?2, "
+          "?3, ?4, "
+          "?5, ?6)",
+          b.target_type, *target, b.day, b.session, b.period, b.reason);
+      if (!id.ok()) return std::move(id).take_error();
+    }
+    return {};
+  }
+
+  Status merge_grades(const ProjectData& other) {
+    for (const GradeInfo& g : other.grades) {
+      Result<int64_t> id = insert(
+          "INSERT OR IGNORE INTO grades (grade_number, name, default_session_mode, morning_periods, "
+          "afternoon_periods, "
+          "evening_periods, period_times_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+          g.grade_number, g.name, g.default_session_mode, g.morning_periods, g.afternoon_periods,
+          g.evening_periods, db::write_column_json(g.period_times), g.note);
+      if (!id.ok()) return std::move(id).take_error();
+    }
+    return {};
+  }
+
+  db::Database& db_;
+  MergeResult counts_;
+  KeyTable location_keys_, subject_keys_, room_group_keys_, teacher_group_keys_, class_group_keys_,
+      subject_group_keys_, class_keys_, room_keys_, teacher_keys_;
+  IdMap locations_, room_groups_, rooms_, teacher_groups_, teachers_, class_groups_, classes_,
+      subject_groups_, subjects_;
+  std::vector<std::pair<int64_t, int64_t>> new_group_leaders_;  // (new group id, the other file's leader id)
+  std::set<AssignmentKey> assignment_keys_;
+  std::set<ExceptionKey> exception_keys_;
+  std::set<BlockedKey> blocked_keys_;
+};
+
+}  // namespace
+
+Result<MergeResult> merge_project_file(db::Database& db, const std::string& source_path,
+                                       const std::optional<std::string>& source_password) {
+  Result<ProjectData> other = read_other_project(source_path, source_password);
+  if (!other.ok()) return std::move(other).take_error();
+  Result<ProjectData> open = db::load_project_data(db, "");
+  if (!open.ok()) return std::move(open).take_error();
+
+  Result<db::Transaction> transaction = db::Transaction::begin(db);
+  if (!transaction.ok()) return std::move(transaction).take_error();
+  MergeRun merge(db, *open);
+  KESTROVA_TRY(merge.run(*other));  // the guard rolls back on failure
+  KESTROVA_TRY(transaction->commit());
+  return merge.counts();
+}
+
+}  // namespace kestrova::files

@@ -1,0 +1,223 @@
+// project_file.cpp - open, create, the password check and its digest.
+//
+// The order of an open is: can the file be found, can SQLite open it, does
+// it read as a database, does the password match, and only then the schema
+// steps and the default scenario.  The password step sits in the schema
+// set-up's gate (migrations.hpp), which runs after the connection pragmas
+// and before the first statement that could write.
+
+#include "kestrova/files/project_file.hpp"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "kestrova/db/migrations.hpp"
+#include "kestrova/db/school_settings_store.hpp"
+#include "kestrova/db/single_row_reads.hpp"
+#include "kestrova/db/timestamp.hpp"
+#include "kestrova/files/safe_write.hpp"
+#include "kestrova/records/defaults.hpp"
+
+namespace kestrova::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDefaultScenarioOnOpenSql =
+    "INSERT INTO scenarios (name, description, sort_order, created_at, updated_at, is_active) VALUES "
+    "('Phương án 1 (Chính)', '', 0, ?1, ?1, 1)";
+
+constexpr std::string_view kDefaultScenarioOnCreateSql =
+    "INSERT INTO scenarios (name, description, sort_order, created_at, updated_at, is_active, "
+    "placement_rate, "
+    "quality_score, constraints_snapshot_json)\n"
+    "         VALUES ('Phương án 1 (Chính)', 'Phương án mặc định ban đầu', 0, ?1, ?1, 1, 0.0, 0.0, '{}')";
+
+template <class... V>
+Status run(db::Database& db, std::string_view sql, const V&... values) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(values...));
+  return stmt->run();
+}
+
+// Compares two digests as stored: same length, same bytes.
+bool digest_matches(const std::string& stored, std::string_view password) {
+  return stored == password_hash_hex(password);
+}
+
+// The password step of an open, run in the schema gate.
+Status check_open_password(db::Database& db, const std::optional<std::string>& password) {
+  Result<std::string> stored = stored_password_hash(db);
+  if (!stored.ok()) return std::move(stored).take_error();
+  if (stored->empty()) return {};  // no password: a given one is ignored
+  if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
+  if (!digest_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
+  return {};
+}
+
+// Every project has a scenario after it is opened.  A failed count is taken
+// as none, so a damaged scenarios table still gets its default row tried.
+Status ensure_default_scenario(db::Database& db) {
+  Result<int64_t> count = db::count_scenarios_on_open(db);
+  if (count.ok() && *count > 0) return {};
+  return run(db, kDefaultScenarioOnOpenSql, db::local_timestamp_now());
+}
+
+Result<db::Database> open_checked(const std::string& path, const std::optional<std::string>* password) {
+  struct stat info {};
+  if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
+    return fail("Không tìm thấy tệp dự án: " + path);
+  // The file exists, so it is opened without creation: a file removed in
+  // the meantime is an error, not a new empty project.
+  Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_write);
+  if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
+  db::Database db = std::move(opened).value();
+  db::BeforeWriteGate gate;
+  if (password)
+    gate = [password](db::Database& connection) { return check_open_password(connection, *password); };
+  KESTROVA_TRY(db::init_project_schema(db, gate));
+  KESTROVA_TRY(ensure_default_scenario(db));
+  return db;
+}
+
+// The rows of a new file, in the order the format has always written them.
+Status write_new_project_rows(db::Database& db, const SchoolInfo& info,
+                              const std::optional<std::string>& password) {
+  KESTROVA_TRY(db::init_project_schema(db));
+  KESTROVA_TRY(db::save_school_info(db, info));
+  const std::string now = db::local_timestamp_now();
+  KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('schema_version', '1')"));
+  KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('created_at', ?1)", now));
+  if (password && !password->empty())
+    KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('password_hash', ?1)",
+                     password_hash_hex(*password)));
+  return run(db, kDefaultScenarioOnCreateSql, now);
+}
+
+// SQLite's side files of a database path.  A journal left by a crash while
+// the old file was being written would be rolled into the new file that
+// takes its name, so they go before the rename.
+void remove_side_files(const fs::path& path) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path.string() + suffix).c_str());
+}
+
+}  // namespace
+
+std::string password_hash_hex(std::string_view password) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_MD_CTX* context = EVP_MD_CTX_new();
+  EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+  EVP_DigestUpdate(context, kPasswordHashSalt.data(), kPasswordHashSalt.size());
+  EVP_DigestUpdate(context, password.data(), password.size());
+  EVP_DigestFinal_ex(context, digest, &length);
+  EVP_MD_CTX_free(context);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(2 * length);
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kDigits[digest[i] >> 4]);
+    hex.push_back(kDigits[digest[i] & 0x0F]);
+  }
+  return hex;
+}
+
+Result<std::string> stored_password_hash(db::Database& db) {
+  // A file that never had the metadata table (a foreign or empty database)
+  // has no password; asking for the row would fail with "no such table".
+  Result<int64_t> has_table = db::query_single_int(
+      db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'app_meta'");
+  if (!has_table.ok()) return std::move(has_table).take_error();
+  if (*has_table == 0) return std::string();
+  Result<std::string> stored = db::read_password_hash_on_open(db);
+  if (db::is_no_rows(stored)) return std::string();
+  return stored;
+}
+
+Result<db::Database> open_project_file(const std::string& path, const std::optional<std::string>& password) {
+  return open_checked(path, &password);
+}
+
+Result<db::Database> open_project_file_no_password(const std::string& path) {
+  return open_checked(path, nullptr);
+}
+
+Result<db::Database> create_project_file(const std::string& path,
+                                         const std::optional<SchoolInfo>& school_info,
+                                         const std::optional<std::string>& password,
+                                         const ProjectFiller& fill) {
+  if (path.empty() || path.find('\0') != std::string::npos)
+    return fail("Không thể tạo tệp .qvt: đường dẫn không hợp lệ.");
+  const fs::path target(path);
+  const fs::path folder = folder_of(target);
+  if (!target.parent_path().empty()) {
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    if (error) return fail("Không thể tạo thư mục: " + system_message(error));
+  }
+  // A folder at the path is never replaced.
+  struct stat info {};
+  const bool existed = ::lstat(target.c_str(), &info) == 0;
+  if (existed && S_ISDIR(info.st_mode)) return fail("Không thể ghi đè tệp cũ: " + errno_message(EISDIR));
+
+  const fs::path temporary = temporary_sibling(folder);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("Không thể tạo tệp .qvt: " + errno_message(errno));
+  ::close(fd);
+  auto discard = [&temporary]() {
+    remove_side_files(temporary);
+    ::unlink(temporary.c_str());
+  };
+
+  {
+    Result<db::Database> opened = db::Database::open(temporary.string(), db::OpenMode::read_write);
+    if (!opened.ok()) {
+      discard();
+      return fail("Không thể tạo tệp .qvt: " + opened.error());
+    }
+    db::Database db = std::move(opened).value();
+    // Nobody sees the file under its name until it is complete and synced,
+    // so its building needs no journal and no flush per statement.
+    (void)db.execute_batch("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF;");
+    Status written = write_new_project_rows(db, school_info.value_or(default_school_info()), password);
+    if (written.ok() && fill) written = fill(db);
+    db.close();
+    if (!written.ok()) {
+      discard();
+      return std::move(written).take_error();
+    }
+  }
+  if (Status synced = sync_file(temporary); !synced.ok()) {
+    discard();
+    return fail("Không thể tạo tệp .qvt: " + synced.error());
+  }
+  remove_side_files(target);
+  if (Status renamed = rename_replacing(temporary, target); !renamed.ok()) {
+    discard();
+    return fail((existed ? "Không thể ghi đè tệp cũ: " : "Không thể tạo tệp .qvt: ") + renamed.error());
+  }
+  return open_project_file_no_password(path);
+}
+
+Status set_file_password(db::Database& db, const std::optional<std::string>& current_password,
+                         const std::optional<std::string>& new_password) {
+  Result<std::string> stored = db::read_password_hash_for_change(db);
+  if (!stored.ok() && !db::is_no_rows(stored)) return std::move(stored).take_error();
+  if (stored.ok() && !stored->empty()) {
+    if (!digest_matches(*stored, current_password.value_or(std::string())))
+      return fail("Mật khẩu hiện tại không đúng.");
+  }
+  if (new_password && !new_password->empty())
+    return run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('password_hash', ?1)",
+               password_hash_hex(*new_password));
+  return run(db, "DELETE FROM app_meta WHERE key = 'password_hash'");
+}
+
+}  // namespace kestrova::files
