@@ -1,5 +1,6 @@
 // project_loader.cpp - load_project_data: the 30 queries and the assembly
-// of ProjectData.
+// of ProjectData.  Each query selects its table's column list
+// (table_lists.hpp) and adds its own order.
 //
 // The queries run in a fixed order (grades before the school settings,
 // combined-assignment items before their lessons) because, when several
@@ -17,18 +18,13 @@
 
 #include "kestrova/db/row_decoding.hpp"
 #include "kestrova/records/defaults.hpp"
-#include "row_reader.hpp"
+#include "table_lists.hpp"
 
 namespace kestrova::db {
 namespace {
 
 constexpr std::string_view kPasswordHashSql = "SELECT value FROM app_meta WHERE key = 'password_hash'";
 constexpr std::string_view kNotebookSql = "SELECT value FROM app_meta WHERE key = 'notebook'";
-constexpr std::string_view kSchoolInfoSql =
-    "SELECT name, level, school_year, semester, effective_date, timetable_number, principal_name, "
-    "days_per_week, has_morning, has_afternoon, has_evening, morning_periods, afternoon_periods, "
-    "evening_periods, morning_break_after, afternoon_break_after, period_times_json, level_period_times_json "
-    "FROM school_info WHERE id = 1";
 
 // Runs a query to its end and decodes every row.
 template <class R>
@@ -51,7 +47,7 @@ Result<std::optional<std::string>> load_meta_text(Database& db, std::string_view
 }
 
 Result<SchoolInfo> load_school_info(Database& db) {
-  Result<Statement> stmt = db.prepare(kSchoolInfoSql);
+  Result<Statement> stmt = db.prepare(school_info_columns().select() + " WHERE id = 1");
   if (!stmt.ok()) return std::move(stmt).take_error();
   Result<bool> row = stmt->step();
   if (!row.ok()) return std::move(row).take_error();
@@ -75,29 +71,7 @@ void attach_combined_items(std::vector<CombinedAssignment>& lessons,
 
 }  // namespace
 
-Result<SchoolInfo> decode_school_info_row(const Statement& row) {
-  RowReader in(row);
-  SchoolInfo s;
-  s.period_times = in.map_or_empty<PeriodTimeMap>(16);
-  s.level_period_times = in.map_or_empty<std::map<std::string, PeriodTimeMap>>(17);
-  s.name = in.text(0);
-  s.level = in.text(1);
-  s.school_year = in.text(2);
-  s.semester = in.text(3);
-  s.effective_date = in.text(4);
-  s.timetable_number = in.text(5);
-  s.principal_name = in.text(6);
-  s.days_per_week = in.count(7);
-  s.has_morning = in.flag(8);
-  s.has_afternoon = in.flag(9);
-  s.has_evening = in.flag_or(10, false);
-  s.morning_periods = in.count(11);
-  s.afternoon_periods = in.count(12);
-  s.evening_periods = in.count_or(13, 3);
-  s.morning_break_after = in.count(14);
-  s.afternoon_break_after = in.count(15);
-  return in.finish(std::move(s));
-}
+Result<SchoolInfo> decode_school_info_row(const Statement& row) { return school_info_columns().decode(row); }
 
 // Assigns the decoded list to `target` or returns its error from the
 // enclosing function.
@@ -119,111 +93,52 @@ Result<ProjectData> load_project_data(Database& db, std::string_view file_path) 
   if (!notebook.ok()) return std::move(notebook).take_error();
   p.notebook = notebook->value_or("");
 
-  KESTROVA_LOAD_LIST(
-      p.grades,
-      "SELECT id, grade_number, name, default_session_mode, morning_periods, afternoon_periods, "
-      "evening_periods, period_times_json, note FROM grades ORDER BY grade_number",
-      decode_grade_row);
+  KESTROVA_LOAD_LIST(p.grades, grades_columns().select() + " ORDER BY grade_number", decode_grade_row);
 
   Result<SchoolInfo> school = load_school_info(db);
   if (!school.ok()) return std::move(school).take_error();
   p.school_info = std::move(school).value();
 
-  KESTROVA_LOAD_LIST(p.locations, "SELECT id, code, name, address, note FROM locations ORDER BY id",
-                     decode_location_row);
-  KESTROVA_LOAD_LIST(p.room_groups, "SELECT id, name, note FROM room_groups ORDER BY id",
-                     decode_room_group_row);
-  KESTROVA_LOAD_LIST(
-      p.rooms,
-      "SELECT id, code, name, group_id, location_id, capacity, is_subject_room, note FROM rooms "
-      "ORDER BY id",
-      decode_room_row);
-  KESTROVA_LOAD_LIST(p.class_groups, "SELECT id, name, note FROM class_groups ORDER BY id",
+  KESTROVA_LOAD_LIST(p.locations, locations_columns().select() + " ORDER BY id", decode_location_row);
+  KESTROVA_LOAD_LIST(p.room_groups, room_groups_columns().select() + " ORDER BY id", decode_room_group_row);
+  KESTROVA_LOAD_LIST(p.rooms, rooms_columns().select() + " ORDER BY id", decode_room_row);
+  KESTROVA_LOAD_LIST(p.class_groups, class_groups_columns().select() + " ORDER BY id",
                      decode_class_group_row);
-  KESTROVA_LOAD_LIST(
-      p.classes,
-      "SELECT id, code, name, grade, group_id, session_mode, homeroom_teacher_id, location_id, "
-      "default_room_id, note FROM classes ORDER BY grade, name",
-      decode_class_row);
-  KESTROVA_LOAD_LIST(p.teacher_groups,
-                     "SELECT id, name, leader_teacher_id, note FROM teacher_groups ORDER BY id",
+  KESTROVA_LOAD_LIST(p.classes, classes_columns().select() + " ORDER BY grade, name", decode_class_row);
+  KESTROVA_LOAD_LIST(p.teacher_groups, teacher_groups_columns().select() + " ORDER BY id",
                      decode_teacher_group_row);
-  KESTROVA_LOAD_LIST(p.teachers,
-                     "SELECT id, code, last_name, first_name, short_name, group_id, email, phone, zalo_id, "
-                     "quota_periods, concurrent_duty_periods, employment_type, note FROM teachers ORDER BY "
-                     "first_name, last_name",
+  KESTROVA_LOAD_LIST(p.teachers, teachers_columns().select() + " ORDER BY first_name, last_name",
                      decode_teacher_row);
-  KESTROVA_LOAD_LIST(p.subject_groups, "SELECT id, name, note FROM subject_groups ORDER BY id",
+  KESTROVA_LOAD_LIST(p.subject_groups, subject_groups_columns().select() + " ORDER BY id",
                      decode_subject_group_row);
-  KESTROVA_LOAD_LIST(
-      p.subjects,
-      "SELECT id, code, name, short_name, group_id, color, requires_room_id, "
-      "requires_room_group_id, category, difficulty, standard_periods_json, "
-      "max_periods_per_session_by_grade_json, standard_notes_by_grade_json, note FROM subjects "
-      "ORDER BY id",
-      decode_subject_row);
-  KESTROVA_LOAD_LIST(
-      p.assignments,
-      "SELECT id, class_id, subject_id, teacher_id, periods_per_week, session_pref, room_id, note "
-      "FROM assignments ORDER BY class_id, subject_id",
-      decode_assignment_row);
+  KESTROVA_LOAD_LIST(p.subjects, subjects_columns().select() + " ORDER BY id", decode_subject_row);
+  KESTROVA_LOAD_LIST(p.assignments, assignments_columns().select() + " ORDER BY class_id, subject_id",
+                     decode_assignment_row);
 
   std::vector<CombinedAssignmentItem> items;
-  KESTROVA_LOAD_LIST(items,
-                     "SELECT id, combined_id, class_id, subject_id, teacher_id, room_id FROM "
-                     "combined_assignment_items ORDER BY id",
+  KESTROVA_LOAD_LIST(items, combined_assignment_items_columns().select() + " ORDER BY id",
                      decode_combined_item_row);
-  KESTROVA_LOAD_LIST(
-      p.combined_assignments,
-      "SELECT id, name, kind, periods_per_week, session_pref, room_id, block_code, block_color, "
-      "double_sessions, fixed_slots_json, note FROM combined_assignments ORDER BY id",
-      decode_combined_assignment_row);
+  KESTROVA_LOAD_LIST(p.combined_assignments, combined_assignments_columns().select() + " ORDER BY id",
+                     decode_combined_assignment_row);
   attach_combined_items(p.combined_assignments, std::move(items));
 
-  KESTROVA_LOAD_LIST(
-      p.exceptions,
-      "SELECT id, name, target_type, target_id, day, session, period, counts_as_period, note FROM "
-      "exceptions ORDER BY day, session, period",
-      decode_exception_row);
+  KESTROVA_LOAD_LIST(p.exceptions, exceptions_columns().select() + " ORDER BY day, session, period",
+                     decode_exception_row);
   KESTROVA_LOAD_LIST(
       p.blocked_slots,
-      "SELECT id, target_type, target_id, day, session, period, reason FROM blocked_slots ORDER BY "
-      "target_type, target_id, day, session, period",
+      blocked_slots_columns().select() + " ORDER BY target_type, target_id, day, session, period",
       decode_blocked_slot_row);
-  KESTROVA_LOAD_LIST(
-      p.teacher_constraints,
-      "SELECT teacher_id, max_days_per_week, min_days_per_week, max_sessions_per_week, "
-      "min_sessions_per_week, "
-      "max_periods_per_session, min_periods_per_session, max_consecutive_periods, max_periods_per_day, "
-      "max_periods_per_session_per_class, max_lesson_plans_per_session, max_gaps_per_session, "
-      "max_morning_sessions, max_afternoon_sessions, one_session_per_day, "
-      "no_morning_last_and_afternoon_first, "
-      "one_location_per_session, gap_between_locations, no_two_location_moves, avoid_first_period, "
-      "avoid_last_period, soft_avoid_slots_json, weight FROM teacher_constraints ORDER BY teacher_id",
-      decode_teacher_constraint_row);
-  KESTROVA_LOAD_LIST(p.subject_constraints,
-                     "SELECT id, subject_id, class_id, class_group_id, double_period_sessions, "
-                     "avoid_double_across_break, avoid_double_23, avoid_double_34, avoid_double_days_json, "
-                     "max_periods_per_session, min_periods_per_session, max_sessions_per_week, "
-                     "min_sessions_per_week, max_morning_periods_per_week, max_afternoon_periods_per_week, "
-                     "alternate_days, session_only FROM subject_constraints ORDER BY id",
+  KESTROVA_LOAD_LIST(p.teacher_constraints, teacher_constraints_columns().select() + " ORDER BY teacher_id",
+                     decode_teacher_constraint_row);
+  KESTROVA_LOAD_LIST(p.subject_constraints, subject_constraints_columns().select() + " ORDER BY id",
                      decode_subject_constraint_row);
   KESTROVA_LOAD_LIST(p.subject_group_constraints,
-                     "SELECT id, subject_group_id, class_id, class_group_id, max_periods_per_session, "
-                     "min_periods_per_session, max_periods_per_day, max_subjects_per_session, "
-                     "max_sessions_per_week, max_morning_periods_per_week, max_afternoon_periods_per_week, "
-                     "session_only FROM subject_group_constraints ORDER BY id",
+                     subject_group_constraints_columns().select() + " ORDER BY id",
                      decode_subject_group_constraint_row);
-  KESTROVA_LOAD_LIST(p.concurrent_limits,
-                     "SELECT id, scope, target_type, target_id, day, session, period, max_count, note FROM "
-                     "concurrent_limits ORDER BY id",
+  KESTROVA_LOAD_LIST(p.concurrent_limits, concurrent_limits_columns().select() + " ORDER BY id",
                      decode_concurrent_limit_row);
-  KESTROVA_LOAD_LIST(
-      p.scenarios,
-      "SELECT id, name, description, sort_order, created_at, updated_at, is_active, "
-      "placement_rate, quality_score, effective_from, effective_to, is_locked_history, is_valid "
-      "FROM scenarios ORDER BY sort_order, id",
-      decode_scenario_row);
+  KESTROVA_LOAD_LIST(p.scenarios, scenarios_columns().select() + " ORDER BY sort_order, id",
+                     decode_scenario_row);
 
   // The list is already in (sort order, id) order: the first active one
   // wins, else the first one; with none at all, id 1.
@@ -235,7 +150,8 @@ Result<ProjectData> load_project_data(Database& db, std::string_view file_path) 
   }
 
   {
-    Result<Statement> slots = db.prepare(kScenarioSlotsSql);
+    Result<Statement> slots = db.prepare(schedule_slots_columns().select() +
+                                         " WHERE scenario_id = ?1 ORDER BY day, session, period");
     if (!slots.ok()) return std::move(slots).take_error();
     KESTROVA_TRY(slots->bind_all(p.active_scenario_id));
     Result<std::vector<ScheduleSlot>> decoded = decode_all_rows(*slots, decode_schedule_slot_row);
@@ -243,36 +159,21 @@ Result<ProjectData> load_project_data(Database& db, std::string_view file_path) 
     p.schedule_slots = std::move(decoded).value();
   }
 
-  KESTROVA_LOAD_LIST(
-      p.gdpt_students,
-      "SELECT id, code, full_name, class_id, email, phone, birth_date, elective_subject_ids_json, "
-      "topic_subject_ids_json, note FROM gdpt_students ORDER BY class_id, full_name",
-      decode_gdpt_student_row);
-  KESTROVA_LOAD_LIST(
-      p.gdpt_running_classes,
-      "SELECT id, code, name, grade, block_name, block_code, block_color, source_class_ids_json, "
-      "double_sessions, room_group_id, mode, subject_id, teacher_id, room_id, periods_per_week, "
-      "max_students, session_pref, fixed_slots_json, student_ids_json, note FROM "
-      "gdpt_running_classes ORDER BY grade, block_name, name",
-      decode_gdpt_running_class_row);
+  KESTROVA_LOAD_LIST(p.gdpt_students, gdpt_students_columns().select() + " ORDER BY class_id, full_name",
+                     decode_gdpt_student_row);
+  KESTROVA_LOAD_LIST(p.gdpt_running_classes,
+                     gdpt_running_classes_columns().select() + " ORDER BY grade, block_name, name",
+                     decode_gdpt_running_class_row);
   KESTROVA_LOAD_LIST(p.substitution_logs,
-                     "SELECT id, date, day, session, period, class_id, subject_id, absent_teacher_id, "
-                     "substitute_teacher_id, kind, swap_target_info, note, created_at FROM substitution_logs "
-                     "ORDER BY date DESC, id DESC LIMIT 500",
+                     substitution_logs_columns().select() + " ORDER BY date DESC, id DESC LIMIT 500",
                      decode_substitution_log_row);
-  KESTROVA_LOAD_LIST(
-      p.audit_logs,
-      "SELECT id, created_at, action, entity_type, summary, detail_json FROM audit_logs ORDER BY "
-      "id DESC LIMIT 300",
-      decode_audit_log_row);
-  KESTROVA_LOAD_LIST(
-      p.coord_teacher_busy,
-      "SELECT id, teacher_id, day, session, period FROM coord_teacher_busy ORDER BY teacher_id, "
-      "day, session, period",
-      decode_coord_teacher_busy_row);
+  KESTROVA_LOAD_LIST(p.audit_logs, audit_logs_columns().select() + " ORDER BY id DESC LIMIT 300",
+                     decode_audit_log_row);
+  KESTROVA_LOAD_LIST(p.coord_teacher_busy,
+                     coord_teacher_busy_columns().select() + " ORDER BY teacher_id, day, session, period",
+                     decode_coord_teacher_busy_row);
   KESTROVA_LOAD_LIST(p.coord_subject_exceptions,
-                     "SELECT id, teacher_id, subject_id, created_at FROM coord_subject_exceptions ORDER BY "
-                     "teacher_id, subject_id",
+                     coord_subject_exceptions_columns().select() + " ORDER BY teacher_id, subject_id",
                      decode_coord_subject_exception_row);
 
   p.file_path = std::string(file_path);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kestrova/db/database.hpp"
 #include "kestrova/records/assignment.hpp"
@@ -45,6 +46,12 @@ Result<int64_t> upsert_assignment(Database& db, const Assignment& assignment);
 // items are replaced by the record's (their own ids and combinedId are not
 // used).  Any failure leaves the lesson and its items as they were.
 Result<int64_t> upsert_combined_assignment(Database& db, const CombinedAssignment& lesson);
+
+// Inserts the items of combined assignment `combined_id` in order, under
+// that id (each item's own id and combinedId are not used).  Runs inside
+// the caller's transaction.
+Status insert_combined_items(Database& db, int64_t combined_id,
+                             const std::vector<CombinedAssignmentItem>& items);
 
 // The text of a refused update: "Không tìm thấy phòng học #7 để cập nhật."
 std::string missing_row_text(std::string_view what, int64_t id);
