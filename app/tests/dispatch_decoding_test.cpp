@@ -3,6 +3,7 @@
 // table (to see the exact texts the interface gets).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -434,6 +435,19 @@ TEST(CommandMatching, FindsExactNamesOnly) {
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), "Command " + name + " not found");
   }
+}
+
+// The index is built from the table itself: every row is found under its
+// own name whatever its length, and a name longer than every row's is
+// simply not found.
+TEST(CommandMatching, FindsEveryRowByItsOwnName) {
+  size_t longest = 0;
+  for (const CommandRow& row : command_table()) {
+    EXPECT_EQ(find_command(row.name), &row) << row.name;
+    longest = std::max(longest, row.name.size());
+  }
+  EXPECT_EQ(find_command(std::string(longest + 1, 'a')), nullptr);
+  EXPECT_EQ(find_command(std::string(4096, '_')), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "kestrova/state/app_handle.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace kestrova {
@@ -29,8 +28,7 @@ TEST(Events, ReachTheSinkFromEveryThreadInEachThreadsOrder) {
   std::vector<std::thread> emitters;
   for (int t = 0; t < 4; ++t) {
     emitters.emplace_back([&state, t] {
-      AppHandle app(state);
-      for (int i = 0; i < 25; ++i) app.emit("solve-progress", std::to_string(t * 100 + i));
+      for (int i = 0; i < 25; ++i) state.emit_event("solve-progress", std::to_string(t * 100 + i));
     });
   }
   for (std::thread& emitter : emitters) emitter.join();

@@ -11,8 +11,7 @@ namespace kestrova {
 Result<SolveResult> auto_solve_cmd(AppState&, const SolveConfig&) {
   return command_not_built("auto_solve_cmd");
 }
-Result<SolveResult> start_background_solve_cmd(AppHandle, AppState&, const SolveConfig&,
-                                               std::optional<bool>) {
+Result<SolveResult> start_background_solve_cmd(AppState&, const SolveConfig&, std::optional<bool>) {
   return command_not_built("start_background_solve_cmd");
 }
 Result<SolveResult> auto_optimize_cmd(AppState&, const OptimizeConfig&) {

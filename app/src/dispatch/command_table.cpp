@@ -6,7 +6,6 @@
 // The handler bears the command's name, so a row names it once.
 #include "kestrova/dispatch/command_table.hpp"
 
-#include <array>
 #include <vector>
 
 #include "kestrova/commands/constraint_commands.hpp"
@@ -181,14 +180,19 @@ std::vector<CommandRow> build_table() {
 #undef TASK
 
 // Row indices by name length, so a name is compared only with the few
-// names of its own length.
+// names of its own length.  The buckets reach as far as the longest name of
+// the table, whatever it is; a name longer than that matches nothing.
 struct LengthIndex {
-  std::array<std::vector<uint16_t>, kLongestCommandName + 1> rows_of_length;
+  std::vector<std::vector<uint16_t>> rows_of_length;
 };
 
 LengthIndex build_index(std::span<const CommandRow> rows) {
   LengthIndex index;
-  for (size_t i = 0; i < rows.size(); ++i) index.rows_of_length[rows[i].name.size()].push_back(uint16_t(i));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    size_t length = rows[i].name.size();
+    if (index.rows_of_length.size() <= length) index.rows_of_length.resize(length + 1);
+    index.rows_of_length[length].push_back(uint16_t(i));
+  }
   return index;
 }
 
@@ -200,8 +204,8 @@ std::span<const CommandRow> command_table() {
 }
 
 const CommandRow* find_command(std::string_view name) {
-  if (name.size() < kShortestCommandName || name.size() > kLongestCommandName) return nullptr;
   static const LengthIndex index = build_index(command_table());
+  if (name.size() >= index.rows_of_length.size()) return nullptr;
   std::span<const CommandRow> rows = command_table();
   for (uint16_t i : index.rows_of_length[name.size()]) {
     if (rows[i].name == name) return &rows[i];

@@ -2,8 +2,8 @@
 // and load timetables and manage scenarios.
 //
 // The foreground solves run within the dispatcher's call; the background
-// solve runs as a task and pushes its progress through the application
-// handle.
+// solve runs as a task and pushes its progress through the state's event
+// channel (AppState::emit_event).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@
 #include "kestrova/records/solve_result.hpp"
 #include "kestrova/records/solver_settings.hpp"
 #include "kestrova/records/timetable.hpp"
-#include "kestrova/state/app_handle.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
 
@@ -23,7 +22,7 @@ namespace kestrova {
 
 Result<SolveResult> auto_solve_cmd(AppState& state, const SolveConfig& config);
 // Asynchronous.  No autoSave counts as true.
-Result<SolveResult> start_background_solve_cmd(AppHandle app, AppState& state, const SolveConfig& config,
+Result<SolveResult> start_background_solve_cmd(AppState& state, const SolveConfig& config,
                                                std::optional<bool> auto_save);
 // Raises the current run's cancel flag; needs no open project.
 Status cancel_background_solve_cmd(AppState& state);

@@ -5,11 +5,10 @@
 //   Result<ProjectData> upsert_room_cmd(AppState& state, const Room& item);
 //
 // Its parameter list says everything the dispatcher needs besides the JSON
-// keys: whether it receives the application handle and AppState, and the
-// type of every named argument, an std::optional type meaning an optional
-// argument.  Binding<&upsert_room_cmd> derives from it the decoder, the
-// call and the encoder of the answer; make_row pairs them with the keys, so
-// every row of the table is one line that cannot disagree with its handler.
+// keys: whether it receives AppState, and the type of every named argument, an std::optional type meaning an
+// optional argument.  Binding<&upsert_room_cmd> derives from it the decoder, the call and the encoder of the
+// answer; make_row pairs them with the keys, so every row of the table is one line that cannot disagree with
+// its handler.
 #pragma once
 
 #include <array>
@@ -26,7 +25,6 @@
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/json/codec.hpp"
 #include "kestrova/json/record.hpp"
-#include "kestrova/state/app_handle.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace kestrova::dispatch_detail {
@@ -153,32 +151,19 @@ struct DropFirst<Skip, Params, std::index_sequence<I...>> {
   using Values = std::tuple<std::remove_cvref_t<std::tuple_element_t<Skip + I, Params>>...>;
 };
 
+// A handler that works on the shared state takes it as its first parameter.
 template <class... P>
-struct Leading {
-  static constexpr bool handle = false;
-  static constexpr bool state = false;
-};
+struct FirstIsState : std::false_type {};
 template <class First, class... Rest>
-struct Leading<First, Rest...> {
-  static constexpr bool handle = std::is_same_v<std::remove_cvref_t<First>, AppHandle>;
-  static constexpr bool state = std::is_same_v<First, AppState&>;
-};
-template <class First, class Second, class... Rest>
-struct Leading<First, Second, Rest...> {
-  static constexpr bool handle = std::is_same_v<std::remove_cvref_t<First>, AppHandle>;
-  static constexpr bool state =
-      std::is_same_v<First, AppState&> || (handle && std::is_same_v<Second, AppState&>);
-};
+struct FirstIsState<First, Rest...> : std::is_same<First, AppState&> {};
 
 template <class F>
 struct HandlerTraits;
 template <class R, class... P>
 struct HandlerTraits<Result<R> (*)(P...)> {
   using Answer = R;
-  static constexpr bool takes_handle = Leading<P...>::handle;
-  static constexpr bool takes_state = Leading<P...>::state;
-  static_assert(!takes_handle || takes_state, "the application handle comes with AppState");
-  using Values = typename DropFirst<size_t{takes_handle} + size_t{takes_state}, std::tuple<P...>>::Values;
+  static constexpr bool takes_state = FirstIsState<P...>::value;
+  using Values = typename DropFirst<size_t{takes_state}, std::tuple<P...>>::Values;
 };
 
 // ----- one row -------------------------------------------------------------------
@@ -214,9 +199,7 @@ struct Binding {
 
   template <size_t... I>
   static Result<Answer> call(AppState& state, Values& values, std::index_sequence<I...>) {
-    if constexpr (Traits::takes_handle) {
-      return Handler(AppHandle(state), state, std::move(std::get<I>(values))...);
-    } else if constexpr (Traits::takes_state) {
+    if constexpr (Traits::takes_state) {
       return Handler(state, std::move(std::get<I>(values))...);
     } else {
       (void)state;
@@ -246,9 +229,7 @@ struct Binding {
   }
 
   static CommandRow row(std::string_view name, CommandFamily family, CommandForm form) {
-    return CommandRow{
-        name, family, form, Traits::takes_state, Traits::takes_handle, specs, &result_text<Answer>,
-        &run, &check};
+    return CommandRow{name, family, form, Traits::takes_state, specs, &result_text<Answer>, &run, &check};
   }
 };
 

@@ -1,9 +1,9 @@
 // command_table.hpp - the table of every command the interface can call.
 //
 // One row per command: its name, the family it belongs to, whether it runs
-// within the dispatcher's call or as a task, what the handler receives, the
-// named arguments in decoding order, and the functions that decode the
-// arguments and call the handler.  The rows are data: the dispatcher, the
+// within the dispatcher's call or as a task, whether the handler receives
+// the shared state, the named arguments in decoding order, and the
+// functions that decode the arguments and call the handler.  The rows are data: the dispatcher, the
 // headless runner, the fuzzer and the tests all read the same table.
 #pragma once
 
@@ -69,7 +69,6 @@ struct CommandRow {
   CommandFamily family;
   CommandForm form;
   bool takes_state;
-  bool takes_app_handle;
   std::span<const ArgumentSpec> arguments;
   // What a success answers: "struct ProjectData", "list of struct
   // BackupEntry", "optional struct BackupEntry", "text", "null", ...
@@ -86,10 +85,6 @@ std::span<const CommandRow> command_table();
 // length; no trimming, no case folding, no allocation.  Null when no row
 // has that name.
 const CommandRow* find_command(std::string_view name);
-
-// Shortest and longest command name; nothing outside can match.
-inline constexpr size_t kShortestCommandName = 13;
-inline constexpr size_t kLongestCommandName = 35;
 
 // Parses the argument text, runs the row and answers, on the calling thread
 // whatever the row's form; a handler that throws is answered with a text
