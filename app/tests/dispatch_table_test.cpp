@@ -68,12 +68,10 @@ TEST(CommandTable, ExactlyFourRunAsTasks) {
   EXPECT_EQ(tasks, expected);
 }
 
-TEST(CommandTable, WhoReceivesStateAndTheApplicationHandle) {
+TEST(CommandTable, WhoReceivesState) {
   std::set<std::string_view> without_state;
-  std::set<std::string_view> with_handle;
   for (const CommandRow& row : command_table()) {
     if (!row.takes_state) without_state.insert(row.name);
-    if (row.takes_app_handle) with_handle.insert(row.name);
   }
   const std::set<std::string_view> expected = {"open_path_cmd",
                                                "open_external_url_cmd",
@@ -94,7 +92,6 @@ TEST(CommandTable, WhoReceivesStateAndTheApplicationHandle) {
                                                "get_ai_api_key_cmd",
                                                "set_ai_api_key_cmd"};
   EXPECT_EQ(without_state, expected);
-  EXPECT_EQ(with_handle, std::set<std::string_view>{"start_background_solve_cmd"});
 }
 
 // A few rows spelled out, to catch a key typed wrong or out of order.
@@ -710,7 +707,6 @@ TEST(CommandTable, EveryRowAsTheInterfaceCallsIt) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->form, want.form);
     EXPECT_EQ(row->takes_state, want.takes_state);
-    EXPECT_EQ(row->takes_app_handle, want.name == "start_background_solve_cmd");
     EXPECT_EQ(row->result_text(), want.result);
     ASSERT_EQ(row->arguments.size(), want.arguments.size());
     for (size_t i = 0; i < want.arguments.size(); ++i) {
@@ -803,6 +799,8 @@ TEST(CommandTable, UnbuiltHandlersSayTheyAreNotSupported) {
     CommandReply reply = call(state, row.name, sample_arguments_json(row));
     ASSERT_FALSE(reply.ok());
     if (reply.error() == kNoProjectOpenText) continue;  // a real handler refusing without a project
+    // A real handler refusing the sample's empty table name before any lock.
+    if (reply.error().starts_with("Bảng không hợp lệ")) continue;
     EXPECT_EQ(reply.error(), "Lệnh " + std::string(row.name) + " chưa được hỗ trợ.");
   }
 }

@@ -27,9 +27,6 @@ Result<ProjectData> set_password_cmd(AppState&, const std::optional<std::string>
                                      const std::optional<std::string>&) {
   return command_not_built("set_password_cmd");
 }
-Result<ProjectData> save_notebook_cmd(AppState&, const std::string&) {
-  return command_not_built("save_notebook_cmd");
-}
 Status flush_project_cmd(AppState&) { return command_not_built("flush_project_cmd"); }
 Result<BackupEntry> backup_project_cmd(AppState&) { return command_not_built("backup_project_cmd"); }
 Result<BackupEntry> backup_project_to_path_cmd(AppState&, const std::string&) {

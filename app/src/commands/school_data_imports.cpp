@@ -1,0 +1,297 @@
+// school_data_imports.cpp - writing a whole imported list into the project.
+//
+// The interface reads a list from its Excel templates or a FET file and
+// sends it in one command.  Each command writes the list inside one
+// transaction: a failure on any record rolls every record of the list back,
+// so an import is all or nothing and no other command sees half of it.
+//
+// How a record finds the row it replaces differs by kind:
+//   - grades, exceptions, assignments, combined lessons: by id (below 1 is
+//     new), as the one-record edits;
+//   - rooms, classes, subjects: matched by code or name against the rows
+//     already there and those the same list inserted before it, so that
+//     importing a sheet again updates instead of duplicating;
+//   - teachers: always new, the code made unique ("GV01", "GV01_2", ...).
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/commands/school_data_commands.hpp"
+#include "kestrova/db/entity_store.hpp"
+#include "kestrova/db/student_code.hpp"
+
+namespace kestrova {
+
+namespace {
+
+// ----- the shared course ----------------------------------------------------------
+
+// Runs `write(OpenProject&)` in one transaction in the editing frame: the
+// reload sees the list committed, a failure leaves none of it.
+template <class Write>
+Result<ProjectData> import_in_one_transaction(AppState& state, Write&& write) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    return in_transaction(project.db, [&]() -> Status { return write(project); });
+  });
+}
+
+// Saves every record by id with `upsert`, in list order.
+template <class Record>
+Result<ProjectData> import_by_id(AppState& state, Result<int64_t> (*upsert)(db::Database&, const Record&),
+                                 const std::vector<Record>& items) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    for (const Record& item : items) KESTROVA_TRY(upsert(project.db, item));
+    return {};
+  });
+}
+
+// ----- matching by code or name ----------------------------------------------------
+
+// Trimmed and lower-cased with full Unicode rules, so "  Phòng A1" and
+// "phòng a1" are one key; "" takes no part in matching.
+std::string match_key(std::string_view text) { return db::unicode_lower(db::trim_unicode_space(text)); }
+
+// The rows a record may match: those in the file when the command started,
+// then those it inserted, each as last written.  A list that names one code
+// twice therefore ends in one row, the later record winning.
+template <class Record>
+class Candidates {
+ public:
+  explicit Candidates(std::vector<Record> rows) : rows_(std::move(rows)) {
+    for (const Record& row : rows_) keys_.push_back(keys_of(row));
+  }
+
+  // The first candidate whose code key or name key equals the record's,
+  // both tested on one candidate before the walk moves on; null when none.
+  Record* find(const Record& record) {
+    const Keys wanted = keys_of(record);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const bool same_code = !wanted.code.empty() && keys_[i].code == wanted.code;
+      const bool same_name = !wanted.name.empty() && keys_[i].name == wanted.name;
+      if (same_code || same_name) return &rows_[i];
+    }
+    return nullptr;
+  }
+
+  // `row` was found by find(): it now holds `written`.
+  void replace(Record* row, Record written) {
+    const size_t i = size_t(row - rows_.data());
+    rows_[i] = std::move(written);
+    keys_[i] = keys_of(rows_[i]);
+  }
+
+  void append(Record inserted) {
+    keys_.push_back(keys_of(inserted));
+    rows_.push_back(std::move(inserted));
+  }
+
+ private:
+  struct Keys {
+    std::string code;
+    std::string name;
+  };
+  static Keys keys_of(const Record& record) { return Keys{match_key(record.code), match_key(record.name)}; }
+
+  std::vector<Record> rows_;
+  std::vector<Keys> keys_;
+};
+
+// Writes every record over its match, or as a new row.  `merge(record,
+// matched)` gives the values written over a match (the record itself for
+// rooms and classes).
+template <class Record, class Merge>
+Status write_matched(db::Database& db, Candidates<Record>& candidates, const std::vector<Record>& items,
+                     Result<int64_t> (*upsert)(db::Database&, const Record&), Merge&& merge) {
+  for (const Record& item : items) {
+    if (Record* matched = candidates.find(item)) {
+      Record written = merge(item, *matched);
+      written.id = matched->id;
+      KESTROVA_TRY(upsert(db, written));
+      candidates.replace(matched, std::move(written));
+      continue;
+    }
+    Record inserted = item;
+    inserted.id = 0;  // whatever id it came with, it is a new row
+    Result<int64_t> id = upsert(db, inserted);
+    if (!id.ok()) return std::move(id).take_error();
+    inserted.id = *id;
+    candidates.append(std::move(inserted));
+  }
+  return {};
+}
+
+// The matched import of one kind: `rows_of(project)` picks that kind's
+// list of the project as it stands when the import begins (read inside the
+// transaction, so it is the state the list is written over).
+template <class Record, class RowsOf, class Merge>
+Result<ProjectData> import_matched(AppState& state, const std::vector<Record>& items,
+                                   Result<int64_t> (*upsert)(db::Database&, const Record&), RowsOf&& rows_of,
+                                   Merge&& merge) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    Result<ProjectData> before = db::load_project_data(project.db, project.path);
+    if (!before.ok()) return std::move(before).take_error();
+    Candidates<Record> candidates(rows_of(*before));
+    return write_matched(project.db, candidates, items, upsert, merge);
+  });
+}
+
+bool blank(std::string_view text) { return db::trim_unicode_space(text).empty(); }
+
+// A subject sheet often carries only codes, names and a few columns; what
+// the sheet leaves empty keeps the value the planner already set.
+Subject keep_existing(const Subject& record, const Subject& matched) {
+  Subject merged = record;
+  if (!merged.group_id) merged.group_id = matched.group_id;
+  if (!merged.requires_room_id) merged.requires_room_id = matched.requires_room_id;
+  if (!merged.requires_room_group_id) merged.requires_room_group_id = matched.requires_room_group_id;
+  if (blank(merged.color)) merged.color = matched.color;
+  if (blank(merged.note)) merged.note = matched.note;
+  // "bat_buoc" is also what a sheet without the column reads as.
+  if (blank(merged.category) || (merged.category == "bat_buoc" && matched.category != "bat_buoc"))
+    merged.category = matched.category;
+  // 0 is no value and 2 the default; neither says the sheet chose it.
+  if (merged.difficulty == 0 || merged.difficulty == Subject{}.difficulty)
+    merged.difficulty = matched.difficulty;
+  if (merged.standard_periods.empty()) merged.standard_periods = matched.standard_periods;
+  if (merged.max_periods_per_session_by_grade.empty())
+    merged.max_periods_per_session_by_grade = matched.max_periods_per_session_by_grade;
+  if (merged.standard_notes_by_grade.empty())
+    merged.standard_notes_by_grade = matched.standard_notes_by_grade;
+  return merged;
+}
+
+template <class Record>
+Record as_given(const Record& record, const Record&) {
+  return record;
+}
+
+// ----- teachers: always new, codes made unique -----------------------------------
+
+// The codes taken so far, compared trimmed and without regard to case.
+class TeacherCodes {
+ public:
+  explicit TeacherCodes(const std::vector<Teacher>& existing) {
+    for (const Teacher& teacher : existing) take(teacher.code);
+  }
+
+  // The code a new teacher gets: the record's trimmed code, or "GV{n}" with
+  // n one more than the codes known when it has none; then "{code}_2",
+  // "{code}_3", ... until one is free.  The chosen code is taken.
+  std::string claim(std::string_view code) {
+    std::string base = db::trim_unicode_space(code);
+    if (base.empty()) base = "GV" + std::to_string(taken_.size() + 1);
+    std::string chosen = base;
+    for (int suffix = 2; is_taken(chosen); ++suffix) chosen = base + "_" + std::to_string(suffix);
+    take(chosen);
+    return chosen;
+  }
+
+ private:
+  static std::string key(std::string_view code) { return db::unicode_lower(db::trim_unicode_space(code)); }
+  bool is_taken(std::string_view code) const { return taken_.contains(key(code)); }
+  void take(std::string_view code) {
+    std::string folded = key(code);
+    if (!folded.empty()) taken_.insert(std::move(folded));
+  }
+
+  std::unordered_set<std::string> taken_;
+};
+
+// ----- combined lessons ------------------------------------------------------------
+
+template <class... V>
+Status run_statement(db::Database& db, std::string_view sql, const V&... values) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(values...));
+  return stmt->run();
+}
+
+// The lesson row and its items.  The fixed cells are not part of an import
+// sheet: a new lesson gets none and an updated one keeps those it had.
+Status write_combined(db::Database& db, const CombinedAssignment& c) {
+  int64_t id = c.id;
+  if (id < 1) {
+    KESTROVA_TRY(
+        run_statement(db,
+                      "INSERT INTO combined_assignments (name, kind, periods_per_week, session_pref, "
+                      "room_id, block_code, block_color, double_sessions, note) VALUES (?1, ?2, ?3, "
+                      "?4, ?5, ?6, ?7, ?8, ?9)",
+                      c.name, c.kind, c.periods_per_week, c.session_pref, c.room_id, c.block_code,
+                      c.block_color, c.double_sessions, c.note));
+    id = db.last_insert_rowid();
+  } else {
+    KESTROVA_TRY(run_statement(db,
+                               "UPDATE combined_assignments SET name=?1, kind=?2, periods_per_week=?3, "
+                               "session_pref=?4, room_id=?5, block_code=?6, block_color=?7, "
+                               "double_sessions=?8, note=?9 WHERE id=?10",
+                               c.name, c.kind, c.periods_per_week, c.session_pref, c.room_id, c.block_code,
+                               c.block_color, c.double_sessions, c.note, id));
+    // An id that names no lesson is refused like the one-record edit
+    // refuses it, rather than reported as imported.
+    if (db.changes() == 0) return fail(db::missing_row_text("tiết ghép", id));
+    KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
+  }
+  for (const CombinedAssignmentItem& item : c.items)
+    KESTROVA_TRY(run_statement(db,
+                               "INSERT INTO combined_assignment_items (combined_id, class_id, subject_id, "
+                               "teacher_id, room_id) VALUES (?1, ?2, ?3, ?4, ?5)",
+                               id, item.class_id, item.subject_id, item.teacher_id, item.room_id));
+  return {};
+}
+
+}  // namespace
+
+Result<ProjectData> bulk_import_grades_cmd(AppState& state, const std::vector<GradeInfo>& items) {
+  return import_by_id(state, &db::upsert_grade, items);
+}
+
+Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items) {
+  return import_by_id(state, &db::upsert_exception, items);
+}
+
+Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vector<Assignment>& items) {
+  return import_by_id(state, &db::upsert_assignment, items);
+}
+
+Result<ProjectData> bulk_import_rooms_cmd(AppState& state, const std::vector<Room>& items) {
+  return import_matched(
+      state, items, &db::upsert_room, [](ProjectData& p) { return std::move(p.rooms); }, as_given<Room>);
+}
+
+Result<ProjectData> bulk_import_classes_cmd(AppState& state, const std::vector<SchoolClass>& items) {
+  return import_matched(
+      state, items, &db::upsert_class, [](ProjectData& p) { return std::move(p.classes); },
+      as_given<SchoolClass>);
+}
+
+Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<Subject>& items) {
+  return import_matched(
+      state, items, &db::upsert_subject, [](ProjectData& p) { return std::move(p.subjects); }, keep_existing);
+}
+
+Result<ProjectData> bulk_import_teachers_cmd(AppState& state, const std::vector<Teacher>& items) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    Result<ProjectData> before = db::load_project_data(project.db, project.path);
+    if (!before.ok()) return std::move(before).take_error();
+    TeacherCodes codes(before->teachers);
+    for (const Teacher& item : items) {
+      Teacher teacher = item;
+      teacher.id = 0;
+      teacher.code = codes.claim(item.code);
+      KESTROVA_TRY(db::upsert_teacher(project.db, teacher));
+    }
+    return {};
+  });
+}
+
+Result<ProjectData> bulk_import_combined_cmd(AppState& state, const std::vector<CombinedAssignment>& items) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    for (const CombinedAssignment& item : items) KESTROVA_TRY(write_combined(project.db, item));
+    return {};
+  });
+}
+
+}  // namespace kestrova
