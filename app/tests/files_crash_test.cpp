@@ -1,0 +1,170 @@
+// Crash tests: a child process writing backups, saving changes or
+// replacing the project file is killed with SIGKILL at varying moments;
+// afterwards the project must open whole and every backup the list shows
+// must open whole.  No timing is asserted: the pauses before each kill only
+// spread the kills over the work.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "db_test_util.hpp"
+#include "files_test_home.hpp"
+#include "kestrova/db/entity_store.hpp"
+#include "kestrova/files/backups.hpp"
+#include "kestrova/files/project_file.hpp"
+
+namespace kestrova::files {
+namespace {
+
+using db::testing::exec;
+using db::testing::one;
+
+// Some megabytes of audit rows, so a copy or a replacement takes a while.
+void fill_bulk(db::Database& db) {
+  exec(db,
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+       "INSERT INTO audit_logs (created_at, action, entity_type, summary, detail_json) "
+       "SELECT '2026-01-01 00:00:00', 'bulk', 'test', printf('dòng %d %s', i, hex(randomblob(64))), '{}' "
+       "FROM n");
+}
+
+class Crash : public testing::TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    path_ = work("DuLieu_TKB.qvt");
+    Result<db::Database> created = create_project_file(path_, std::nullopt, std::nullopt);
+    ASSERT_TRUE(created.ok()) << created.error();
+    fill_bulk(*created);
+  }
+
+  // Runs `work` in a child until it is killed.  The child writes one byte
+  // to the pipe after each round; the parent waits for the first one, then
+  // pauses `pause_us` and kills.
+  template <class Work>
+  void kill_during(Work&& work, int pause_us) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      for (;;) {
+        if (!work()) ::_exit(3);
+        if (::write(pipe_fds[1], "x", 1) != 1) ::_exit(4);
+      }
+    }
+    ::close(pipe_fds[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(pipe_fds[0], &byte, 1), 1) << "the child failed before its first round";
+    std::this_thread::sleep_for(std::chrono::microseconds(pause_us));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipe_fds[0]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own with " << WEXITSTATUS(status);
+  }
+
+  void expect_whole(const std::string& path) {
+    Result<db::Database> opened = open_project_file(path, std::nullopt);
+    ASSERT_TRUE(opened.ok()) << path << ": " << opened.error();
+    EXPECT_EQ(one(*opened, "PRAGMA integrity_check"), "ok") << path;
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM audit_logs WHERE action = 'bulk'"), "20000") << path;
+  }
+
+  void expect_every_backup_whole() {
+    Result<std::vector<BackupEntry>> listed = list_backups();
+    ASSERT_TRUE(listed.ok()) << listed.error();
+    for (const BackupEntry& entry : *listed) expect_whole(entry.file_path);
+  }
+
+  std::string path_;
+};
+
+const int kPausesUs[] = {0, 300, 1000, 2500, 5000, 9000, 15000};
+
+TEST_F(Crash, KilledDuringBackups) {
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [this]() {
+          static Result<db::Database> db = open_project_file(path_, std::nullopt);
+          return db.ok() && backup_to_folder(*db, path_).ok();
+        },
+        pause);
+    expect_whole(path_);
+    expect_every_backup_whole();
+  }
+  Result<std::vector<BackupEntry>> listed = list_backups();
+  ASSERT_TRUE(listed.ok());
+  EXPECT_GE(listed->size(), std::size(kPausesUs));
+}
+
+TEST_F(Crash, KilledDuringACopyToAChosenPath) {
+  const std::string target = work("bản sao.qvt");
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [&]() {
+          static Result<db::Database> db = open_project_file(path_, std::nullopt);
+          return db.ok() && backup_to_path(*db, path_, target).ok();
+        },
+        pause);
+    expect_whole(path_);
+    expect_whole(target);
+  }
+}
+
+TEST_F(Crash, KilledDuringSaves) {
+  // Each round saves 200 teachers in one transaction, so after any kill the
+  // count of saved teachers is a whole number of rounds.
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [this]() {
+          static Result<db::Database> db = open_project_file(path_, std::nullopt);
+          if (!db.ok()) return false;
+          Result<db::Transaction> transaction = db::Transaction::begin(*db);
+          if (!transaction.ok()) return false;
+          for (int i = 0; i < 200; ++i) {
+            Teacher t;
+            t.code = "GV" + std::to_string(i);
+            t.note = std::string(2000, 'n');
+            if (!db::upsert_teacher(*db, t).ok()) return false;
+          }
+          return transaction->commit().ok();
+        },
+        pause);
+    expect_whole(path_);
+    Result<db::Database> opened = open_project_file(path_, std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(std::stoll(one(*opened, "SELECT COUNT(*) FROM teachers")) % 200, 0);
+    expect_every_backup_whole();
+  }
+}
+
+TEST_F(Crash, KilledWhileTheFileIsReplaced) {
+  // create_project_file over the project: the name holds the old file or
+  // the complete new one, never a part.
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [this]() {
+          return create_project_file(path_, std::nullopt, std::nullopt,
+                                     [](db::Database& db) -> Status {
+                                       fill_bulk(db);
+                                       return {};
+                                     })
+              .ok();
+        },
+        pause);
+    expect_whole(path_);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::files
