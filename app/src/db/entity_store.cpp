@@ -2,7 +2,7 @@
 //
 // The INSERT (without the id) and the UPDATE of every other column ending
 // in WHERE id=?n+1 both come from the table's column list
-// (table_lists.hpp); upsert_row applies the id rule.  Statements are
+// (table_lists.hpp); upsert_row (table_columns.hpp) applies the id rule.  Statements are
 // prepared at each call and released after it.
 
 #include "kestrova/db/entity_store.hpp"
@@ -16,24 +16,6 @@ namespace kestrova::db {
 std::string missing_row_text(std::string_view what, int64_t id) {
   return "Không tìm thấy " + std::string(what) + " #" + std::to_string(id) + " để cập nhật.";
 }
-
-namespace {
-
-// The id rule.  The update's count of changed rows tells an id that names
-// no row, which is refused instead of silently doing nothing.
-template <class R>
-Result<int64_t> upsert_row(Database& db, const TableColumns<R>& table, const R& record, std::string_view what,
-                           std::string_view insert_verb = "INSERT INTO") {
-  if (record.id < 1) {
-    KESTROVA_TRY(table.run_insert(db, record, insert_verb));
-    return db.last_insert_rowid();
-  }
-  KESTROVA_TRY(table.run_update(db, record, record.id));
-  if (db.changes() == 0) return fail(missing_row_text(what, record.id));
-  return record.id;
-}
-
-}  // namespace
 
 Result<int64_t> upsert_room(Database& db, const Room& r) {
   return upsert_row(db, rooms_columns(), r, "phòng học");
@@ -101,12 +83,8 @@ Result<int64_t> upsert_combined_assignment(Database& db, const CombinedAssignmen
   if (!tx.ok()) return std::move(tx).take_error();
   Result<int64_t> id = upsert_row(db, combined_assignments_columns(), c, "tiết ghép");
   if (!id.ok()) return id;
-  if (c.id >= 1) {
-    Result<Statement> clear = db.prepare("DELETE FROM combined_assignment_items WHERE combined_id=?1");
-    if (!clear.ok()) return std::move(clear).take_error();
-    KESTROVA_TRY(clear->bind_all(*id));
-    KESTROVA_TRY(clear->run());
-  }
+  if (c.id >= 1)
+    KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", *id));
   KESTROVA_TRY(insert_combined_items(db, *id, c.items));
   KESTROVA_TRY(tx->commit());
   return id;

@@ -294,4 +294,33 @@ class TableColumns {
   std::string update_;
 };
 
+// The text of a refused update ("Không tìm thấy phòng học #7 để cập
+// nhật."); defined in entity_store.cpp.
+std::string missing_row_text(std::string_view what, int64_t id);
+
+// The id rule of the upserts: an id below 1 inserts (with `insert_verb`)
+// and gives the new row's id; any other id updates that row.  An update
+// that changes no row names a row that does not exist, and is refused with
+// missing_row_text(what, id) rather than reported as saved.
+template <class R>
+Result<int64_t> upsert_row(Database& db, const TableColumns<R>& table, const R& record, std::string_view what,
+                           std::string_view insert_verb = "INSERT INTO") {
+  if (record.id < 1) {
+    KESTROVA_TRY(table.run_insert(db, record, insert_verb));
+    return db.last_insert_rowid();
+  }
+  KESTROVA_TRY(table.run_update(db, record, record.id));
+  if (db.changes() == 0) return fail(missing_row_text(what, record.id));
+  return record.id;
+}
+
+// Prepares `sql`, binds `values` to ?1 ... ?n and runs it to its end.
+template <class... V>
+Status run_statement(Database& db, std::string_view sql, const V&... values) {
+  Result<Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(values...));
+  return stmt->run();
+}
+
 }  // namespace kestrova::db

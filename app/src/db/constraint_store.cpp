@@ -1,0 +1,47 @@
+// constraint_store.cpp - the constraint upserts and the blocked cells of a
+// target.  Statements come from the tables' column lists (table_lists.hpp).
+
+#include "kestrova/db/constraint_store.hpp"
+
+#include "table_lists.hpp"
+
+namespace kestrova::db {
+
+Result<int64_t> upsert_concurrent_limit(Database& db, const ConcurrentLimit& limit) {
+  return upsert_row(db, concurrent_limits_columns(), limit, "giới hạn đồng thời");
+}
+
+Result<int64_t> upsert_subject_constraint(Database& db, const SubjectConstraint& constraint) {
+  return upsert_row(db, subject_constraints_columns(), constraint, "ràng buộc môn học");
+}
+
+Result<int64_t> upsert_subject_group_constraint(Database& db, const SubjectGroupConstraint& constraint) {
+  return upsert_row(db, subject_group_constraints_columns(), constraint, "ràng buộc nhóm môn");
+}
+
+// INSERT OR REPLACE: the teacher is the key, so saving again deletes the old
+// row and writes every column from the record.
+Status upsert_teacher_constraint(Database& db, const TeacherConstraint& constraint) {
+  return teacher_constraints_columns().run_insert(db, constraint, "INSERT OR REPLACE INTO", "\n         ");
+}
+
+Status set_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
+                         const std::vector<BlockedSlot>& cells) {
+  Result<Transaction> tx = Transaction::begin(db);
+  if (!tx.ok()) return std::move(tx).take_error();
+  KESTROVA_TRY(run_statement(db, "DELETE FROM blocked_slots WHERE target_type=?1 AND target_id=?2",
+                             target_type, target_id));
+  const TableColumns<BlockedSlot>& table = blocked_slots_columns();
+  for (BlockedSlot cell : cells) {
+    cell.target_type = std::string(target_type);
+    cell.target_id = target_id;
+    KESTROVA_TRY(table.run_insert(db, cell));
+  }
+  return tx->commit();
+}
+
+Status delete_teacher_constraint(Database& db, int64_t teacher_id) {
+  return run_statement(db, "DELETE FROM teacher_constraints WHERE teacher_id=?1", teacher_id);
+}
+
+}  // namespace kestrova::db
