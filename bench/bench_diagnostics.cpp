@@ -4,12 +4,24 @@
 // teachers with limits, twelve subjects of which two need laboratory room
 // groups, a main room per class, school and class exceptions, blocked
 // periods of teachers, classes and rooms, combined lessons and double-period
-// requests.  The check of the teaching assignment is timed on it.
+// requests.  The check of the teaching assignment is timed on it; the
+// timetable diagnostics are timed on the same school with its timetable
+// filled greedily by the hard-constraint test (a few periods stay unplaced,
+// as in a real first solve).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "kestrova/diagnostics/bottleneck_heatmap.hpp"
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
+#include "kestrova/diagnostics/minimal_relaxations.hpp"
 #include "kestrova/diagnostics/validate_pcgd.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/build_result.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/scoring.hpp"
+#include "kestrova/util/chacha12.hpp"
 
 namespace kestrova {
 namespace {
@@ -155,6 +167,58 @@ void BM_ValidatePcgdSixtyClasses(benchmark::State& bench) {
   bench.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_ValidatePcgdSixtyClasses)->Unit(benchmark::kMicrosecond);
+
+// The school with a timetable: each unit at the first cell of a shuffled
+// week where the hard-constraint test lets it lie.
+const ProjectData& solved_school() {
+  static const ProjectData project = [] {
+    ProjectData school = sixty_class_school();
+    SolverModel model = build_solver_model(school, true, false);
+    PlacementState state = build_initial_state(model, school);
+    ChaCha12 random(2026);
+    std::vector<std::size_t> cells(model.cell_count());
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = i;
+    for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+      random.shuffle(cells);
+      for (std::size_t cell : cells) {
+        PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
+        if (!verdict.placeable()) continue;
+        place_lesson(state, model, unit, cell, verdict.chosen_room());
+        break;
+      }
+    }
+    school.schedule_slots = build_solve_result(model, state, default_scoring_config(), 0).slots;
+    for (std::size_t i = 0; i < school.schedule_slots.size(); ++i)
+      school.schedule_slots[i].id = static_cast<int64_t>(i) + 1;
+    return school;
+  }();
+  return project;
+}
+
+void BM_DiagnoseTimetable(benchmark::State& bench) {
+  const ProjectData& project = solved_school();
+  size_t issues = 0;
+  for (auto _ : bench) {
+    std::vector<DiagnosticIssue> list = diagnose_timetable(project);
+    issues = list.size();
+    benchmark::DoNotOptimize(list);
+  }
+  bench.counters["issues"] = static_cast<double>(issues);
+  bench.counters["slots"] = static_cast<double>(project.schedule_slots.size());
+}
+BENCHMARK(BM_DiagnoseTimetable)->Unit(benchmark::kMicrosecond);
+
+void BM_BottleneckHeatmap(benchmark::State& bench) {
+  const ProjectData& project = solved_school();
+  for (auto _ : bench) benchmark::DoNotOptimize(compute_bottleneck_heatmap(project));
+}
+BENCHMARK(BM_BottleneckHeatmap)->Unit(benchmark::kMicrosecond);
+
+void BM_MinimalRelaxations(benchmark::State& bench) {
+  const ProjectData& project = solved_school();
+  for (auto _ : bench) benchmark::DoNotOptimize(suggest_minimal_relaxations(project));
+}
+BENCHMARK(BM_MinimalRelaxations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestrova

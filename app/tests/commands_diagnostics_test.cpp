@@ -18,6 +18,9 @@ TEST(DiagnosticsCommands, RefuseWithoutAnOpenProject) {
   AppState state;
   **state.current_path.lock() = std::string("/tmp/truong.qvt");  // a path alone opens nothing
   EXPECT_EQ(validate_pcgd_cmd(state).error(), kNoProjectOpenText);
+  EXPECT_EQ(diagnose_timetable_cmd(state).error(), kNoProjectOpenText);
+  EXPECT_EQ(compute_bottleneck_heatmap_cmd(state).error(), kNoProjectOpenText);
+  EXPECT_EQ(suggest_minimal_relaxations_cmd(state).error(), kNoProjectOpenText);
 }
 
 // One class with a mathematics lesson that nobody teaches.
@@ -63,6 +66,24 @@ TEST(DiagnosticsCommands, ValidatePcgdReportsTheStoredProjectAndChangesNothing) 
   EXPECT_EQ(to_json_text(*second), to_json_text(*first));
   EXPECT_EQ(one(database, "SELECT total_changes()"), changes_before);
   EXPECT_EQ(one(database, "SELECT count(*) FROM audit_logs"), "0");
+}
+
+TEST(DiagnosticsCommands, TimetableReportsReadTheStoredProject) {
+  AppState state;
+  open_school_without_teacher(state);
+  Result<std::vector<DiagnosticIssue>> issues = diagnose_timetable_cmd(state);
+  ASSERT_TRUE(issues.ok()) << issues.error();
+  ASSERT_EQ(issues->size(), 1u);
+  EXPECT_EQ((*issues)[0].id, "unplaced-1");
+  EXPECT_EQ((*issues)[0].title, "Lớp 10A1 - môn Toán thiếu 4/4 tiết");
+
+  Result<std::vector<SlotPressure>> map = compute_bottleneck_heatmap_cmd(state);
+  ASSERT_TRUE(map.ok()) << map.error();
+  EXPECT_EQ(map->size(), 60u);  // a new project's week: 6 days of 5 + 5 periods
+
+  Result<std::vector<RelaxationSuggestion>> relaxations = suggest_minimal_relaxations_cmd(state);
+  ASSERT_TRUE(relaxations.ok()) << relaxations.error();
+  EXPECT_TRUE(relaxations->empty());  // nothing to relax: no teacher, no rule
 }
 
 }  // namespace

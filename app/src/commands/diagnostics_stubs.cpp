@@ -8,15 +8,6 @@
 
 namespace kestrova {
 
-Result<std::vector<DiagnosticIssue>> diagnose_timetable_cmd(AppState&) {
-  return command_not_built("diagnose_timetable_cmd");
-}
-Result<std::vector<SlotPressure>> compute_bottleneck_heatmap_cmd(AppState&) {
-  return command_not_built("compute_bottleneck_heatmap_cmd");
-}
-Result<std::vector<RelaxationSuggestion>> suggest_minimal_relaxations_cmd(AppState&) {
-  return command_not_built("suggest_minimal_relaxations_cmd");
-}
 Result<QualityBreakdown> evaluate_timetable_health_cmd(AppState&) {
   return command_not_built("evaluate_timetable_health_cmd");
 }

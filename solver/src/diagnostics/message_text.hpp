@@ -7,9 +7,11 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova::diagnostics {
 
@@ -30,5 +32,15 @@ std::string fill_message(std::string_view pattern, std::initializer_list<Message
 
 // `text` without the Unicode white space at either end.
 std::string trim_white_space(std::string_view text);
+
+// "Thứ 2" … "Thứ 7" for days 0 to 5, "Chủ nhật" for day 6 and later.
+std::string_view day_word(uint8_t day);
+// "Buổi sáng", "Buổi chiều", "Buổi tối" (session 2 and any later one).
+std::string_view session_word(uint8_t session);
+// The same inside a sentence: "buổi sáng", "buổi chiều", "buổi tối".
+std::string_view session_word_lower(uint8_t session);
+
+// `parts` joined with `separator`.
+std::string join_texts(const std::vector<std::string>& parts, std::string_view separator);
 
 }  // namespace kestrova::diagnostics

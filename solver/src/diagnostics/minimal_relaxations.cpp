@@ -1,0 +1,216 @@
+// minimal_relaxations.cpp - ranked relaxations for unplaced periods.
+//
+// The suggestions come from the data alone: no model is built and nothing
+// tests whether a relaxation really lets a lesson fit.  The impact scores
+// rank the changes from the mildest (one more consecutive period) to the
+// broadest (fewer double periods for a whole subject); freeing a blocked
+// day scores by how many cells it frees, less the periods it may rescue.
+#include "kestrova/diagnostics/minimal_relaxations.hpp"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "kestrova/diagnostics/fix_actions.hpp"
+#include "message_text.hpp"
+
+namespace kestrova {
+namespace {
+
+using diagnostics::fill_message;
+
+// Impact scores of the fixed-size relaxations.
+constexpr uint32_t kConsecutiveImpact = 12;
+constexpr uint32_t kPeriodsPerSessionImpact = 14;
+constexpr uint32_t kAlternateDaysImpact = 15;
+constexpr uint32_t kDaysPerWeekImpact = 16;
+constexpr uint32_t kTwoSessionsImpact = 18;
+constexpr uint32_t kDoublePeriodsImpact = 20;
+// Freeing a blocked day: 5 per freed cell, less up to 4 rescued periods,
+// never below 10.
+constexpr int64_t kImpactPerFreedCell = 5;
+constexpr uint32_t kMostRescuedPeriods = 4;
+constexpr int64_t kLowestUnlockImpact = 10;
+constexpr size_t kSuggestionsKept = 3;
+
+struct Missing {
+  std::map<int64_t, uint32_t> by_teacher;  // ascending id: a fixed order of candidates
+  std::map<int64_t, uint32_t> by_subject;
+  uint32_t total = 0;
+};
+
+Missing count_missing(const ProjectData& project) {
+  std::unordered_map<int64_t, uint32_t> placed_assignment, placed_combined;
+  for (const ScheduleSlot& slot : project.schedule_slots) {
+    if (slot.assignment_id)
+      ++placed_assignment[*slot.assignment_id];
+    else if (slot.combined_id)
+      ++placed_combined[*slot.combined_id];
+  }
+  const auto placed = [](const std::unordered_map<int64_t, uint32_t>& counts, int64_t id) {
+    auto found = counts.find(id);
+    return found == counts.end() ? uint32_t{0} : std::min<uint32_t>(found->second, 255);
+  };
+
+  Missing missing;
+  for (const Assignment& assignment : project.assignments) {
+    const uint32_t done = placed(placed_assignment, assignment.id);
+    if (assignment.periods_per_week <= done) continue;
+    const uint32_t m = assignment.periods_per_week - done;
+    if (assignment.teacher_id) missing.by_teacher[*assignment.teacher_id] += m;
+    missing.by_subject[assignment.subject_id] += m;
+    missing.total += m;
+  }
+  for (const CombinedAssignment& lesson : project.combined_assignments) {
+    if (lesson.periods_per_week == 0 || lesson.items.empty()) continue;
+    const uint32_t done = placed(placed_combined, lesson.id);
+    if (lesson.periods_per_week <= done) continue;
+    const uint32_t m = lesson.periods_per_week - done;
+    std::set<int64_t> teachers, subjects;
+    for (const CombinedAssignmentItem& item : lesson.items) {
+      if (item.teacher_id && teachers.insert(*item.teacher_id).second)
+        missing.by_teacher[*item.teacher_id] += m;
+      if (subjects.insert(item.subject_id).second) missing.by_subject[item.subject_id] += m;
+    }
+    missing.total += m;
+  }
+  return missing;
+}
+
+RelaxationSuggestion candidate(uint32_t impact, std::string title, std::string description,
+                               std::string_view action_type, std::string payload) {
+  RelaxationSuggestion suggestion;
+  suggestion.title = std::move(title);
+  suggestion.impact_score = impact;
+  suggestion.description = std::move(description);
+  suggestion.action_type = std::string(action_type);
+  suggestion.payload_json = std::move(payload);
+  return suggestion;
+}
+
+void add_teacher_candidates(const ProjectData& project, const Teacher& teacher, uint32_t m,
+                            std::vector<RelaxationSuggestion>& out) {
+  const std::string& name = teacher.short_name;
+  const std::string label = diagnostics::trim_white_space(
+      fill_message("{} {} ({})", {teacher.last_name, teacher.first_name, teacher.short_name}));
+
+  if (std::optional<BusiestBlockedDay> busiest = busiest_blocked_day(project, teacher.id)) {
+    const int64_t raw = kImpactPerFreedCell * busiest->cells - std::min(m, kMostRescuedPeriods);
+    const uint32_t impact = static_cast<uint32_t>(std::max(raw, kLowestUnlockImpact));
+    const std::string_view day = diagnostics::day_word(busiest->day);
+    out.push_back(candidate(
+        impact, fill_message("Mở khóa {} tiết nghỉ cố định của GV {} vào {}", {busiest->cells, name, day}),
+        fill_message(
+            "GV {} đang thiếu {} tiết chưa xếp được nhưng có {} tiết khóa nghỉ cố định (tập trung nhiều nhất "
+            "vào {}). Gỡ bớt khóa nghỉ giúp mở rộng không gian xếp ngay lập tức.",
+            {label, m, busiest->total, day}),
+        kActionRemoveBlockedDay, remove_blocked_day_payload(busiest->day, teacher.id)));
+  }
+
+  const TeacherConstraint* limits = nullptr;
+  for (const TeacherConstraint& row : project.teacher_constraints) {
+    if (row.teacher_id == teacher.id) {
+      limits = &row;
+      break;
+    }
+  }
+  if (!limits) return;
+  if (limits->one_session_per_day)
+    out.push_back(candidate(
+        kTwoSessionsImpact, fill_message("Tắt ràng buộc 'Chỉ dạy 1 buổi/ngày' cho GV {}", {name}),
+        fill_message(
+            "GV {} đang thiếu {} tiết và bị giới hạn chỉ dạy 1 buổi/ngày, khiến lịch không ghép khớp được "
+            "với các lớp trái buổi.",
+            {label, m}),
+        kActionRelaxTeacherField,
+        relax_teacher_field_payload("one_session_per_day", std::nullopt, teacher.id)));
+  if (limits->max_periods_per_session && *limits->max_periods_per_session < 5) {
+    const uint32_t v = *limits->max_periods_per_session;
+    out.push_back(candidate(
+        kPeriodsPerSessionImpact,
+        fill_message("Tăng giới hạn tiết/buổi của GV {} từ {} lên {}", {name, v, v + 1}),
+        fill_message("Nới thêm 1 tiết/buổi cho GV {} (tác động tối thiểu) để giải tỏa {} tiết chưa xếp được.",
+                     {label, m}),
+        kActionRelaxTeacherField, relax_teacher_field_payload("max_periods_per_session", v + 1, teacher.id)));
+  }
+  if (limits->max_days_per_week && *limits->max_days_per_week < project.school_info.days_per_week) {
+    const uint32_t v = *limits->max_days_per_week;
+    out.push_back(candidate(
+        kDaysPerWeekImpact,
+        fill_message("Tăng số ngày dạy tối đa/tuần của GV {} từ {} lên {}", {name, v, v + 1}),
+        fill_message("GV {} bị giới hạn tối đa {} ngày/tuần nên không đủ khung trống cho {} tiết còn thiếu.",
+                     {label, v, m}),
+        kActionRelaxTeacherField, relax_teacher_field_payload("max_days_per_week", v + 1, teacher.id)));
+  }
+  if (limits->max_consecutive_periods && *limits->max_consecutive_periods < 5) {
+    const uint32_t v = *limits->max_consecutive_periods;
+    out.push_back(candidate(
+        kConsecutiveImpact,
+        fill_message("Tăng giới hạn tiết liên tiếp của GV {} từ {} lên {}", {name, v, v + 1}),
+        fill_message("Cho phép GV {} dạy tối đa {} tiết liên tiếp để dễ lấp {} tiết còn thiếu.",
+                     {label, v + 1, m}),
+        kActionRelaxTeacherField, relax_teacher_field_payload("max_consecutive_periods", v + 1, teacher.id)));
+  }
+}
+
+void add_subject_candidates(const ProjectData& project, int64_t subject_id, uint32_t m,
+                            std::vector<RelaxationSuggestion>& out) {
+  std::string subject = "Môn học";
+  for (const Subject& record : project.subjects) {
+    if (record.id == subject_id) {
+      subject = record.name;
+      break;
+    }
+  }
+  for (const SubjectConstraint& constraint : project.subject_constraints) {
+    if (constraint.subject_id != subject_id) continue;
+    if (constraint.alternate_days) {
+      out.push_back(candidate(
+          kAlternateDaysImpact, fill_message("Tắt ràng buộc 'Học cách ngày' cho môn {}", {subject}),
+          fill_message(
+              "Môn {} đang thiếu {} tiết; việc bắt buộc học cách ngày làm giảm một nửa số ngày hợp lệ.",
+              {subject, m}),
+          kActionRelaxSubjectConstraint, relax_subject_constraint_payload("alternate_days", constraint.id)));
+    } else if (constraint.double_period_sessions > 0) {
+      out.push_back(candidate(
+          kDoublePeriodsImpact, fill_message("Giảm bớt yêu cầu tiết đôi của môn {}", {subject}),
+          fill_message(
+              "Môn {} đang thiếu {} tiết do khó tìm 2 tiết liền nhau không vướng ra chơi và lịch giáo viên.",
+              {subject, m}),
+          kActionRelaxSubjectConstraint,
+          relax_subject_constraint_payload("double_period_sessions", constraint.id)));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<RelaxationSuggestion> suggest_minimal_relaxations(const ProjectData& project) {
+  const Missing missing = count_missing(project);
+  if (missing.total == 0) return {};
+
+  std::vector<RelaxationSuggestion> candidates;
+  for (const auto& [teacher_id, m] : missing.by_teacher) {
+    for (const Teacher& teacher : project.teachers) {
+      if (teacher.id != teacher_id) continue;
+      add_teacher_candidates(project, teacher, m, candidates);
+      break;
+    }
+  }
+  for (const auto& [subject_id, m] : missing.by_subject)
+    add_subject_candidates(project, subject_id, m, candidates);
+
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const RelaxationSuggestion& a, const RelaxationSuggestion& b) {
+                     return a.impact_score < b.impact_score;
+                   });
+  if (candidates.size() > kSuggestionsKept) candidates.resize(kSuggestionsKept);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    candidates[i].rank = static_cast<uint8_t>(i + 1);
+    candidates[i].id = "relax-" + std::to_string(i + 1);
+  }
+  return candidates;
+}
+
+}  // namespace kestrova

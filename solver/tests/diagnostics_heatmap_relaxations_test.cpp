@@ -1,0 +1,163 @@
+// diagnostics_heatmap_relaxations_test.cpp - the bottleneck heat map and
+// the ranked relaxation suggestions.
+
+#include <gtest/gtest.h>
+
+#include "diagnostics_fixture.hpp"
+#include "kestrova/diagnostics/bottleneck_heatmap.hpp"
+#include "kestrova/diagnostics/minimal_relaxations.hpp"
+
+namespace kestrova {
+namespace {
+
+using testing::SmallSchool;
+
+const SlotPressure& at(const std::vector<SlotPressure>& map, uint8_t day, uint8_t session, uint8_t period) {
+  for (const SlotPressure& cell : map)
+    if (cell.day == day && cell.session == session && cell.period == period) return cell;
+  static const SlotPressure none{};
+  ADD_FAILURE() << "no cell " << int{day} << "/" << int{session} << "/" << int{period};
+  return none;
+}
+
+TEST(BottleneckHeatmap, CellsComeDayBySessionByPeriod) {
+  SmallSchool s;
+  const std::vector<SlotPressure> map = compute_bottleneck_heatmap(s.project);
+  ASSERT_EQ(map.size(), 60u);
+  EXPECT_EQ(map[4].period, 4);
+  EXPECT_EQ(map[5].session, 1);
+  EXPECT_EQ(map[10].day, 1);
+  EXPECT_EQ(map[10].session, 0);
+
+  s.project.school_info.has_evening = true;
+  s.project.school_info.evening_periods = 0;  // in use but empty: no cell
+  EXPECT_EQ(compute_bottleneck_heatmap(s.project).size(), 60u);
+  s.project.school_info.days_per_week = 0;
+  EXPECT_TRUE(compute_bottleneck_heatmap(s.project).empty());
+}
+
+TEST(BottleneckHeatmap, CountsDistinctTargetsAndScores) {
+  struct Case {
+    int teachers;
+    int blocked;
+    double score;
+  };
+  for (const Case& c : {Case{40, 1, 1.6}, Case{8, 1, 8.1}, Case{0, 1, 65.0}}) {
+    SmallSchool s;
+    for (int t = 1; t <= c.teachers; ++t) s.add_teacher(t, "", "T");
+    s.block("teacher", 1, 0, 0, 0);
+    const std::vector<SlotPressure> map = compute_bottleneck_heatmap(s.project);
+    const SlotPressure& cell = at(map, 0, 0, 0);
+    EXPECT_EQ(cell.blocked_teachers, 1u);
+    EXPECT_EQ(cell.total_teachers, static_cast<uint32_t>(c.teachers));
+    EXPECT_DOUBLE_EQ(cell.pressure_score, c.score) << c.teachers << " teachers";
+  }
+
+  SmallSchool s;
+  s.add_teacher(1, "", "A");
+  s.add_teacher(2, "", "B");
+  s.add_class(1, "10A1");
+  s.add_class(2, "10A2");
+  s.add_room(1, "P1");
+  s.block("teacher", 1, 1, 0, 2);
+  s.exception("teacher", 1, 1, 0, 2, true);  // the same teacher again
+  s.exception("school", std::nullopt, 1, 0, 2, true);
+  s.block("room", 1, 1, 0, 2);
+  s.block("subject", 1, 1, 0, 2);  // no count
+  TeacherConstraint& soft = s.teacher_limits(2);
+  soft.avoid_first_period = true;
+  soft.soft_avoid_slots = {{1, 0, 2}};
+  s.teacher_limits(1).soft_avoid_slots = {{1, 0, 2}};  // blocked already: not soft
+  const std::vector<SlotPressure> map = compute_bottleneck_heatmap(s.project);
+  const SlotPressure& cell = at(map, 1, 0, 2);
+  EXPECT_EQ(cell.blocked_teachers, 1u);
+  EXPECT_EQ(cell.blocked_classes, 2u);
+  EXPECT_EQ(cell.blocked_rooms, 1u);
+  EXPECT_EQ(cell.soft_avoid_teachers, 1u);
+  EXPECT_DOUBLE_EQ(cell.pressure_score, 100.0);         // 12.5 + 32.5 + 35 + 25, capped
+  EXPECT_EQ(at(map, 3, 1, 0).soft_avoid_teachers, 1u);  // the first afternoon period too
+  EXPECT_DOUBLE_EQ(at(map, 3, 1, 0).pressure_score, 12.5);
+}
+
+// One teacher missing periods of one subject.
+SmallSchool missing_school(uint8_t missing) {
+  SmallSchool s;
+  s.add_class(1, "10A1");
+  s.add_teacher(1, "Nguyễn Văn", "An");
+  s.add_subject(1, "Toán");
+  s.assign(1, 1, 1, 1, missing);
+  return s;
+}
+
+TEST(MinimalRelaxations, NothingMissingOrNothingToRelaxGivesNone) {
+  EXPECT_TRUE(suggest_minimal_relaxations(ProjectData{}).empty());
+  EXPECT_TRUE(suggest_minimal_relaxations(missing_school(2).project).empty());
+  SmallSchool placed = missing_school(0);
+  placed.teacher_limits(1).one_session_per_day = true;
+  EXPECT_TRUE(suggest_minimal_relaxations(placed.project).empty());
+}
+
+TEST(MinimalRelaxations, RankedByImpactAndCappedAtThree) {
+  SmallSchool s = missing_school(2);
+  TeacherConstraint& limits = s.teacher_limits(1);
+  limits.one_session_per_day = true;
+  limits.max_periods_per_session = 3;
+  limits.max_days_per_week = 4;
+  limits.max_consecutive_periods = 3;
+  const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(s.project);
+  ASSERT_EQ(suggestions.size(), 3u);
+  EXPECT_EQ(suggestions[0].id, "relax-1");
+  EXPECT_EQ(suggestions[0].rank, 1);
+  EXPECT_EQ(suggestions[0].impact_score, 12u);
+  EXPECT_EQ(suggestions[0].title, "Tăng giới hạn tiết liên tiếp của GV An từ 3 lên 4");
+  EXPECT_EQ(suggestions[0].description,
+            "Cho phép GV Nguyễn Văn An (An) dạy tối đa 4 tiết liên tiếp để dễ lấp 2 tiết còn thiếu.");
+  EXPECT_EQ(suggestions[0].payload_json, R"({"field":"max_consecutive_periods","newValue":4,"teacherId":1})");
+  EXPECT_EQ(suggestions[1].impact_score, 14u);
+  EXPECT_EQ(suggestions[2].id, "relax-3");
+  EXPECT_EQ(suggestions[2].impact_score, 16u);
+  EXPECT_EQ(suggestions[2].payload_json, R"({"field":"max_days_per_week","newValue":5,"teacherId":1})");
+}
+
+TEST(MinimalRelaxations, UnlockScoresAndTiesKeepCollectionOrder) {
+  struct Case {
+    int blocked_cells;
+    uint8_t missing;
+    uint32_t impact;
+  };
+  for (const Case& c : {Case{1, 3, 10}, Case{4, 2, 18}, Case{6, 10, 26}, Case{3, 1, 14}}) {
+    SmallSchool s = missing_school(c.missing);
+    for (int p = 0; p < c.blocked_cells; ++p) s.block("teacher", 1, 3, p / 5, p % 5);
+    s.teacher_limits(1).max_periods_per_session = 4;  // also 14
+    const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(s.project);
+    ASSERT_FALSE(suggestions.empty());
+    const RelaxationSuggestion* unlock = nullptr;
+    for (const RelaxationSuggestion& r : suggestions)
+      if (r.action_type == "remove_blocked_day") unlock = &r;
+    ASSERT_TRUE(unlock);
+    EXPECT_EQ(unlock->impact_score, c.impact);
+    EXPECT_EQ(unlock->payload_json, R"({"day":3,"targetId":1,"targetType":"teacher"})");
+    if (c.impact == 14) EXPECT_EQ(suggestions[0].action_type, "remove_blocked_day");
+  }
+}
+
+TEST(MinimalRelaxations, SubjectRulesAlternateDaysBeforeDoubles) {
+  SmallSchool s = missing_school(3);
+  SubjectConstraint& both = s.doubles(5, 1, 2);
+  both.alternate_days = true;
+  s.doubles(6, 1, 1).class_id = 99;     // another class: the subject's rules all count
+  s.assign(2, 1, 77, std::nullopt, 1);  // an unknown subject, no teacher
+  s.doubles(7, 77, 1);
+  const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(s.project);
+  ASSERT_EQ(suggestions.size(), 3u);
+  EXPECT_EQ(suggestions[0].title, "Tắt ràng buộc 'Học cách ngày' cho môn Toán");
+  EXPECT_EQ(suggestions[0].payload_json, R"({"field":"alternate_days","id":5})");
+  EXPECT_EQ(suggestions[1].payload_json, R"({"field":"double_period_sessions","id":6})");
+  EXPECT_EQ(suggestions[2].title, "Giảm bớt yêu cầu tiết đôi của môn Môn học");
+  EXPECT_EQ(
+      suggestions[2].description,
+      "Môn Môn học đang thiếu 1 tiết do khó tìm 2 tiết liền nhau không vướng ra chơi và lịch giáo viên.");
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,270 @@
+// diagnostics_timetable_issues_test.cpp - the issue list of a stored
+// timetable, the fix offered for a short lesson, and the double-period
+// count.
+
+#include <gtest/gtest.h>
+
+#include "diagnostics_fixture.hpp"
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
+#include "kestrova/diagnostics/fix_actions.hpp"
+
+namespace kestrova {
+namespace {
+
+using testing::SmallSchool;
+
+ScheduleSlot& place(SmallSchool& s, std::optional<int64_t> assignment, uint8_t day, uint8_t session,
+                    uint8_t period, std::optional<int64_t> combined = std::nullopt) {
+  ScheduleSlot& slot = s.project.schedule_slots.emplace_back();
+  slot.id = static_cast<int64_t>(s.project.schedule_slots.size());
+  slot.scenario_id = 1;
+  slot.assignment_id = assignment;
+  slot.combined_id = combined;
+  slot.day = day;
+  slot.session = session;
+  slot.period = period;
+  return slot;
+}
+
+TEST(CountDoublePeriods, PairsConsecutivePeriodsFromTheFirst) {
+  struct Case {
+    std::vector<uint8_t> periods;
+    uint8_t doubles;
+  };
+  const Case cases[] = {{{1, 2, 3}, 1}, {{1, 2, 3, 4}, 2}, {{1, 3}, 0},
+                        {{2, 2, 3}, 1}, {{3, 2}, 1},       {{5}, 0}};
+  for (const Case& c : cases) {
+    PeriodGroups groups;
+    groups[{0, 0}] = c.periods;
+    EXPECT_EQ(count_double_periods(groups), c.doubles);
+  }
+  PeriodGroups two_days;
+  two_days[{0, 0}] = {1, 2};
+  two_days[{1, 0}] = {3, 4, 5};
+  EXPECT_EQ(count_double_periods(two_days), 2);
+}
+
+TEST(FixActionForUnplaced, BlockedDaysWinThenTheLimitsInTheirOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::optional<FixAction> expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to loosen", [](SmallSchool&) {}, std::nullopt},
+      {"busiest blocked day",
+       [](SmallSchool& s) {
+         s.block("teacher", 7, 0, 0, 0);
+         s.block("teacher", 7, 0, 0, 1);
+         for (uint8_t p = 0; p < 3; ++p) s.block("teacher", 7, 2, 1, p);
+         s.block("class", 7, 1, 0, 0);  // another target type: not counted
+         s.teacher_limits(7).one_session_per_day = true;
+       },
+       FixAction{"Gỡ 3 tiết nghỉ cố định ngày Thứ 4 của GV An", "remove_blocked_day",
+                 R"({"day":2,"targetId":7,"targetType":"teacher"})"}},
+      {"sunday", [](SmallSchool& s) { s.block("teacher", 7, 6, 0, 0); },
+       FixAction{"Gỡ 1 tiết nghỉ cố định ngày Chủ nhật của GV An", "remove_blocked_day",
+                 R"({"day":6,"targetId":7,"targetType":"teacher"})"}},
+      {"one session a day first",
+       [](SmallSchool& s) {
+         TeacherConstraint& row = s.teacher_limits(7);
+         row.one_session_per_day = true;
+         row.max_periods_per_session = 3;
+       },
+       FixAction{"Tắt 'Chỉ dạy 1 buổi/ngày' cho GV An", "relax_teacher_field",
+                 R"({"field":"one_session_per_day","teacherId":7})"}},
+      {"periods per session", [](SmallSchool& s) { s.teacher_limits(7).max_periods_per_session = 4; },
+       FixAction{"Tăng số tiết/buổi của GV An lên 5", "relax_teacher_field",
+                 R"({"field":"max_periods_per_session","newValue":5,"teacherId":7})"}},
+      {"days per week after a full session",
+       [](SmallSchool& s) {
+         TeacherConstraint& row = s.teacher_limits(7);
+         row.max_periods_per_session = 5;
+         row.max_days_per_week = 5;
+       },
+       FixAction{"Tăng số ngày dạy/tuần của GV An lên 6", "relax_teacher_field",
+                 R"({"field":"max_days_per_week","newValue":6,"teacherId":7})"}},
+      {"consecutive periods",
+       [](SmallSchool& s) {
+         TeacherConstraint& row = s.teacher_limits(7);
+         row.max_days_per_week = 6;
+         row.max_consecutive_periods = 3;
+       },
+       FixAction{"Tăng số tiết liên tiếp của GV An lên 4", "relax_teacher_field",
+                 R"({"field":"max_consecutive_periods","newValue":4,"teacherId":7})"}},
+      {"one site a session", [](SmallSchool& s) { s.teacher_limits(7).one_location_per_session = true; },
+       FixAction{"Tắt ràng buộc 1 địa điểm/buổi cho GV An", "relax_teacher_field",
+                 R"({"field":"one_location_per_session","teacherId":7})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallSchool s;
+    s.add_teacher(7, "Nguyễn Văn", "An");
+    c.build(s);
+    EXPECT_EQ(fix_action_for_unplaced(s.project, s.project.teachers[0]), c.expected);
+  }
+}
+
+// One class, one teacher, mathematics of 4 periods with 1 stored.
+SmallSchool short_school() {
+  SmallSchool s;
+  s.add_class(1, "10A1");
+  s.add_class(2, "10A2");
+  s.add_teacher(1, "Nguyễn Văn", "An");
+  s.add_subject(1, "Toán");
+  s.assign(1, 1, 1, 1, 4);
+  place(s, 1, 0, 0, 1);
+  return s;
+}
+
+TEST(DiagnoseTimetable, AnEmptyProjectHasNoIssue) { EXPECT_TRUE(diagnose_timetable(ProjectData{}).empty()); }
+
+TEST(DiagnoseTimetable, ShortLessonsWithTheirTeachersAndFixes) {
+  SmallSchool s = short_school();
+  s.teacher_limits(1).max_periods_per_session = 4;
+  s.assign(2, 2, 1, std::nullopt, 2);
+  s.assign(3, 2, 1, 1, 0);  // no period asked: never short
+  s.add_teacher(2, " Trần ", "Bình ");
+  CombinedAssignment& lesson = s.combine(5, "GDQP", 2);
+  SmallSchool::item(lesson, 1, 1, 2);
+  SmallSchool::item(lesson, 2, 1, 2);
+  SmallSchool::item(lesson, 1, 1, 1);
+  s.combine(6, "Trống", 2);  // no items: never short
+
+  const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+  ASSERT_EQ(issues.size(), 3u);
+  EXPECT_EQ(issues[0].id, "unplaced-1");
+  EXPECT_EQ(issues[0].title, "Lớp 10A1 - môn Toán thiếu 3/4 tiết");
+  EXPECT_EQ(issues[0].detail,
+            "Giáo viên phụ trách: Nguyễn Văn An. Kiểm tra tiết nghỉ cố định, phòng bộ môn hoặc giới hạn số "
+            "tiết cùng "
+            "thời điểm.");
+  ASSERT_TRUE(issues[0].fix_action);
+  EXPECT_EQ(issues[0].fix_action->payload_json,
+            R"({"field":"max_periods_per_session","newValue":5,"teacherId":1})");
+  EXPECT_EQ(issues[1].id, "unplaced-2");
+  EXPECT_EQ(issues[1].detail.substr(0, 40), std::string("Giáo viên phụ trách: Chưa gán GV.").substr(0, 40));
+  EXPECT_FALSE(issues[1].fix_action);
+  EXPECT_EQ(issues[2].id, "unplaced-comb-3");
+  EXPECT_EQ(issues[2].title, "Nhóm ghép GDQP (lớp 10A1+10A2) thiếu 2/2 tiết");
+  EXPECT_EQ(
+      issues[2].detail,
+      "Giáo viên phụ trách: Trần Bình, Nguyễn Văn An. Kiểm tra tiết nghỉ cố định, phòng bộ môn hoặc giới hạn "
+      "đồng thời của các lớp/GV trong nhóm.");
+  ASSERT_TRUE(issues[2].fix_action);  // teacher 2 has none, teacher 1 has one
+  EXPECT_EQ(issues[2].entity_type, "combined_assignment");
+}
+
+TEST(DiagnoseTimetable, MissingDoublePeriodsOfClassesAndCombinedLessons) {
+  struct Case {
+    std::vector<std::pair<uint8_t, uint8_t>> cells;  // (day, period) of the morning
+    bool reported;
+  };
+  const Case cases[] = {{{{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}}, false},
+                        {{{0, 0}, {0, 1}, {0, 2}, {0, 3}}, false},
+                        {{{0, 0}, {0, 2}, {1, 4}, {1, 3}}, true}};
+  for (const Case& c : cases) {
+    SmallSchool s;
+    s.add_class(1, "10A1");
+    s.add_subject(1, "Toán");
+    s.assign(1, 1, 1, std::nullopt, static_cast<uint8_t>(c.cells.size()));
+    s.assign(2, 1, 1, std::nullopt, 1);  // one period: never examined
+    for (auto [day, period] : c.cells) place(s, 1, day, 0, period);
+    place(s, 2, 5, 0, 0);
+    s.doubles(9, 1, 2);
+    const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+    ASSERT_EQ(issues.size(), c.reported ? 1u : 0u);
+    if (!c.reported) continue;
+    EXPECT_EQ(issues[0].id, "double-1");
+    EXPECT_EQ(issues[0].title, "Lớp 10A1 - môn Toán mới có 1/2 buổi tiết đôi");
+    ASSERT_TRUE(issues[0].fix_action);
+    EXPECT_EQ(issues[0].fix_action->payload_json, R"({"field":"double_period_sessions","id":9})");
+  }
+
+  SmallSchool s;
+  s.combine(4, "Ghép", 2).double_sessions = 1;  // items are not needed here
+  place(s, std::nullopt, 0, 0, 0, 4);
+  place(s, std::nullopt, 0, 0, 2, 4);
+  const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].id, "double-comb-1");
+  EXPECT_EQ(issues[0].title, "Nhóm ghép Ghép mới có 0/1 buổi tiết đôi");
+  EXPECT_FALSE(issues[0].fix_action);
+}
+
+// A teacher of one class at cells given per (day, session, period).
+SmallSchool teacher_week(const std::vector<std::array<uint8_t, 3>>& cells) {
+  SmallSchool s;
+  s.add_class(1, "10A1");
+  s.add_teacher(1, "Lê", "Cường");
+  s.add_subject(1, "Toán");
+  s.assign(1, 1, 1, 1, static_cast<uint8_t>(cells.size()));
+  for (const auto& cell : cells) place(s, 1, cell[0], cell[1], cell[2]);
+  return s;
+}
+
+TEST(DiagnoseTimetable, TeacherGapsAndEdgePeriods) {
+  // Periods 0, 1 and 4 of Monday morning: 2 idle periods in one session.
+  std::vector<DiagnosticIssue> issues =
+      diagnose_timetable(teacher_week({{0, 0, 0}, {0, 0, 1}, {0, 0, 4}}).project);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].id, "gap2-1");
+  EXPECT_EQ(issues[0].title, "GV Lê Cường có 1 buổi bị trống từ 2 tiết trở lên");
+
+  // One more session with a single idle period.
+  issues = diagnose_timetable(teacher_week({{0, 0, 0}, {0, 0, 1}, {0, 0, 4}, {1, 1, 1}, {1, 1, 3}}).project);
+  ASSERT_EQ(issues.size(), 2u);
+  EXPECT_EQ(issues[1].title, "GV Lê Cường có 2 buổi bị trống tiết (tổng 3 tiết trống)");
+
+  // A single idle period in one session is no issue.
+  EXPECT_TRUE(diagnose_timetable(teacher_week({{0, 0, 1}, {0, 0, 3}}).project).empty());
+
+  // First periods on five days; on four, nothing.
+  issues = diagnose_timetable(teacher_week({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}, {4, 1, 0}}).project);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].title, "GV Lê Cường dạy 5 lượt tiết đầu / tiết cuối buổi");
+  EXPECT_FALSE(issues[0].fix_action);
+  EXPECT_TRUE(diagnose_timetable(teacher_week({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 1, 0}}).project).empty());
+
+  // The grade's own afternoon of 4 periods: period 3 is its last.
+  SmallSchool graded = teacher_week({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 3}});
+  GradeInfo grade;
+  grade.grade_number = 10;
+  grade.afternoon_periods = 4;
+  graded.project.grades.push_back(grade);
+  issues = diagnose_timetable(graded.project);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_EQ(issues[0].id, "p1p5-1");
+}
+
+TEST(DiagnoseTimetable, TwoSitesInOneSessionOnlyWithTheRule) {
+  for (bool rule : {true, false}) {
+    SmallSchool s = teacher_week({{0, 0, 1}});
+    s.add_class(2, "10A2");
+    s.assign(2, 2, 1, 1, 1);
+    place(s, 2, 0, 0, 2);
+    s.add_room(1, "A1").location_id = 100;
+    s.add_room(2, "B1").location_id = 200;
+    s.project.schedule_slots[0].room_id = 1;
+    s.project.schedule_slots[1].room_id = 2;
+    s.teacher_limits(1).one_location_per_session = rule;
+    const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+    ASSERT_EQ(issues.size(), rule ? 1u : 0u);
+    if (!rule) continue;
+    EXPECT_EQ(issues[0].id, "loc-1");
+    EXPECT_EQ(issues[0].title, "GV Lê Cường bị xếp 2 địa điểm trong cùng 1 buổi (1 buổi)");
+    ASSERT_TRUE(issues[0].fix_action);
+    EXPECT_EQ(issues[0].fix_action->payload_json, R"({"field":"one_location_per_session","teacherId":1})");
+  }
+}
+
+TEST(DiagnoseTimetable, IdenticalCallsGiveIdenticalLists) {
+  SmallSchool s = short_school();
+  s.block("teacher", 1, 3, 0, 0);
+  place(s, 1, 0, 0, 4);
+  place(s, 1, 1, 0, 0);
+  EXPECT_EQ(diagnose_timetable(s.project), diagnose_timetable(s.project));
+}
+
+}  // namespace
+}  // namespace kestrova
