@@ -137,7 +137,9 @@ TEST(MinimalRelaxations, UnlockScoresAndTiesKeepCollectionOrder) {
     ASSERT_TRUE(unlock);
     EXPECT_EQ(unlock->impact_score, c.impact);
     EXPECT_EQ(unlock->payload_json, R"({"day":3,"targetId":1,"targetType":"teacher"})");
-    if (c.impact == 14) EXPECT_EQ(suggestions[0].action_type, "remove_blocked_day");
+    if (c.impact == 14) {  // ties with periods per session: collected first, stays first
+      EXPECT_EQ(suggestions[0].action_type, "remove_blocked_day");
+    }
   }
 }
 
