@@ -1,0 +1,73 @@
+// scenario_store.hpp - scenarios and the timetables stored in them.
+//
+// Every solve and every manual save stores its slots through
+// save_schedule_slots (or replace_schedule_slots inside a caller's
+// transaction) together with its figures: the placement rate in percent
+// and the 0-100 quality score.  A scenario is valid when its last stored
+// placement rate is at least kValidPlacementRate, compared as a double:
+// 99.99, not 100, and a rate that is not a number is never valid.
+//
+// A history-locked scenario's timetable is never replaced here: the
+// handlers refuse it first, and the store refuses it again, so no path can
+// overwrite a timetable that was kept as a record of what was taught.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrova/db/database.hpp"
+#include "kestrova/records/project_data.hpp"
+#include "kestrova/records/timetable.hpp"
+
+namespace kestrova::db {
+
+inline constexpr double kValidPlacementRate = 99.99;
+inline constexpr int64_t kMaxScenarios = 20;
+
+// The slots of one scenario by day, session and period; none for a
+// scenario without slots or an id that names none.
+Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scenario_id);
+
+// Replaces the scenario's slots (each slot gets a new row under
+// `scenario_id`; its own id and scenarioId are not used) and stores the
+// figures given: a placement rate also sets is_valid, without one is_valid
+// keeps its value; updated_at is renewed either way.  Runs inside the
+// caller's transaction.  A history-locked scenario is refused with
+// "Phương án '{name}' đang được khóa lịch sử áp dụng, không thể thay đổi
+// thời khóa biểu.".
+Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
+                              std::optional<double> placement_rate, std::optional<double> quality_score);
+
+// replace_schedule_slots in a transaction of its own: on failure the
+// scenario keeps its previous slots and figures.
+Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
+                           std::optional<double> placement_rate, std::optional<double> quality_score);
+
+// Saves the loaded project's active timetable, its figures and its five
+// constraint lists as a new inactive scenario, last in the sort order;
+// refused when kMaxScenarios exist.  The new scenario's id.
+Result<int64_t> save_scenario_snapshot(Database& db, const ProjectData& project, std::string_view name,
+                                       std::string_view description);
+
+// Makes the scenario the only active one and, with `restore_constraints`,
+// replaces every constraint by the snapshot saved with it (a scenario
+// without a snapshot leaves them).  Saved rows whose entity has been
+// deleted since are skipped and counted in one audit row; a damaged
+// snapshot or any other failure undoes the whole activation.
+Status activate_scenario(Database& db, int64_t scenario_id, bool restore_constraints);
+
+// Name, description and order are always set; an absent date or lock flag
+// keeps its stored value.  An id naming no scenario changes nothing.
+Status update_scenario_meta(Database& db, int64_t scenario_id, std::string_view name,
+                            std::string_view description, int32_t sort_order,
+                            const std::optional<std::string>& effective_from,
+                            const std::optional<std::string>& effective_to,
+                            std::optional<bool> is_locked_history);
+
+// True when the database text reports a failed foreign key.
+bool is_foreign_key_error(std::string_view error_text);
+
+}  // namespace kestrova::db
