@@ -48,9 +48,9 @@ TEST(AsynchronousCommands, AnswerAfterDispatchReturnedOnAWorker) {
   };
   const std::vector<Case> cases = {
       {"send_zalo_batch_cmd", R"({"payload":{"accessToken":"t","items":[]}})",
-       "Lệnh send_zalo_batch_cmd chưa được hỗ trợ."},
-      {"deploy_netlify_site_cmd", R"({"payload":{"apiToken":"t","siteId":"s","indexHtml":"<p>"}})",
-       "Lệnh deploy_netlify_site_cmd chưa được hỗ trợ."},
+       "Danh sách người nhận Zalo OA trống (cần điền Zalo User ID ở danh sách giáo viên)."},
+      {"deploy_netlify_site_cmd", R"({"payload":{"apiToken":"t","siteId":"a/b","indexHtml":"<p>"}})",
+       "Netlify Site ID không hợp lệ (chỉ chấp nhận chữ cái, chữ số, '.', '_', '-' và không chứa '..')."},
       // The argument error too comes from within the task.
       {"send_email_batch_cmd", "{}",
        "invalid args `payload` for command `send_email_batch_cmd`: command send_email_batch_cmd missing "

@@ -28,14 +28,5 @@ Result<std::string> get_default_export_dir_cmd() { return command_not_built("get
 Status open_path_cmd(const std::string&) { return command_not_built("open_path_cmd"); }
 Status open_external_url_cmd(const std::string&) { return command_not_built("open_external_url_cmd"); }
 Status open_zalo_support_cmd() { return command_not_built("open_zalo_support_cmd"); }
-Result<BatchSendResult> deploy_netlify_site_cmd(const NetlifyDeployPayload&) {
-  return command_not_built("deploy_netlify_site_cmd");
-}
-Result<BatchSendResult> send_zalo_batch_cmd(const ZaloBatchPayload&) {
-  return command_not_built("send_zalo_batch_cmd");
-}
-Result<BatchSendResult> send_email_batch_cmd(const EmailBatchPayload&) {
-  return command_not_built("send_email_batch_cmd");
-}
 
 }  // namespace kestrova

@@ -40,8 +40,9 @@ Status open_path_cmd(const std::string& path);
 Status open_external_url_cmd(const std::string& url);
 Status open_zalo_support_cmd();
 
-// Asynchronous.
-Result<BatchSendResult> deploy_netlify_site_cmd(const NetlifyDeployPayload& payload);
+// Asynchronous.  The deploy takes its payload by value: the page moves on
+// into the packing without a copy.
+Result<BatchSendResult> deploy_netlify_site_cmd(NetlifyDeployPayload payload);
 Result<BatchSendResult> send_zalo_batch_cmd(const ZaloBatchPayload& payload);
 Result<BatchSendResult> send_email_batch_cmd(const EmailBatchPayload& payload);
 
