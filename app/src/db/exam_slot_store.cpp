@@ -135,6 +135,15 @@ Status set_exam_assignment(Database& db, int64_t campaign_id, int64_t position_i
   KESTROVA_TRY(require_exam_post_in_campaign(db, campaign_id, position_id, /*missing_ok=*/clears));
   if (clears) return run_exam_sql(db, "DELETE FROM exam_assignments WHERE position_id = ?1", position_id);
   KESTROVA_TRY(require_exam_staff_in_campaign(db, campaign_id, *staff_id, /*missing_ok=*/false));
+  // One person cannot be on two posts of one exam at once.
+  Result<int64_t> elsewhere = query_single_int(
+      db,
+      "SELECT count(*) FROM exam_assignments a JOIN exam_slot_positions p ON p.id = a.position_id "
+      "WHERE a.staff_id = ?1 AND a.position_id != ?2 "
+      "AND p.slot_id = (SELECT slot_id FROM exam_slot_positions WHERE id = ?2)",
+      *staff_id, position_id);
+  if (!elsewhere.ok()) return std::move(elsewhere).take_error();
+  if (*elsewhere > 0) return fail(std::string(kTwoPostsInOneSlotText));
   return run_exam_sql(db,
                       "INSERT INTO exam_assignments (campaign_id, position_id, staff_id, is_locked, "
                       "assigned_by_auto) VALUES (?1, ?2, ?3, ?4, 0) ON CONFLICT(position_id) DO UPDATE SET "

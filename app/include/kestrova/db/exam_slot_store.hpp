@@ -25,6 +25,7 @@ inline constexpr std::string_view kLockedSlotEditText =
     "Đợt thi đang ở trạng thái Chốt khóa. Vui lòng mở khóa trước khi chỉnh sửa lịch thi.";
 inline constexpr std::string_view kLockedAssignText =
     "Đợt thi đã Chốt khóa. Hãy mở khóa hoặc dùng chức năng Thay thế đột xuất.";
+inline constexpr std::string_view kTwoPostsInOneSlotText = "Cán bộ này đã có vị trí khác trong cùng ca thi.";
 inline constexpr std::string_view kLockedClearText = "Đợt thi đang Chốt khóa, không thể xóa phân công.";
 
 // Saves the slot and its posts in one transaction and answers the slot's id
@@ -43,7 +44,8 @@ Status delete_exam_slot(Database& db, int64_t campaign_id, int64_t slot_id);
 
 // Puts a staff member on a post by hand (manual, pinned or not), or clears
 // the post when `staff_id` is none or below 1.  An assignment already on the
-// post keeps its id.
+// post keeps its id.  A staff member who holds another post of the same
+// exam slot is refused.
 Status set_exam_assignment(Database& db, int64_t campaign_id, int64_t position_id,
                            std::optional<int64_t> staff_id, bool pinned);
 
