@@ -10,11 +10,16 @@
 // as in a real first solve).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "kestrova/diagnostics/bottleneck_heatmap.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
+#include "kestrova/diagnostics/move_planner.hpp"
 #include "kestrova/diagnostics/validate_pcgd.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
@@ -219,6 +224,127 @@ void BM_MinimalRelaxations(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(suggest_minimal_relaxations(project));
 }
 BENCHMARK(BM_MinimalRelaxations)->Unit(benchmark::kMicrosecond);
+
+// Requests of the move planner on the solved school, chosen once by what
+// they lead to.
+struct PlannerRequest {
+  std::vector<int64_t> slots;
+  uint8_t day = 0, session = 0, period = 0;
+};
+
+bool is_swap(const std::vector<MovePreview>& plans) {
+  return plans[0].feasible && plans[0].moves.size() == 2;
+}
+
+// A single period dropped on a cell of another day, answered by a swap.
+const PlannerRequest& plain_swap() {
+  static const PlannerRequest request = [] {
+    const ProjectData& project = solved_school();
+    for (size_t i = 0; i < project.schedule_slots.size(); i += 7) {
+      const ScheduleSlot& slot = project.schedule_slots[i];
+      PlannerRequest r{{slot.id}, static_cast<uint8_t>((slot.day + 1) % 6), slot.session, slot.period};
+      if (is_swap(suggest_swap_chain_options(project, r.slots, r.day, r.session, r.period, 5))) return r;
+    }
+    return PlannerRequest{};
+  }();
+  return request;
+}
+
+// Three periods of one class in a row of one session dragged to another
+// day, answered with a plan.
+const PlannerRequest& multi_drag() {
+  static const PlannerRequest request = [] {
+    const ProjectData& project = solved_school();
+    std::map<std::tuple<int64_t, uint8_t, uint8_t>, std::vector<const ScheduleSlot*>> by_class_session;
+    std::unordered_map<int64_t, int64_t> class_of;
+    for (const Assignment& a : project.assignments) class_of[a.id] = a.class_id;
+    for (const ScheduleSlot& slot : project.schedule_slots)
+      if (slot.assignment_id)
+        by_class_session[{class_of[*slot.assignment_id], slot.day, slot.session}].push_back(&slot);
+    for (const auto& [key, slots] : by_class_session) {
+      if (slots.size() < 3 || slots[0]->period != 0) continue;
+      PlannerRequest r{{slots[0]->id, slots[1]->id, slots[2]->id},
+                       static_cast<uint8_t>((std::get<1>(key) + 2) % 6),
+                       std::get<2>(key),
+                       0};
+      if (suggest_swap_chain_options(project, r.slots, r.day, r.session, r.period, 5)[0].feasible) return r;
+    }
+    return PlannerRequest{};
+  }();
+  return request;
+}
+
+// A school whose classes have every cell of the week filled, and class 1
+// held by an exception in the first cell of Monday: when its lesson there
+// is dragged elsewhere, no lesson of the class can ever take a free cell,
+// so every chain displaces one more lesson until the bounds stop both
+// passes.
+const ProjectData& full_school() {
+  static const ProjectData project = [] {
+    ProjectData school = sixty_class_school();
+    school.assignments.clear();
+    school.combined_assignments.clear();
+    school.blocked_slots.clear();
+    school.exceptions.clear();
+    school.subject_constraints.clear();
+    int64_t id = 1;
+    for (int64_t c = 0; c < 60; ++c) {
+      for (int64_t cell = 0; cell < 60; ++cell, ++id) {
+        Assignment assignment;
+        assignment.id = id;
+        assignment.class_id = c + 1;
+        assignment.subject_id = cell % 12 + 1;
+        assignment.teacher_id = (c + 61 * cell) % 120 + 1;  // no teacher twice in one cell
+        assignment.periods_per_week = 1;
+        school.assignments.push_back(assignment);
+        ScheduleSlot slot;
+        slot.id = id;
+        slot.assignment_id = id;
+        slot.day = static_cast<uint8_t>(cell / 10);
+        slot.session = static_cast<uint8_t>(cell % 10 / 5);
+        slot.period = static_cast<uint8_t>(cell % 5);
+        school.schedule_slots.push_back(slot);
+      }
+    }
+    ExceptionItem held;
+    held.name = "Sinh hoạt";
+    held.target_type = "class";
+    held.target_id = 1;
+    school.exceptions.push_back(held);
+    return school;
+  }();
+  return project;
+}
+
+void run_planner(benchmark::State& bench, const PlannerRequest& request,
+                 const ProjectData& project = solved_school()) {
+  if (request.slots.empty()) {
+    bench.SkipWithError("no such request in the generated school");
+    return;
+  }
+  size_t moves = 0;
+  bool feasible = false;
+  for (auto _ : bench) {
+    std::vector<MovePreview> plans =
+        suggest_swap_chain_options(project, request.slots, request.day, request.session, request.period, 5);
+    moves = plans[0].moves.size();
+    feasible = plans[0].feasible;
+    benchmark::DoNotOptimize(plans);
+  }
+  bench.counters["moves"] = static_cast<double>(moves);
+  bench.counters["feasible"] = feasible ? 1 : 0;
+}
+
+void BM_MovePlannerPlainSwap(benchmark::State& bench) { run_planner(bench, plain_swap()); }
+BENCHMARK(BM_MovePlannerPlainSwap)->Unit(benchmark::kMillisecond);
+
+void BM_MovePlannerMultiLessonDrag(benchmark::State& bench) { run_planner(bench, multi_drag()); }
+BENCHMARK(BM_MovePlannerMultiLessonDrag)->Unit(benchmark::kMillisecond);
+
+void BM_MovePlannerBothPassesExhausted(benchmark::State& bench) {
+  run_planner(bench, PlannerRequest{{1}, 1, 0, 0}, full_school());
+}
+BENCHMARK(BM_MovePlannerBothPassesExhausted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrova

@@ -21,6 +21,8 @@ TEST(DiagnosticsCommands, RefuseWithoutAnOpenProject) {
   EXPECT_EQ(diagnose_timetable_cmd(state).error(), kNoProjectOpenText);
   EXPECT_EQ(compute_bottleneck_heatmap_cmd(state).error(), kNoProjectOpenText);
   EXPECT_EQ(suggest_minimal_relaxations_cmd(state).error(), kNoProjectOpenText);
+  EXPECT_EQ(suggest_swap_chain_cmd(state, {1, -2}, 255, 0, 0).error(), kNoProjectOpenText);
+  EXPECT_EQ(suggest_swap_chain_options_cmd(state, {}, 0, 0, 0, std::nullopt).error(), kNoProjectOpenText);
 }
 
 // One class with a mathematics lesson that nobody teaches.
@@ -84,6 +86,17 @@ TEST(DiagnosticsCommands, TimetableReportsReadTheStoredProject) {
   Result<std::vector<RelaxationSuggestion>> relaxations = suggest_minimal_relaxations_cmd(state);
   ASSERT_TRUE(relaxations.ok()) << relaxations.error();
   EXPECT_TRUE(relaxations->empty());  // nothing to relax: no teacher, no rule
+
+  // Nothing is placed: the planner refuses as an answer, not an error.
+  Result<std::vector<MovePreview>> options =
+      suggest_swap_chain_options_cmd(state, {5}, 0, 0, 0, std::nullopt);
+  ASSERT_TRUE(options.ok()) << options.error();
+  ASSERT_EQ(options->size(), 1u);
+  EXPECT_FALSE((*options)[0].feasible);
+  EXPECT_EQ((*options)[0].warnings, std::vector<std::string>{"Không tìm thấy tiết học được chọn."});
+  Result<MovePreview> best = suggest_swap_chain_cmd(state, {5}, 255, 0, 0);
+  ASSERT_TRUE(best.ok()) << best.error();
+  EXPECT_EQ(best->summary, "Vị trí đích không hợp lệ.");
 }
 
 }  // namespace

@@ -11,15 +11,6 @@ namespace kestrova {
 Result<QualityBreakdown> evaluate_timetable_health_cmd(AppState&) {
   return command_not_built("evaluate_timetable_health_cmd");
 }
-Result<MovePreview> suggest_swap_chain_cmd(AppState&, const std::vector<int64_t>&, uint8_t, uint8_t,
-                                           uint8_t) {
-  return command_not_built("suggest_swap_chain_cmd");
-}
-Result<std::vector<MovePreview>> suggest_swap_chain_options_cmd(AppState&, const std::vector<int64_t>&,
-                                                                uint8_t, uint8_t, uint8_t,
-                                                                std::optional<uint64_t>) {
-  return command_not_built("suggest_swap_chain_options_cmd");
-}
 Result<ProjectData> apply_swap_with_constraints_cmd(AppState&, const std::vector<ScheduleSlot>&,
                                                     const std::vector<BrokenConstraint>&) {
   return command_not_built("apply_swap_with_constraints_cmd");
