@@ -341,8 +341,9 @@ void expect_no_clash(const ProjectData& project, const MovePreview& plan) {
     ASSERT_TRUE(assignment);
     const auto cell = cells[slot.id];
     EXPECT_TRUE(taken.insert({'c', assignment->class_id, cell}).second) << plan.summary;
-    if (assignment->teacher_id)
+    if (assignment->teacher_id) {
       EXPECT_TRUE(taken.insert({'t', *assignment->teacher_id, cell}).second) << plan.summary;
+    }
   }
 }
 
