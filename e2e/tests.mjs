@@ -296,6 +296,53 @@ const tests = [
     },
   ],
   [
+    "the window reads a call's argument text as the headless runner does",
+    async (session) => {
+      // Raw messages, past the page's client: a key given twice, a
+      // structured copy instead of the text, and a malformed shell-operation
+      // text.  Each is answered, none is read as empty.
+      const answers = await session.runAsync(`
+        const receiver = window.__KESTROVA_BRIDGE__;
+        const original = receiver.settle;
+        const seen = new Map();
+        receiver.settle = (id, ok, text) => (id >= 900000 ? seen.set(id, { ok, text }) : original(id, ok, text));
+        const post = (message) => window.webkit.messageHandlers.kestrova.postMessage(message);
+        post({ id: 900001, cmd: "get_recent_files_meta_cmd", args: '{"paths":[],"paths":["a.qvt"]}' });
+        post({ id: 900002, cmd: "get_recent_files_meta_cmd", args: { paths: [] } });
+        post({ id: 900003, cmd: "app|version", args: "{broken" });
+        post({ id: 900004, cmd: "get_recent_files_meta_cmd", args: ' { "paths" : [ ] } ' });
+        for (let i = 0; i < 100 && seen.size < 4; i++) await new Promise((resolve) => setTimeout(resolve, 20));
+        receiver.settle = original;
+        return Object.fromEntries(seen);`);
+      const headless = spawnSync(join(binary, "..", "kestrova-invoke"), [], {
+        input: '{"cmd":"get_recent_files_meta_cmd","args":{"paths":[],"paths":["a.qvt"]}}\n',
+        encoding: "utf8",
+      });
+      // Both refuse; the window's refusal names the argument, as the
+      // dispatcher's reader words it.
+      assertEqual(JSON.parse(headless.stdout).ok, false, "headless answer to a repeated key");
+      assertEqual(
+        answers["900001"],
+        {
+          ok: false,
+          text: "invalid args `paths` for command `get_recent_files_meta_cmd`: duplicate field `paths`",
+        },
+        "repeated key in the window",
+      );
+      assertEqual(
+        answers["900002"],
+        { ok: false, text: 'Lời gọi "get_recent_files_meta_cmd" gửi tham số không phải dạng văn bản JSON.' },
+        "structured arguments",
+      );
+      assertEqual(answers["900003"].ok, false, "malformed operation arguments");
+      assert(
+        answers["900003"].text.startsWith('Tham số của thao tác "app|version" không đọc được: '),
+        `malformed operation: ${answers["900003"].text}`,
+      );
+      assertEqual(answers["900004"], { ok: true, text: "[]" }, "argument text with spacing");
+    },
+  ],
+  [
     "an asynchronous command answers from its worker while the page keeps working",
     async (session) => {
       await session.run(INSTALL_PROBE);

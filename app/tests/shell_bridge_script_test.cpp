@@ -22,11 +22,68 @@ TEST(ShellBridgeScript, OnlyTheEmbeddedInterfaceIsAnInterfacePage) {
 
 TEST(ShellBridgeScript, ReadsAPostedMessage) {
   auto message =
-      parse_bridge_message(R"({"id":7,"cmd":"get_recent_files_meta_cmd","args":{"paths":["a.qvt"]}})");
+      parse_bridge_message(R"({"id":7,"cmd":"get_recent_files_meta_cmd","args":"{\"paths\":[\"a.qvt\"]}"})");
   ASSERT_TRUE(message.ok()) << message.error();
   EXPECT_EQ(message->id, 7);
   EXPECT_EQ(message->cmd, "get_recent_files_meta_cmd");
   EXPECT_EQ(message->args_json, R"({"paths":["a.qvt"]})");
+  EXPECT_FALSE(message->refusal.has_value());
+}
+
+// The argument text goes on exactly as posted: spacing, key order and a
+// key given twice all reach the dispatcher, whose reader refuses the last.
+TEST(ShellBridgeScript, HandsTheArgumentTextOnUnread) {
+  const std::string_view texts[] = {
+      R"({ "path" : "a.qvt",  "password": null })",
+      R"({"item":{"id":1,"id":2}})",
+      R"({"table":"rooms","table":"classes"})",
+      "not json at all",
+  };
+  for (std::string_view text : texts) {
+    nlohmann::json posted = {{"id", 3}, {"cmd", "open_project_cmd"}, {"args", std::string(text)}};
+    auto message = parse_bridge_message(posted.dump());
+    ASSERT_TRUE(message.ok()) << text;
+    EXPECT_EQ(message->args_json, text);
+    EXPECT_FALSE(message->refusal.has_value()) << text;
+  }
+}
+
+// A message that names its call but carries a structured copy instead of
+// the text is answered with a refusal, so the page's call settles.
+TEST(ShellBridgeScript, ArgumentsThatAreNotTextAreRefusedWithAnAnswer) {
+  for (std::string_view text :
+       {R"({"id":4,"cmd":"open_project_cmd","args":{"path":"a.qvt"}})",
+        R"({"id":4,"cmd":"open_project_cmd","args":[1]})", R"({"id":4,"cmd":"open_project_cmd","args":5})"}) {
+    auto message = parse_bridge_message(text);
+    ASSERT_TRUE(message.ok()) << text;
+    EXPECT_EQ(message->id, 4);
+    ASSERT_TRUE(message->refusal.has_value()) << text;
+    EXPECT_EQ(*message->refusal, "Lời gọi \"open_project_cmd\" gửi tham số không phải dạng văn bản JSON.");
+  }
+}
+
+TEST(ShellBridgeScript, OperationArgumentsAreReadStrictly) {
+  auto read = read_operation_args("dialog|open", R"({"directory":true,"title":"Chọn"})");
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_EQ((*read)["directory"], true);
+  EXPECT_EQ(read_operation_args("app|version", "{}")->size(), 0u);
+
+  struct Case {
+    std::string_view text;
+    std::string_view starts;
+  };
+  const Case refused[] = {
+      {"{broken", "Tham số của thao tác \"dialog|open\" không đọc được: "},
+      {"", "Tham số của thao tác \"dialog|open\" không đọc được: "},
+      {R"({"directory":true,"directory":false})", "Tham số của thao tác \"dialog|open\" không đọc được: "},
+      {"[1,2]", "Tham số của thao tác \"dialog|open\" phải là một đối tượng JSON."},
+      {"null", "Tham số của thao tác \"dialog|open\" phải là một đối tượng JSON."},
+  };
+  for (const Case& c : refused) {
+    auto result = read_operation_args("dialog|open", c.text);
+    ASSERT_FALSE(result.ok()) << c.text;
+    EXPECT_TRUE(result.error().starts_with(c.starts)) << c.text << " -> " << result.error();
+  }
 }
 
 TEST(ShellBridgeScript, MissingOrNullArgumentsAreTheEmptyObject) {
@@ -51,7 +108,6 @@ TEST(ShellBridgeScript, RefusesMalformedMessages) {
       {R"({"id":1.5,"cmd":"x"})", "bridge message without an integer `id`"},
       {R"({"id":1})", "bridge message without a command name `cmd`"},
       {R"({"id":1,"cmd":""})", "bridge message without a command name `cmd`"},
-      {R"({"id":1,"cmd":"x","args":[1]})", "bridge message `args` is not a JSON object"},
   };
   for (const Case& c : cases) {
     auto message = parse_bridge_message(c.text);

@@ -31,6 +31,19 @@ check "answer count" "2" "$(printf '%s\n' "$answers" | wc -l)"
 printf '%s\n' "$answers" | grep -qx '{"ok":true,"value":null}'
 printf '%s\n' "$answers" | grep -qx '{"ok":false,"error":"invalid args `payload` for command `send_zalo_batch_cmd`: command send_zalo_batch_cmd missing required key payload"}'
 
+# The description carries argument keys and types from the table and the
+# records' fields with their presence.
+described="$("$invoke" --describe | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+rows = {c["name"]: c for c in d["commands"]}
+open_args = [(a["key"], a["required"], a["type"]["type"]) for a in rows["open_project_cmd"]["arguments"]]
+school = {f["key"]: f["presence"] for f in d["records"]["SchoolInfo"]["fields"]}
+print(len(rows), open_args, rows["open_project_cmd"]["result"], school["hasEvening"], school["name"],
+      rows["start_background_solve_cmd"]["form"], rows["flush_project_cmd"]["result"]["type"])
+')"
+check "describe" "118 [('path', True, 'text'), ('password', False, 'optional')] {'type': 'record', 'name': 'ProjectData'} defaulted required asynchronous null" "$described"
+
 answer="$(echo '{"cmd":"no_such_cmd_at_all","args":{}}' | "$invoke")"
 check "unknown command" '{"ok":false,"error":"Command no_such_cmd_at_all not found"}' "$answer"
 

@@ -9,7 +9,10 @@
 // one run share one AppState, as in the window; asynchronous answers may
 // come after later lines and are all waited for before the program exits.
 //
-//   kestrova-invoke --list   prints every command name, one per line.
+//   kestrova-invoke --list       prints every command name, one per line.
+//   kestrova-invoke --describe   prints the command table as JSON: every
+//                                command's argument keys and types, its
+//                                answer's type and the records' fields.
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "describe.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/json/json_text.hpp"
 #include "kestrova/json/json_writer.hpp"
@@ -103,9 +107,13 @@ int list_commands() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--list") return list_commands();
+  if (argc == 2 && std::string_view(argv[1]) == "--list") return list_commands();
+  if (argc == 2 && std::string_view(argv[1]) == "--describe") {
+    std::cout << kestrova::invoke::describe_commands_json() << '\n';
+    return 0;
+  }
   if (argc > 1) {
-    std::cerr << "usage: kestrova-invoke [--list]  (calls as JSON lines on standard input)\n";
+    std::cerr << "usage: kestrova-invoke [--list | --describe]  (calls as JSON lines on standard input)\n";
     return 2;
   }
 

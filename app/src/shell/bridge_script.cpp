@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "kestrova/json/json_text.hpp"
 #include "kestrova/json/json_value.hpp"
 
 namespace kestrova::shell {
@@ -31,11 +32,27 @@ Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
   BridgeMessage result;
   result.id = id->get<int64_t>();
   result.cmd = cmd->get<std::string>();
+  // The argument text is handed on untouched: reading it here and writing
+  // it again would quietly drop a repeated key that the dispatcher refuses.
   auto args = message.find("args");
   if (args == message.end() || args->is_null()) return result;
-  if (!args->is_object()) return fail("bridge message `args` is not a JSON object");
-  result.args_json = args->dump();
+  if (!args->is_string()) {
+    result.refusal = "Lời gọi \"" + result.cmd + "\" gửi tham số không phải dạng văn bản JSON.";
+    return result;
+  }
+  result.args_json = args->get<std::string>();
   return result;
+}
+
+Result<JsonValue> read_operation_args(std::string_view operation, std::string_view args_json) {
+  Result<JsonValue> parsed = parse_json_text(args_json);
+  if (!parsed.ok()) {
+    return fail("Tham số của thao tác \"" + std::string(operation) + "\" không đọc được: " + parsed.error());
+  }
+  if (!parsed->is_object()) {
+    return fail("Tham số của thao tác \"" + std::string(operation) + "\" phải là một đối tượng JSON.");
+  }
+  return std::move(parsed).value();
 }
 
 std::string js_string_literal(std::string_view text) {

@@ -1,7 +1,9 @@
 // The interface's one channel to the desktop shell.
 //
 // A call goes out as window.webkit.messageHandlers.kestrova.postMessage(
-// {id, cmd, args}); the shell answers later by calling
+// {id, cmd, args}), where args is the JSON text of the argument object: the
+// shell hands that text to the back end's one strict reader as it came,
+// instead of reading a structured copy of its own.  The shell answers later by calling
 // window.__KESTROVA_BRIDGE__.settle(id, ok, text), where text is the JSON of
 // the result when ok and the error text otherwise.  Events arrive through
 // window.__KESTROVA_BRIDGE__.emit(name, payloadJson).  Both answers and events
@@ -125,7 +127,7 @@ export function invoke<T = unknown>(name: string, args: Record<string, unknown> 
   return new Promise<T>((resolve, reject) => {
     pendingCalls.set(id, { resolve: resolve as (value: unknown) => void, reject });
     try {
-      handler.postMessage({ id, cmd: name, args: wireArgs(args) });
+      handler.postMessage({ id, cmd: name, args: JSON.stringify(wireArgs(args)) });
     } catch (error) {
       pendingCalls.delete(id);
       reject(error instanceof Error ? error.message : String(error));

@@ -10,14 +10,29 @@ interface SentMessage {
   args: Record<string, unknown>;
 }
 
+interface PostedMessage {
+  id: number;
+  cmd: string;
+  args: unknown;
+}
+
 let sent: SentMessage[];
+let posted: PostedMessage[];
 let bridge: Bridge;
+
+// Records each message as posted and, for the checks below, its argument
+// text read back into an object.
+function recordMessage(message: unknown): void {
+  const raw = message as PostedMessage;
+  posted.push(raw);
+  sent.push({ id: raw.id, cmd: raw.cmd, args: JSON.parse(raw.args as string) });
+}
 
 function installFakeShell(postMessage?: (message: unknown) => void): void {
   window.webkit = {
     messageHandlers: {
       kestrova: {
-        postMessage: postMessage ?? ((message: unknown) => void sent.push(message as SentMessage)),
+        postMessage: postMessage ?? recordMessage,
       },
     },
   };
@@ -33,6 +48,7 @@ function shellEmits(event: string, payload: unknown): void {
 
 beforeEach(async () => {
   sent = [];
+  posted = [];
   installFakeShell();
   vi.resetModules();
   bridge = await import("../../src/shell/bridge");
@@ -47,6 +63,11 @@ describe("invoke", () => {
   it("posts the id, command name and arguments to the shell", () => {
     void bridge.invoke("get_recent_files_meta_cmd", { paths: ["a.qvt"] });
     expect(sent).toEqual([{ id: 1, cmd: "get_recent_files_meta_cmd", args: { paths: ["a.qvt"] } }]);
+  });
+
+  it("posts the arguments as JSON text, which the shell hands on unread", () => {
+    void bridge.invoke("open_project_cmd", { path: "/tmp/Trường.qvt", password: null });
+    expect(posted).toEqual([{ id: 1, cmd: "open_project_cmd", args: '{"path":"/tmp/Trường.qvt","password":null}' }]);
   });
 
   it("sends a left-out parameter as null, never omitted", () => {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kestrova/json/codec.hpp"
@@ -28,6 +29,7 @@ struct MergeAnswer {
 
 template <>
 struct JsonCodec<MergeAnswer> {
+  using Elements = std::tuple<MergeResult, ProjectData>;
   static std::string_view expecting() { return "(struct MergeResult, struct ProjectData)"; }
   static void write(std::string& out, const MergeAnswer& answer) {
     out.push_back('[');

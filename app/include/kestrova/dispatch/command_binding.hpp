@@ -182,7 +182,8 @@ struct Binding {
   static void fill_specs(const std::string_view* keys, std::index_sequence<I...>) {
     ((specs[I] = ArgumentSpec{keys[I], !IsOptional<std::tuple_element_t<I, Values>>::value,
                               &type_text<std::tuple_element_t<I, Values>>,
-                              &sample_json<std::tuple_element_t<I, Values>>}),
+                              &sample_json<std::tuple_element_t<I, Values>>,
+                              &describe_type<std::tuple_element_t<I, Values>>}),
      ...);
   }
 
@@ -229,7 +230,9 @@ struct Binding {
   }
 
   static CommandRow row(std::string_view name, CommandFamily family, CommandForm form) {
-    return CommandRow{name, family, form, Traits::takes_state, specs, &result_text<Answer>, &run, &check};
+    return CommandRow{
+        name, family, form, Traits::takes_state, specs, &result_text<Answer>, &describe_type<Answer>,
+        &run, &check};
   }
 };
 

@@ -14,6 +14,7 @@
 
 #include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/json/json_value.hpp"
+#include "kestrova/json/type_schema.hpp"
 
 namespace kestrova {
 
@@ -42,6 +43,9 @@ struct ArgumentSpec {
   bool required;                 // optional ones may be absent or null
   std::string (*type_text)();    // "text", "u8", "list of i64", "struct Room", ...
   std::string (*sample_json)();  // a JSON text its reader accepts
+  // Its shape as data (type_schema.hpp); records it meets go into the
+  // catalogue.
+  JsonValue (*describe)(TypeCatalog& catalog);
 };
 
 // An argument that fails whatever its value: the text gave a key twice in
@@ -73,6 +77,8 @@ struct CommandRow {
   // What a success answers: "struct ProjectData", "list of struct
   // BackupEntry", "optional struct BackupEntry", "text", "null", ...
   std::string (*result_text)();
+  // The same answer's shape as data, for the generated interface client.
+  JsonValue (*describe_result)(TypeCatalog& catalog);
   // Decodes the arguments in order, calls the handler, encodes its answer.
   CommandReply (*run)(const CommandRow& row, AppState& state, const CallArguments& args);
   // Decodes the arguments in order and stops there.

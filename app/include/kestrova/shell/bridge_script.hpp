@@ -1,16 +1,21 @@
 // bridge_script.hpp - the texts that travel over the script bridge.
 //
-// The page posts {id, cmd, args}; the shell answers by evaluating a short
-// script that calls the page's receiver.  The answer's text travels as a
+// The page posts {id, cmd, args}, where args is the JSON text of the
+// argument object; the shell answers by evaluating a short script that calls
+// the page's receiver.  The argument text reaches the dispatcher exactly as
+// the page wrote it, so the window and the headless runner read a call with
+// the one strict reader (a key given twice is refused in both).  The answer's text travels as a
 // JavaScript string literal and the page decodes it, so no result or error
 // text is ever parsed as code.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/json/json_value.hpp"
 #include "kestrova/util/result.hpp"
 
 namespace kestrova::shell {
@@ -25,11 +30,20 @@ bool is_interface_uri(std::string_view uri);
 struct BridgeMessage {
   int64_t id = 0;
   std::string cmd;
-  std::string args_json = "{}";  // always a JSON object
+  std::string args_json = "{}";  // the argument text as posted, unread
+  // Set when the message names its call but its `args` is not a text:
+  // the call is answered with this and runs nothing.
+  std::optional<std::string> refusal;
 };
 
-// Reads a posted message given as JSON text.
+// Reads a posted message given as JSON text.  Fails only when there is no
+// call to answer (no integer id or no command name).
 Result<BridgeMessage> parse_bridge_message(std::string_view json_text);
+
+// The argument object of a shell operation ("dialog|open", ...), read with
+// the same strict reader as a command's: text that is not a JSON object, or
+// that gives a key twice, is refused with a text naming the operation.
+Result<JsonValue> read_operation_args(std::string_view operation, std::string_view args_json);
 
 // `text` as a double-quoted JavaScript string literal (also valid JSON).
 std::string js_string_literal(std::string_view text);

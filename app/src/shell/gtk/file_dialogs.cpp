@@ -20,12 +20,6 @@ struct DialogCall {
   bool multiple = false;
 };
 
-JsonValue parse_args(const std::string& args_json) {
-  JsonValue args = JsonValue::parse(args_json, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) return JsonValue::object();
-  return args;
-}
-
 std::string text_arg(const JsonValue& args, const char* key) {
   auto member = args.find(key);
   if (member == args.end() || !member->is_string()) return "";
@@ -109,9 +103,8 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(dialog);
 }
 
-void show_file_dialog(Shell& shell, int64_t id, const std::string& args_json, GtkFileChooserAction action,
+void show_file_dialog(Shell& shell, int64_t id, const JsonValue& args, GtkFileChooserAction action,
                       const char* default_title, const char* accept_label) {
-  JsonValue args = parse_args(args_json);
   std::string title = text_arg(args, "title");
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       title.empty() ? default_title : title.c_str(), GTK_WINDOW(shell.window), action, accept_label, "Hủy");
@@ -139,21 +132,20 @@ void on_message_response(GtkDialog* dialog, gint, gpointer data) {
 
 }  // namespace
 
-void show_open_dialog(Shell& shell, int64_t id, const std::string& args_json) {
-  bool directory = flag_arg(parse_args(args_json), "directory");
+void show_open_dialog(Shell& shell, int64_t id, const JsonValue& args) {
+  bool directory = flag_arg(args, "directory");
   if (directory) {
-    show_file_dialog(shell, id, args_json, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Chọn thư mục", "Chọn");
+    show_file_dialog(shell, id, args, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Chọn thư mục", "Chọn");
     return;
   }
-  show_file_dialog(shell, id, args_json, GTK_FILE_CHOOSER_ACTION_OPEN, "Mở tệp", "Mở");
+  show_file_dialog(shell, id, args, GTK_FILE_CHOOSER_ACTION_OPEN, "Mở tệp", "Mở");
 }
 
-void show_save_dialog(Shell& shell, int64_t id, const std::string& args_json) {
-  show_file_dialog(shell, id, args_json, GTK_FILE_CHOOSER_ACTION_SAVE, "Lưu tệp", "Lưu");
+void show_save_dialog(Shell& shell, int64_t id, const JsonValue& args) {
+  show_file_dialog(shell, id, args, GTK_FILE_CHOOSER_ACTION_SAVE, "Lưu tệp", "Lưu");
 }
 
-void show_message_dialog(Shell& shell, int64_t id, const std::string& args_json) {
-  JsonValue args = parse_args(args_json);
+void show_message_dialog(Shell& shell, int64_t id, const JsonValue& args) {
   std::string kind = text_arg(args, "kind");
   GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
                         : kind == "warning" ? GTK_MESSAGE_WARNING

@@ -25,22 +25,36 @@ void evaluate(Shell& shell, const std::string& script) {
 }
 
 void handle_message(Shell& shell, const BridgeMessage& message) {
+  if (message.refusal) {
+    send_reply(shell, message.id, fail(*message.refusal));
+    return;
+  }
   if (!is_shell_operation_name(message.cmd)) {
     dispatch_command(*shell.state, message.cmd, message.args_json, reply_on_main(shell, message.id));
     return;
   }
   // The test-only operations exist only in a shell started for automation.
-  if (shell.automation && std::string_view(message.cmd).starts_with(kAutomationModule)) {
-    run_automation_operation(shell, std::string_view(message.cmd).substr(kAutomationModule.size()),
-                             message.id, message.args_json);
-    return;
-  }
-  auto operation = authorize_shell_operation(message.cmd);
+  bool automation = shell.automation && std::string_view(message.cmd).starts_with(kAutomationModule);
+  Result<ShellOperation> operation =
+      automation ? Result<ShellOperation>(ShellOperation{}) : authorize_shell_operation(message.cmd);
   if (!operation) {
     send_reply(shell, message.id, std::move(operation).take_error());
     return;
   }
-  run_shell_operation(shell, *operation, message.id, message.args_json);
+  // A malformed argument text is refused, never taken as "no arguments":
+  // a dialog or an exit code would otherwise run with defaults nobody asked
+  // for.
+  Result<JsonValue> args = read_operation_args(message.cmd, message.args_json);
+  if (!args) {
+    send_reply(shell, message.id, std::move(args).take_error());
+    return;
+  }
+  if (automation) {
+    run_automation_operation(shell, std::string_view(message.cmd).substr(kAutomationModule.size()),
+                             message.id, *args);
+    return;
+  }
+  run_shell_operation(shell, *operation, message.id, *args);
 }
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {

@@ -73,15 +73,14 @@ void send_event(Shell& shell, std::string_view name, std::string_view payload_js
 // A reply callback that may be called on any thread.
 ReplyCallback reply_on_main(Shell& shell, int64_t id);
 
-// Shell operations ("module|operation") already authorised.
-void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id,
-                         const std::string& args_json);
-void run_automation_operation(Shell& shell, std::string_view operation, int64_t id,
-                              const std::string& args_json);
+// Shell operations ("module|operation") already authorised, with their
+// argument object already read (read_operation_args).
+void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id, const JsonValue& args);
+void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args);
 
 // File dialogs; they answer `id` when the user closes them.
-void show_open_dialog(Shell& shell, int64_t id, const std::string& args_json);
-void show_save_dialog(Shell& shell, int64_t id, const std::string& args_json);
-void show_message_dialog(Shell& shell, int64_t id, const std::string& args_json);
+void show_open_dialog(Shell& shell, int64_t id, const JsonValue& args);
+void show_save_dialog(Shell& shell, int64_t id, const JsonValue& args);
+void show_message_dialog(Shell& shell, int64_t id, const JsonValue& args);
 
 }  // namespace kestrova::shell

@@ -22,12 +22,6 @@ namespace {
 constexpr long kDefaultCheckTimeoutMs = 10000;
 constexpr long kDownloadTimeoutMs = 10 * 60 * 1000;
 
-JsonValue parse_args(const std::string& args_json) {
-  JsonValue args = JsonValue::parse(args_json, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) return JsonValue::object();
-  return args;
-}
-
 void reply_json(Shell& shell, int64_t id, const JsonValue& value) { send_reply(shell, id, value.dump()); }
 
 void reply_null(Shell& shell, int64_t id) { send_reply(shell, id, std::string("null")); }
@@ -177,12 +171,10 @@ void process_restart(Shell& shell, int64_t id) {
 
 }  // namespace
 
-void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id,
-                         const std::string& args_json) {
+void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id, const JsonValue& args) {
   const AppConfig& config = app_config();
   std::string_view module = operation.module;
   std::string_view name = operation.operation;
-  JsonValue args = parse_args(args_json);
   if (module == "app") {
     if (name == "version") return reply_json(shell, id, std::string(config.version));
     if (name == "name") return reply_json(shell, id, std::string(config.product_name));
@@ -199,9 +191,9 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
     return reply_null(shell, id);
   }
   if (module == "dialog") {
-    if (name == "open") return show_open_dialog(shell, id, args_json);
-    if (name == "save") return show_save_dialog(shell, id, args_json);
-    if (name == "message") return show_message_dialog(shell, id, args_json);
+    if (name == "open") return show_open_dialog(shell, id, args);
+    if (name == "save") return show_save_dialog(shell, id, args);
+    if (name == "message") return show_message_dialog(shell, id, args);
   }
   if (module == "process") {
     if (name == "exit") return process_exit(shell, id, args);
@@ -221,9 +213,7 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
 // end-to-end tests drive paths whose real trigger needs a whole project.
 // `emit_event` raises events through the state's sink from a worker thread,
 // exactly the way the background solve does.
-void run_automation_operation(Shell& shell, std::string_view operation, int64_t id,
-                              const std::string& args_json) {
-  JsonValue args = parse_args(args_json);
+void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args) {
   if (operation == "emit_event") {
     std::string name = args.value("event", std::string());
     JsonValue payloads = args.value("payloads", JsonValue::array());

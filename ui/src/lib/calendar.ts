@@ -1,0 +1,144 @@
+// The school's calendar as the pages read it: the sessions in use, the
+// clock times of periods, exceptions at a cell and the grade's level.
+import type { ExceptionItem, GradeInfo, PeriodTimeRange, ProjectData, SchoolInfo } from "../commands/generated";
+
+export interface SessionInUse {
+  session: number;
+  periods: number;
+}
+
+// Morning, afternoon and evening, each when the school teaches it and it
+// has periods (an unset evening count means 3).
+export function sessionsInUse(info: SchoolInfo): SessionInUse[] {
+  const sessions: SessionInUse[] = [];
+  if (info.hasMorning && info.morningPeriods > 0) sessions.push({ session: 0, periods: info.morningPeriods });
+  if (info.hasAfternoon && info.afternoonPeriods > 0) sessions.push({ session: 1, periods: info.afternoonPeriods });
+  const evening = info.eveningPeriods ?? 3;
+  if (info.hasEvening && evening > 0) sessions.push({ session: 2, periods: evening });
+  return sessions;
+}
+
+export function levelOfGrade(grade: number): "tieu_hoc" | "thcs" | "thpt" {
+  if (grade <= 5) return "tieu_hoc";
+  if (grade <= 9) return "thcs";
+  return "thpt";
+}
+
+// "7:05" -> 425; anything but one- or two-digit hour 0-23 and minute 0-59
+// has no value.
+export function clockToMinutes(text: string): number | null {
+  const match = /^(\d{1,2}):(\d{1,2})$/.exec(text.trim());
+  if (!match) return null;
+  const hour = Number(match[1]);
+  const minute = Number(match[2]);
+  if (hour > 23 || minute > 59) return null;
+  return hour * 60 + minute;
+}
+
+function complete(range: PeriodTimeRange | undefined): PeriodTimeRange | undefined {
+  return range && range.start && range.end ? range : undefined;
+}
+
+// The grade's own time, else its level's, else the school's.
+export function periodClockTime(
+  info: SchoolInfo,
+  grade: GradeInfo | undefined,
+  session: number,
+  period: number,
+): PeriodTimeRange | undefined {
+  const key = `${session}_${period}`;
+  const own = complete(grade?.periodTimes?.[key]);
+  if (own) return own;
+  if (grade) {
+    const level = complete(info.levelPeriodTimes?.[levelOfGrade(grade.gradeNumber)]?.[key]);
+    if (level) return level;
+  }
+  return complete(info.periodTimes?.[key]);
+}
+
+export interface TimedCell {
+  grade: GradeInfo | undefined;
+  session: number;
+  period: number;
+}
+
+export interface TimeOverlap {
+  overlaps: boolean;
+  first?: PeriodTimeRange;
+  second?: PeriodTimeRange;
+}
+
+export function timeOverlap(info: SchoolInfo, a: TimedCell, b: TimedCell): TimeOverlap {
+  const first = periodClockTime(info, a.grade, a.session, a.period);
+  const second = periodClockTime(info, b.grade, b.session, b.period);
+  if (a.session === b.session && a.period === b.period) return { overlaps: true, first, second };
+  if (!first || !second) return { overlaps: false, first, second };
+  const [s1, e1, s2, e2] = [first.start, first.end, second.start, second.end].map(clockToMinutes);
+  if (s1 === null || e1 === null || s2 === null || e2 === null || e1 <= s1 || e2 <= s2) {
+    return { overlaps: false, first, second };
+  }
+  return { overlaps: s1 < e2 && s2 < e1, first, second };
+}
+
+function clockText(minutes: number): string {
+  const hour = Math.floor(minutes / 60);
+  const minute = minutes % 60;
+  return `${String(hour).padStart(2, "0")}:${String(minute).padStart(2, "0")}`;
+}
+
+// Morning from 07:30 with 5-minute pauses (20 after the morning break),
+// afternoon from 13:30 with 5-minute pauses (15 after its break).
+export function defaultPeriodTimes(
+  periodMinutes: number,
+  morningCount: number,
+  afternoonCount: number,
+  morningBreakAfter: number,
+  afternoonBreakAfter: number,
+): Record<string, PeriodTimeRange> {
+  const times: Record<string, PeriodTimeRange> = {};
+  const fill = (session: number, start: number, count: number, breakAfter: number, longPause: number) => {
+    let at = start;
+    for (let i = 0; i < count; i++) {
+      times[`${session}_${i}`] = { start: clockText(at), end: clockText(at + periodMinutes) };
+      at += periodMinutes + (i + 1 === breakAfter ? longPause : 5);
+    }
+  };
+  fill(0, 7 * 60 + 30, morningCount, morningBreakAfter, 20);
+  fill(1, 13 * 60 + 30, afternoonCount, afternoonBreakAfter, 15);
+  return times;
+}
+
+export type ExceptionViewKind = "class" | "teacher" | "room" | "subject";
+
+// The first exception at exactly that cell that applies to the target.
+// Whole-school exceptions apply to classes, not to teachers.
+export function exceptionAt(
+  project: ProjectData,
+  viewKind: ExceptionViewKind,
+  targetId: number,
+  day: number,
+  session: number,
+  period: number,
+): ExceptionItem | undefined {
+  const atCell = (e: ExceptionItem) => e.day === day && e.session === session && e.period === period;
+  if (viewKind === "class") {
+    const groupId = project.classes.find((c) => c.id === targetId)?.groupId;
+    return project.exceptions.find(
+      (e) =>
+        atCell(e) &&
+        (e.targetType === "school" ||
+          (e.targetType === "class" && e.targetId === targetId) ||
+          (e.targetType === "class_group" && groupId != null && e.targetId === groupId)),
+    );
+  }
+  if (viewKind === "teacher") {
+    const groupId = project.teachers.find((t) => t.id === targetId)?.groupId;
+    return project.exceptions.find(
+      (e) =>
+        atCell(e) &&
+        ((e.targetType === "teacher" && e.targetId === targetId) ||
+          (e.targetType === "teacher_group" && groupId != null && e.targetId === groupId)),
+    );
+  }
+  return undefined;
+}

@@ -1,0 +1,39 @@
+// Accent-insensitive text matching, used by the command palette, the user
+// guide and every list filter: a planner types "nguyen van" and finds
+// "Nguyễn Văn", types "do" and finds "Đỗ".
+
+const COMBINING_MARKS = /[\u0300-\u036f]/g;
+
+// Canonical decomposition, combining marks removed, đ/Đ to d, lower case,
+// trimmed.
+export function foldAccents(text: string): string {
+  return text
+    .normalize("NFD")
+    .replace(COMBINING_MARKS, "")
+    .replace(/[đĐ]/g, "d")
+    .toLowerCase()
+    .trim();
+}
+
+function normalizeQuery(text: string): string {
+  return text.normalize("NFC").toLowerCase().trim();
+}
+
+export type MatchField = string | number | null | undefined;
+
+// True when the query is empty, or some non-empty field contains it as
+// typed (composed, lower case) or once both are folded.  Numbers are
+// compared through their text.
+export function matchesQuery(query: string, fields: readonly MatchField[]): boolean {
+  const normalized = normalizeQuery(query);
+  if (normalized === "") return true;
+  const folded = foldAccents(normalized);
+  for (const field of fields) {
+    if (field === null || field === undefined) continue;
+    const text = String(field);
+    if (text === "") continue;
+    if (normalizeQuery(text).includes(normalized)) return true;
+    if (foldAccents(text).includes(folded)) return true;
+  }
+  return false;
+}

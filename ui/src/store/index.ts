@@ -1,0 +1,33 @@
+// The application store: one zustand store made of slices.  createAppStore
+// takes the command client, so the tests build a store on a fake bridge.
+import { createStore, useStore } from "zustand";
+import { client as defaultClient, type CommandClient } from "../commands/client";
+import { createBusySlice } from "./busySlice";
+import { createNavigationSlice } from "./navigationSlice";
+import { createNoticeSlice } from "./noticeSlice";
+import { createProjectSlice } from "./projectSlice";
+import { createSolveSlice } from "./solveSlice";
+import type { AppStore } from "./types";
+import { createUndoSlice } from "./undoSlice";
+
+export type { AppStore, Notice, NoticeType, UndoEntry } from "./types";
+
+export function createAppStore(client: CommandClient) {
+  return createStore<AppStore>()((set, get) => {
+    const context = { set, get, client };
+    return {
+      ...createProjectSlice(context),
+      ...createNavigationSlice(context),
+      ...createNoticeSlice(context),
+      ...createBusySlice(context),
+      ...createUndoSlice(context),
+      ...createSolveSlice(context),
+    };
+  });
+}
+
+export const appStore = createAppStore(defaultClient);
+
+export function useAppStore<T>(selector: (state: AppStore) => T): T {
+  return useStore(appStore, selector);
+}

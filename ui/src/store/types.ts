@@ -1,0 +1,73 @@
+// The application store's shape: one state container in slices, each slice
+// owning its fields and the actions that change them.
+import type { ProjectData, ScheduleSlot, SolveResult } from "../commands/generated";
+import type { CommandClient } from "../commands/client";
+
+export type NoticeType = "success" | "error" | "info";
+
+export interface Notice {
+  type: NoticeType;
+  text: string;
+}
+
+export interface UndoEntry {
+  label: string;
+  timestamp: string; // local "HH:MM:SS"
+  slots: ScheduleSlot[];
+}
+
+export interface ProjectSlice {
+  project: ProjectData | null;
+  recentFiles: string[];
+  setProject: (next: ProjectData | null) => void;
+}
+
+export interface NavigationSlice {
+  activePage: string;
+  commandPaletteOpen: boolean;
+  setActivePage: (page: string) => void;
+  setCommandPaletteOpen: (open: boolean) => void;
+}
+
+export interface NoticeSlice {
+  toast: Notice | null;
+  showToast: (type: NoticeType, text: string) => void;
+  clearToast: () => void;
+}
+
+export interface BusySlice {
+  loading: boolean;
+  pendingCount: number;
+  setLoading: (flag: boolean) => void;
+  runAction: <T>(operation: () => Promise<T>, successText?: string) => Promise<T | null>;
+}
+
+export interface UndoSlice {
+  undoStack: UndoEntry[];
+  redoStack: UndoEntry[];
+  pushUndoSnapshot: (label?: string) => void;
+  pushUndoAndSaveSlots: (
+    slots: ScheduleSlot[],
+    placementRate: number | null,
+    qualityScore: number | null,
+    label?: string,
+  ) => Promise<void>;
+  undoSlots: () => Promise<void>;
+  redoSlots: () => Promise<void>;
+  jumpToUndoIndex: (index: number) => Promise<void>;
+}
+
+export interface SolveSlice {
+  lastSolveResult: SolveResult | null;
+  setLastSolveResult: (result: SolveResult | null) => void;
+}
+
+export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & SolveSlice;
+
+// What every slice is built from: zustand's set and get, and the command
+// client (a fake one in the tests).
+export interface SliceContext {
+  set: (partial: Partial<AppStore> | ((state: AppStore) => Partial<AppStore>)) => void;
+  get: () => AppStore;
+  client: CommandClient;
+}

@@ -1,0 +1,113 @@
+// The application store on a fake bridge: runAction, notices, the project
+// switch and the recent files.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createAppStore } from "../../src/store";
+import { FakeBridge, makeProject } from "../fakeBridge";
+
+let bridge: FakeBridge;
+
+beforeEach(() => {
+  localStorage.clear();
+  bridge = new FakeBridge();
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+describe("runAction", () => {
+  it("stays loading until the last of two overlapping calls ends", async () => {
+    const store = createAppStore(bridge.client());
+    const first = deferred<string>();
+    const second = deferred<string>();
+    const a = store.getState().runAction(() => first.promise);
+    const b = store.getState().runAction(() => second.promise);
+    expect(store.getState()).toMatchObject({ loading: true, pendingCount: 2 });
+    first.resolve("a");
+    await a;
+    expect(store.getState()).toMatchObject({ loading: true, pendingCount: 1 });
+    second.resolve("b");
+    await b;
+    expect(store.getState()).toMatchObject({ loading: false, pendingCount: 0 });
+  });
+
+  it("shows the success text and returns the result", async () => {
+    const store = createAppStore(bridge.client());
+    expect(await store.getState().runAction(async () => 7, "Đã lưu Thông tin chung.")).toBe(7);
+    expect(store.getState().toast).toEqual({ type: "success", text: "Đã lưu Thông tin chung." });
+  });
+
+  it.each([
+    ["a string", "Chưa mở tệp dự án nào.", "Chưa mở tệp dự án nào."],
+    ["an error", new Error("Hỏng"), "Hỏng"],
+    ["something else", 42, "42"],
+  ])("turns a failure with %s into an error notice and null", async (_name, error, text) => {
+    const store = createAppStore(bridge.client());
+    expect(await store.getState().runAction(() => Promise.reject(error), "không")).toBeNull();
+    expect(store.getState().toast).toEqual({ type: "error", text });
+    expect(store.getState().loading).toBe(false);
+  });
+
+  it("a success that answers null shows no error", async () => {
+    const store = createAppStore(bridge.client());
+    expect(await store.getState().runAction(async () => null)).toBeNull();
+    expect(store.getState().toast).toBeNull();
+  });
+});
+
+describe("notices", () => {
+  it("go after 4.5 s, and a newer one restarts the timer", () => {
+    vi.useFakeTimers();
+    const store = createAppStore(bridge.client());
+    store.getState().showToast("info", "một");
+    vi.advanceTimersByTime(4000);
+    store.getState().showToast("error", "hai");
+    vi.advanceTimersByTime(4000);
+    expect(store.getState().toast).toEqual({ type: "error", text: "hai" });
+    vi.advanceTimersByTime(600);
+    expect(store.getState().toast).toBeNull();
+  });
+});
+
+describe("setProject and recent files", () => {
+  it("keeps the undo history for the same file and scenario, empties it otherwise", () => {
+    const store = createAppStore(bridge.client());
+    const project = makeProject();
+    store.getState().setProject(project);
+    store.getState().pushUndoSnapshot();
+    store.getState().setProject(makeProject());
+    expect(store.getState().undoStack.length).toBe(1);
+    store.getState().setProject(makeProject({ activeScenarioId: 2 }));
+    expect(store.getState().undoStack.length).toBe(0);
+    store.getState().pushUndoSnapshot();
+    store.getState().setProject(makeProject({ activeScenarioId: 2, filePath: "/tmp/Khac.qvt" }));
+    expect(store.getState().undoStack.length).toBe(0);
+  });
+
+  it("moves a reopened file to the front and keeps ten", () => {
+    const store = createAppStore(bridge.client());
+    for (let i = 1; i <= 11; i++) store.getState().setProject(makeProject({ filePath: `/tmp/${i}.qvt` }));
+    expect(store.getState().recentFiles.length).toBe(10);
+    expect(store.getState().recentFiles[0]).toBe("/tmp/11.qvt");
+    expect(store.getState().recentFiles).not.toContain("/tmp/1.qvt");
+    store.getState().setProject(makeProject({ filePath: "/tmp/5.qvt" }));
+    expect(store.getState().recentFiles.slice(0, 2)).toEqual(["/tmp/5.qvt", "/tmp/11.qvt"]);
+    expect(store.getState().recentFiles.filter((p) => p === "/tmp/5.qvt").length).toBe(1);
+    expect(JSON.parse(localStorage.getItem("kestrova_recent_files")!)).toEqual(store.getState().recentFiles);
+  });
+
+  it("reads an unreadable stored list as empty", () => {
+    localStorage.setItem("kestrova_recent_files", "{not json");
+    expect(createAppStore(bridge.client()).getState().recentFiles).toEqual([]);
+  });
+});
