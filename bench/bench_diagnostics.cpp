@@ -11,16 +11,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
+#include "kestrova/db/project_loader.hpp"
 #include "kestrova/diagnostics/bottleneck_heatmap.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
 #include "kestrova/diagnostics/move_planner.hpp"
 #include "kestrova/diagnostics/validate_pcgd.hpp"
+#include "kestrova/files/samples.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
@@ -172,6 +175,34 @@ void BM_ValidatePcgdSixtyClasses(benchmark::State& bench) {
   bench.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_ValidatePcgdSixtyClasses)->Unit(benchmark::kMicrosecond);
+
+// The built-in upper-secondary sample, built in a temporary folder and
+// loaded as the command would load it.
+void BM_ValidatePcgdUpperSecondarySample(benchmark::State& bench) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kestrova-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    bench.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = folder + "/thpt.qvt";
+  Result<db::Database> database = files::create_sample_upper_secondary(path);
+  Result<ProjectData> project =
+      database.ok() ? db::load_project_data(*database, path) : Result<ProjectData>(fail(database.error()));
+  if (!project.ok()) {
+    bench.SkipWithError(project.error().c_str());
+  } else {
+    size_t findings = 0;
+    for (auto _ : bench) {
+      PcgdReport report = validate_pcgd(*project);
+      findings = report.issues.size();
+      benchmark::DoNotOptimize(report);
+    }
+    bench.counters["findings"] = static_cast<double>(findings);
+    bench.counters["classes"] = static_cast<double>(project->classes.size());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ValidatePcgdUpperSecondarySample)->Unit(benchmark::kMicrosecond);
 
 // The school with a timetable: each unit at the first cell of a shuffled
 // week where the hard-constraint test lets it lie.
