@@ -16,6 +16,7 @@
 
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/safe_write.hpp"
+#include "kestrova/platform/processes.hpp"
 
 namespace kestrova::files {
 
@@ -62,6 +63,19 @@ Result<std::string> default_backup_dir() {
   Result<std::string> local = local_data_dir();
   if (!local.ok()) return local;
   return (fs::path(*local) / "backup").string();
+}
+
+std::optional<std::string> documents_dir() {
+  std::optional<std::string> home = home_dir();
+  Result<std::string> named = platform::read_program_output({"xdg-user-dir", "DOCUMENTS"});
+  if (named.ok()) {
+    std::string dir = trim(*named);
+    // Without a configured Documents folder the tool answers the home
+    // folder itself, which is not meant as the place for documents.
+    if (!dir.empty() && dir[0] == '/' && (!home || fs::path(dir) != fs::path(*home))) return dir;
+  }
+  if (!home) return std::nullopt;
+  return (fs::path(*home) / "Documents").string();
 }
 
 std::optional<std::string> backup_config_path() {

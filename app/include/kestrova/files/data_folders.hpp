@@ -31,6 +31,10 @@ Result<std::string> local_data_dir();
 // local_data_dir()/backup.
 Result<std::string> default_backup_dir();
 
+// The user's Documents folder: the one xdg-user-dir names, else
+// ~/Documents; none when no home folder is known.  Not created here.
+std::optional<std::string> documents_dir();
+
 // The setting file's path; none when no configuration folder is known.
 std::optional<std::string> backup_config_path();
 
