@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <future>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_calls.hpp"
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/platform/processes.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace {
@@ -32,8 +35,15 @@ bool acts_outside(const CommandRow& row) {
   return !row.takes_state || openers.count(row.name) > 0;
 }
 
-// One state for the whole run, as in the program.
+// One state for the whole run, as in the program.  Before it is first
+// used, the desktop opener is replaced by one that stops the run: no path or
+// link may ever reach xdg-open from here, whatever a command does.
 kestrova::AppState& shared_state() {
+  static const bool opener_replaced = [] {
+    kestrova::platform::set_shell_opener([](const std::vector<std::string>&) -> int { __builtin_trap(); });
+    return true;
+  }();
+  (void)opener_replaced;
   static kestrova::AppState state;
   return state;
 }

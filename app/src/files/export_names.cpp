@@ -1,0 +1,125 @@
+// export_names.cpp - extensions, folders, free names and template names.
+
+#include "kestrova/files/export_names.hpp"
+
+#include <filesystem>
+
+#include "kestrova/db/student_code.hpp"
+#include "kestrova/files/data_folders.hpp"
+#include "kestrova/files/safe_write.hpp"
+#include "kestrova/util/utf8.hpp"
+
+namespace kestrova::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name's stem and extension as a file name is read: the extension
+// follows the last dot that is not the first character; "." and ".." have
+// neither.
+struct NameParts {
+  std::string stem;
+  std::optional<std::string> extension;
+};
+
+NameParts split_name(std::string_view name) {
+  if (name == "." || name == "..") return {"", std::nullopt};
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {std::string(name), std::nullopt};
+  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+}  // namespace
+
+Status check_export_extension(std::string_view name) {
+  const std::string file_name = fs::path(std::string(name)).filename().string();
+  std::optional<std::string> extension = split_name(file_name).extension;
+  std::string lowered;
+  if (extension && is_valid_utf8(*extension)) lowered = db::unicode_lower(*extension);
+  for (std::string_view accepted : kExportExtensions)
+    if (lowered == accepted) return {};
+  std::string list;
+  for (std::string_view accepted : kExportExtensions)
+    list += (list.empty() ? "" : ", ") + std::string(accepted);
+  return fail("Đuôi tệp xuất không được phép ('." + lowered + "'). Chỉ hỗ trợ: " + list + ".");
+}
+
+Result<std::string> default_export_dir() {
+  std::optional<std::string> documents = documents_dir();
+  if (!documents) return fail("Không tìm thấy thư mục Documents.");
+  const fs::path folder = fs::path(*documents) / kProductFolderName / "Exports";
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail("Không thể tạo thư mục xuất mặc định: " + system_message(error));
+  return folder.string();
+}
+
+Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_dir) {
+  const std::string trimmed = custom_dir ? db::trim_unicode_space(*custom_dir) : std::string();
+  if (trimmed.empty()) return default_export_dir();
+  std::error_code error;
+  fs::create_directories(trimmed, error);
+  if (error) return fail("Không thể tạo thư mục xuất: " + system_message(error));
+  return trimmed;
+}
+
+std::string clean_export_file_name(std::string_view filename) {
+  std::string name = db::trim_unicode_space(filename);
+  for (char& c : name) {
+    switch (c) {
+      case '\\':
+      case '/':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|':
+        c = '_';
+        break;
+      default:
+        break;
+    }
+  }
+  return name.empty() ? "Export.xlsx" : name;
+}
+
+std::string unique_export_path(const std::string& folder, std::string_view filename) {
+  const std::string name = clean_export_file_name(filename);
+  const fs::path first = fs::path(folder) / name;
+  if (!something_exists(first)) return first.string();
+  NameParts parts = split_name(name);
+  if (parts.stem.empty() || !is_valid_utf8(parts.stem)) parts.stem = "Export";
+  if (parts.extension && !is_valid_utf8(*parts.extension)) parts.extension.reset();
+  for (int n = 1; n <= 9999; ++n) {
+    std::string numbered = parts.stem + " (" + std::to_string(n) + ")";
+    if (parts.extension) numbered += "." + *parts.extension;
+    const fs::path candidate = fs::path(folder) / numbered;
+    if (!something_exists(candidate)) return candidate.string();
+  }
+  return first.string();
+}
+
+Result<std::string> free_template_file_name(std::string_view template_kind, std::optional<uint8_t> grade) {
+  static constexpr std::pair<std::string_view, std::string_view> kTemplates[] = {
+      {"grades", "DanhSachKhoiHoc.xlsx"},      {"rooms", "DanhSachPhongHoc.xlsx"},
+      {"classes", "DanhSachLopHoc.xlsx"},      {"teachers", "DanhSachGiaoVien.xlsx"},
+      {"subjects", "DanhSachMonHoc.xlsx"},     {"combined", "BangPCGDGhep.xlsx"},
+      {"standards", "SoTietChuanMonHoc.xlsx"}, {"exceptions", "DuLieuNgoaiLe.xlsx"},
+      {"pcgd", "BangPhanCongGiangDay.xlsx"},
+  };
+  const std::string kind = db::trim_unicode_space(template_kind);
+  for (const auto& [name, file] : kTemplates)
+    if (kind == name) return std::string(file);
+  if (kind == "gdpt_students") {
+    const int chosen = grade.value_or(10);
+    if (chosen < 1 || chosen > 12)
+      return fail("Khối học không hợp lệ cho tệp mẫu GDPT 2018: " + std::to_string(chosen));
+    return "HocSinh_GDPT2018_Khoi" + std::to_string(chosen) + ".xlsx";
+  }
+  return fail("Loại tệp mẫu miễn phí không hợp lệ: '" + kind + "'.");
+}
+
+}  // namespace kestrova::files
