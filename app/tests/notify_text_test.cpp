@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/notify/email_batch.hpp"
 #include "kestrova/notify/mail_message.hpp"
 #include "kestrova/notify/notify_text.hpp"
 #include "kestrova/notify/site_deploy.hpp"
@@ -158,6 +159,21 @@ TEST(SiteId, LettersDigitsDotUnderscoreHyphen) {
     EXPECT_TRUE(is_valid_site_id(good)) << good;
   for (const char* bad : {"a b", "a/b", "a:b", "trường", "..", "..a", "a..b", "a..", "a?x", "a%2F"})
     EXPECT_FALSE(is_valid_site_id(bad)) << bad;
+}
+
+TEST(Endpoints, TheProgramsOwnAddressesAndLimits) {
+  const HttpsEndpoint zalo = zalo_api_endpoint();
+  EXPECT_EQ(zalo.base_url, "https://openapi.zalo.me");
+  EXPECT_EQ(zalo.timeout_ms, 20000);
+  EXPECT_TRUE(zalo.trusted_ca_file.empty());
+  const HttpsEndpoint netlify = netlify_api_endpoint();
+  EXPECT_EQ(netlify.base_url, "https://api.netlify.com");
+  EXPECT_EQ(netlify.timeout_ms, 60000);
+  EXPECT_TRUE(netlify.trusted_ca_file.empty());
+  const EmailBatchOptions mail;
+  EXPECT_EQ(mail.implicit_tls_port, 465);
+  EXPECT_EQ(mail.timeout_ms, 15000);
+  EXPECT_TRUE(mail.trusted_ca_file.empty());
 }
 
 }  // namespace

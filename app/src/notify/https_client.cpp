@@ -56,18 +56,21 @@ Result<HttpsAnswer> HttpsClient::post(std::string_view path, const HttpHeaders& 
                                       std::string_view body) {
   CURL* easy = handle_->easy;
   std::unique_ptr<curl_slist, SlistDeleter> header_list;
+  auto append_line = [&header_list](const std::string& line) {
+    curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
+    if (!grown) return false;
+    header_list.release();  // `grown` is the same list, one line longer
+    header_list.reset(grown);
+    return true;
+  };
   for (const auto& [name, value] : headers) {
     // libcurl sends a header line as given; a line break inside a value
     // would start a header (or a request) of the sender's choosing.
     if (!is_valid_header_value(value)) return fail("invalid HTTP header value for `" + name + "`");
-    std::string line = name + ": " + value;
-    curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
-    if (!grown) return fail("out of memory building the request headers");
-    header_list.release();
-    header_list.reset(grown);
+    if (!append_line(name + ": " + value)) return fail("out of memory building the request headers");
   }
   // Bodies are sent at once; waiting for "100 Continue" only costs time.
-  header_list.reset(curl_slist_append(header_list.release(), "Expect:"));
+  if (!append_line("Expect:")) return fail("out of memory building the request headers");
 
   const std::string url = handle_->endpoint.base_url + std::string(path);
   std::string received;
