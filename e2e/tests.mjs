@@ -63,6 +63,32 @@ class Session {
     return webdriver("GET", `/session/${this.id}/title`);
   }
 
+  async find(css) {
+    const found = await webdriver("POST", `/session/${this.id}/element`, { using: "css selector", value: css });
+    return Object.values(found)[0];
+  }
+
+  // A real pointer click on the first element matching `css`.
+  async click(css) {
+    const element = await this.find(css);
+    await webdriver("POST", `/session/${this.id}/element/${element}/click`, {});
+  }
+
+  async type(css, text) {
+    const element = await this.find(css);
+    await webdriver("POST", `/session/${this.id}/element/${element}/value`, { text });
+  }
+
+  // Presses keys together (modifiers first), then releases them.
+  async press(...keys) {
+    const down = keys.map((value) => ({ type: "keyDown", value }));
+    const up = [...keys].reverse().map((value) => ({ type: "keyUp", value }));
+    await webdriver("POST", `/session/${this.id}/actions`, {
+      actions: [{ type: "key", id: "keyboard", actions: [...down, ...up] }],
+    });
+    await webdriver("DELETE", `/session/${this.id}/actions`);
+  }
+
   screenshot() {
     return webdriver("GET", `/session/${this.id}/screenshot`);
   }
@@ -111,7 +137,23 @@ async function waitFor(session, script, what, timeoutMs = 15000) {
   }
 }
 
-const PAGE_READY = `return document.getElementById("app-title")?.textContent === "Kestrova";`;
+// The frame is drawn: a project's dashboard, or a start-up screen.
+const PAGE_READY = `return document.querySelector("[data-file-menu]") !== null;`;
+const DASHBOARD_READY = `return document.querySelector("[data-dashboard]") !== null;`;
+const KEY_CTRL = "\uE009";
+const KEY_ESCAPE = "\uE00C";
+const KEY_F2 = "\uE032";
+const KEY_ENTER = "\uE007";
+
+async function saveScreenshot(session, name) {
+  await session.runAsync(`await document.fonts.ready;
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`);
+  const png = Buffer.from(await session.screenshot(), "base64");
+  assert(png.subarray(1, 4).toString() === "PNG", "screenshot is not a PNG");
+  writeFileSync(join(artifacts, name), png);
+}
+
+const activePage = (session) => session.run(`return document.querySelector("[data-page]")?.dataset.page ?? null;`);
 
 const tests = [
   [
@@ -121,14 +163,106 @@ const tests = [
       assertEqual(await session.title(), WINDOW_TITLE, "page title");
       const page = await session.run(`return {
         url: location.href,
-        status: document.getElementById("app-status").textContent,
-        shell: document.getElementById("app-shell").textContent,
+        menu: document.querySelector("[data-file-menu]").textContent.trim(),
         size: [window.innerWidth, window.innerHeight],
       };`);
       assertEqual(page.url, "kestrova://app/index.html", "address");
-      assertEqual(page.status, "Giao diện đang được xây dựng.", "status line");
-      assertEqual(page.shell, "Đang chạy trong ứng dụng máy tính.", "bridge presence");
+      assertEqual(page.menu, "Tệp dữ liệu", "file menu");
       assertEqual(page.size, [1366, 840], "inner window size");
+    },
+  ],
+  [
+    "the program starts on an empty project: the dashboard offers the three samples",
+    async (session) => {
+      await waitFor(session, DASHBOARD_READY, "the dashboard", 20000);
+      const seen = await session.runAsync(`await document.fonts.ready;
+        return {
+          samples: [...document.querySelectorAll("[data-sample]")].map((b) => b.dataset.sample),
+          empty: document.querySelector("[data-empty-project]")?.textContent.includes("Tệp dữ liệu đang trống") ?? false,
+          font: [...document.fonts].some((f) => f.family.includes("Be Vietnam Pro") && f.status === "loaded"),
+          family: getComputedStyle(document.body).fontFamily,
+        };`);
+      assertEqual(seen.samples, ["tieu_hoc", "thcs", "thpt"], "sample buttons");
+      assertEqual(seen.empty, true, "empty-project section");
+      assert(seen.family.includes("Be Vietnam Pro"), `body font: ${seen.family}`);
+      assertEqual(seen.font, true, "the bundled font is loaded");
+      await saveScreenshot(session, "dashboard-empty.png");
+    },
+  ],
+  [
+    "the primary sample is created from the dashboard and its figures show",
+    async (session) => {
+      await session.click('[data-sample="tieu_hoc"]');
+      const counters = await waitFor(
+        session,
+        `const n = (page) => document.querySelector('[data-counter="' + page + '"]')?.querySelector("p:nth-child(2)")?.textContent;
+         const classes = n("classes");
+         return classes && classes !== "0" && !document.querySelector("[data-empty-project]")
+           ? { classes, teachers: n("teachers"), subjects: n("subjects"), assignments: n("assignments"),
+               school: document.querySelector("[data-school-name]").textContent,
+               notice: document.querySelector("[data-notice]")?.textContent ?? "" }
+           : null;`,
+        "the sample's figures",
+        20000,
+      );
+      assertEqual(counters.classes, "10", "classes of the primary sample");
+      assert(Number(counters.teachers) > 0 && Number(counters.subjects) > 0, `figures: ${JSON.stringify(counters)}`);
+      assert(Number(counters.assignments) > 0, `assignments: ${counters.assignments}`);
+      assert(counters.school.trim().length > 0, "school name");
+      assert(counters.notice.includes("Đã tạo và mở dữ liệu mẫu Tiểu học."), `notice: ${counters.notice}`);
+      await saveScreenshot(session, "dashboard-primary-sample.png");
+    },
+  ],
+  [
+    "the sidebar, the tabs, the palette and the keys move between pages",
+    async (session) => {
+      await session.click('[data-nav-group="data"]');
+      assertEqual(await activePage(session), "school_info", "page after the data group");
+      await session.click('[data-tab="teachers"]');
+      await waitFor(session, `return document.querySelector("[data-placeholder]") !== null;`, "the teachers page");
+      assertEqual(await activePage(session), "teachers", "page after the teachers tab");
+      const current = await session.run(`return document.querySelector('[data-nav-group][aria-current="page"]')?.dataset.navGroup;`);
+      assertEqual(current, "data", "highlighted group");
+      await saveScreenshot(session, "teachers-page.png");
+
+      await session.press(KEY_CTRL, "k");
+      await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette");
+      await session.type("[cmdk-input]", "phuong an");
+      const entries = await session.run(`return [...document.querySelectorAll("[cmdk-item]")].map((e) => e.textContent);`);
+      assert(entries.length === 1 && entries[0].startsWith("Quản lý 20 phương án TKB"), `entries: ${JSON.stringify(entries)}`);
+      await saveScreenshot(session, "command-palette.png");
+      await session.press(KEY_ENTER);
+      await waitFor(session, `return document.querySelector("[data-scenario]") !== null;`, "the scenarios page");
+      assertEqual(await activePage(session), "scenarios", "page from the palette");
+      await saveScreenshot(session, "scenarios-page.png");
+
+      await session.press(KEY_F2);
+      assertEqual(await activePage(session), "timetable_home", "page after F2");
+      await session.press(KEY_CTRL, "k");
+      await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette again");
+      await session.press(KEY_ESCAPE);
+      await waitFor(session, `return document.querySelector("[cmdk-input]") === null;`, "the palette to close");
+    },
+  ],
+  [
+    "a refused save shows an error notice that says what failed",
+    async (session) => {
+      await session.click('[data-nav-group="data"]');
+      await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings");
+      for (let i = 0; i < 3; i++) {
+        const on = await session.run(`return document.querySelectorAll('button[role="switch"][data-state="checked"]').length;`);
+        if (on === 0) break;
+        await session.click('button[role="switch"][data-state="checked"]');
+      }
+      await session.click('button[type="submit"]');
+      const notice = await waitFor(
+        session,
+        `return document.querySelector('[data-notice="error"]')?.textContent ?? null;`,
+        "the error notice",
+      );
+      assert(notice.includes("Phải bật ít nhất một buổi học (Sáng, Chiều hoặc Tối) trước khi lưu."), `notice: ${notice}`);
+      await saveScreenshot(session, "error-notice.png");
+      await session.click('[data-nav-group="dashboard"]');
     },
   ],
   [
@@ -462,6 +596,29 @@ const tests = [
       await waitFor(context.session, PAGE_READY, "the page after the restart");
       const stored = await context.session.run(`return localStorage.getItem("kestrova_recent_files");`);
       assertEqual(stored, JSON.stringify(["/tmp/Truong.qvt"]), "stored recent files");
+    },
+  ],
+  [
+    "figure: start of the program to the dashboard with the upper-secondary sample open",
+    async (session, context) => {
+      await session.run(INSTALL_PROBE);
+      const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "thpt", customPath: null });`);
+      assert(sample.ok, `upper-secondary sample: ${JSON.stringify(sample).slice(0, 300)}`);
+      await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));`, sample.value.filePath);
+      await session.end().catch(() => {});
+      const started = Date.now();
+      context.session = await Session.start();
+      const shown = await waitFor(
+        context.session,
+        `const c = document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent;
+         return c === "15" ? { inPage: Math.round(performance.now()) } : null;`,
+        "the dashboard of the upper-secondary sample",
+        30000,
+      );
+      const total = Date.now() - started;
+      console.log(`figure: program start to dashboard with the upper-secondary sample: ${total} ms ` +
+        `(page load to dashboard ${shown.inPage} ms)`);
+      await saveScreenshot(context.session, "dashboard-upper-secondary.png");
     },
   ],
   [

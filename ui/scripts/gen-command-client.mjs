@@ -35,9 +35,6 @@ function tsType(type) {
     case "null":
       return "null";
     case "list":
-      // Bytes (exports) may be given as a typed array; the bridge sends
-      // them as numbers 0-255.
-      if (type.of.type === "integer" && type.of.name === "u8") return "Uint8Array | number[]";
       return `${wrap(tsType(type.of))}[]`;
     case "map":
       return `Record<string, ${tsType(type.of)}>`;
@@ -123,6 +120,11 @@ for (const command of description.commands) {
   let trailingOptional = parameters.length;
   while (trailingOptional > 0 && !parameters[trailingOptional - 1].required) trailingOptional--;
   const list = parameters.map((argument, index) => {
+    // Bytes (exports) may be given as a typed array; the bridge sends them
+    // as numbers 0-255.
+    if (argument.key === "bytes" && argument.type.type === "list") {
+      return `${argument.key}${index >= trailingOptional ? "?" : ""}: Uint8Array | number[]`;
+    }
     const type =
       argument.required || argument.type.type === "optional" ? tsType(argument.type) : `${tsType(argument.type)} | null`;
     return `${argument.key}${index >= trailingOptional ? "?" : ""}: ${type}`;

@@ -670,7 +670,7 @@ export interface SubjectConstraint {
   avoidDoubleAcrossBreak: boolean;
   avoidDouble23?: boolean;
   avoidDouble34?: boolean;
-  avoidDoubleDays: Uint8Array | number[];
+  avoidDoubleDays: number[];
   maxPeriodsPerSession?: number | null;
   minPeriodsPerSession?: number | null;
   maxSessionsPerWeek?: number | null;

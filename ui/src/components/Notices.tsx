@@ -1,0 +1,36 @@
+// The store's notice in the bottom-right corner: red for an error (with
+// the back end's text as it came), green for success, indigo for info.
+import { CircleCheck, Info, X, CircleX } from "lucide-react";
+import { useAppStore } from "../store";
+
+const STYLES = {
+  error: { box: "border-red-200 bg-red-50 text-red-700", icon: CircleX, title: "Không thực hiện được" },
+  success: { box: "border-emerald-200 bg-emerald-50 text-emerald-800", icon: CircleCheck, title: "" },
+  info: { box: "border-indigo-200 bg-indigo-50 text-indigo-800", icon: Info, title: "" },
+} as const;
+
+export function Notices() {
+  const toast = useAppStore((s) => s.toast);
+  const clearToast = useAppStore((s) => s.clearToast);
+  if (!toast) return null;
+  const style = STYLES[toast.type];
+  const Icon = style.icon;
+  return (
+    <div className="pointer-events-none fixed right-4 bottom-10 z-[60] flex max-w-md flex-col gap-2 print:hidden">
+      <div
+        role={toast.type === "error" ? "alert" : "status"}
+        data-notice={toast.type}
+        className={`pointer-events-auto flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
+      >
+        <Icon className="mt-0.5 h-4 w-4 shrink-0" aria-hidden="true" />
+        <div className="min-w-0 flex-1">
+          {style.title && <p className="font-semibold">{style.title}</p>}
+          <p className="break-words whitespace-pre-line">{toast.text}</p>
+        </div>
+        <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={clearToast} className="rounded p-0.5 hover:bg-black/5">
+          <X className="h-4 w-4" aria-hidden="true" />
+        </button>
+      </div>
+    </div>
+  );
+}

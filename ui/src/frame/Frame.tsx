@@ -1,0 +1,79 @@
+// The window's frame: sidebar, header, tab bar, the page, the notebook,
+// the footer, the notice, and the dialogs over them.
+import { Suspense, useEffect } from "react";
+import { LoaderCircle } from "lucide-react";
+import { Notices } from "../components/Notices";
+import { pageFor } from "../pages/registry";
+import { useAppStore } from "../store";
+import { CommandPalette } from "./CommandPalette";
+import { BackupDialog } from "./dialogs/BackupDialog";
+import { LeaveFileDialog } from "./dialogs/LeaveFileDialog";
+import { MergeDialog } from "./dialogs/MergeDialog";
+import { OpenPasswordDialog } from "./dialogs/OpenPasswordDialog";
+import { PasswordDialog } from "./dialogs/PasswordDialog";
+import { RolloverDialog } from "./dialogs/RolloverDialog";
+import { UpdateDialog } from "./dialogs/UpdateDialog";
+import { Footer } from "./Footer";
+import { Header } from "./Header";
+import { NotebookPanel } from "./NotebookPanel";
+import { Sidebar } from "./Sidebar";
+import { StartupScreens } from "./StartupScreens";
+import { startupOpen } from "./startupOpen";
+import { TabBar } from "./TabBar";
+import { UserGuide } from "./UserGuide";
+import { useShortcuts } from "./useShortcuts";
+import { useStartupUpdateCheck } from "./UpdateButton";
+
+function PageArea() {
+  const activePage = useAppStore((s) => s.activePage);
+  const Page = pageFor(activePage);
+  const narrow = activePage === "timetable_home";
+  return (
+    <main className={`min-h-0 flex-1 overflow-y-auto ${narrow ? "p-2" : "p-6"}`} data-page={activePage}>
+      <Suspense
+        fallback={
+          <p className="flex items-center gap-2 text-sm text-slate-600">
+            <LoaderCircle className="h-4 w-4 animate-spin" aria-hidden="true" />
+            Đang tải trang...
+          </p>
+        }
+      >
+        <Page />
+      </Suspense>
+    </main>
+  );
+}
+
+export function Frame() {
+  const hasProject = useAppStore((s) => s.project !== null);
+  useShortcuts();
+  useStartupUpdateCheck();
+  useEffect(() => {
+    void startupOpen();
+  }, []);
+
+  return (
+    <div className="flex h-screen bg-slate-50 text-slate-900">
+      {hasProject && <Sidebar />}
+      <div className="flex min-w-0 flex-1 flex-col">
+        <Header />
+        {hasProject && <TabBar />}
+        <div className="flex min-h-0 flex-1">
+          {hasProject ? <PageArea /> : <StartupScreens />}
+          <NotebookPanel />
+        </div>
+        <Footer />
+      </div>
+      <Notices />
+      <CommandPalette />
+      <LeaveFileDialog />
+      <OpenPasswordDialog />
+      <PasswordDialog />
+      <BackupDialog />
+      <MergeDialog />
+      <RolloverDialog />
+      <UpdateDialog />
+      <UserGuide />
+    </div>
+  );
+}

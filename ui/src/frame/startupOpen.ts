@@ -1,0 +1,83 @@
+// The start-up open: the most recent file, or the default project, and
+// what the screen shows meanwhile (waiting, the password screen for a
+// protected file, or the error screen).
+import { create } from "zustand";
+import { client } from "../commands/client";
+import { appStore } from "../store";
+import { errorText } from "../store/busySlice";
+import { passwordRequiredPath } from "./fileRules";
+
+export type StartupScreen =
+  | { kind: "idle" }
+  | { kind: "waiting" }
+  | { kind: "password"; path: string }
+  | { kind: "error"; text: string };
+
+export const useStartupStore = create<{ screen: StartupScreen; set: (screen: StartupScreen) => void }>()((set) => ({
+  screen: { kind: "idle" },
+  set: (screen) => set({ screen }),
+}));
+
+const show = (screen: StartupScreen) => useStartupStore.getState().set(screen);
+
+function mostRecent(): string | null {
+  return appStore.getState().recentFiles[0] ?? null;
+}
+
+function opened(project: Awaited<ReturnType<typeof client.openProject>>): void {
+  appStore.getState().setProject(project);
+  appStore.getState().setActivePage("dashboard");
+  show({ kind: "idle" });
+}
+
+let started = false;
+
+// Runs once per page load.
+export async function startupOpen(): Promise<void> {
+  if (started || appStore.getState().project) return;
+  started = true;
+  await openDefault(mostRecent());
+}
+
+// "Mở tệp mặc định" and the first start: the given file or the default.
+export async function openDefault(preferred: string | null): Promise<void> {
+  show({ kind: "waiting" });
+  try {
+    opened(await client.openOrCreateDefaultProject(preferred, null));
+  } catch (error) {
+    const text = errorText(error);
+    const path = passwordRequiredPath(text, mostRecent() ?? "");
+    if (path !== null) show({ kind: "password", path });
+    else show({ kind: "error", text });
+  }
+}
+
+// "Mở khóa" on the password screen; a wrong password keeps the screen.
+export async function unlock(path: string, password: string): Promise<boolean> {
+  try {
+    opened(await client.openProject(path, password));
+    return true;
+  } catch (error) {
+    appStore.getState().showToast("error", errorText(error));
+    return false;
+  }
+}
+
+// "Chọn tệp khác" / "Mở tệp .qvt": another file from the open dialog.
+export async function chooseOtherFile(): Promise<void> {
+  const before = useStartupStore.getState().screen;
+  const path = await client.pickOpenQvtFile().catch(() => null);
+  if (!path) return;
+  show({ kind: "waiting" });
+  try {
+    opened(await client.openProject(path, null));
+  } catch (error) {
+    const text = errorText(error);
+    if (text.includes("PASSWORD_REQUIRED")) {
+      show({ kind: "password", path });
+      return;
+    }
+    show(before);
+    appStore.getState().showToast("error", text);
+  }
+}

@@ -1,0 +1,388 @@
+// The dashboard's figures, computed from the open project: loads and
+// capacities, the teaching-assignment warnings, and what the placed
+// lessons show (gaps, single-lesson sessions, cross-shift days, location
+// changes, subjects over their per-session limit).  No React here.
+import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
+import { indexProject, lessonView } from "../../lib/lessonView";
+import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+
+export function teacherDisplayName(teacher: Teacher): string {
+  return `${teacher.lastName} ${teacher.firstName}`.trim() || teacher.code;
+}
+
+export function totalAssignedPeriods(project: ProjectData): number {
+  let total = 0;
+  for (const a of project.assignments) total += a.periodsPerWeek;
+  for (const c of project.combinedAssignments) total += c.periodsPerWeek;
+  return total;
+}
+
+// A combined lesson counts once per class and once per teacher it names.
+export function classLoads(project: ProjectData): Map<number, number> {
+  const loads = new Map<number, number>();
+  const add = (id: number, periods: number) => loads.set(id, (loads.get(id) ?? 0) + periods);
+  for (const a of project.assignments) if (a.periodsPerWeek > 0) add(a.classId, a.periodsPerWeek);
+  for (const c of project.combinedAssignments) {
+    if (c.periodsPerWeek <= 0) continue;
+    for (const id of new Set((c.items ?? []).map((item) => item.classId))) add(id, c.periodsPerWeek);
+  }
+  return loads;
+}
+
+export function teacherLoads(project: ProjectData): Map<number, number> {
+  const loads = new Map<number, number>();
+  const add = (id: number, periods: number) => loads.set(id, (loads.get(id) ?? 0) + periods);
+  for (const a of project.assignments) if (a.periodsPerWeek > 0 && a.teacherId != null) add(a.teacherId, a.periodsPerWeek);
+  for (const c of project.combinedAssignments) {
+    if (c.periodsPerWeek <= 0) continue;
+    const teachers = new Set((c.items ?? []).flatMap((item) => (item.teacherId != null ? [item.teacherId] : [])));
+    for (const id of teachers) add(id, c.periodsPerWeek);
+  }
+  return loads;
+}
+
+export interface OverQuota {
+  teacherId: number;
+  code: string;
+  name: string;
+  load: number;
+  quota: number;
+  excess: number;
+}
+
+export function overQuotaTeachers(project: ProjectData, loads = teacherLoads(project)): OverQuota[] {
+  const list: OverQuota[] = [];
+  for (const t of project.teachers) {
+    const quota = Math.max(0, t.quotaPeriods - (t.concurrentDutyPeriods ?? 0));
+    const load = loads.get(t.id) ?? 0;
+    if (quota > 0 && load > quota) {
+      list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota, excess: load - quota });
+    }
+  }
+  return list.sort((a, b) => b.excess - a.excess);
+}
+
+export interface UnassignedTeacher {
+  assignmentId: number;
+  className: string;
+  subjectCode: string;
+  subjectName: string;
+  periods: number;
+}
+
+export function assignmentsWithoutTeacher(project: ProjectData): UnassignedTeacher[] {
+  const classes = new Map(project.classes.map((c) => [c.id, c]));
+  const subjects = new Map(project.subjects.map((s) => [s.id, s]));
+  return project.assignments
+    .filter((a) => a.periodsPerWeek > 0 && a.teacherId == null)
+    .map((a) => ({
+      assignmentId: a.id,
+      className: classes.get(a.classId)?.name ?? "?",
+      subjectCode: subjects.get(a.subjectId)?.code ?? "?",
+      subjectName: subjects.get(a.subjectId)?.name ?? "?",
+      periods: a.periodsPerWeek,
+    }));
+}
+
+interface ClassSessions {
+  periods: [number, number, number]; // per session index; 0 = not taught
+}
+
+function classSessions(project: ProjectData, schoolClass: SchoolClass): ClassSessions {
+  const info = project.schoolInfo;
+  const grade = project.grades.find((g) => g.gradeNumber === schoolClass.grade);
+  const morning = info.hasMorning ? (grade?.morningPeriods ?? info.morningPeriods) : 0;
+  const afternoon = info.hasAfternoon ? (grade?.afternoonPeriods ?? info.afternoonPeriods) : 0;
+  const evening = info.hasEvening ? (grade?.eveningPeriods ?? info.eveningPeriods ?? 3) : 0;
+  const mode = schoolClass.sessionMode;
+  const taught = (session: number) => {
+    if (session === 0) return mode === "morning" || mode === "both" || mode === "all";
+    if (session === 1) return mode === "afternoon" || mode === "both" || mode === "all";
+    return mode === "evening" || mode === "all";
+  };
+  const counts = [morning, afternoon, evening].map((n, s) => (n > 0 && taught(s) ? n : 0));
+  return { periods: [counts[0], counts[1], counts[2]] };
+}
+
+function insideWeek(project: ProjectData, sessions: ClassSessions, day: number, session: number, period: number): boolean {
+  return day < project.schoolInfo.daysPerWeek && session < 3 && period < sessions.periods[session];
+}
+
+export interface ClassCapacity {
+  capacity: number;
+  countedExceptions: number;
+}
+
+// Periods of the class's sessions over the week, less its distinct blocked
+// cells; and the counted exceptions that fall inside them.
+export function classCapacity(project: ProjectData, schoolClass: SchoolClass): ClassCapacity {
+  const sessions = classSessions(project, schoolClass);
+  const perDay = sessions.periods[0] + sessions.periods[1] + sessions.periods[2];
+  const blocked = new Set<string>();
+  for (const b of project.blockedSlots) {
+    if (b.targetType !== "class" || b.targetId !== schoolClass.id) continue;
+    if (insideWeek(project, sessions, b.day, b.session, b.period)) blocked.add(`${b.day}|${b.session}|${b.period}`);
+  }
+  const capacity = Math.max(0, perDay * project.schoolInfo.daysPerWeek - blocked.size);
+  let countedExceptions = 0;
+  for (const e of project.exceptions) {
+    if (!e.countsAsPeriod || !insideWeek(project, sessions, e.day, e.session, e.period)) continue;
+    const applies =
+      e.targetType === "school" ||
+      (e.targetType === "class" && e.targetId === schoolClass.id) ||
+      (e.targetType === "class_group" && schoolClass.groupId != null && e.targetId === schoolClass.groupId);
+    if (applies) countedExceptions++;
+  }
+  return { capacity, countedExceptions };
+}
+
+export interface OverCapacity {
+  classId: number;
+  className: string;
+  load: number; // assigned periods plus counted exceptions
+  capacity: number;
+}
+
+export function classesOverCapacity(project: ProjectData, loads = classLoads(project)): OverCapacity[] {
+  const list: OverCapacity[] = [];
+  for (const c of project.classes) {
+    const { capacity, countedExceptions } = classCapacity(project, c);
+    const load = (loads.get(c.id) ?? 0) + countedExceptions;
+    if (capacity > 0 && load > capacity) list.push({ classId: c.id, className: c.name, load, capacity });
+  }
+  return list;
+}
+
+export function classesWithoutAssignment(project: ProjectData, loads = classLoads(project)): SchoolClass[] {
+  return project.classes.filter((c) => (loads.get(c.id) ?? 0) === 0);
+}
+
+export function activeScenario(project: ProjectData): Scenario | undefined {
+  return project.scenarios.find((s) => s.id === project.activeScenarioId) ?? project.scenarios[0];
+}
+
+export function isEmptyProject(project: ProjectData): boolean {
+  return project.classes.length === 0 && project.teachers.length === 0 && project.subjects.length === 0;
+}
+
+export interface UnplacedLesson {
+  key: string;
+  classes: string;
+  subject: string;
+  teacher: string;
+  missing: number;
+  total: number;
+}
+
+export function unplacedLessons(project: ProjectData): UnplacedLesson[] {
+  const placedByAssignment = new Map<number, number>();
+  const placedByCombined = new Map<number, number>();
+  for (const slot of project.scheduleSlots) {
+    if (slot.assignmentId != null) placedByAssignment.set(slot.assignmentId, (placedByAssignment.get(slot.assignmentId) ?? 0) + 1);
+    else if (slot.combinedId != null) placedByCombined.set(slot.combinedId, (placedByCombined.get(slot.combinedId) ?? 0) + 1);
+  }
+  const classes = new Map(project.classes.map((c) => [c.id, c]));
+  const subjects = new Map(project.subjects.map((s) => [s.id, s]));
+  const teachers = new Map(project.teachers.map((t) => [t.id, t]));
+  const list: UnplacedLesson[] = [];
+  for (const a of project.assignments) {
+    if (a.periodsPerWeek <= 0) continue;
+    const placed = placedByAssignment.get(a.id) ?? 0;
+    if (placed >= a.periodsPerWeek) continue;
+    const subject = subjects.get(a.subjectId);
+    const teacher = a.teacherId != null ? teachers.get(a.teacherId) : undefined;
+    list.push({
+      key: `a${a.id}`,
+      classes: classes.get(a.classId)?.name ?? "?",
+      subject: `${subject?.code ?? "?"} — ${subject?.name ?? "?"}`,
+      teacher: teacher ? `${teacher.lastName} ${teacher.firstName} (${teacher.code})`.trim() : "Chưa gán",
+      missing: a.periodsPerWeek - placed,
+      total: a.periodsPerWeek,
+    });
+  }
+  for (const c of project.combinedAssignments) {
+    if (c.periodsPerWeek <= 0) continue;
+    const placed = placedByCombined.get(c.id) ?? 0;
+    if (placed >= c.periodsPerWeek) continue;
+    const items = c.items ?? [];
+    const classNames = [...new Set(items.map((i) => i.classId))].map((id) => classes.get(id)?.name ?? "?");
+    const teacherCodes = [...new Set(items.flatMap((i) => (i.teacherId != null ? [i.teacherId] : [])))].map(
+      (id) => teachers.get(id)?.code ?? "?",
+    );
+    list.push({
+      key: `c${c.id}`,
+      classes: classNames.join(", ") || "Lớp ghép",
+      subject: c.name || c.blockCode || "Lớp ghép / Tổ hợp",
+      teacher: teacherCodes.join(", ") || "Chưa gán",
+      missing: c.periodsPerWeek - placed,
+      total: c.periodsPerWeek,
+    });
+  }
+  return list;
+}
+
+export interface TeacherGaps {
+  teacherId: number;
+  code: string;
+  name: string;
+  gaps: number;
+  gapSessions: number;
+}
+
+export interface TeacherSingles {
+  teacherId: number;
+  code: string;
+  name: string;
+  count: number;
+  sessions: string;
+}
+
+export interface TeacherDays {
+  teacherId: number;
+  code: string;
+  name: string;
+  count: number;
+  days: string;
+}
+
+export interface SubjectOverLimit {
+  className: string;
+  subjectCode: string;
+  session: string;
+  count: number;
+  limit: number;
+}
+
+export interface PlacedFigures {
+  teacherGaps: TeacherGaps[];
+  singleSessions: TeacherSingles[];
+  crossShift: TeacherDays[];
+  crossShiftAnalysed: boolean;
+  locationChanges: TeacherDays[];
+  overLimit: SubjectOverLimit[];
+}
+
+function limitFor(project: ProjectData, schoolClass: SchoolClass | undefined, subjectId: number): number | null {
+  const constraints = project.subjectConstraints.filter((c) => c.subjectId === subjectId);
+  const forClass = constraints.find(
+    (c) =>
+      (c.classId != null && c.classId === schoolClass?.id) ||
+      (c.classGroupId != null && schoolClass?.groupId != null && c.classGroupId === schoolClass.groupId),
+  );
+  if (forClass?.maxPeriodsPerSession != null) return forClass.maxPeriodsPerSession;
+  const subject = project.subjects.find((s) => s.id === subjectId);
+  const perGrade = schoolClass ? subject?.maxPeriodsPerSessionByGrade?.[String(schoolClass.grade)] : undefined;
+  if (perGrade !== undefined && perGrade > 0) return perGrade;
+  const forAll = constraints.find((c) => c.classId == null && c.classGroupId == null);
+  return forAll?.maxPeriodsPerSession ?? null;
+}
+
+export function placedFigures(project: ProjectData): PlacedFigures {
+  const index = indexProject(project);
+  const teacherPeriods = new Map<number, Map<string, Set<number>>>();
+  const teacherLocations = new Map<number, Map<string, Set<number>>>();
+  const subjectCounts = new Map<string, number>();
+  const cellKey = (day: number, session: number) => `${day}|${session}`;
+
+  for (const slot of project.scheduleSlots) {
+    const lesson = lessonView(slot, index);
+    let locations = lesson.roomIds.flatMap((id) => {
+      const location = index.rooms.get(id)?.locationId;
+      return location != null ? [location] : [];
+    });
+    if (locations.length === 0 && lesson.classIds.length > 0) {
+      const location = index.classes.get(lesson.classIds[0])?.locationId;
+      if (location != null) locations = [location];
+    }
+    const key = cellKey(slot.day, slot.session);
+    for (const teacherId of lesson.teacherIds) {
+      const periods = teacherPeriods.get(teacherId) ?? new Map<string, Set<number>>();
+      teacherPeriods.set(teacherId, periods);
+      (periods.get(key) ?? periods.set(key, new Set()).get(key)!).add(slot.period);
+      const places = teacherLocations.get(teacherId) ?? new Map<string, Set<number>>();
+      teacherLocations.set(teacherId, places);
+      const set = places.get(key) ?? places.set(key, new Set()).get(key)!;
+      for (const location of locations) set.add(location);
+    }
+    for (const classId of lesson.classIds) {
+      for (const subjectId of lesson.subjectIds) {
+        const countKey = `${classId}|${subjectId}|${slot.day}|${slot.session}`;
+        subjectCounts.set(countKey, (subjectCounts.get(countKey) ?? 0) + 1);
+      }
+    }
+  }
+
+  const info = project.schoolInfo;
+  const crossShiftAnalysed = info.hasMorning && info.morningPeriods > 0 && info.hasAfternoon && info.afternoonPeriods > 0;
+  const lastMorning = Math.max(0, info.morningPeriods - 1);
+  const sessionText = (key: string) => {
+    const [day, session] = key.split("|").map(Number);
+    return `${dayLabel(day)} ${sessionLabel(session)}`;
+  };
+  const sortedCells = (cells: Map<string, Set<number>>) =>
+    [...cells.entries()].sort(([a], [b]) => {
+      const [da, sa] = a.split("|").map(Number);
+      const [db, sb] = b.split("|").map(Number);
+      return da - db || sa - sb;
+    });
+
+  const teacherGaps: TeacherGaps[] = [];
+  const singleSessions: TeacherSingles[] = [];
+  const crossShift: TeacherDays[] = [];
+  const locationChanges: TeacherDays[] = [];
+  for (const [teacherId, cells] of teacherPeriods) {
+    const teacher = index.teachers.get(teacherId);
+    if (!teacher) continue;
+    const who = { teacherId, code: teacher.code, name: teacherDisplayName(teacher) };
+    let gaps = 0;
+    let gapSessions = 0;
+    const singles: string[] = [];
+    for (const [key, set] of sortedCells(cells)) {
+      const periods = [...set].sort((a, b) => a - b);
+      if (periods.length === 1) singles.push(sessionText(key));
+      else {
+        const holes = periods[periods.length - 1] - periods[0] + 1 - periods.length;
+        if (holes > 0) {
+          gaps += holes;
+          gapSessions++;
+        }
+      }
+    }
+    if (gaps > 0) teacherGaps.push({ ...who, gaps, gapSessions });
+    if (singles.length > 0) {
+      const shown = singles.slice(0, 4).join(", ") + (singles.length > 4 ? ` (+${singles.length - 4})` : "");
+      singleSessions.push({ ...who, count: singles.length, sessions: shown });
+    }
+    if (crossShiftAnalysed) {
+      const days: string[] = [];
+      for (let day = 0; day < 7; day++) {
+        if (cells.get(cellKey(day, 0))?.has(lastMorning) && cells.get(cellKey(day, 1))?.has(0)) days.push(dayLabel(day));
+      }
+      if (days.length > 0) crossShift.push({ ...who, count: days.length, days: days.join(", ") });
+    }
+    const moves: string[] = [];
+    for (const [key, set] of teacherLocations.get(teacherId) ?? new Map<string, Set<number>>()) {
+      if (set.size > 1) moves.push(sessionText(key));
+    }
+    if (moves.length > 0) locationChanges.push({ ...who, count: moves.length, days: moves.join(", ") });
+  }
+  teacherGaps.sort((a, b) => b.gaps - a.gaps);
+  singleSessions.sort((a, b) => b.count - a.count);
+  crossShift.sort((a, b) => b.count - a.count);
+
+  const overLimit: SubjectOverLimit[] = [];
+  for (const [key, count] of subjectCounts) {
+    const [classId, subjectId, day, session] = key.split("|").map(Number);
+    const schoolClass = index.classes.get(classId);
+    const limit = limitFor(project, schoolClass, subjectId);
+    if (!limit || count <= limit) continue;
+    overLimit.push({
+      className: schoolClass?.name ?? "?",
+      subjectCode: index.subjects.get(subjectId)?.code ?? "?",
+      session: `${dayLabel(day)} • ${sessionLabel(session)}`,
+      count,
+      limit,
+    });
+  }
+  return { teacherGaps, singleSessions, crossShift, crossShiftAnalysed, locationChanges, overLimit };
+}

@@ -1,0 +1,120 @@
+// The timetable problem cards and the data warnings of the dashboard, as
+// plain records built from the figures.
+import type { ProjectData } from "../../commands/generated";
+import {
+  assignmentsWithoutTeacher,
+  classesOverCapacity,
+  classesWithoutAssignment,
+  classLoads,
+  overQuotaTeachers,
+  placedFigures,
+  teacherLoads,
+  unplacedLessons,
+  type PlacedFigures,
+  type UnplacedLesson,
+} from "./figures";
+
+export type Severity = "error" | "warning" | "ok";
+
+export type CardKey = "unplaced" | "teacher_gaps" | "single_sessions" | "cross_shift" | "exceed_limit" | "multi_location";
+
+export interface ProblemCard {
+  key: CardKey;
+  label: string;
+  number: number;
+  subtext: string;
+  severity: Severity;
+  actionLabel: string;
+  actionPage: string;
+}
+
+export interface ProblemData {
+  unplaced: UnplacedLesson[];
+  placed: PlacedFigures;
+}
+
+export function problemData(project: ProjectData): ProblemData {
+  return { unplaced: unplacedLessons(project), placed: placedFigures(project) };
+}
+
+function card(
+  key: CardKey,
+  label: string,
+  number: number,
+  some: string,
+  none: string,
+  severity: Severity,
+  actionLabel: string,
+  actionPage: string,
+): ProblemCard {
+  return { key, label, number, subtext: number > 0 ? some : none, severity: number > 0 ? severity : "ok", actionLabel, actionPage };
+}
+
+const sum = (values: number[]) => values.reduce((a, b) => a + b, 0);
+
+export function problemCards(project: ProjectData, data: ProblemData): ProblemCard[] {
+  const { unplaced, placed } = data;
+  const cards = [
+    card("unplaced", "Tiết chưa xếp đủ", sum(unplaced.map((u) => u.missing)), `${unplaced.length} mục PCGD thiếu tiết`, "Đã xếp đủ 100%", "error", "Mở Lịch chính", "timetable_home"),
+    card("teacher_gaps", "GV bị tiết trống giữa giờ", placed.teacherGaps.length, `Tổng ${sum(placed.teacherGaps.map((t) => t.gaps))} tiết trống`, "Không có tiết trống", "warning", "Tối ưu TKB", "solver_panel"),
+    card("single_sessions", "GV dạy lẻ 1 tiết / buổi", placed.singleSessions.length, `${sum(placed.singleSessions.map((t) => t.count))} buổi lẻ 1 tiết`, "Không có buổi lẻ", "warning", "Tối ưu TKB", "solver_panel"),
+    card("cross_shift", "GV dạy giao ca (cuối sáng + đầu chiều)", placed.crossShift.length, `${sum(placed.crossShift.map((t) => t.count))} lượt giao ca`, "Không bị giao ca", "warning", "Yêu cầu GV", "constraints_teacher"),
+    card("exceed_limit", "Môn vượt giới hạn tiết / 1 buổi", placed.overLimit.length, `${placed.overLimit.length} buổi vượt mức`, "Đạt chuẩn giới hạn", "error", "Xem Tiết chuẩn", "subject_standards"),
+  ];
+  if (project.locations.length > 1) {
+    cards.push(card("multi_location", "GV chuyển 2 cơ sở trong 1 buổi", placed.locationChanges.length, `${placed.locationChanges.length} GV bị chuyển CS`, "Ổn định cơ sở", "error", "Yêu cầu GV", "constraints_teacher"));
+  }
+  return cards;
+}
+
+// The card shown in detail: the clicked one, else the first with a number.
+export function detailCard(cards: ProblemCard[], clicked: CardKey | null): ProblemCard | undefined {
+  return cards.find((c) => c.key === clicked) ?? cards.find((c) => c.number > 0);
+}
+
+export type WarningKey = "missing_base" | "classes_over_cap" | "unassigned_teacher" | "classes_no_pcgd" | "over_quota";
+
+export interface DataWarning {
+  key: WarningKey;
+  kind: "warning" | "info";
+  text: string;
+  actionLabel: string;
+  actionPage: string;
+}
+
+export interface WarningData {
+  overCapacity: ReturnType<typeof classesOverCapacity>;
+  withoutTeacher: ReturnType<typeof assignmentsWithoutTeacher>;
+  withoutAssignment: ReturnType<typeof classesWithoutAssignment>;
+  overQuota: ReturnType<typeof overQuotaTeachers>;
+}
+
+export function warningData(project: ProjectData): WarningData {
+  const loads = classLoads(project);
+  return {
+    overCapacity: classesOverCapacity(project, loads),
+    withoutTeacher: assignmentsWithoutTeacher(project),
+    withoutAssignment: classesWithoutAssignment(project, loads),
+    overQuota: overQuotaTeachers(project, teacherLoads(project)),
+  };
+}
+
+export function dataWarnings(project: ProjectData, data: WarningData): DataWarning[] {
+  const list: DataWarning[] = [];
+  if (project.classes.length === 0 || project.teachers.length === 0 || project.subjects.length === 0) {
+    list.push({ key: "missing_base", kind: "warning", text: "Dữ liệu cơ sở chưa đủ (cần có Lớp học, Giáo viên và Môn học).", actionLabel: "Dữ liệu cơ sở", actionPage: "school_info" });
+  }
+  if (data.overCapacity.length > 0) {
+    list.push({ key: "classes_over_cap", kind: "warning", text: `${data.overCapacity.length} lớp có tổng tiết PCGD vượt quá số tiết tối đa trong tuần.`, actionLabel: "Sửa PCGD", actionPage: "assignments" });
+  }
+  if (data.withoutTeacher.length > 0) {
+    list.push({ key: "unassigned_teacher", kind: "warning", text: `${data.withoutTeacher.length} mục phân công chưa gán giáo viên giảng dạy.`, actionLabel: "Gán GV ngay", actionPage: "assignments" });
+  }
+  if (data.withoutAssignment.length > 0) {
+    list.push({ key: "classes_no_pcgd", kind: "warning", text: `${data.withoutAssignment.length} lớp chưa có phân công giảng dạy nào.`, actionLabel: "Nhập PCGD", actionPage: "assignments" });
+  }
+  if (data.overQuota.length > 0) {
+    list.push({ key: "over_quota", kind: "info", text: `${data.overQuota.length} giáo viên có tổng số tiết phân công vượt định mức tuần.`, actionLabel: "Sửa PCGD", actionPage: "assignments" });
+  }
+  return list;
+}

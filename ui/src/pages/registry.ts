@@ -1,0 +1,60 @@
+// What the page area shows for each page id; any other id shows the
+// dashboard.  Each page lives in its own folder and is loaded on first use,
+// so the start-up bundle carries only the frame and the dashboard.
+import { lazy, type ComponentType, type LazyExoticComponent } from "react";
+import DashboardPage from "./dashboard/DashboardPage";
+
+type Page = ComponentType | LazyExoticComponent<ComponentType>;
+
+const page = (load: () => Promise<{ default: ComponentType }>) => lazy(load);
+
+const SchoolInfoPage = page(() => import("./school-info/SchoolInfoPage"));
+const ScenariosPage = page(() => import("./scenarios/ScenariosPage"));
+const StatisticsPage = page(() => import("./statistics/StatisticsPage"));
+const ExportPage = page(() => import("./export/ExportPage"));
+const SubjectsPage = page(() => import("./subjects/SubjectsPage"));
+const SubjectStandardsPage = page(() => import("./subject-standards/SubjectStandardsPage"));
+const TimetableSchoolPage = page(() => import("./timetable-school/TimetableSchoolPage"));
+const TimetableMultiPage = page(() => import("./timetable-multi/TimetableMultiPage"));
+
+export const PAGES: Record<string, Page> = {
+  dashboard: DashboardPage,
+  timetable_home: page(() => import("./timetable-home/TimetableHomePage")),
+  school_info: SchoolInfoPage,
+  grades: page(() => import("./grades/GradesPage")),
+  locations_rooms: page(() => import("./locations-rooms/LocationsRoomsPage")),
+  classes: page(() => import("./classes/ClassesPage")),
+  teachers: page(() => import("./teachers/TeachersPage")),
+  subjects: SubjectsPage,
+  subject_standards: SubjectStandardsPage,
+  exceptions: page(() => import("./exceptions/ExceptionsPage")),
+  assignments: page(() => import("./assignments/AssignmentsPage")),
+  combined_assignments: page(() => import("./combined-assignments/CombinedAssignmentsPage")),
+  gdpt_2018: page(() => import("./gdpt-2018/Gdpt2018Page")),
+  constraints_blocked: page(() => import("./constraints-blocked/ConstraintsBlockedPage")),
+  constraints_teacher: page(() => import("./constraints-teacher/ConstraintsTeacherPage")),
+  constraints_subject: page(() => import("./constraints-subject/ConstraintsSubjectPage")),
+  constraints_concurrent: page(() => import("./constraints-concurrent/ConstraintsConcurrentPage")),
+  constraints_ai: page(() => import("./constraints-ai/ConstraintsAiPage")),
+  constraints_overview: page(() => import("./constraints-overview/ConstraintsOverviewPage")),
+  solver_panel: page(() => import("./solver-panel/SolverPanelPage")),
+  timetable_school: TimetableSchoolPage,
+  timetable_multi: TimetableMultiPage,
+  scenarios: ScenariosPage,
+  coordination: page(() => import("./coordination/CoordinationPage")),
+  statistics: StatisticsPage,
+  stats_timeslot: StatisticsPage,
+  stats_session: StatisticsPage,
+  stats_by_group: StatisticsPage,
+  stats_pcgd: StatisticsPage,
+  audit_logs: page(() => import("./audit-logs/AuditLogsPage")),
+  export_print: ExportPage,
+  export_files: ExportPage,
+  export_web: ExportPage,
+  export_notify: ExportPage,
+  exam_proctoring: page(() => import("./exam-proctoring/ExamProctoringPage")),
+};
+
+export function pageFor(id: string): Page {
+  return PAGES[id] ?? DashboardPage;
+}

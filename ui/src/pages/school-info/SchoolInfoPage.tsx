@@ -1,0 +1,170 @@
+// School settings: the school, the timetable's year and number, and the
+// weekly calendar, saved as one record.  Clock times of periods are set per
+// grade on the grades page.
+import { useEffect, useState, type ReactNode } from "react";
+import { Save } from "lucide-react";
+import { client } from "../../commands/client";
+import type { SchoolInfo } from "../../commands/generated";
+import { Button } from "../../components/Button";
+import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
+import { PageTitle, Panel } from "../../components/PageTitle";
+import { useAppStore } from "../../store";
+import { DAYS_CHOICES, draftProblem, LEVEL_CHOICES, schoolInfoDraft } from "./draft";
+
+const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
+
+function SessionRow({ children }: { children: ReactNode }) {
+  return <div className="grid grid-cols-1 items-end gap-3 border-t border-slate-100 pt-3 md:grid-cols-[220px_1fr_1fr]">{children}</div>;
+}
+
+export default function SchoolInfoPage() {
+  const info = useAppStore((s) => s.project?.schoolInfo);
+  const runAction = useAppStore((s) => s.runAction);
+  const setProject = useAppStore((s) => s.setProject);
+  const showToast = useAppStore((s) => s.showToast);
+  const [draft, setDraft] = useState<SchoolInfo | null>(info ? schoolInfoDraft(info) : null);
+
+  // A new project record (this page's save, or another page's) replaces
+  // the draft.
+  useEffect(() => {
+    if (info) setDraft(schoolInfoDraft(info));
+  }, [info]);
+
+  if (!draft) return null;
+  const change = <K extends keyof SchoolInfo>(key: K, value: SchoolInfo[K]) => setDraft({ ...draft, [key]: value });
+
+  const save = async () => {
+    const problem = draftProblem(draft);
+    if (problem) {
+      showToast("error", problem);
+      return;
+    }
+    const next = await runAction(() => client.saveSchoolInfo(draft), "Đã lưu Thông tin chung.");
+    if (next) setProject(next);
+  };
+
+  return (
+    <form
+      className="mx-auto max-w-5xl"
+      onSubmit={(event) => {
+        event.preventDefault();
+        void save();
+      }}
+    >
+      <PageTitle
+        title="Thông tin chung & Cấu hình buổi học"
+        description="Thiết lập cấp học (Tiểu học, THCS, THPT, GDTX, Liên cấp, Trung tâm, Đại học) và cấu hình buổi Sáng/Chiều/Tối. Khung giờ đồng hồ từng tiết được khai báo riêng theo từng khối/cấp tại mục Khối học."
+        actions={
+          <Button variant="primary" type="submit" icon={Save}>
+            Lưu Thông tin chung
+          </Button>
+        }
+      />
+      <div className="flex flex-col gap-4">
+        <Panel title="1. Thông tin Trường / Cơ sở đào tạo">
+          <div className="grid gap-3 md:grid-cols-3">
+            <Field label="Tên trường / trung tâm *" htmlFor="si-name">
+              <TextInput id="si-name" required value={draft.name} onChange={(e) => change("name", e.target.value)} />
+            </Field>
+            <Field label="Cấp học / Mô hình đào tạo" htmlFor="si-level">
+              <SelectInput id="si-level" value={draft.level} onChange={(e) => change("level", e.target.value)}>
+                {LEVEL_CHOICES.map(([value, label]) => (
+                  <option key={value} value={value}>
+                    {label}
+                  </option>
+                ))}
+              </SelectInput>
+            </Field>
+            <Field label="Hiệu trưởng / Người phụ trách" htmlFor="si-principal">
+              <TextInput id="si-principal" value={draft.principalName} onChange={(e) => change("principalName", e.target.value)} />
+            </Field>
+          </div>
+        </Panel>
+        <Panel title="2. Thông tin Thời khóa biểu">
+          <div className="grid gap-3 md:grid-cols-4">
+            <Field label="Năm học" htmlFor="si-year">
+              <TextInput id="si-year" placeholder="2026-2027" value={draft.schoolYear} onChange={(e) => change("schoolYear", e.target.value)} />
+            </Field>
+            <Field label="Học kỳ" htmlFor="si-semester">
+              <TextInput id="si-semester" placeholder="Học kỳ 1" value={draft.semester} onChange={(e) => change("semester", e.target.value)} />
+            </Field>
+            <Field label="Ngày áp dụng" htmlFor="si-date">
+              <TextInput id="si-date" type="date" value={draft.effectiveDate} onChange={(e) => change("effectiveDate", e.target.value)} />
+            </Field>
+            <Field label="TKB số" htmlFor="si-number">
+              <TextInput id="si-number" placeholder="VD: 1, 2, 01/HK1" value={draft.timetableNumber ?? ""} onChange={(e) => change("timetableNumber", e.target.value)} />
+            </Field>
+          </div>
+        </Panel>
+        <Panel title="3. Cấu hình buổi học (Sáng / Chiều / Tối) và giờ ra chơi lớn">
+          <div className="flex flex-col gap-3">
+            <div className="max-w-xs">
+              <Field label="Số ngày học/tuần:" htmlFor="si-days">
+                <SelectInput id="si-days" value={draft.daysPerWeek} onChange={(e) => change("daysPerWeek", Number(e.target.value))}>
+                  {DAYS_CHOICES.map(([value, label]) => (
+                    <option key={value} value={value}>
+                      {label}
+                    </option>
+                  ))}
+                </SelectInput>
+              </Field>
+            </div>
+            <SessionRow>
+              <Switch checked={draft.hasMorning} onChange={(v) => change("hasMorning", v)} label="Học buổi Sáng" />
+              <Field label="Số tiết sáng" htmlFor="si-mp">
+                <SelectInput id="si-mp" disabled={!draft.hasMorning} value={draft.morningPeriods} onChange={(e) => change("morningPeriods", Number(e.target.value))}>
+                  {range(1, 6).map((n) => (
+                    <option key={n} value={n}>{`${n} tiết`}</option>
+                  ))}
+                </SelectInput>
+              </Field>
+              <Field label="Ra chơi sau tiết" htmlFor="si-mb">
+                <SelectInput id="si-mb" disabled={!draft.hasMorning} value={draft.morningBreakAfter} onChange={(e) => change("morningBreakAfter", Number(e.target.value))}>
+                  <option value={0}>Không đặt</option>
+                  {range(1, 4).map((n) => (
+                    <option key={n} value={n}>{`Sau tiết ${n}`}</option>
+                  ))}
+                </SelectInput>
+              </Field>
+            </SessionRow>
+            <SessionRow>
+              <Switch checked={draft.hasAfternoon} onChange={(v) => change("hasAfternoon", v)} label="Học buổi Chiều" />
+              <Field label="Số tiết chiều" htmlFor="si-ap">
+                <SelectInput id="si-ap" disabled={!draft.hasAfternoon} value={draft.afternoonPeriods} onChange={(e) => change("afternoonPeriods", Number(e.target.value))}>
+                  {range(1, 6).map((n) => (
+                    <option key={n} value={n}>{`${n} tiết`}</option>
+                  ))}
+                </SelectInput>
+              </Field>
+              <Field label="Ra chơi sau tiết" htmlFor="si-ab">
+                <SelectInput id="si-ab" disabled={!draft.hasAfternoon} value={draft.afternoonBreakAfter} onChange={(e) => change("afternoonBreakAfter", Number(e.target.value))}>
+                  <option value={0}>Không đặt</option>
+                  {range(1, 4).map((n) => (
+                    <option key={n} value={n}>{`Sau tiết ${n}`}</option>
+                  ))}
+                </SelectInput>
+              </Field>
+            </SessionRow>
+            <SessionRow>
+              <div>
+                <Switch checked={draft.hasEvening ?? false} onChange={(v) => change("hasEvening", v)} label="Học buổi Tối" />
+                <p className="mt-1 text-xs text-slate-600">Phù hợp Trung tâm, Đại học, GDTX hoặc lớp tăng cường buổi tối.</p>
+              </div>
+              <Field label="Số tiết tối" htmlFor="si-ep">
+                <SelectInput id="si-ep" disabled={!draft.hasEvening} value={draft.eveningPeriods ?? 3} onChange={(e) => change("eveningPeriods", Number(e.target.value))}>
+                  {range(1, 5).map((n) => (
+                    <option key={n} value={n}>{`${n} tiết`}</option>
+                  ))}
+                </SelectInput>
+              </Field>
+              <div />
+            </SessionRow>
+            <p className="rounded-md bg-slate-50 p-2 text-xs text-slate-600">
+              Khung giờ đồng hồ của từng tiết theo từng cấp và khối được khai báo tại mục "Dữ liệu → Khối học".
+            </p>
+          </div>
+        </Panel>
+      </div>
+    </form>
+  );
+}
