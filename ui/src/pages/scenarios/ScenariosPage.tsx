@@ -166,7 +166,7 @@ export default function ScenariosPage() {
             if (!full) void snapshot();
           }}
         >
-          <TextInput className="w-72" placeholder={`Tên phương án mới (VD: TKB Đợt ${count + 1} - Từ 15/10)`} value={name} onChange={(e) => setName(e.target.value)} aria-label="Tên phương án mới" />
+          <TextInput className="w-96" placeholder={`Tên phương án mới (VD: TKB Đợt ${count + 1} - Từ 15/10)`} value={name} onChange={(e) => setName(e.target.value)} aria-label="Tên phương án mới" />
           <TextInput className="min-w-48 flex-1" placeholder="Ghi chú / mô tả ngắn..." value={description} onChange={(e) => setDescription(e.target.value)} aria-label="Mô tả" />
           <Button variant="primary" type="submit" icon={Save} disabled={full} title={full ? `Đã đủ ${SCENARIO_LIMIT} phương án.` : undefined}>
             Sao lưu phương án hiện tại

@@ -13,6 +13,10 @@ import { DAYS_CHOICES, draftProblem, LEVEL_CHOICES, schoolInfoDraft } from "./dr
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
 
+// A stored count outside the choices is still shown as it is (and saved
+// unchanged), not as the first choice.
+const withValue = (choices: number[], value: number) => (choices.includes(value) ? choices : [value, ...choices]);
+
 function SessionRow({ children }: { children: ReactNode }) {
   return <div className="grid grid-cols-1 items-end gap-3 border-t border-slate-100 pt-3 md:grid-cols-[220px_1fr_1fr]">{children}</div>;
 }
@@ -113,7 +117,7 @@ export default function SchoolInfoPage() {
               <Switch checked={draft.hasMorning} onChange={(v) => change("hasMorning", v)} label="Học buổi Sáng" />
               <Field label="Số tiết sáng" htmlFor="si-mp">
                 <SelectInput id="si-mp" disabled={!draft.hasMorning} value={draft.morningPeriods} onChange={(e) => change("morningPeriods", Number(e.target.value))}>
-                  {range(1, 6).map((n) => (
+                  {withValue(range(1, 6), draft.morningPeriods).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
                   ))}
                 </SelectInput>
@@ -131,7 +135,7 @@ export default function SchoolInfoPage() {
               <Switch checked={draft.hasAfternoon} onChange={(v) => change("hasAfternoon", v)} label="Học buổi Chiều" />
               <Field label="Số tiết chiều" htmlFor="si-ap">
                 <SelectInput id="si-ap" disabled={!draft.hasAfternoon} value={draft.afternoonPeriods} onChange={(e) => change("afternoonPeriods", Number(e.target.value))}>
-                  {range(1, 6).map((n) => (
+                  {withValue(range(1, 6), draft.afternoonPeriods).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
                   ))}
                 </SelectInput>
@@ -152,7 +156,7 @@ export default function SchoolInfoPage() {
               </div>
               <Field label="Số tiết tối" htmlFor="si-ep">
                 <SelectInput id="si-ep" disabled={!draft.hasEvening} value={draft.eveningPeriods ?? 3} onChange={(e) => change("eveningPeriods", Number(e.target.value))}>
-                  {range(1, 5).map((n) => (
+                  {withValue(range(1, 5), draft.eveningPeriods ?? 3).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
                   ))}
                 </SelectInput>
