@@ -179,6 +179,7 @@ TEST_F(ProjectFileCommands, CommandsThatNeedAnOpenProject) {
   EXPECT_EQ(backup_project_to_path_cmd(state_, work("x.qvt")).error(), none);
   EXPECT_EQ(backup_and_open_cmd(state_).error(), none);
   EXPECT_EQ(merge_project_cmd(state_, work("x.qvt"), std::nullopt).error(), none);
+  EXPECT_EQ(rollover_school_year_cmd(state_, "2027-2028", "Học kỳ 1", true, 12, true).error(), none);
   EXPECT_EQ(set_password_cmd(state_, std::nullopt, std::string("a")).error(), none);
   Result<std::optional<BackupEntry>> update = prepare_for_update_cmd(state_, std::nullopt);
   ASSERT_TRUE(update.ok());
@@ -236,6 +237,30 @@ TEST_F(ProjectFileCommands, MergeAnswersCountsAndProjectAndNeedsItsBackup) {
   Result<ProjectData> after = get_project_data_cmd(state_);
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(after->assignments.size(), 92u);
+}
+
+TEST_F(ProjectFileCommands, RolloverBacksUpFirstAndPromotes) {
+  ASSERT_TRUE(create_sample_project_cmd(state_, "thpt", work("năm học.qvt")).ok());
+  Result<ProjectData> rolled = rollover_school_year_cmd(state_, "2027-2028", "Học kỳ 1", true, 12, true);
+  ASSERT_TRUE(rolled.ok()) << rolled.error();
+  EXPECT_EQ(rolled->school_info.school_year, "2027-2028");
+  EXPECT_EQ(rolled->classes.size(), 10u);  // the five classes of grade 12 have left
+  EXPECT_EQ(rolled->classes.front().code, "11A1");
+  Result<std::vector<BackupEntry>> backups = list_backups_cmd();
+  ASSERT_TRUE(backups.ok());
+  ASSERT_EQ(backups->size(), 1u);
+  EXPECT_TRUE(backups->front().file_name.starts_with("năm học_"));
+
+  // Without a usable backup folder nothing changes.
+  std::ofstream(work("tệp")) << "x";
+  fs::create_directories(config_file().parent_path());
+  std::ofstream(config_file()) << "{\"backupDir\":\"" << work("tệp/con") << "\"}";
+  Result<ProjectData> refused = rollover_school_year_cmd(state_, "2028-2029", "Học kỳ 1", true, 12, true);
+  ASSERT_FALSE(refused.ok());
+  Result<ProjectData> after = get_project_data_cmd(state_);
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after->school_info.school_year, "2027-2028");
+  EXPECT_EQ(after->classes.size(), 10u);
 }
 
 TEST_F(ProjectFileCommands, PrepareForUpdateBacksUpAndCloses) {

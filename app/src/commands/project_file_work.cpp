@@ -4,10 +4,11 @@
 //
 // They hold the connection lock and the path lock inside it for their whole
 // work, so no other command changes the project while it is copied or
-// merged.  The merge first makes a backup and does not go on without one:
-// it changes the whole project, and the copy is the way back.
+// merged.  The merge and the rollover first make a backup and do not go on
+// without one: they change the whole project, and the copy is the way back.
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
+#include "kestrova/db/rollover_store.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/merge.hpp"
 #include "kestrova/files/project_file.hpp"
@@ -55,6 +56,28 @@ Result<MergeAnswer> merge_project_cmd(AppState& state, const std::string& source
     Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
     if (!reloaded.ok()) return std::move(reloaded).take_error();
     return MergeAnswer{*counts, std::move(reloaded).value()};
+  });
+}
+
+Result<ProjectData> rollover_school_year_cmd(AppState& state, const std::string& new_school_year,
+                                             const std::string& new_semester, bool promote_classes,
+                                             uint8_t max_grade, bool clear_schedule) {
+  return with_open_project(state, [&](OpenProject& project) -> Result<ProjectData> {
+    db::RolloverRequest request;
+    request.school_year = new_school_year;
+    request.semester = new_semester;
+    request.promote_classes = promote_classes;
+    request.highest_grade = max_grade;
+    request.clear_unlocked_timetables = clear_schedule;
+    // The store writes its own audit row and starts only after this copy.
+    auto safety_backup = [&project]() -> Status {
+      Result<BackupEntry> backup = files::backup_to_folder(project.db, project.path);
+      if (!backup.ok()) return std::move(backup).take_error();
+      return {};
+    };
+    Result<std::string> summary = db::rollover_school_year(project.db, request, safety_backup);
+    if (!summary.ok()) return std::move(summary).take_error();
+    return db::load_project_data(project.db, project.path);
   });
 }
 
