@@ -8,35 +8,19 @@
 // reads the elements in this order, and a plain builder keeps the output
 // byte-for-byte predictable for the tests.
 
-export interface FetSchoolInfo {
-  name: string;
-  schoolYear: string;
-  semester: string;
-  daysPerWeek: number;
-  hasMorning: boolean;
-  morningPeriods: number;
-  hasAfternoon: boolean;
-  afternoonPeriods: number;
-  hasEvening: boolean;
-  eveningPeriods: number;
-}
+import type { ProjectData, SchoolInfo } from "../commands/generated";
+import { sessionsInUse } from "../lib/calendar";
+import { DAY_LABELS, SESSION_LABELS } from "../lib/vocabulary";
 
-export interface FetProject {
-  schoolInfo: FetSchoolInfo;
-  subjects: { id: number; name: string; code: string }[];
-  teachers: { id: number; lastName: string; firstName: string; code: string; quotaPeriods: number }[];
-  classes: { id: number; name: string; grade: number }[];
-  rooms: { name: string; code: string; capacity: number }[];
-  assignments: { classId: number; subjectId: number; teacherId?: number | null; periodsPerWeek: number }[];
-  blockedSlots: { targetType: string; targetId: number; day: number; session: number; period: number }[];
-}
+export type FetProject = Pick<
+  ProjectData,
+  "schoolInfo" | "subjects" | "teachers" | "classes" | "rooms" | "assignments" | "blockedSlots"
+>;
 
-const DAY_NAMES = ["Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"];
-const SESSION_NAMES = ["Sáng", "Chiều", "Tối"];
 const STUDENTS_PER_CLASS = 40;
 
 export function fetDayName(day: number): string {
-  return DAY_NAMES[day] ?? `Thứ ${day + 2}`;
+  return DAY_LABELS[day] ?? `Thứ ${day + 2}`;
 }
 
 export function escapeXmlText(text: string): string {
@@ -54,18 +38,11 @@ interface FetHour {
   name: string;
 }
 
-export function fetHours(info: FetSchoolInfo): FetHour[] {
-  const sessions: [boolean, number][] = [
-    [info.hasMorning, info.morningPeriods],
-    [info.hasAfternoon, info.afternoonPeriods],
-    [info.hasEvening, info.eveningPeriods],
-  ];
+export function fetHours(info: SchoolInfo): FetHour[] {
   const hours: FetHour[] = [];
-  sessions.forEach(([inUse, periods], session) => {
-    if (!inUse || periods <= 0) return;
+  for (const { session, periods } of sessionsInUse(info))
     for (let period = 0; period < periods; period++)
-      hours.push({ session, period, name: `${SESSION_NAMES[session]} T${period + 1}` });
-  });
+      hours.push({ session, period, name: `${SESSION_LABELS[session]} T${period + 1}` });
   return hours;
 }
 

@@ -39,18 +39,21 @@ function complete(range: PeriodTimeRange | undefined): PeriodTimeRange | undefin
   return range && range.start && range.end ? range : undefined;
 }
 
-// The grade's own time, else its level's, else the school's.
+// The grade's own time, else its level's, else the school's.  The level
+// comes from the grade record, or from `gradeNumber` where a class's grade
+// has no record of its own.
 export function periodClockTime(
   info: SchoolInfo,
   grade: GradeInfo | undefined,
   session: number,
   period: number,
+  gradeNumber: number | undefined = grade?.gradeNumber,
 ): PeriodTimeRange | undefined {
   const key = `${session}_${period}`;
   const own = complete(grade?.periodTimes?.[key]);
   if (own) return own;
-  if (grade) {
-    const level = complete(info.levelPeriodTimes?.[levelOfGrade(grade.gradeNumber)]?.[key]);
+  if (gradeNumber !== undefined) {
+    const level = complete(info.levelPeriodTimes?.[levelOfGrade(gradeNumber)]?.[key]);
     if (level) return level;
   }
   return complete(info.periodTimes?.[key]);

@@ -1,36 +1,36 @@
 import { describe, expect, it } from "vitest";
 import { buildFetXml, escapeXmlText, fetHours, type FetProject } from "../../src/export/fetExport";
+import { assignment, blockedSlot, room, schoolClass, schoolInfo, subject, teacher } from "../fixtures/records";
 
 function school(overrides: Partial<FetProject> = {}): FetProject {
   return {
-    schoolInfo: {
+    schoolInfo: schoolInfo({
       name: "THCS A & B",
       schoolYear: "2025-2026",
       semester: "Học kỳ 1",
       daysPerWeek: 6,
-      hasMorning: true,
       morningPeriods: 5,
       hasAfternoon: true,
       afternoonPeriods: 4,
       hasEvening: false,
       eveningPeriods: 3,
-    },
-    subjects: [{ id: 1, name: "Toán & Tin", code: "TOAN" }],
+    }),
+    subjects: [subject({ id: 1, name: "Toán & Tin", code: "TOAN" })],
     teachers: [
-      { id: 7, lastName: "Nguyễn", firstName: "An", code: "GV01", quotaPeriods: 17 },
-      { id: 8, lastName: " ", firstName: "", code: "GV02", quotaPeriods: 0 },
+      teacher({ id: 7, lastName: "Nguyễn", firstName: "An", code: "GV01", quotaPeriods: 17 }),
+      teacher({ id: 8, lastName: " ", firstName: "", code: "GV02", quotaPeriods: 0 }),
     ],
     classes: [
-      { id: 11, name: "7A", grade: 7 },
-      { id: 10, name: "6A", grade: 6 },
-      { id: 12, name: "6B", grade: 6 },
+      schoolClass({ id: 11, name: "7A", grade: 7 }),
+      schoolClass({ id: 10, name: "6A", grade: 6 }),
+      schoolClass({ id: 12, name: "6B", grade: 6 }),
     ],
-    rooms: [{ name: "P1", code: "P1", capacity: 45 }],
+    rooms: [room({ id: 1, name: "P1", code: "P1", capacity: 45 })],
     assignments: [
-      { classId: 10, subjectId: 1, teacherId: 7, periodsPerWeek: 3 },
-      { classId: 12, subjectId: 1, teacherId: null, periodsPerWeek: 1 },
-      { classId: 99, subjectId: 1, teacherId: 7, periodsPerWeek: 2 },
-      { classId: 11, subjectId: 1, teacherId: 8, periodsPerWeek: 0 },
+      assignment({ id: 1, classId: 10, subjectId: 1, teacherId: 7, periodsPerWeek: 3 }),
+      assignment({ id: 2, classId: 12, subjectId: 1, teacherId: null, periodsPerWeek: 1 }),
+      assignment({ id: 3, classId: 99, subjectId: 1, teacherId: 7, periodsPerWeek: 2 }),
+      assignment({ id: 4, classId: 11, subjectId: 1, teacherId: 8, periodsPerWeek: 0 }),
     ],
     blockedSlots: [],
     ...overrides,
@@ -84,12 +84,12 @@ describe("FET export", () => {
     const xml = buildFetXml(
       school({
         blockedSlots: [
-          { targetType: "teacher", targetId: 8, day: 0, session: 0, period: 0 },
-          { targetType: "class", targetId: 10, day: 0, session: 0, period: 1 },
-          { targetType: "teacher", targetId: 7, day: 6, session: 1, period: 3 },
-          { targetType: "teacher", targetId: 8, day: 2, session: 2, period: 0 },
-          { targetType: "teacher", targetId: 55, day: 1, session: 0, period: 0 },
-          { targetType: "teacher", targetId: 7, day: 1, session: 0, period: 9 },
+          blockedSlot({ targetType: "teacher", targetId: 8, day: 0, session: 0, period: 0 }),
+          blockedSlot({ targetType: "class", targetId: 10, day: 0, session: 0, period: 1 }),
+          blockedSlot({ targetType: "teacher", targetId: 7, day: 6, session: 1, period: 3 }),
+          blockedSlot({ targetType: "teacher", targetId: 8, day: 2, session: 2, period: 0 }),
+          blockedSlot({ targetType: "teacher", targetId: 55, day: 1, session: 0, period: 0 }),
+          blockedSlot({ targetType: "teacher", targetId: 7, day: 1, session: 0, period: 9 }),
         ],
       }),
     );

@@ -10,16 +10,17 @@ import {
   type CalendarStudentTimetable,
   type StudentCell,
 } from "../../src/export/ical/studentCalendar";
+import { grade, schoolClass, schoolInfo } from "../fixtures/records";
 
 const project: CalendarProject = {
-  schoolInfo: {
+  schoolInfo: schoolInfo({
     schoolYear: "2025-2026",
     effectiveDate: "2025-09-10", // a Wednesday
     periodTimes: { "0_0": { start: "7:00", end: "07:45" }, "1_0": { start: "13:30", end: "" } },
     levelPeriodTimes: { thpt: { "0_1": { start: "07:50", end: "08:35" } } },
-  },
-  grades: [{ gradeNumber: 10, periodTimes: { "0_1": { start: "07:55", end: "08:40" } } }],
-  classes: [{ id: 1, grade: 10 }],
+  }),
+  grades: [grade({ gradeNumber: 10, periodTimes: { "0_1": { start: "07:55", end: "08:40" } } })],
+  classes: [schoolClass({ id: 1, grade: 10 })],
 };
 
 function cell(day: number, session: number, period: number, extra: Partial<StudentCell> = {}): StudentCell {
@@ -99,6 +100,13 @@ describe("iCalendar text", () => {
     expect(lines).toContain("DESCRIPTION:Giáo viên: — | Lớp HC: 10A1"); // the exception has no teacher
     expect(lines).not.toContain("SUMMARY:Trống tiết");
     expect(lines.at(-1)).toBe("END:VCALENDAR");
+  });
+
+  it("takes the level's time when the class's grade has no record of its own", () => {
+    const eleventh = { ...project, classes: [schoolClass({ id: 1, grade: 11 })] };
+    const lines = unfold(buildStudentCalendar(eleventh, timetable([cell(0, 0, 1)]), now)).split("\r\n");
+    expect(lines).toContain("DTSTART:20250908T075000");
+    expect(lines).toContain("DTEND:20250908T083500");
   });
 
   it("packs several students into one archive with a folder per class", () => {

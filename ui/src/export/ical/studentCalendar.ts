@@ -9,25 +9,12 @@
 // and the cell, so a calendar that imports several students' files keeps
 // every event.
 
+import type { ProjectData } from "../../commands/generated";
+import { clockToMinutes, periodClockTime } from "../../lib/calendar";
 import { slugify } from "../slug";
 import { buildStoredZip, type ZipEntry } from "../storedZip";
 
-export interface PeriodTime {
-  start: string;
-  end: string;
-}
-export type PeriodTimeMap = Record<string, PeriodTime | undefined>;
-
-export interface CalendarProject {
-  schoolInfo: {
-    schoolYear: string;
-    effectiveDate: string;
-    periodTimes?: PeriodTimeMap;
-    levelPeriodTimes?: Record<string, PeriodTimeMap | undefined>;
-  };
-  grades: { gradeNumber: number; periodTimes?: PeriodTimeMap }[];
-  classes: { id: number; grade: number }[];
-}
+export type CalendarProject = Pick<ProjectData, "schoolInfo" | "grades" | "classes">;
 
 export type StudentCellKind = "lesson" | "running" | "exception" | "free";
 
@@ -86,38 +73,6 @@ export function foldIcalLine(line: string): string {
   return parts.join("\r\n ");
 }
 
-function levelOfGrade(grade: number): string {
-  if (grade <= 5) return "tieu_hoc";
-  if (grade <= 9) return "thcs";
-  return "thpt";
-}
-
-function complete(time: PeriodTime | undefined): PeriodTime | undefined {
-  return time && time.start && time.end ? time : undefined;
-}
-
-// The clock times of one period: the grade's own, the level's, the
-// school's, or none.
-export function periodClockTime(
-  project: CalendarProject,
-  grade: number,
-  session: number,
-  period: number,
-): PeriodTime | undefined {
-  const key = `${session}_${period}`;
-  const gradeInfo = project.grades.find((g) => g.gradeNumber === grade);
-  return (
-    complete(gradeInfo?.periodTimes?.[key]) ??
-    complete(project.schoolInfo.levelPeriodTimes?.[levelOfGrade(grade)]?.[key]) ??
-    complete(project.schoolInfo.periodTimes?.[key])
-  );
-}
-
-function parseClock(text: string | undefined): [number, number] | undefined {
-  const match = /^(\d{1,2}):(\d{2})$/.exec((text ?? "").trim());
-  return match ? [Number(match[1]), Number(match[2])] : undefined;
-}
-
 const pad2 = (n: number) => String(n).padStart(2, "0");
 
 // The Monday of the effective date's week; a Sunday moves on to the next
@@ -159,6 +114,7 @@ export function buildStudentCalendar(
   ];
   const weekStart = calendarWeekStart(project.schoolInfo.effectiveDate, now);
   const grade = project.classes.find((c) => c.id === timetable.student.classId)?.grade ?? 10;
+  const gradeInfo = project.grades.find((g) => g.gradeNumber === grade);
   // A code of only punctuation slugs to nothing; the id keeps the event
   // ids of two such students apart.
   const owner = slugify(timetable.student.code) || String(timetable.student.id);
@@ -169,10 +125,10 @@ export function buildStudentCalendar(
     const date = new Date(weekStart);
     date.setDate(date.getDate() + cell.day);
     const hour = (DEFAULT_FIRST_HOUR[cell.session] ?? 7) + cell.period;
-    const clock = periodClockTime(project, grade, cell.session, cell.period);
-    const start = parseClock(clock?.start) ?? [hour, 30];
-    const end = parseClock(clock?.end) ?? [hour + 1, 15];
-    const time = ([h, m]: [number, number]) => `${pad2(h)}${pad2(m)}00`;
+    const clock = periodClockTime(project.schoolInfo, gradeInfo, cell.session, cell.period, grade);
+    const start = clockToMinutes(clock?.start ?? "") ?? hour * 60 + 30;
+    const end = clockToMinutes(clock?.end ?? "") ?? (hour + 1) * 60 + 15;
+    const time = (minutes: number) => `${pad2(Math.floor(minutes / 60))}${pad2(minutes % 60)}00`;
 
     const uid = `qvt-${owner}-${cell.day}-${cell.session}-${cell.period}@kestrova`;
 
