@@ -161,5 +161,28 @@ TEST(MinimalRelaxations, SubjectRulesAlternateDaysBeforeDoubles) {
       "Môn Môn học đang thiếu 1 tiết do khó tìm 2 tiết liền nhau không vướng ra chơi và lịch giáo viên.");
 }
 
+TEST(MinimalRelaxations, NumberingSortsStablyAndKeepsThree) {
+  const auto candidate = [](std::string title, uint32_t impact) {
+    RelaxationSuggestion r;
+    r.title = std::move(title);
+    r.impact_score = impact;
+    return r;
+  };
+  EXPECT_TRUE(number_relaxation_suggestions({}).empty());
+  const std::vector<RelaxationSuggestion> two =
+      number_relaxation_suggestions({candidate("a", 20), candidate("b", 12)});
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].title, "b");
+  EXPECT_EQ(two[0].id, "relax-1");
+  EXPECT_EQ(two[1].rank, 2);
+  const std::vector<RelaxationSuggestion> kept = number_relaxation_suggestions(
+      {candidate("a", 14), candidate("b", 10), candidate("c", 14), candidate("d", 14), candidate("e", 18)});
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].title, "b");
+  EXPECT_EQ(kept[1].title, "a");
+  EXPECT_EQ(kept[2].title, "c");
+  EXPECT_EQ(kept[2].id, "relax-3");
+}
+
 }  // namespace
 }  // namespace kestrova

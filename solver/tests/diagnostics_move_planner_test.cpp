@@ -266,6 +266,24 @@ TEST(MovePlanner, ATeacherDayMadeWorseBreaksTheLimit) {
                                "Buổi sáng)."}));
 }
 
+TEST(MovePlanner, OptionsSortByBrokenThenMovesThenClassesStably) {
+  const auto plan = [](std::string summary, size_t broken, size_t moves, uint64_t classes) {
+    MovePreview p;
+    p.feasible = true;
+    p.summary = std::move(summary);
+    p.broken_constraints.resize(broken);
+    p.moves.resize(moves);
+    p.affected_class_count = classes;
+    return p;
+  };
+  std::vector<MovePreview> plans = {plan("a", 1, 1, 1), plan("b", 0, 3, 2), plan("c", 0, 3, 1),
+                                    plan("d", 0, 2, 5), plan("e", 0, 3, 1)};
+  sort_move_options(plans);
+  std::string order;
+  for (const MovePreview& p : plans) order += p.summary;
+  EXPECT_EQ(order, "dceba");
+}
+
 TEST(MovePlanner, OptionCountIsBounded) {
   SmallSchool s;
   s.add_class(1, "10A1");

@@ -201,6 +201,11 @@ std::vector<RelaxationSuggestion> suggest_minimal_relaxations(const ProjectData&
   for (const auto& [subject_id, m] : missing.by_subject)
     add_subject_candidates(project, subject_id, m, candidates);
 
+  return number_relaxation_suggestions(std::move(candidates));
+}
+
+std::vector<RelaxationSuggestion> number_relaxation_suggestions(
+    std::vector<RelaxationSuggestion> candidates) {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const RelaxationSuggestion& a, const RelaxationSuggestion& b) {
                      return a.impact_score < b.impact_score;

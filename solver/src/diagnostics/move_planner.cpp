@@ -142,14 +142,18 @@ std::vector<MovePreview> suggest_swap_chain_options(const ProjectData& project,
   plans.reserve(chains.size());
   for (const std::vector<ChainStep>& chain : chains)
     plans.push_back(diagnostics::describe_move_plan(data, chain));
+  sort_move_options(plans);
+  if (plans.size() > options) plans.resize(options);
+  return plans;
+}
+
+void sort_move_options(std::vector<MovePreview>& plans) {
   std::stable_sort(plans.begin(), plans.end(), [](const MovePreview& a, const MovePreview& b) {
     if (a.broken_constraints.size() != b.broken_constraints.size())
       return a.broken_constraints.size() < b.broken_constraints.size();
     if (a.moves.size() != b.moves.size()) return a.moves.size() < b.moves.size();
     return a.affected_class_count < b.affected_class_count;
   });
-  if (plans.size() > options) plans.resize(options);
-  return plans;
 }
 
 MovePreview suggest_swap_chain(const ProjectData& project, const std::vector<int64_t>& slot_ids,

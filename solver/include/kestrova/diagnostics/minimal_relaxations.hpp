@@ -16,4 +16,8 @@ namespace kestrova {
 // nothing is missing.  Never fails.
 std::vector<RelaxationSuggestion> suggest_minimal_relaxations(const ProjectData& project);
 
+// Sorts candidates by impact (stable), keeps the first three and numbers
+// them: the n-th gets rank n and the id "relax-n".
+std::vector<RelaxationSuggestion> number_relaxation_suggestions(std::vector<RelaxationSuggestion> candidates);
+
 }  // namespace kestrova

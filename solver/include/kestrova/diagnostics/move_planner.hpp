@@ -28,6 +28,10 @@ std::vector<MovePreview> suggest_swap_chain_options(const ProjectData& project,
                                                     uint8_t target_session, uint8_t target_period,
                                                     uint64_t max_options);
 
+// Orders plans by the number of broken constraints, then of moves, then of
+// classes touched, each ascending; ties keep their order (stable).
+void sort_move_options(std::vector<MovePreview>& plans);
+
 // The best of five options, or the refusal.
 MovePreview suggest_swap_chain(const ProjectData& project, const std::vector<int64_t>& slot_ids,
                                uint8_t target_day, uint8_t target_session, uint8_t target_period);
