@@ -1,0 +1,219 @@
+// The constraint assistant's language-model path: the planner's request
+// goes, on his explicit press, to Gemini or OpenAI with a key he supplies,
+// and the JSON array that comes back becomes ConstraintDraft records like
+// the offline parser's.
+//
+// The reply is outside input and is read defensively: only the documented
+// keys of a patch are kept, with the types they must have; the target id
+// must name an existing teacher or subject; a proposal whose kind does not
+// fit its target is dropped, so nothing can be written to an entity of the
+// other type.  Requests go only to the two services' fixed https
+// addresses.
+import type { ProjectData } from "../../commands/generated";
+import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, SubjectPatch, TeacherPatch } from "./constraintDraft";
+
+export type LlmProvider = "gemini" | "openai";
+
+export const GEMINI_ENDPOINT =
+  "https://generativelanguage.googleapis.com/v1beta/models/gemini-2.0-flash:generateContent";
+export const OPENAI_ENDPOINT = "https://api.openai.com/v1/chat/completions";
+export const LLM_TIMEOUT_MS = 25_000;
+export const NOT_AN_ARRAY_ERROR = "Phản hồi AI không phải mảng JSON hợp lệ.";
+export const UNMAPPED_TARGET_NOTE = "AI không ánh xạ được mã đối tượng tồn tại trong dự án — vui lòng chọn lại.";
+
+type LlmProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo">;
+export type FetchLike = (url: string, init: RequestInit) => Promise<Response>;
+
+const LISTED_TEACHERS = 120;
+const LISTED_SUBJECTS = 60;
+const SOURCE_LINE_LENGTH = 80;
+const REASON_LENGTH = 80;
+const ERROR_BODY_LENGTH = 300;
+
+export function buildLlmPrompt(project: LlmProject): string {
+  const teachers = project.teachers
+    .slice(0, LISTED_TEACHERS)
+    .map((t) => `${t.id}:${t.code}:${t.lastName} ${t.firstName}`)
+    .join(" | ");
+  const subjects = project.subjects
+    .slice(0, LISTED_SUBJECTS)
+    .map((s) => `${s.id}:${s.code}:${s.name}`)
+    .join(" | ");
+  return [
+    "Bạn là trợ lý chuyển câu tiếng Việt về ràng buộc thời khóa biểu thành JSON thuần túy (KHÔNG kèm markdown).",
+    `Danh sách giáo viên (id:mã:họ tên): ${teachers}`,
+    `Danh sách môn học (id:mã:tên): ${subjects}`,
+    "Trả về mảng JSON các object:",
+    '{"kind":"blocked_slots"|"teacher_constraint"|"subject_constraint","targetType":"teacher"|"subject","matchedId":number,"summary":string,' +
+      '"blockedSlots"?:[{"day":0..6,"session":0..2,"period":0..5,"reason":string}],' +
+      '"teacherPatch"?:{"avoidFirstPeriod"?:boolean,"avoidLastPeriod"?:boolean,"oneSessionPerDay"?:boolean,"maxPeriodsPerSession"?:number,"maxConsecutivePeriods"?:number,"maxDaysPerWeek"?:number,"maxGapsPerSession"?:number},' +
+      '"subjectPatch"?:{"doublePeriodSessions"?:number,"alternateDays"?:boolean,"sessionOnly"?:"morning"|"afternoon"|"evening"|"any"}}',
+    "Lưu ý: Thứ 2 = day 0, Thứ 3 = 1, ..., Thứ 7 = 5, CN = 6. Sáng = session 0, Chiều = 1, Tối = 2. Tiết 1 = period 0.",
+  ].join("\n");
+}
+
+type Json = unknown;
+const isObject = (v: Json): v is Record<string, Json> => typeof v === "object" && v !== null && !Array.isArray(v);
+const isInteger = (v: Json): v is number => typeof v === "number" && Number.isInteger(v);
+const isSmallCount = (v: Json): v is number => isInteger(v) && v >= 0 && v <= 255;
+
+// The answer text of each service; "[]" when any step of its path is missing.
+function geminiAnswerText(reply: Json): string {
+  if (!isObject(reply) || !Array.isArray(reply.candidates)) return "[]";
+  const content = isObject(reply.candidates[0]) ? reply.candidates[0].content : undefined;
+  const parts = isObject(content) ? content.parts : undefined;
+  const text = Array.isArray(parts) && isObject(parts[0]) ? parts[0].text : undefined;
+  return typeof text === "string" ? text : "[]";
+}
+
+function openaiAnswerText(reply: Json): string {
+  if (!isObject(reply) || !Array.isArray(reply.choices)) return "[]";
+  const message = isObject(reply.choices[0]) ? reply.choices[0].message : undefined;
+  const content = isObject(message) ? message.content : undefined;
+  return typeof content === "string" ? content : "[]";
+}
+
+function stripFences(text: string): string {
+  return text
+    .trim()
+    .replace(/^```json\s*/i, "")
+    .replace(/```\s*$/, "")
+    .trim();
+}
+
+const TEACHER_BOOLEAN_KEYS = ["avoidFirstPeriod", "avoidLastPeriod", "oneSessionPerDay"] as const;
+const TEACHER_COUNT_KEYS = ["maxPeriodsPerSession", "maxConsecutivePeriods", "maxDaysPerWeek", "maxGapsPerSession"] as const;
+const SESSION_ONLY_VALUES = new Set(["morning", "afternoon", "evening", "any"]);
+
+function readTeacherPatch(value: Json): TeacherPatch | undefined {
+  if (!isObject(value)) return undefined;
+  const patch: TeacherPatch = {};
+  for (const key of TEACHER_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
+  for (const key of TEACHER_COUNT_KEYS) if (isSmallCount(value[key])) patch[key] = value[key] as number;
+  return patch;
+}
+
+function readSubjectPatch(value: Json): SubjectPatch | undefined {
+  if (!isObject(value)) return undefined;
+  const patch: SubjectPatch = {};
+  if (isSmallCount(value.doublePeriodSessions)) patch.doublePeriodSessions = value.doublePeriodSessions;
+  if (typeof value.alternateDays === "boolean") patch.alternateDays = value.alternateDays;
+  if (typeof value.sessionOnly === "string" && SESSION_ONLY_VALUES.has(value.sessionOnly))
+    patch.sessionOnly = value.sessionOnly;
+  return patch;
+}
+
+function readCells(value: Json, daysPerWeek: number): DraftBlockedCell[] | undefined {
+  if (!Array.isArray(value)) return undefined;
+  const days = Math.min(7, Math.max(5, daysPerWeek || 6));
+  const cells: DraftBlockedCell[] = [];
+  for (const entry of value) {
+    if (!isObject(entry)) continue;
+    const { day, session, period, reason } = entry;
+    if (!isInteger(day) || day < 0 || day >= days) continue;
+    if (!isInteger(session) || session < 0 || session > 2) continue;
+    if (!isInteger(period) || period < 0 || period > 5) continue;
+    cells.push({ day, session, period, reason: typeof reason === "string" ? reason.slice(0, REASON_LENGTH) : "AI trích xuất" });
+  }
+  return cells;
+}
+
+const KINDS_OF_TARGET: Record<"teacher" | "subject", ConstraintDraftKind[]> = {
+  teacher: ["blocked_slots", "teacher_constraint"],
+  subject: ["subject_constraint"],
+};
+
+// Turns the service's answer text into proposals; throws with the text the
+// page shows after "Lỗi phân tích: ".
+export function readLlmAnswer(answer: string, requestText: string, project: LlmProject): ConstraintDraft[] {
+  const parsed: Json = JSON.parse(stripFences(answer));
+  if (!Array.isArray(parsed)) throw new Error(NOT_AN_ARRAY_ERROR);
+  const teacherIds = new Set(project.teachers.map((t) => t.id));
+  const subjectIds = new Set(project.subjects.map((s) => s.id));
+  const drafts: ConstraintDraft[] = [];
+  const elements = parsed.filter(isObject);
+  elements.forEach((element, index) => {
+    const targetType = element.targetType === "subject" ? "subject" : "teacher";
+    const kind: ConstraintDraftKind =
+      typeof element.kind === "string" && ["blocked_slots", "teacher_constraint", "subject_constraint"].includes(element.kind)
+        ? (element.kind as ConstraintDraftKind)
+        : targetType === "subject"
+          ? "subject_constraint"
+          : "teacher_constraint";
+    if (!KINDS_OF_TARGET[targetType].includes(kind)) return;
+    const known = targetType === "subject" ? subjectIds : teacherIds;
+    const matchedId = isInteger(element.matchedId) && known.has(element.matchedId) ? element.matchedId : null;
+    const summary = typeof element.summary === "string" && element.summary.trim() ? element.summary.trim() : "Ràng buộc AI trích xuất";
+    const draft: ConstraintDraft = {
+      id: `llm-${index + 1}`,
+      sourceLine: requestText.slice(0, SOURCE_LINE_LENGTH),
+      selected: matchedId !== null,
+      kind,
+      targetType,
+      matchedId,
+      candidateIds: matchedId !== null ? [matchedId] : [],
+      summary,
+      blockedSlots: readCells(element.blockedSlots, project.schoolInfo.daysPerWeek) ?? [],
+    };
+    if (matchedId === null) draft.ambiguousNote = UNMAPPED_TARGET_NOTE;
+    if (kind === "teacher_constraint") draft.teacherPatch = readTeacherPatch(element.teacherPatch);
+    if (kind === "subject_constraint") draft.subjectPatch = readSubjectPatch(element.subjectPatch);
+    drafts.push(draft);
+  });
+  return drafts;
+}
+
+export async function requestLlmDrafts(
+  requestText: string,
+  project: LlmProject,
+  provider: string,
+  key: string,
+  fetchImpl: FetchLike = (url, init) => fetch(url, init),
+  timeoutMs: number = LLM_TIMEOUT_MS,
+): Promise<ConstraintDraft[]> {
+  const prompt = buildLlmPrompt(project);
+  const gemini = provider === "gemini";
+  const url = gemini ? GEMINI_ENDPOINT : OPENAI_ENDPOINT;
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  let body: unknown;
+  if (gemini) {
+    headers["x-goog-api-key"] = key;
+    body = {
+      contents: [{ role: "user", parts: [{ text: `${prompt}\n\nYêu cầu người dùng:\n${requestText}` }] }],
+      generationConfig: { responseMimeType: "application/json" },
+    };
+  } else {
+    headers["Authorization"] = `Bearer ${key}`;
+    body = {
+      model: "gpt-4o-mini",
+      messages: [
+        { role: "system", content: prompt },
+        { role: "user", content: requestText },
+      ],
+      temperature: 0.1,
+    };
+  }
+
+  const controller = new AbortController();
+  const timer = setTimeout(() => controller.abort(), timeoutMs);
+  try {
+    const response = await fetchImpl(url, {
+      method: "POST",
+      headers,
+      body: JSON.stringify(body),
+      signal: controller.signal,
+      redirect: "error",
+    });
+    const text = await response.text();
+    if (!response.ok)
+      throw new Error(`${gemini ? "Gemini" : "OpenAI"} API lỗi (${response.status}): ${text.slice(0, ERROR_BODY_LENGTH)}`);
+    const reply: Json = JSON.parse(text);
+    const answer = gemini ? geminiAnswerText(reply) : openaiAnswerText(reply);
+    return readLlmAnswer(answer, requestText, project);
+  } catch (error) {
+    if (controller.signal.aborted) throw new Error(`Hết thời gian chờ phản hồi AI (${timeoutMs / 1000} giây).`);
+    throw error;
+  } finally {
+    clearTimeout(timer);
+  }
+}
