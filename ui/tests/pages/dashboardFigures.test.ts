@@ -1,0 +1,123 @@
+// The dashboard's figures on small schools.
+import { describe, expect, it } from "vitest";
+import {
+  classCapacity,
+  classLoads,
+  overQuotaTeachers,
+  placedFigures,
+  teacherLoads,
+  unplacedLessons,
+} from "../../src/pages/dashboard/figures";
+import { problemCards, problemData } from "../../src/pages/dashboard/problems";
+import { makeProject } from "../fakeBridge";
+import { assignment, combined, exception, placed, schoolClass, subject, teacher } from "../fixtures";
+
+describe("loads", () => {
+  it("charge a combined lesson of three classes once to its teacher and once to each class", () => {
+    const project = makeProject({
+      classes: [schoolClass(1), schoolClass(2), schoolClass(3)],
+      teachers: [teacher(7)],
+      combinedAssignments: [
+        combined(1, 2, [
+          { classId: 1, subjectId: 1, teacherId: 7 },
+          { classId: 2, subjectId: 1, teacherId: 7 },
+          { classId: 3, subjectId: 1, teacherId: 7 },
+        ]),
+      ],
+    });
+    expect(teacherLoads(project).get(7)).toBe(2);
+    expect([...classLoads(project).values()]).toEqual([2, 2, 2]);
+  });
+
+  it.each([
+    ["quota 0 is never over", 0, 0, 30, []],
+    ["quota 18 less duty 2 with load 17 is over by 1", 18, 2, 17, [1]],
+    ["a load at the quota is not over", 18, 2, 16, []],
+  ])("%s", (_name, quota, duty, load, excess) => {
+    const project = makeProject({
+      classes: [schoolClass(1)],
+      teachers: [teacher(1, { quotaPeriods: quota, concurrentDutyPeriods: duty })],
+      assignments: [assignment(1, 1, 1, 1, load)],
+    });
+    expect(overQuotaTeachers(project).map((t) => t.excess)).toEqual(excess);
+  });
+});
+
+describe("weekly capacity", () => {
+  it("counts the class's sessions over the week, less blocked cells, and counted exceptions apart", () => {
+    const base = makeProject();
+    const project = makeProject({
+      schoolInfo: { ...base.schoolInfo, daysPerWeek: 6, hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 4 },
+      classes: [schoolClass(1, { sessionMode: "both", grade: 7 })],
+      blockedSlots: [
+        { id: 1, targetType: "class", targetId: 1, day: 0, session: 0, period: 0, reason: "" },
+        { id: 2, targetType: "class", targetId: 1, day: 1, session: 0, period: 4, reason: "" },
+        // The same cell twice counts once; another class's cell not at all.
+        { id: 3, targetType: "class", targetId: 1, day: 1, session: 0, period: 4, reason: "" },
+        { id: 4, targetType: "class", targetId: 2, day: 2, session: 0, period: 1, reason: "" },
+      ],
+      exceptions: [exception(1, { targetType: "school", day: 0, session: 0, period: 0 }), exception(2, { targetType: "school", countsAsPeriod: false })],
+    });
+    expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 52, countedExceptions: 1 });
+  });
+});
+
+describe("placed lessons", () => {
+  it("lessons in periods 0 and 3 of one session make 2 gaps in 1 gap session", () => {
+    const project = makeProject({
+      classes: [schoolClass(1)],
+      teachers: [teacher(1)],
+      subjects: [subject(1)],
+      assignments: [assignment(1, 1, 1, 1, 2)],
+      scheduleSlots: [placed(1, 1, 0, 0, 0), placed(2, 1, 0, 0, 3)],
+    });
+    const figures = placedFigures(project);
+    expect(figures.teacherGaps.map((t) => [t.gaps, t.gapSessions])).toEqual([[2, 1]]);
+    expect(figures.singleSessions).toEqual([]);
+  });
+
+  it("without afternoon periods there is no cross-shift analysis and its card shows 0", () => {
+    const base = makeProject();
+    const project = makeProject({
+      schoolInfo: { ...base.schoolInfo, hasAfternoon: false, afternoonPeriods: 0 },
+      classes: [schoolClass(1)],
+      teachers: [teacher(1)],
+      subjects: [subject(1)],
+      assignments: [assignment(1, 1, 1, 1, 1)],
+      scheduleSlots: [placed(1, 1, 0, 0, 4)],
+    });
+    const data = problemData(project);
+    expect(data.placed.crossShiftAnalysed).toBe(false);
+    const cards = problemCards(project, data);
+    expect(cards.find((c) => c.key === "cross_shift")?.number).toBe(0);
+    // One location: no location card.
+    expect(cards.some((c) => c.key === "multi_location")).toBe(false);
+    expect(cards.find((c) => c.key === "single_sessions")).toMatchObject({ number: 1, subtext: "1 buổi lẻ 1 tiết", severity: "warning" });
+  });
+
+  it("a subject rule for the class without a per-session maximum falls back to the per-grade maximum", () => {
+    const project = makeProject({
+      classes: [schoolClass(1, { grade: 6 })],
+      teachers: [teacher(1)],
+      subjects: [subject(1, { maxPeriodsPerSessionByGrade: { "6": 1 } })],
+      assignments: [assignment(1, 1, 1, 1, 2)],
+      subjectConstraints: [{ id: 1, subjectId: 1, classId: 1, classGroupId: null, maxPeriodsPerSession: null } as never],
+      scheduleSlots: [placed(1, 1, 2, 0, 0), placed(2, 1, 2, 0, 1)],
+    });
+    expect(placedFigures(project).overLimit).toEqual([{ className: "6A1", subjectCode: "M1", session: "Thứ 4 • Sáng", count: 2, limit: 1 }]);
+  });
+
+  it("lists assignments with fewer slots than periods", () => {
+    const project = makeProject({
+      classes: [schoolClass(1)],
+      teachers: [teacher(1)],
+      subjects: [subject(1)],
+      assignments: [assignment(1, 1, 1, 1, 3), assignment(2, 1, 1, null, 1)],
+      scheduleSlots: [placed(1, 1, 0, 0, 0)],
+    });
+    expect(unplacedLessons(project).map((u) => [u.subject, u.teacher, u.missing, u.total])).toEqual([
+      ["M1 — Môn 1", "Nguyễn Văn 1 (GV1)", 2, 3],
+      ["M1 — Môn 1", "Chưa gán", 1, 1],
+    ]);
+  });
+});
