@@ -612,13 +612,19 @@ const tests = [
       const shown = await waitFor(
         context.session,
         `const c = document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent;
-         return c === "15" ? { inPage: Math.round(performance.now()) } : null;`,
+         if (c !== "15") return null;
+         const mark = (name) => Math.round(performance.getEntriesByName(name)[0]?.startTime ?? -1);
+         return { inPage: mark("kestrova:dashboard"), origin: performance.timeOrigin,
+                  openStart: mark("kestrova:open-start"), openEnd: mark("kestrova:open-end") };`,
         "the dashboard of the upper-secondary sample",
         30000,
       );
-      const total = Date.now() - started;
+      // From asking for the program to the first drawing of the dashboard.
+      const total = Math.round(shown.origin + shown.inPage - started);
       console.log(`figure: program start to dashboard with the upper-secondary sample: ${total} ms ` +
-        `(page load to dashboard ${shown.inPage} ms)`);
+        `(process and web view until the page starts ${Math.round(shown.origin - started)} ms, ` +
+        `page start to dashboard ${shown.inPage} ms: script until ${shown.openStart} ms, ` +
+        `opening the file ${shown.openEnd - shown.openStart} ms, drawing ${shown.inPage - shown.openEnd} ms)`);
       await saveScreenshot(context.session, "dashboard-upper-secondary.png");
     },
   ],

@@ -13,7 +13,7 @@ export function filterPalette(search: string): PaletteEntry[] {
   return PALETTE_ENTRIES.filter((entry) => matchesQuery(search, [entry.label, entry.group]));
 }
 
-export function CommandPalette() {
+export default function CommandPalette() {
   const open = useAppStore((s) => s.commandPaletteOpen);
   const hasProject = useAppStore((s) => s.project !== null);
   const setOpen = useAppStore((s) => s.setCommandPaletteOpen);

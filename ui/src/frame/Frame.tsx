@@ -1,19 +1,12 @@
 // The window's frame: sidebar, header, tab bar, the page, the notebook,
 // the footer, the notice, and the dialogs over them.
-import { Suspense, useEffect } from "react";
+import { lazy, Suspense, useEffect, useState } from "react";
 import { LoaderCircle } from "lucide-react";
 import { Notices } from "../components/Notices";
 import { pageFor } from "../pages/registry";
 import { useAppStore } from "../store";
-import { CommandPalette } from "./CommandPalette";
-import { BackupDialog } from "./dialogs/BackupDialog";
-import { LeaveFileDialog } from "./dialogs/LeaveFileDialog";
-import { MergeDialog } from "./dialogs/MergeDialog";
-import { OpenPasswordDialog } from "./dialogs/OpenPasswordDialog";
-import { PasswordDialog } from "./dialogs/PasswordDialog";
-import { RolloverDialog } from "./dialogs/RolloverDialog";
-import { UpdateDialog } from "./dialogs/UpdateDialog";
 import { Footer } from "./Footer";
+import { useFrameStore } from "./frameStore";
 import { Header } from "./Header";
 import { NotebookPanel } from "./NotebookPanel";
 import { Sidebar } from "./Sidebar";
@@ -23,6 +16,18 @@ import { TabBar } from "./TabBar";
 import { UserGuide } from "./UserGuide";
 import { useShortcuts } from "./useShortcuts";
 import { useStartupUpdateCheck } from "./UpdateButton";
+
+const FrameDialogs = lazy(() => import("./FrameDialogs"));
+const CommandPalette = lazy(() => import("./CommandPalette"));
+
+// Loads a part the first time `wanted` holds and keeps it from then on.
+function useOnceTrue(wanted: boolean): boolean {
+  const [seen, setSeen] = useState(false);
+  useEffect(() => {
+    if (wanted) setSeen(true);
+  }, [wanted]);
+  return seen || wanted;
+}
 
 function PageArea() {
   const activePage = useAppStore((s) => s.activePage);
@@ -46,6 +51,8 @@ function PageArea() {
 
 export function Frame() {
   const hasProject = useAppStore((s) => s.project !== null);
+  const paletteWanted = useOnceTrue(useAppStore((s) => s.commandPaletteOpen));
+  const dialogsWanted = useOnceTrue(useFrameStore((s) => s.dialog !== null));
   useShortcuts();
   useStartupUpdateCheck();
   useEffect(() => {
@@ -65,14 +72,10 @@ export function Frame() {
         <Footer />
       </div>
       <Notices />
-      <CommandPalette />
-      <LeaveFileDialog />
-      <OpenPasswordDialog />
-      <PasswordDialog />
-      <BackupDialog />
-      <MergeDialog />
-      <RolloverDialog />
-      <UpdateDialog />
+      <Suspense fallback={null}>
+        {paletteWanted && <CommandPalette />}
+        {dialogsWanted && <FrameDialogs />}
+      </Suspense>
       <UserGuide />
     </div>
   );

@@ -43,7 +43,11 @@ export async function startupOpen(): Promise<void> {
 export async function openDefault(preferred: string | null): Promise<void> {
   show({ kind: "waiting" });
   try {
-    opened(await client.openOrCreateDefaultProject(preferred, null));
+    // Marks for the start-up figure the end-to-end run reports.
+    performance.mark("kestrova:open-start");
+    const project = await client.openOrCreateDefaultProject(preferred, null);
+    performance.mark("kestrova:open-end");
+    opened(project);
   } catch (error) {
     const text = errorText(error);
     const path = passwordRequiredPath(text, mostRecent() ?? "");

@@ -80,6 +80,11 @@ export default function DashboardPage() {
   const health = useHealth(project?.filePath ?? "", project?.activeScenarioId ?? 0, project?.scheduleSlots.length ?? 0);
   const problems = useMemo(() => (project ? problemData(project) : null), [project]);
   const warnings = useMemo(() => (project ? warningData(project) : null), [project]);
+  // Marks the first dashboard drawn, for the start-up figure the
+  // end-to-end run reports.
+  useEffect(() => {
+    if (project && performance.getEntriesByName("kestrova:dashboard").length === 0) performance.mark("kestrova:dashboard");
+  }, [project]);
   if (!project || !problems || !warnings) return null;
 
   const info = project.schoolInfo;
