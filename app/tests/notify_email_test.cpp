@@ -193,9 +193,11 @@ TEST_F(EmailBatch, SilentServerTimesOutAndTheBatchGoesOn) {
 
 TEST_F(EmailBatch, SubjectWithLineBreakFailsOnlyItsItem) {
   auto server = start_server("starttls");
+  // A line break in the recipient's name travels encoded, never as a header.
+  EmailItem named = item("gv2@truong.test");
+  named.to_name = "Lan\r\nBcc: victim@elsewhere.test";
   auto result = send_email_batch(
-      payload(server->port(),
-              {item("gv1@truong.test", "Lịch\r\nBcc: victim@elsewhere.test"), item("gv2@truong.test")}),
+      payload(server->port(), {item("gv1@truong.test", "Lịch\r\nBcc: victim@elsewhere.test"), named}),
       options());
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result->sent, 1u);
@@ -204,7 +206,10 @@ TEST_F(EmailBatch, SubjectWithLineBreakFailsOnlyItsItem) {
       "Đã gửi thành công 1 email (thất bại: 1). Lỗi gần nhất: Tiêu đề email chứa ký tự xuống dòng, không "
       "thể gửi.");
   ASSERT_EQ(events("message").size(), 1u);
-  EXPECT_EQ(events("message")[0]["data"].get<std::string>().find("victim"), std::string::npos);
+  const std::string data = events("message")[0]["data"];
+  EXPECT_EQ(data.find("\nBcc"), std::string::npos) << data;
+  EXPECT_EQ(data.find("Bcc: victim"), std::string::npos) << data;
+  EXPECT_EQ(events("message")[0]["rcpt_tos"], nlohmann::json::array({"gv2@truong.test"}));
 }
 
 TEST_F(EmailBatch, WrongPasswordIsReportedWithoutIt) {

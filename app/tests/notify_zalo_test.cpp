@@ -101,30 +101,31 @@ TEST_F(ZaloBatch, RequestShapeAndOneFailureInTheMiddle) {
 TEST_F(ZaloBatch, WhatCountsAsADelivery) {
   struct Case {
     nlohmann::json answer;
-    std::string error;  // empty: delivered
+    bool delivered;
+    std::string error;  // the latest error of a failure
   };
   const std::string long_body(400, 'e');
   const std::vector<Case> cases = {
-      {answer(200, R"({"error":0})"), ""},
-      {answer(201, R"({"error":0,"data":{}})"), ""},
-      {answer(200, R"({"error":1})"), R"({"error":1})"},
-      {answer(200, R"({"message":"ok"})"), R"({"message":"ok"})"},
-      {answer(200, R"({"error":0.0})"), R"({"error":0.0})"},
-      {answer(200, R"({"error":"0"})"), R"({"error":"0"})"},
-      {answer(200, "not json"), "not json"},
-      {answer(200, ""), ""},
-      {answer(502, ""), "HTTP 502 Bad Gateway"},
-      {answer(502, "  \n "), "HTTP 502 Bad Gateway"},
-      {answer(404, " gone "), "HTTP 404 Not Found: gone"},
-      {answer(503, long_body), "HTTP 503 Service Unavailable: " + std::string(270, 'e') + "..."},
-      {answer(299, R"({"error":0})"), ""},
-      {answer(302, R"({"error":0})"), R"(HTTP 302 Found: {"error":0})"},
+      {answer(200, R"({"error":0})"), true, ""},
+      {answer(201, R"({"error":0,"data":{}})"), true, ""},
+      {answer(299, R"({"error":0})"), true, ""},
+      {answer(200, R"({"error":1})"), false, R"({"error":1})"},
+      {answer(200, R"({"message":"ok"})"), false, R"({"message":"ok"})"},
+      {answer(200, R"({"error":0.0})"), false, R"({"error":0.0})"},
+      {answer(200, R"({"error":"0"})"), false, R"({"error":"0"})"},
+      {answer(200, "not json"), false, "not json"},
+      {answer(200, ""), false, ""},
+      {answer(502, ""), false, "HTTP 502 Bad Gateway"},
+      {answer(502, "  \n "), false, "HTTP 502 Bad Gateway"},
+      {answer(404, " gone "), false, "HTTP 404 Not Found: gone"},
+      {answer(503, long_body), false, "HTTP 503 Service Unavailable: " + std::string(270, 'e') + "..."},
+      {answer(302, R"({"error":0})"), false, R"(HTTP 302 Found: {"error":0})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer.dump());
     auto service = start_service({c.answer});
     auto result = send_zalo_batch(payload({{"u1", "x"}}), endpoint_);
-    if (c.error.empty() && c.answer["body"] != "") {
+    if (c.delivered) {
       ASSERT_TRUE(result.ok()) << result.error();
       EXPECT_EQ(result->message, "Đã gửi thông báo Zalo OA thành công cho 1 người nhận (thất bại: 0).");
     } else {
