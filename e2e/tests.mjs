@@ -266,6 +266,53 @@ const tests = [
     },
   ],
   [
+    "the file menu switches to another sample after the leave-file confirmation",
+    async (session) => {
+      await session.click('[data-nav-group="dashboard"]');
+      await session.click("[data-file-menu]");
+      await waitFor(session, `return [...document.querySelectorAll('[role="menuitem"]')].some((i) => i.textContent.includes("Mẫu THCS"));`, "the file menu");
+      await saveScreenshot(session, "file-menu.png");
+      await session.run(`[...document.querySelectorAll('[role="menuitem"]')].find((i) => i.textContent.includes("Mẫu THCS")).click();`);
+      const dialog = await waitFor(session, `return document.querySelector('[role="dialog"]')?.textContent ?? null;`, "the leave-file confirmation");
+      assert(dialog.includes("Xác nhận rời tệp dữ liệu hiện tại"), `dialog: ${dialog}`);
+      assert(dialog.includes("Dữ liệu mẫu THCS"), `pending switch: ${dialog}`);
+      await saveScreenshot(session, "leave-file-confirmation.png");
+      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Chỉ chuyển tệp").click();`);
+      const classes = await waitFor(
+        session,
+        `const c = document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent;
+         return c === "12" && !document.querySelector('[role="dialog"]') ? c : null;`,
+        "the lower-secondary sample",
+        20000,
+      );
+      assertEqual(classes, "12", "classes of the lower-secondary sample");
+    },
+  ],
+  [
+    "the backup dialog backs the open file up and lists the copy",
+    async (session) => {
+      await session.press(KEY_CTRL, "k");
+      await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette");
+      await session.type("[cmdk-input]", "sao luu");
+      await session.press(KEY_ENTER);
+      await waitFor(session, `return document.querySelector('[role="dialog"]')?.textContent.includes("Thư mục sao lưu") ?? false;`, "the backup dialog");
+      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Sao lưu ngay").click();`);
+      const listed = await waitFor(
+        session,
+        `const rows = [...document.querySelectorAll('[role="dialog"] li')].map((li) => li.textContent);
+         return rows.length > 0 && rows[0].includes(".qvt") ? rows : null;`,
+        "the new backup in the list",
+        20000,
+      );
+      assert(listed[0].includes("KB"), `backup row: ${listed[0]}`);
+      const notice = await session.run(`return document.querySelector('[data-notice="success"]')?.textContent ?? "";`);
+      assert(notice.includes("Đã sao lưu") && notice.includes("(vẫn đang làm việc trên tệp gốc)."), `notice: ${notice}`);
+      await saveScreenshot(session, "backup-dialog.png");
+      await session.press(KEY_ESCAPE);
+      await waitFor(session, `return document.querySelector('[role="dialog"]') === null;`, "the backup dialog to close");
+    },
+  ],
+  [
     "files come from the asset table under the content policy",
     async (session) => {
       const served = await session.runAsync(`
@@ -659,6 +706,8 @@ for (const [name, test] of tests) {
   } catch (error) {
     failed++;
     console.log(`FAIL  ${name}: ${error.message}`);
+    // What the window showed when the test failed.
+    await saveScreenshot(context.session, `failed-${passed + failed}.png`).catch(() => {});
   }
 }
 await context.session.end().catch(() => {});

@@ -1,6 +1,6 @@
 // The command palette (Ctrl+K): every page and the four file dialogs,
 // filtered without regard to accents; arrows wrap, Enter runs the entry.
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { Command } from "cmdk";
 import { Dialog } from "radix-ui";
 import { Search } from "lucide-react";
@@ -28,6 +28,13 @@ export default function CommandPalette() {
     setSelected(filterPalette(text)[0]?.id ?? "");
   };
 
+  // Every opening starts from an empty search (the palette opens from the
+  // keys and the header, not only through the dialog's own trigger).
+  const shown = open && hasProject;
+  useEffect(() => {
+    if (shown) changeSearch("");
+  }, [shown]);
+
   const run = (entry: PaletteEntry) => {
     setOpen(false);
     if (entry.dialog) openDialog(entry.dialog);
@@ -36,17 +43,13 @@ export default function CommandPalette() {
 
   return (
     <Dialog.Root
-      open={open && hasProject}
-      onOpenChange={(next) => {
-        if (next) changeSearch("");
-        setOpen(next);
-      }}
+      open={shown}
+      onOpenChange={setOpen}
     >
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-40 bg-slate-900/30" />
         <Dialog.Content
           aria-describedby={undefined}
-          onOpenAutoFocus={() => changeSearch("")}
           className="fixed top-[12vh] left-1/2 z-50 w-[min(640px,calc(100vw-32px))] -translate-x-1/2 overflow-hidden rounded-lg border border-slate-200 bg-white shadow-sm"
         >
           <Dialog.Title className="sr-only">Lối tắt</Dialog.Title>
