@@ -1,0 +1,13 @@
+// The effective date as printed under timetable titles: "ngày 08 tháng 09
+// năm 2025" for a date written 2025-09-08 or 8/9/2025, the text as typed
+// for anything else, and dotted blanks to fill in by hand when empty.
+
+export function effectiveDateText(text: string): string {
+  const trimmed = text.trim();
+  if (trimmed === "") return "ngày ... tháng ... năm ......";
+  const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(trimmed);
+  if (iso) return `ngày ${iso[3].padStart(2, "0")} tháng ${iso[2].padStart(2, "0")} năm ${iso[1]}`;
+  const vn = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/.exec(trimmed);
+  if (vn) return `ngày ${vn[1].padStart(2, "0")} tháng ${vn[2].padStart(2, "0")} năm ${vn[3]}`;
+  return `ngày ${trimmed}`;
+}
