@@ -1,0 +1,180 @@
+// The 14-column upload workbook of the FSP school system (layout mau7_fsp)
+// and the list of students without contact data.  Both are plain tables
+// with no styling: other programs read them, people rarely do.
+import ExcelJS from "exceljs";
+import type { GdptStudent, ProjectData } from "../../commands/generated";
+import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
+
+export type FspLevel = "TH" | "THCS" | "THPT";
+export type FspSheetMode = "single_level" | "three_files" | "one_file_by_level";
+
+export interface FspRequest {
+  mondayDate: string;
+  term: number;
+  sheetMode: FspSheetMode;
+  selectedLevel: FspLevel;
+}
+
+export interface NamedWorkbook {
+  fileName: string;
+  workbook: ExcelJS.Workbook;
+}
+
+const FSP_HEADINGS = [
+  "Multi-campus",
+  "term",
+  "Academic Start Year",
+  "Academic End Year",
+  "Day",
+  "Month",
+  "Year",
+  "Slot",
+  "Room",
+  "Teacher",
+  "subjectcode",
+  "classname",
+  "style",
+  "Có trả phí",
+];
+const LEVELS: FspLevel[] = ["TH", "THCS", "THPT"];
+export const NOT_MONDAY_WARNING =
+  "Lưu ý: Ngày đã chọn không phải Thứ 2. Hệ thống FSP yêu cầu ngày bắt đầu áp dụng là Thứ 2.";
+
+export function levelOfClassGrade(grade: number): FspLevel {
+  if (grade <= 5) return "TH";
+  if (grade <= 9) return "THCS";
+  return "THPT";
+}
+
+// The term the page offers: 3 for a summer term, 2 for the second, else 1.
+export function defaultFspTerm(semester: string): number {
+  const text = semester.toLowerCase();
+  if (text.includes("3") || text.includes("hè") || text.includes("he")) return 3;
+  if (text.includes("2") || text.includes("ii")) return 2;
+  return 1;
+}
+
+function parseIsoDate(text: string): Date | null {
+  const match = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(text.trim());
+  return match ? new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3])) : null;
+}
+
+// The Monday of the effective date's week (a Sunday gives the next day).
+export function proposedMonday(effectiveDate: string, today = new Date()): Date {
+  const date = parseIsoDate(effectiveDate) ?? new Date(today.getFullYear(), today.getMonth(), today.getDate());
+  const weekday = date.getDay();
+  date.setDate(date.getDate() + (weekday === 0 ? 1 : 1 - weekday));
+  return date;
+}
+
+export function isMonday(text: string): boolean {
+  return parseIsoDate(text)?.getDay() === 1;
+}
+
+function academicYears(schoolYear: string, monday: Date): [number, number] {
+  const match = /^\D*(\d{4})\D+(\d{4})\D*$/.exec(schoolYear);
+  if (match) return [Number(match[1]), Number(match[2])];
+  return [monday.getFullYear(), monday.getFullYear() + 1];
+}
+
+interface FspSlot {
+  number: number;
+  session: number;
+  period: number;
+}
+
+export function fspSlots(info: ProjectData["schoolInfo"]): FspSlot[] {
+  const slots: FspSlot[] = [];
+  const morning = info.hasMorning ? info.morningPeriods || 4 : 0;
+  for (let p = 0; p < morning; p++) slots.push({ number: slots.length + 1, session: 0, period: p });
+  const afternoon = info.hasAfternoon ? info.afternoonPeriods : 0;
+  for (let p = 0; p < afternoon; p++) slots.push({ number: slots.length + 1, session: 1, period: p });
+  if (slots.length > 0) return slots;
+  for (let p = 0; p < 4; p++) slots.push({ number: p + 1, session: 0, period: p });
+  for (let p = 0; p < 4; p++) slots.push({ number: p + 5, session: 1, period: p });
+  return slots;
+}
+
+function addFspSheet(
+  workbook: ExcelJS.Workbook,
+  name: string,
+  project: ProjectData,
+  classes: ProjectData["classes"],
+  lessons: LessonView[],
+  request: FspRequest,
+): void {
+  const sheet = workbook.addWorksheet(name);
+  sheet.addRow(FSP_HEADINGS);
+  const monday = parseIsoDate(request.mondayDate) ?? new Date();
+  const [startYear, endYear] = academicYears(project.schoolInfo.schoolYear, monday);
+  const days = Math.min(7, Math.max(5, project.schoolInfo.daysPerWeek || 5));
+  const slots = fspSlots(project.schoolInfo);
+  for (const schoolClass of classes)
+    for (let day = 0; day < days; day++) {
+      const date = new Date(monday);
+      date.setDate(date.getDate() + day);
+      for (const slot of slots) {
+        const lesson = lessons.find(
+          (l) =>
+            l.slot.day === day && l.slot.session === slot.session && l.slot.period === slot.period && l.classIds.includes(schoolClass.id),
+        );
+        sheet.addRow([
+          "",
+          request.term,
+          startYear,
+          endYear,
+          date.getDate(),
+          date.getMonth() + 1,
+          date.getFullYear(),
+          slot.number,
+          lesson?.roomCode ?? "",
+          lesson ? lesson.teacherCode.replace(/^\?$/, "") : "",
+          lesson ? lesson.subjectCode.replace(/^\?$/, "") : "",
+          schoolClass.name,
+          "",
+          "",
+        ]);
+      }
+    }
+}
+
+export function levelNotFoundError(level: string): string {
+  return `Không có lớp nào thuộc cấp ${level} để xuất tệp FSP.`;
+}
+
+export function buildFspWorkbooks(project: ProjectData, request: FspRequest): NamedWorkbook[] {
+  const index = indexProject(project);
+  const lessons = project.scheduleSlots.map((slot) => lessonView(slot, index));
+  const year = project.schoolInfo.schoolYear;
+  const byLevel = (level: FspLevel) => project.classes.filter((c) => levelOfClassGrade(c.grade) === level);
+  const one = (level: FspLevel): NamedWorkbook => {
+    const workbook = new ExcelJS.Workbook();
+    addFspSheet(workbook, level, project, byLevel(level), lessons, request);
+    return { fileName: `TKB_FSP_${level}_HK${request.term}_${year}.xlsx`, workbook };
+  };
+
+  if (request.sheetMode === "three_files") return LEVELS.filter((l) => byLevel(l).length > 0).map(one);
+  if (request.sheetMode === "one_file_by_level") {
+    const workbook = new ExcelJS.Workbook();
+    const levels = LEVELS.filter((l) => byLevel(l).length > 0);
+    if (levels.length === 0) addFspSheet(workbook, "TH", project, project.classes, lessons, request);
+    for (const level of levels) addFspSheet(workbook, level, project, byLevel(level), lessons, request);
+    return [{ fileName: `TKB_FSP_3Cap_HK${request.term}_${year}.xlsx`, workbook }];
+  }
+  if (byLevel(request.selectedLevel).length === 0) throw new Error(levelNotFoundError(request.selectedLevel));
+  return [one(request.selectedLevel)];
+}
+
+export function buildMissingContactsWorkbook(project: ProjectData, students: readonly GdptStudent[]): NamedWorkbook {
+  const workbook = new ExcelJS.Workbook();
+  const sheet = workbook.addWorksheet("Thieu_LienHe");
+  sheet.addRow(["STT", "Mã HS", "Họ và tên", "Lớp hành chính", "Email", "SĐT / Zalo", "Tình trạng"]);
+  const classes = new Map(project.classes.map((c) => [c.id, c.name]));
+  students.forEach((s, i) => {
+    const missing: string[] = [];
+    if (!(s.email ?? "").trim()) missing.push("Thiếu Email");
+    if (!(s.phone ?? "").trim()) missing.push("Thiếu SĐT/Zalo");
+    sheet.addRow([i + 1, s.code, s.fullName, classes.get(s.classId) ?? "", s.email ?? "", s.phone ?? "", missing.join(", ")]);
+  });
+  return { fileName: `DanhSach_HS_ThieuLienHe_${project.schoolInfo.schoolYear}.xlsx`, workbook };
+}
