@@ -313,6 +313,32 @@ const tests = [
     },
   ],
   [
+    "the sidebar expands with its group names, the notebook and the user guide open beside the page",
+    async (session) => {
+      await session.click('button[title="Mở rộng thanh bên"]');
+      const labels = await session.run(`return [...document.querySelectorAll("[data-nav-group]")].map((b) => b.textContent.trim());`);
+      assertEqual(
+        labels,
+        ["Tổng quan", "Dữ liệu cơ sở", "Phân công GD", "Ràng buộc TKB", "Thời khóa biểu", "Điều phối TKB",
+         "Phân công giám thị", "Thống kê TKB", "Xuất & In TKB"],
+        "group labels",
+      );
+      await session.run(`[...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Sổ tay")).click();`);
+      await waitFor(session, `return document.querySelector("aside textarea") !== null;`, "the notebook");
+      await saveScreenshot(session, "sidebar-expanded-notebook.png");
+      await session.run(`[...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Sổ tay")).click();`);
+      await session.run(`[...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Hướng dẫn")).click();`);
+      await waitFor(session, `return document.querySelector('[role="dialog"]')?.textContent.includes("Hướng dẫn sử dụng Kestrova") ?? false;`, "the guide");
+      await session.type('[role="dialog"] input', "phim tat");
+      const body = await session.run(`return document.querySelector('[role="dialog"] article')?.textContent ?? "";`);
+      assert(body.includes("Bảng phím tắt thao tác nhanh") && body.includes("Ctrl+K"), `guide: ${body.slice(0, 200)}`);
+      await saveScreenshot(session, "user-guide.png");
+      await session.press(KEY_ESCAPE);
+      await waitFor(session, `return document.querySelector('[role="dialog"]') === null;`, "the guide to close");
+      await session.click('button[title="Thu gọn thanh bên"]');
+    },
+  ],
+  [
     "files come from the asset table under the content policy",
     async (session) => {
       const served = await session.runAsync(`
