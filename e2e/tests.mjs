@@ -266,6 +266,29 @@ const tests = [
     },
   ],
   [
+    "school settings are edited and saved, and the dashboard shows them",
+    async (session) => {
+      await session.click('[data-nav-group="data"]');
+      await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings");
+      // Back to the stored record after the refused save above.
+      await session.click('[data-nav-group="dashboard"]');
+      await session.click('[data-nav-group="data"]');
+      await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings again");
+      await session.run(`const input = document.querySelector("#si-name");
+        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+        setter.call(input, "");
+        input.dispatchEvent(new Event("input", { bubbles: true }));`);
+      await session.type("#si-name", "Trường Tiểu học Đồng Khởi – Cơ sở Hưng Yên");
+      await session.click('button[type="submit"]');
+      const notice = await waitFor(session, `return document.querySelector("[data-notice]")?.textContent ?? null;`, "the save notice");
+      assert(notice.includes("Đã lưu Thông tin chung."), `notice: ${notice}`);
+      await session.click('[data-nav-group="dashboard"]');
+      const name = await waitFor(session, `return document.querySelector("[data-school-name]")?.textContent ?? null;`, "the dashboard");
+      assertEqual(name, "Trường Tiểu học Đồng Khởi – Cơ sở Hưng Yên", "school name on the dashboard");
+      await saveScreenshot(session, "dashboard-after-settings.png");
+    },
+  ],
+  [
     "the file menu switches to another sample after the leave-file confirmation",
     async (session) => {
       await session.click('[data-nav-group="dashboard"]');
