@@ -62,6 +62,13 @@ std::vector<Described> every_list() {
       describe(audit_logs_columns()),
       describe(coord_teacher_busy_columns()),
       describe(coord_subject_exceptions_columns()),
+      describe(exam_campaigns_columns()),
+      describe(exam_staff_profiles_columns()),
+      describe(exam_slots_columns()),
+      describe(exam_slot_positions_columns()),
+      describe(exam_assignments_columns()),
+      describe(exam_substitutions_columns()),
+      describe(exam_rules_config_columns()),
   };
 }
 

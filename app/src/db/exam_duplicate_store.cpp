@@ -9,41 +9,30 @@
 #include "kestrova/db/exam_planning_store.hpp"
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "table_lists.hpp"
 
 namespace kestrova::db {
 namespace {
 
 Status copy_staff(Database& db, int64_t campaign_id, const std::vector<ExamStaffProfile>& staff) {
-  for (const ExamStaffProfile& p : staff) {
-    KESTROVA_TRY(run_exam_sql(
-        db,
-        "INSERT INTO exam_staff_profiles (campaign_id, teacher_id, code, full_name, role, "
-        "level, subject_ids_json, is_exempt, max_shifts, allow_foreign_english, "
-        "busy_windows_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '[]', ?11)",
-        campaign_id, p.teacher_id, p.code, p.full_name, p.role, p.level, subject_ids_json_text(p.subject_ids),
-        p.is_exempt, p.max_shifts, p.allow_foreign_english, p.note));
+  for (ExamStaffProfile p : staff) {
+    p.campaign_id = campaign_id;
+    p.busy_windows.clear();  // the source's dates do not carry over
+    KESTROVA_TRY(exam_staff_profiles_columns().run_insert(db, p));
   }
   return ok_status();
 }
 
 Status copy_slots_and_posts(Database& db, int64_t campaign_id, const ExamCampaignBundle& source) {
-  for (const ExamSlot& s : source.slots) {
-    KESTROVA_TRY(run_exam_sql(
-        db,
-        "INSERT INTO exam_slots (campaign_id, date, session, start_time, end_time, buffer_minutes, level, "
-        "grade, subject_id, subject_name, duration_minutes, proctors_per_room, standby_count, "
-        "requires_listening_english, requires_it_tech, note) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
-        campaign_id, s.date, s.session, s.start_time, s.end_time, s.buffer_minutes, s.level, s.grade,
-        s.subject_id, s.subject_name, s.duration_minutes, s.proctors_per_room, s.standby_count,
-        s.requires_listening_english, s.requires_it_tech, s.note));
+  for (ExamSlot s : source.slots) {
+    const int64_t source_id = s.id;
+    s.campaign_id = campaign_id;
+    KESTROVA_TRY(exam_slots_columns().run_insert(db, s));
     const int64_t slot_id = db.last_insert_rowid();
-    for (const ExamSlotPosition& p : source.positions) {
-      if (p.slot_id != s.id) continue;
-      KESTROVA_TRY(run_exam_sql(db,
-                                "INSERT INTO exam_slot_positions (slot_id, position_type, room_id, class_id, "
-                                "label, sort_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                slot_id, p.position_type, p.room_id, p.class_id, p.label, p.sort_order));
+    for (ExamSlotPosition p : source.positions) {
+      if (p.slot_id != source_id) continue;
+      p.slot_id = slot_id;
+      KESTROVA_TRY(exam_slot_positions_columns().run_insert(db, p));
     }
   }
   return ok_status();
@@ -61,11 +50,11 @@ Result<ExamCampaignBundle> duplicate_exam_campaign(Database& db, int64_t source_
 
   Result<int64_t> copy_id = in_exam_transaction(db, [&]() -> Result<int64_t> {
     const ExamCampaign& from = source->campaign;
-    KESTROVA_TRY(run_exam_sql(db,
-                              "INSERT INTO exam_campaigns (name, school_year, semester, is_locked, "
-                              "default_buffer_minutes, note, created_at) VALUES (?1, ?2, ?3, 0, ?4, ?5, ?6)",
-                              name, from.school_year, from.semester, from.default_buffer_minutes, from.note,
-                              created_at));
+    ExamCampaign row = from;
+    row.name = name;
+    row.is_locked = false;
+    row.created_at = created_at;
+    KESTROVA_TRY(exam_campaigns_columns().run_insert(db, row));
     const int64_t id = db.last_insert_rowid();
     ExamRulesConfig rules = source->rules;
     rules.campaign_id = id;

@@ -16,6 +16,7 @@
 #include "kestrova/db/exam_ownership.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
+#include "table_lists.hpp"
 
 namespace kestrova::db {
 namespace {
@@ -38,33 +39,21 @@ Result<std::map<int64_t, std::string>> current_posts(Database& db, int64_t slot_
   }
 }
 
-Result<int64_t> write_slot_row(Database& db, const ExamSlot& s) {
-  const std::string date = trim_unicode_space(s.date);
-  const std::string start = trim_unicode_space(s.start_time);
-  const std::string end = trim_unicode_space(s.end_time);
-  const std::string subject_name = trim_unicode_space(s.subject_name);
-  const std::string note = trim_unicode_space(s.note);
-  if (s.id < 1) {
-    KESTROVA_TRY(run_exam_sql(
-        db,
-        "INSERT INTO exam_slots (campaign_id, date, session, start_time, end_time, buffer_minutes, level, "
-        "grade, subject_id, subject_name, duration_minutes, proctors_per_room, standby_count, "
-        "requires_listening_english, requires_it_tech, note) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
-        s.campaign_id, date, s.session, start, end, s.buffer_minutes, s.level, s.grade, s.subject_id,
-        subject_name, s.duration_minutes, s.proctors_per_room, s.standby_count, s.requires_listening_english,
-        s.requires_it_tech, note));
+// The row belongs to the slot's campaign (checked before) or does not
+// exist, so the update's campaign_id is the one it has.
+Result<int64_t> write_slot_row(Database& db, const ExamSlot& slot) {
+  ExamSlot row = slot;
+  row.date = trim_unicode_space(slot.date);
+  row.start_time = trim_unicode_space(slot.start_time);
+  row.end_time = trim_unicode_space(slot.end_time);
+  row.subject_name = trim_unicode_space(slot.subject_name);
+  row.note = trim_unicode_space(slot.note);
+  if (row.id < 1) {
+    KESTROVA_TRY(exam_slots_columns().run_insert(db, row));
     return db.last_insert_rowid();
   }
-  KESTROVA_TRY(run_exam_sql(
-      db,
-      "UPDATE exam_slots SET date=?1, session=?2, start_time=?3, end_time=?4, buffer_minutes=?5, level=?6, "
-      "grade=?7, subject_id=?8, subject_name=?9, duration_minutes=?10, proctors_per_room=?11, "
-      "standby_count=?12, requires_listening_english=?13, requires_it_tech=?14, note=?15 WHERE id=?16",
-      date, s.session, start, end, s.buffer_minutes, s.level, s.grade, s.subject_id, subject_name,
-      s.duration_minutes, s.proctors_per_room, s.standby_count, s.requires_listening_english,
-      s.requires_it_tech, note, s.id));
-  return s.id;
+  KESTROVA_TRY(exam_slots_columns().run_update(db, row, row.id));
+  return row.id;
 }
 
 Status write_posts(Database& db, int64_t slot_id, const std::vector<ExamSlotPosition>& positions) {
@@ -83,22 +72,18 @@ Status write_posts(Database& db, int64_t slot_id, const std::vector<ExamSlotPosi
   std::set<int64_t> saved;
   for (size_t n = 0; n < positions.size(); ++n) {
     const ExamSlotPosition& p = positions[n];
-    const int32_t sort_order = p.sort_order != 0 ? p.sort_order : static_cast<int32_t>(n);
-    const std::string label = trim_unicode_space(p.label);
+    ExamSlotPosition row = p;
+    row.slot_id = slot_id;
+    row.sort_order = p.sort_order != 0 ? p.sort_order : static_cast<int32_t>(n);
+    row.label = trim_unicode_space(p.label);
     // A post listed twice is kept once; the second copy becomes a new post.
     if (kept.count(p.id) && saved.insert(p.id).second) {
       if (existing->at(p.id) != p.position_type)
         KESTROVA_TRY(run_exam_sql(db, "DELETE FROM exam_assignments WHERE position_id = ?1", p.id));
-      KESTROVA_TRY(run_exam_sql(db,
-                                "UPDATE exam_slot_positions SET position_type=?1, room_id=?2, class_id=?3, "
-                                "label=?4, sort_order=?5 WHERE id=?6",
-                                p.position_type, p.room_id, p.class_id, label, sort_order, p.id));
+      KESTROVA_TRY(exam_slot_positions_columns().run_update(db, row, p.id));
       continue;
     }
-    KESTROVA_TRY(run_exam_sql(db,
-                              "INSERT INTO exam_slot_positions (slot_id, position_type, room_id, class_id, "
-                              "label, sort_order) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                              slot_id, p.position_type, p.room_id, p.class_id, label, sort_order));
+    KESTROVA_TRY(exam_slot_positions_columns().run_insert(db, row));
   }
   return ok_status();
 }

@@ -11,6 +11,7 @@
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/exam/staff_from_teachers.hpp"
+#include "table_lists.hpp"
 
 namespace kestrova::db {
 namespace {
@@ -40,44 +41,28 @@ Status sync_exam_staff(Database& db, int64_t campaign_id, const ProjectData& pro
   return in_exam_transaction(db, [&]() -> Status {
     Result<std::unordered_set<int64_t>> staffed = staffed_teacher_ids(db, campaign_id);
     if (!staffed.ok()) return std::move(staffed).take_error();
-    for (const ExamStaffProfile& p : exam::staff_profiles_from_teachers(project, campaign_id, *staffed)) {
-      KESTROVA_TRY(
-          run_exam_sql(db,
-                       "INSERT INTO exam_staff_profiles (campaign_id, teacher_id, code, full_name, "
-                       "role, level, subject_ids_json, is_exempt, max_shifts, allow_foreign_english, "
-                       "busy_windows_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, NULL, 0, "
-                       "'[]', '')",
-                       campaign_id, p.teacher_id, p.code, trim_unicode_space(p.full_name), p.role, p.level,
-                       subject_ids_json_text(p.subject_ids)));
+    for (ExamStaffProfile& p : exam::staff_profiles_from_teachers(project, campaign_id, *staffed)) {
+      p.full_name = trim_unicode_space(p.full_name);
+      KESTROVA_TRY(exam_staff_profiles_columns().run_insert(db, p));
     }
     return ok_status();
   });
 }
 
-Result<int64_t> upsert_exam_staff_profile(Database& db, const ExamStaffProfile& p) {
-  const std::string subjects = subject_ids_json_text(p.subject_ids);
-  const std::string windows = busy_windows_json_text(p.busy_windows);
-  const std::string code = trim_unicode_space(p.code);
-  const std::string full_name = trim_unicode_space(p.full_name);
-  const std::string note = trim_unicode_space(p.note);
-  if (p.id < 1) {
-    KESTROVA_TRY(
-        run_exam_sql(db,
-                     "INSERT INTO exam_staff_profiles (campaign_id, teacher_id, code, full_name, role, "
-                     "level, subject_ids_json, is_exempt, max_shifts, allow_foreign_english, "
-                     "busy_windows_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                     p.campaign_id, p.teacher_id, code, full_name, p.role, p.level, subjects, p.is_exempt,
-                     p.max_shifts, p.allow_foreign_english, windows, note));
+Result<int64_t> upsert_exam_staff_profile(Database& db, const ExamStaffProfile& profile) {
+  ExamStaffProfile row = profile;
+  row.code = trim_unicode_space(profile.code);
+  row.full_name = trim_unicode_space(profile.full_name);
+  row.note = trim_unicode_space(profile.note);
+  if (row.id < 1) {
+    KESTROVA_TRY(exam_staff_profiles_columns().run_insert(db, row));
     return db.last_insert_rowid();
   }
-  KESTROVA_TRY(require_exam_staff_in_campaign(db, p.campaign_id, p.id, /*missing_ok=*/true));
-  KESTROVA_TRY(run_exam_sql(db,
-                            "UPDATE exam_staff_profiles SET teacher_id=?1, code=?2, full_name=?3, role=?4, "
-                            "level=?5, subject_ids_json=?6, is_exempt=?7, max_shifts=?8, "
-                            "allow_foreign_english=?9, busy_windows_json=?10, note=?11 WHERE id=?12",
-                            p.teacher_id, code, full_name, p.role, p.level, subjects, p.is_exempt,
-                            p.max_shifts, p.allow_foreign_english, windows, note, p.id));
-  return p.id;
+  // The row belongs to the profile's campaign (or does not exist), so
+  // writing campaign_id never moves it.
+  KESTROVA_TRY(require_exam_staff_in_campaign(db, row.campaign_id, row.id, /*missing_ok=*/true));
+  KESTROVA_TRY(exam_staff_profiles_columns().run_update(db, row, row.id));
+  return row.id;
 }
 
 Status delete_exam_staff_profile(Database& db, int64_t campaign_id, int64_t profile_id) {

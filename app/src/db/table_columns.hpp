@@ -13,7 +13,8 @@
 // How a field is read and bound follows from its C++ type:
 //   int64_t                INTEGER               optional<int64_t>  INTEGER or NULL
 //   uint8_t                low 8 bits            optional<uint8_t>  low 8 bits or NULL
-//   uint16_t               low 16 bits           int32_t            INTEGER in range
+//   uint16_t               low 16 bits           optional<uint16_t> low 16 bits or NULL
+//   int32_t                INTEGER in range
 //   bool                   0 false, else true    double             REAL or INTEGER
 //   std::string            TEXT                  optional<string>   TEXT or NULL
 //   vector / map           JSON text (compact); an unreadable text reads as empty
@@ -106,6 +107,10 @@ T read_value(RowReader& in, int i, const ColumnDef<R>& def) {
     return in.count_or_none(i);
   } else if constexpr (std::is_same_v<T, uint16_t>) {
     return in.wide_count(i);
+  } else if constexpr (std::is_same_v<T, std::optional<uint16_t>>) {
+    std::optional<int64_t> value = in.integer_or_none(i);
+    if (!value) return std::optional<uint16_t>();
+    return std::optional<uint16_t>(static_cast<uint16_t>(*value));
   } else if constexpr (std::is_same_v<T, int32_t>) {
     return in.int32(i);
   } else if constexpr (std::is_same_v<T, bool>) {

@@ -4,13 +4,14 @@
 // staff_columns.cpp (teachers, subjects and their groups),
 // lesson_columns.cpp (assignments, combined lessons, exceptions),
 // constraint_columns.cpp, timetable_columns.cpp (scenarios, slots),
-// elective_columns.cpp (GDPT 2018) and log_columns.cpp (logs and the
-// coordination tables).
+// elective_columns.cpp (GDPT 2018), log_columns.cpp (logs and the
+// coordination tables) and exam_columns.cpp (exam planning).
 #pragma once
 
 #include "kestrova/records/assignment.hpp"
 #include "kestrova/records/constraints.hpp"
 #include "kestrova/records/elective.hpp"
+#include "kestrova/records/exam.hpp"
 #include "kestrova/records/logs.hpp"
 #include "kestrova/records/organisation.hpp"
 #include "kestrova/records/school.hpp"
@@ -54,5 +55,13 @@ const TableColumns<SubstitutionLog>& substitution_logs_columns();
 const TableColumns<AuditLog>& audit_logs_columns();
 const TableColumns<CoordTeacherBusy>& coord_teacher_busy_columns();
 const TableColumns<CoordSubjectException>& coord_subject_exceptions_columns();
+
+const TableColumns<ExamCampaign>& exam_campaigns_columns();
+const TableColumns<ExamStaffProfile>& exam_staff_profiles_columns();
+const TableColumns<ExamSlot>& exam_slots_columns();
+const TableColumns<ExamSlotPosition>& exam_slot_positions_columns();
+const TableColumns<ExamAssignment>& exam_assignments_columns();
+const TableColumns<ExamSubstitution>& exam_substitutions_columns();
+const TableColumns<ExamRulesConfig>& exam_rules_config_columns();
 
 }  // namespace kestrova::db
