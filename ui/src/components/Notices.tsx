@@ -9,14 +9,16 @@ const STYLES = {
   info: { box: "border-indigo-200 bg-indigo-50 text-indigo-800", icon: Info, title: "" },
 } as const;
 
-export function Notices() {
+// `besidePanel` moves the stack left of a panel open at the right edge,
+// so the notice never covers that panel's buttons.
+export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
   const toast = useAppStore((s) => s.toast);
   const clearToast = useAppStore((s) => s.clearToast);
   if (!toast) return null;
   const style = STYLES[toast.type];
   const Icon = style.icon;
   return (
-    <div className="pointer-events-none fixed right-4 bottom-10 z-[60] flex max-w-md flex-col gap-2 print:hidden">
+    <div className={`pointer-events-none fixed bottom-10 z-[60] flex max-w-md flex-col gap-2 print:hidden ${besidePanel ? "right-[336px]" : "right-4"}`}>
       <div
         role={toast.type === "error" ? "alert" : "status"}
         data-notice={toast.type}

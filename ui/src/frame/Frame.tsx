@@ -53,6 +53,7 @@ export function Frame() {
   const hasProject = useAppStore((s) => s.project !== null);
   const paletteWanted = useOnceTrue(useAppStore((s) => s.commandPaletteOpen));
   const dialogsWanted = useOnceTrue(useFrameStore((s) => s.dialog !== null));
+  const notebookOpen = useFrameStore((s) => s.notebookOpen);
   useShortcuts();
   useStartupUpdateCheck();
   useEffect(() => {
@@ -71,7 +72,7 @@ export function Frame() {
         </div>
         <Footer />
       </div>
-      <Notices />
+      <Notices besidePanel={hasProject && notebookOpen} />
       <Suspense fallback={null}>
         {paletteWanted && <CommandPalette />}
         {dialogsWanted && <FrameDialogs />}
