@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "db_test_util.hpp"
 #include "kestrova/db/database.hpp"
 
 namespace kestrova::db {
 namespace {
+
+using testing::unique_temp_path;
 
 Database open_memory() {
   Result<Database> db = Database::open(":memory:");
@@ -147,7 +150,7 @@ int open_handles_of(const std::filesystem::path& path) {
 }
 
 TEST(DbDatabase, ClosingWithAStatementStillHeldReleasesTheFileWhenItGoes) {
-  const std::filesystem::path path = ::testing::TempDir() + "/kestrova_db_close_late.qvt";
+  const std::filesystem::path path = unique_temp_path("kestrova_db_close_late.qvt");
   std::filesystem::remove(path);
   Result<Statement> held = Statement();
   {

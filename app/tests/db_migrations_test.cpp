@@ -20,6 +20,7 @@ using testing::one;
 using testing::open_memory;
 using testing::open_project;
 using testing::rows;
+using testing::unique_temp_path;
 
 // Tables as an early release wrote them: none of the added columns, the
 // substitute teacher required and deleted with the teacher.  Tables that
@@ -433,7 +434,7 @@ TEST(DbMigrations, UniqueIndexRefusesAsciiCaseTwinsAfterOpen) {
 }
 
 TEST(DbMigrations, FailingAlterNamesTheStatement) {
-  const std::string path = ::testing::TempDir() + "/kestrova_db_readonly_alter.qvt";
+  const std::string path = unique_temp_path("kestrova_db_readonly_alter.qvt");
   std::filesystem::remove(path);
   {
     Result<Database> db = Database::open(path);
@@ -455,7 +456,7 @@ TEST(DbMigrations, FailingAlterNamesTheStatement) {
 }
 
 TEST(DbMigrations, NotADatabaseFailsInTheSchemaStep) {
-  const std::string path = ::testing::TempDir() + "/kestrova_db_not_a_db.qvt";
+  const std::string path = unique_temp_path("kestrova_db_not_a_db.qvt");
   {
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

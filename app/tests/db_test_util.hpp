@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "kestrova/db/migrations.hpp"
 
 namespace kestrova::db::testing {
+
+// A file in the temporary folder that no other test process uses: builds
+// of several trees may run their tests at the same time.
+inline std::string unique_temp_path(const std::string& name) {
+  return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
+}
 
 inline Database open_memory() {
   Result<Database> db = Database::open(":memory:");

@@ -1,0 +1,94 @@
+// The export actions of the export pages: each builds its bytes in the
+// interface and hands them to the back end through the command client,
+// which checks the extension, picks a free name and writes the file.  Each
+// returns the saved path, or null when the planner cancelled a dialog.
+import type { GdptStudent, ProjectData } from "../commands/generated";
+import { client, type CommandClient } from "../commands/client";
+import type { CellDisplayOptions } from "./cellLabel";
+import { buildFspWorkbooks, buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
+import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
+import { buildFetXml } from "./fetExport";
+import {
+  buildStudentCalendar,
+  buildStudentCalendarZip,
+  studentCalendarFileName,
+  studentCalendarZipName,
+  type CalendarStudentTimetable,
+} from "./ical/studentCalendar";
+import { buildTimetableDocument, documentBytes, timetableDocumentName, type DocumentTarget } from "./word/timetableDocument";
+
+const EXCEL_FILTER = "Tệp Excel";
+const encoder = new TextEncoder();
+
+export async function exportTimetableWorkbook(
+  project: ProjectData,
+  kind: string,
+  sheetMode: string,
+  layout = "mau1",
+  options?: CellDisplayOptions,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const bytes = await workbookBytes(buildTimetableWorkbook(project, kind, sheetMode, layout, options));
+  return commands.saveExportFile(bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+}
+
+// Several files for "three_files": only the last one opens after saving.
+export async function exportFspWorkbooks(
+  project: ProjectData,
+  request: FspRequest,
+  commands: CommandClient = client,
+): Promise<string[]> {
+  const books = buildFspWorkbooks(project, request);
+  const paths: string[] = [];
+  for (const [i, book] of books.entries()) {
+    const path = await commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], {
+      mode: "direct",
+      ...(i < books.length - 1 ? { openAfterSave: false } : {}),
+    });
+    if (path) paths.push(path);
+  }
+  return paths;
+}
+
+export async function exportMissingContactsWorkbook(
+  project: ProjectData,
+  students: GdptStudent[],
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const book = buildMissingContactsWorkbook(project, students);
+  return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+}
+
+export async function exportTimetableDocument(
+  project: ProjectData,
+  target: DocumentTarget,
+  filter: string,
+  options?: CellDisplayOptions,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const bytes = await documentBytes(buildTimetableDocument(project, target, filter, options));
+  return commands.saveExportFile(bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { mode: "direct" });
+}
+
+export async function exportFetFile(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
+  const bytes = encoder.encode(buildFetXml(project));
+  return commands.saveExportFile(bytes, `Kestrova_${project.schoolInfo.schoolYear}.fet`, "FET XML Timetable", ["fet", "xml"], {
+    mode: "dialog",
+  });
+}
+
+export async function exportStudentCalendars(
+  project: ProjectData,
+  timetables: CalendarStudentTimetable[],
+  label: string,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  if (timetables.length === 1) {
+    const bytes = encoder.encode(buildStudentCalendar(project, timetables[0]));
+    return commands.saveExportFile(bytes, studentCalendarFileName(timetables[0]), "Tệp lịch iCalendar (.ics)", ["ics"], { mode: "direct" });
+  }
+  const bytes = buildStudentCalendarZip(project, timetables);
+  return commands.saveExportFile(bytes, studentCalendarZipName(label, project.schoolInfo.schoolYear), "Gói lịch iCalendar (.zip)", ["zip"], {
+    mode: "direct",
+  });
+}

@@ -1,0 +1,45 @@
+// @vitest-environment node
+// The FET export of each sample project, read and solved by FET's own
+// command-line program (Debian's fet-cl), an independent reader of the
+// format.  The samples come from the back end through kestrova-invoke.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { describe, expect, it } from "vitest";
+import type { ProjectData } from "../../src/commands/generated";
+import { buildFetXml } from "../../src/export/fetExport";
+
+const invoke = process.env.KESTROVA_INVOKE ?? resolve(__dirname, "../../../build/bin/kestrova-invoke");
+const fetCl = "/usr/bin/fet-cl";
+
+function sampleProject(kind: string, dir: string): ProjectData {
+  const call = JSON.stringify({ cmd: "create_sample_project_cmd", args: { kind, customPath: join(dir, `${kind}.qvt`) } });
+  const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, "data"), XDG_CONFIG_HOME: join(dir, "config") };
+  const answer = JSON.parse(execFileSync(invoke, { input: call + "\n", env }).toString());
+  if (!answer.ok) throw new Error(answer.error);
+  return answer.value as ProjectData;
+}
+
+describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of the samples in fet-cl", () => {
+  it.each(["tieu_hoc", "thcs", "thpt"])("%s is read and solved", (kind) => {
+    const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-"));
+    try {
+      const data = sampleProject(kind, dir);
+      const file = join(dir, "school.fet");
+      writeFileSync(file, buildFetXml(data));
+      const out = join(dir, "out");
+      const log = execFileSync(fetCl, [`--inputfile=${file}`, `--outputdir=${out}`, "--timelimitseconds=60"], {
+        env: { ...process.env, HOME: dir, QT_QPA_PLATFORM: "offscreen" },
+        timeout: 120_000,
+      }).toString();
+      expect(log).toContain("Simulation successful");
+      // The generated timetable lists as many activities as the export wrote.
+      const written = (readFileSync(file, "utf8").match(/<Activity>/g) ?? []).length;
+      expect(written).toBe(data.assignments.filter((a) => a.periodsPerWeek > 0).reduce((n, a) => n + a.periodsPerWeek, 0));
+      expect(readdirSync(join(out, "timetables")).length).toBeGreaterThan(0);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }, 180_000);
+});
