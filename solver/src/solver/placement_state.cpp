@@ -15,6 +15,20 @@ struct Tables {
   std::vector<uint16_t>& holders;
 };
 
+// Writes the entries about to change to the log, when there is one.
+void log_slot(PlacementUndoLog* log, Kind kind, const Tables& tables, std::size_t slot) {
+  if (log)
+    log->slots.push_back({static_cast<uint8_t>(kind), static_cast<uint32_t>(slot), tables.occupant[slot],
+                          tables.holders[slot]});
+}
+void log_busy(PlacementUndoLog* log, Kind kind, const Tables& tables, uint32_t resource) {
+  if (log) log->busy.push_back({static_cast<uint8_t>(kind), resource, tables.busy[resource]});
+}
+void log_lesson(PlacementUndoLog* log, const PlacementState& state, std::size_t unit) {
+  if (log)
+    log->lessons.push_back({static_cast<uint32_t>(unit), state.lesson_cell[unit], state.lesson_room[unit]});
+}
+
 Tables tables_of(PlacementState& state, Kind kind) {
   switch (kind) {
     case Kind::Class:
@@ -46,11 +60,14 @@ bool holds(const PlacementState& state, const SolverModel& model, std::size_t un
   return contains(lesson.rooms, resource) || state.lesson_room[unit] == resource;
 }
 
-void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCells& covered, uint32_t unit) {
+void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCells& covered, uint32_t unit,
+          PlacementUndoLog* log) {
   Tables tables = tables_of(state, kind);
+  log_busy(log, kind, tables, resource);
   tables.busy[resource] |= covered.set;
   for (uint8_t i = 0; i < covered.count; ++i) {
     std::size_t slot = resource * state.cell_count + covered.cells[i];
+    log_slot(log, kind, tables, slot);
     tables.occupant[slot] = unit;
     ++tables.holders[slot];
   }
@@ -59,11 +76,13 @@ void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCell
 // Releases the resource at the covered cells.  A cell another unit still
 // holds stays busy, and its occupant entry then names that unit.
 void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_t resource,
-             const CoveredCells& covered, uint32_t unit) {
+             const CoveredCells& covered, uint32_t unit, PlacementUndoLog* log) {
   Tables tables = tables_of(state, kind);
+  log_busy(log, kind, tables, resource);
   for (uint8_t i = 0; i < covered.count; ++i) {
     const uint32_t cell = covered.cells[i];
     std::size_t slot = resource * state.cell_count + cell;
+    log_slot(log, kind, tables, slot);
     if (tables.holders[slot] > 0) --tables.holders[slot];
     if (tables.holders[slot] == 0) {
       tables.busy[resource].erase(cell);
@@ -128,35 +147,84 @@ std::optional<CoveredCells> covered_cells(const SolverModel& model, const Lesson
   return covered;
 }
 
-void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
-                  std::optional<uint32_t> room) {
-  const LessonUnit& lesson = model.lessons[unit];
-  std::optional<CoveredCells> covered = covered_cells(model, lesson, start);
-  if (!covered) return;
-  if (state.placed(unit)) unplace_lesson(state, model, unit);
-  state.lesson_cell[unit] = static_cast<uint8_t>(start);
-  state.lesson_room[unit] = room ? *room : kNoIndex;
-  for_each_resource(lesson, state.lesson_room[unit], [&](Kind kind, uint32_t resource) {
-    hold(state, kind, resource, *covered, static_cast<uint32_t>(unit));
-  });
-}
+namespace {
 
-std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
-                                               std::size_t unit) {
+std::optional<RemovedPlacement> unplace(PlacementState& state, const SolverModel& model, std::size_t unit,
+                                        PlacementUndoLog* log) {
   if (!state.placed(unit)) return std::nullopt;
   const LessonUnit& lesson = model.lessons[unit];
   RemovedPlacement removed{state.lesson_cell[unit], state.room_of(unit)};
   const uint32_t chosen_room = state.lesson_room[unit];
   // Mark the unit removed first so that the clash look-up in release() does
   // not find the unit itself.
+  log_lesson(log, state, unit);
   state.lesson_cell[unit] = kNoCell;
   state.lesson_room[unit] = kNoIndex;
   if (std::optional<CoveredCells> covered = covered_cells(model, lesson, removed.cell)) {
     for_each_resource(lesson, chosen_room, [&](Kind kind, uint32_t resource) {
-      release(state, model, kind, resource, *covered, static_cast<uint32_t>(unit));
+      release(state, model, kind, resource, *covered, static_cast<uint32_t>(unit), log);
     });
   }
   return removed;
+}
+
+void place(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+           std::optional<uint32_t> room, PlacementUndoLog* log) {
+  const LessonUnit& lesson = model.lessons[unit];
+  std::optional<CoveredCells> covered = covered_cells(model, lesson, start);
+  if (!covered) return;
+  if (state.placed(unit)) unplace(state, model, unit, log);
+  log_lesson(log, state, unit);
+  state.lesson_cell[unit] = static_cast<uint8_t>(start);
+  state.lesson_room[unit] = room ? *room : kNoIndex;
+  for_each_resource(lesson, state.lesson_room[unit], [&](Kind kind, uint32_t resource) {
+    hold(state, kind, resource, *covered, static_cast<uint32_t>(unit), log);
+  });
+}
+
+}  // namespace
+
+void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+                  std::optional<uint32_t> room) {
+  place(state, model, unit, start, room, nullptr);
+}
+
+std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
+                                               std::size_t unit) {
+  return unplace(state, model, unit, nullptr);
+}
+
+void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+                  std::optional<uint32_t> room, PlacementUndoLog& log) {
+  place(state, model, unit, start, room, &log);
+}
+
+std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
+                                               std::size_t unit, PlacementUndoLog& log) {
+  return unplace(state, model, unit, &log);
+}
+
+void roll_back(PlacementState& state, PlacementUndoLog& log, PlacementUndoLog::Mark mark) {
+  // Each table entry ends with the oldest value logged for it after the
+  // mark, so the three lists can be undone one after the other.
+  for (std::size_t i = log.slots.size(); i > mark.slots; --i) {
+    const PlacementUndoLog::SlotEntry& entry = log.slots[i - 1];
+    Tables tables = tables_of(state, static_cast<Kind>(entry.table));
+    tables.occupant[entry.index] = entry.occupant;
+    tables.holders[entry.index] = entry.holders;
+  }
+  for (std::size_t i = log.busy.size(); i > mark.busy; --i) {
+    const PlacementUndoLog::BusyEntry& entry = log.busy[i - 1];
+    tables_of(state, static_cast<Kind>(entry.table)).busy[entry.resource] = entry.busy;
+  }
+  for (std::size_t i = log.lessons.size(); i > mark.lessons; --i) {
+    const PlacementUndoLog::LessonEntry& entry = log.lessons[i - 1];
+    state.lesson_cell[entry.unit] = entry.cell;
+    state.lesson_room[entry.unit] = entry.room;
+  }
+  log.slots.resize(mark.slots);
+  log.busy.resize(mark.busy);
+  log.lessons.resize(mark.lessons);
 }
 
 PlacementState clone_placement_state(const PlacementState& state) { return state; }

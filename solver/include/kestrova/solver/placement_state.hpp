@@ -57,12 +57,53 @@ struct PlacementState {
   uint32_t room_occupant(std::size_t room, std::size_t cell) const {
     return room_cell_lesson[room * cell_count + cell];
   }
+  // Every table equal, bit for bit.
+  bool operator==(const PlacementState&) const = default;
 };
 
 // A removed placement: where the unit started and its chosen room.
 struct RemovedPlacement {
   uint32_t cell = 0;
   std::optional<uint32_t> room;
+};
+
+// The entries a logged placement change overwrote, oldest first, so that a
+// tentative change (an ejection chain, an annealing move) can be taken back
+// exactly: the state after roll_back is bit for bit the state at the mark,
+// occupant entries of stored clashes included.  Cleared logs keep their
+// capacity, so a worker that reuses its log allocates nothing per move.
+struct PlacementUndoLog {
+  struct SlotEntry {
+    uint8_t table;  // 0 class, 1 teacher, 2 room
+    uint32_t index;
+    uint32_t occupant;
+    uint16_t holders;
+  };
+  struct BusyEntry {
+    uint8_t table;
+    uint32_t resource;
+    CellSet busy;
+  };
+  struct LessonEntry {
+    uint32_t unit;
+    uint8_t cell;
+    uint32_t room;
+  };
+  struct Mark {
+    std::size_t slots = 0, busy = 0, lessons = 0;
+  };
+
+  std::vector<SlotEntry> slots;
+  std::vector<BusyEntry> busy;
+  std::vector<LessonEntry> lessons;
+
+  Mark mark() const { return {slots.size(), busy.size(), lessons.size()}; }
+  bool empty() const { return lessons.empty(); }
+  void clear() {
+    slots.clear();
+    busy.clear();
+    lessons.clear();
+  }
 };
 
 PlacementState new_placement_state(const SolverModel& model);
@@ -81,6 +122,16 @@ void place_lesson(PlacementState& state, const SolverModel& model, std::size_t u
 // Removes the unit; nothing when it was not placed.
 std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
                                                std::size_t unit);
+
+// The same two changes, writing every entry they overwrite to the log.
+void place_lesson(PlacementState& state, const SolverModel& model, std::size_t unit, std::size_t start,
+                  std::optional<uint32_t> room, PlacementUndoLog& log);
+std::optional<RemovedPlacement> unplace_lesson(PlacementState& state, const SolverModel& model,
+                                               std::size_t unit, PlacementUndoLog& log);
+
+// Takes back every logged change made after the mark, newest first, and
+// drops those entries from the log.
+void roll_back(PlacementState& state, PlacementUndoLog& log, PlacementUndoLog::Mark mark);
 
 PlacementState clone_placement_state(const PlacementState& state);
 
