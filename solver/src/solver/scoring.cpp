@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "scoring_parts.hpp"
 
 namespace kestrova {
 namespace {
@@ -830,6 +831,152 @@ QualityReport evaluate_timetable(const SolverModel& model, const PlacementState&
   fill_scores(totals, model, state);
   return {std::max<int64_t>(totals.penalty, 0), totals.breakdown};
 }
+
+namespace scoring_parts {
+
+struct PartScratch::Impl {
+  Totals totals;
+  SessionScratch session;
+  ClassScratch classes;
+  // Per class: the (subject, judging unit) pairs of the neighbour-day term
+  // that the class leads, in model order of the judging units.
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> led_subjects;
+  // Per requirement group (indexed by its first requirement): its units and
+  // its requirements.
+  std::vector<std::vector<uint32_t>> group_units, group_requirements;
+  struct Entry {
+    uint8_t day, session, period;
+    uint32_t cell;
+  };
+  std::vector<Entry> entries;
+
+  void reset_totals() {
+    totals.penalty = 0;
+    totals.breakdown = {};
+    totals.avoid_count = totals.class_gaps = totals.heavy_marks = totals.spread_marks = 0;
+    totals.discomfort.clear();
+  }
+};
+
+PartScratch::PartScratch(const SolverModel& model) : impl_(std::make_unique<Impl>()) {
+  Impl& impl = *impl_;
+  impl.totals.discomfort.reserve(1);
+  const std::size_t subjects = model.subject_count;
+  ClassScratch& scratch = impl.classes;
+  scratch.subject_periods.assign(subjects, 0);
+  scratch.subject_sessions_today.assign(subjects, 0);
+  scratch.subject_first.assign(subjects, 0);
+  scratch.subject_last.assign(subjects, 0);
+  scratch.group_session_periods.assign(model.group_slot_count, 0);
+  scratch.group_day_periods.assign(model.group_slot_count, 0);
+  scratch.group_session_subjects.assign(model.group_slot_count, {});
+  for (std::vector<uint32_t>& members : scratch.group_session_subjects) members.reserve(subjects);
+  scratch.session_subjects.reserve(subjects);
+  scratch.day_subjects.reserve(subjects);
+  scratch.session_groups.reserve(model.group_slot_count);
+  scratch.day_groups.reserve(model.group_slot_count);
+  scratch.day_masks.assign(model.class_count * subjects, 0);
+  impl.session.per_class.reserve(model.class_count);
+  impl.session.plans.reserve(model.class_count * std::max<std::size_t>(subjects, 1));
+  impl.session.locations.reserve(kMaxCells);
+
+  impl.led_subjects.assign(model.class_count, {});
+  std::vector<bool> seen(model.class_count * subjects, false);
+  for (const LessonUnit& unit : model.lessons) {
+    if (unit.classes.empty() || unit.subjects.empty()) continue;
+    const std::size_t key = unit.classes.front() * subjects + unit.subjects.front();
+    if (seen[key]) continue;
+    seen[key] = true;
+    impl.led_subjects[unit.classes.front()].emplace_back(unit.subjects.front(), unit.unit_index);
+  }
+
+  impl.group_units.assign(model.double_requirements.size(), {});
+  impl.group_requirements.assign(model.double_requirements.size(), {});
+  for (std::size_t r = 0; r < model.double_requirements.size(); ++r)
+    impl.group_requirements[model.requirement_group[r]].push_back(static_cast<uint32_t>(r));
+  for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+    const LessonUnit& lesson = model.lessons[unit];
+    if (lesson.double_requirement == kNoIndex) continue;
+    impl.group_units[model.requirement_group[lesson.double_requirement]].push_back(
+        static_cast<uint32_t>(unit));
+  }
+  impl.entries.reserve(2 * model.lessons.size());
+}
+
+PartScratch::~PartScratch() = default;
+
+int64_t teacher_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+                     std::size_t teacher, PartScratch& scratch) {
+  PartScratch::Impl& impl = scratch.impl();
+  impl.reset_totals();
+  score_teacher(impl.totals, model, state, config, teacher, impl.session);
+  return impl.totals.penalty;
+}
+
+int64_t class_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+                   std::size_t class_index, PartScratch& scratch) {
+  if (!config.phase_class_quality) return 0;
+  PartScratch::Impl& impl = scratch.impl();
+  impl.reset_totals();
+  const ClassAmounts amounts = class_amounts(config.soft_weights);
+  score_class(impl.totals, model, state, amounts, class_index, impl.classes);
+  uint32_t* masks = impl.classes.day_masks.data() + class_index * model.subject_count;
+  for (const auto& [subject, unit] : impl.led_subjects[class_index]) {
+    if (masks[subject] != 0)
+      penalize_subject_on_neighbour_days(impl.totals, model.lessons[unit], amounts, masks[subject]);
+  }
+  std::fill(masks, masks + model.subject_count, 0);
+  return impl.totals.penalty;
+}
+
+int64_t double_group_part(const SolverModel& model, const PlacementState& state, uint32_t group,
+                          PartScratch& scratch) {
+  PartScratch::Impl& impl = scratch.impl();
+  impl.reset_totals();
+  std::vector<PartScratch::Impl::Entry>& entries = impl.entries;
+  entries.clear();
+  for (uint32_t unit : impl.group_units[group]) {
+    if (!state.placed(unit)) continue;
+    auto add = [&](uint32_t cell) {
+      const CellCoord& at = model.cells[cell];
+      entries.push_back({at.day, at.session, at.period, cell});
+    };
+    const uint32_t start = state.lesson_cell[unit];
+    add(start);
+    if (model.lessons[unit].periods == 2 && model.has_next(start)) add(model.next_cell[start]);
+  }
+  // Cells of one lesson group in calendar order; equal keys are one cell,
+  // so their order does not matter.
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.day, a.session, a.period) < std::tie(b.day, b.session, b.period);
+  });
+  DoublesFound doubles;
+  for (std::size_t i = 0; i < entries.size();) {
+    if (i + 1 < entries.size() && entries[i + 1].day == entries[i].day &&
+        entries[i + 1].session == entries[i].session && entries[i + 1].period == entries[i].period + 1) {
+      doubles.found = saturating_add(doubles.found, 1);
+      if (model.break_cells.contains(entries[i].cell)) ++doubles.across_break;
+      i += 2;
+      continue;
+    }
+    ++i;
+  }
+  for (uint32_t r : impl.group_requirements[group]) {
+    penalize_missing_doubles(impl.totals, model.double_requirements[r], doubles);
+    penalize_doubles_across_break(impl.totals, model.double_requirements[r], doubles);
+  }
+  return impl.totals.penalty;
+}
+
+int64_t perturbation_part(const SolverModel& model, const PlacementState& state, std::size_t unit) {
+  if (!model.minimal_perturbation) return 0;
+  const LessonUnit& lesson = model.lessons[unit];
+  if (lesson.fixed || !lesson.previous_cell || !state.placed(unit)) return 0;
+  if (state.lesson_cell[unit] == *lesson.previous_cell) return 0;
+  return 35 * int64_t{lesson.periods};
+}
+
+}  // namespace scoring_parts
 
 double quality_score(int64_t penalty, uint64_t total_periods) {
   if (total_periods == 0) return 100;
