@@ -322,4 +322,54 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
   return b;
 }
 
+// A one-session secondary school of the given number of classes: six days
+// of five morning periods, twelve subjects of 27 periods a week, teachers
+// of at most about eighteen periods, laboratories for two sciences, a
+// double period of mathematics and a few teachers' wishes.  Realistic enough
+// that a good solver places everything, and the benchmarks time the same
+// schools.
+inline ProjectData generated_school(int classes) {
+  ProjectBuilder b(6, 5, 0);
+  b.project.school_info.morning_break_after = 2;
+  struct Plan {
+    const char* name;
+    uint8_t periods, difficulty;
+    int64_t room_group;  // 0 none
+  };
+  const Plan plans[] = {{"Toán", 4, 3, 0}, {"Văn", 4, 2, 0},  {"Anh", 3, 2, 0}, {"Lý", 2, 3, 91},
+                        {"Hóa", 2, 3, 92}, {"Sinh", 2, 2, 0}, {"Sử", 2, 2, 0},  {"Địa", 2, 2, 0},
+                        {"GDCD", 1, 1, 0}, {"Tin", 2, 2, 91}, {"TD", 2, 1, 0},  {"CN", 1, 1, 0}};
+  int64_t room_id = 1;
+  // Physics and computing share one kind of laboratory (4 periods a class),
+  // chemistry has its own (2 periods): enough rooms with some slack.
+  for (int lab = 0; lab < classes / 5 + 1; ++lab)
+    b.add_room(room_id++, "Lý-Tin " + std::to_string(lab + 1), 91);
+  for (int lab = 0; lab < classes / 10 + 1; ++lab)
+    b.add_room(room_id++, "Hóa " + std::to_string(lab + 1), 92);
+  int64_t teacher_id = 1;
+  int64_t assignment_id = 1;
+  for (int c = 0; c < classes; ++c)
+    b.add_class(c + 1, std::to_string(6 + c % 4) + "A" + std::to_string(c / 4 + 1),
+                static_cast<uint8_t>(6 + c % 4), "morning");
+  for (int64_t s = 0; s < 12; ++s) {
+    Subject& subject = b.add_subject(s + 1, plans[s].name, plans[s].difficulty);
+    if (plans[s].room_group) subject.requires_room_group_id = plans[s].room_group;
+    const int per_teacher = std::max(1, 18 / plans[s].periods);
+    for (int c = 0; c < classes; ++c) {
+      if (c % per_teacher == 0) {
+        b.add_teacher(teacher_id, std::string(plans[s].name) + std::to_string(c / per_teacher + 1));
+        if (teacher_id % 4 == 0) {
+          TeacherConstraint& row = b.teacher_rule(teacher_id);
+          row.max_periods_per_day = 4;
+          row.avoid_last_period = true;
+        }
+        ++teacher_id;
+      }
+      b.assign(assignment_id++, c + 1, s + 1, teacher_id - 1, plans[s].periods);
+    }
+  }
+  b.subject_rule(1, 1).max_periods_per_session = 2;
+  return b.project;
+}
+
 }  // namespace kestrova::testing
