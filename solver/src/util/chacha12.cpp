@@ -119,6 +119,20 @@ uint64_t ChaCha12::below(uint64_t bound) {
   return static_cast<uint64_t>(product >> 64);
 }
 
+uint32_t ChaCha12::below32(uint32_t bound) {
+  if (bound <= 1) return 0;
+  uint64_t product = uint64_t{next_u32()} * bound;
+  uint32_t low = static_cast<uint32_t>(product);
+  if (low < bound) {
+    const uint32_t threshold = (0u - bound) % bound;
+    while (low < threshold) {
+      product = uint64_t{next_u32()} * bound;
+      low = static_cast<uint32_t>(product);
+    }
+  }
+  return static_cast<uint32_t>(product >> 32);
+}
+
 int64_t ChaCha12::uniform_int(int64_t low, int64_t high) {
   if (high <= low) return low;
   uint64_t span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);

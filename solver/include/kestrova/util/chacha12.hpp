@@ -46,6 +46,9 @@ class ChaCha12 {
   // Uniform integer in [0, bound); bound must be above 0.  Unbiased
   // (multiply-and-reject), so every value is equally likely.
   uint64_t below(uint64_t bound);
+  // Uniform integer in [0, bound) from 32-bit outputs; bound must be above 0.
+  // The annealing draws its small ranges this way.
+  uint32_t below32(uint32_t bound);
   // Uniform integer in [low, high] (both inclusive); low must not exceed high.
   int64_t uniform_int(int64_t low, int64_t high);
   // A fraction in [0, 1) from the upper 53 bits of one 64-bit output.
