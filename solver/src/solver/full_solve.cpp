@@ -1,0 +1,220 @@
+// full_solve.cpp - the driver of a full solve: time plan, rounds, annealing.
+//
+// Time plan (H = the limit in whole seconds, 1 to 120): everything ends by
+// start + H; construction by start + B with B = 650 H ms kept within
+// 1.5-30 s; each round gets min(B / 4, 4.5 s) after its start; annealing
+// gets 2.5 s after construction.  Seeds: attempt a of worker w in round r
+// uses S + 7919 w + 104729 (4 r + a), annealing worker w S + 1009 w + 31337,
+// all in wrapping unsigned arithmetic.
+#include "kestrova/solver/full_solve.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <thread>
+
+#include "kestrova/solver/annealing.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/build_result.hpp"
+#include "kestrova/solver/construction.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/parallel_map.hpp"
+#include "kestrova/solver/scoring.hpp"
+#include "kestrova/solver/solve_clock.hpp"
+
+namespace kestrova {
+namespace {
+
+constexpr uint64_t kRounds = 4;
+constexpr uint64_t kAttemptsPerRound = 4;
+constexpr uint64_t kMaxTimeLimitSecs = 120;
+constexpr int64_t kNoAttemptPenalty = std::numeric_limits<int64_t>::max();
+constexpr auto kAnnealingTime = std::chrono::milliseconds(2500);
+
+struct ConstructionOutcome {
+  uint64_t placed_periods = 0;
+  int64_t penalty = kNoAttemptPenalty;
+  PlacementState state;
+};
+
+// What every construction worker of one round shares; only all_placed is
+// written.
+struct RoundContext {
+  const std::atomic<bool>& cancel;
+  std::atomic<bool>& all_placed;
+  SolveInstant round_deadline;
+  SolveInstant hard_deadline;
+  uint64_t seed;
+  uint64_t round;
+  const SolverModel& model;
+  const PlacementState* start;
+  const OptimizeConfig& config;
+  uint64_t total;
+};
+
+// More placed periods, or as many and a strictly lower penalty.
+bool better(uint64_t placed, int64_t penalty, uint64_t than_placed, int64_t than_penalty) {
+  return placed > than_placed || (placed == than_placed && penalty < than_penalty);
+}
+
+ConstructionOutcome construction_worker(const RoundContext& round, uint64_t worker) {
+  std::optional<ConstructionOutcome> best;
+  for (uint64_t attempt = 0; attempt < kAttemptsPerRound; ++attempt) {
+    if (round.cancel.load(std::memory_order_relaxed) || round.all_placed.load(std::memory_order_relaxed) ||
+        SolveClock::now() >= round.round_deadline)
+      break;
+    const uint64_t seed = round.seed + 7919 * worker + 104729 * (kAttemptsPerRound * round.round + attempt);
+    ConstructionOutcome outcome;
+    outcome.state = construct_timetable(round.model, round.start, seed, round.round_deadline, round.cancel,
+                                        round.hard_deadline);
+    outcome.placed_periods = placed_periods(round.model, outcome.state);
+    outcome.penalty = evaluate_timetable(round.model, outcome.state, round.config).penalty;
+    const bool complete = outcome.placed_periods == round.total;
+    if (!best || better(outcome.placed_periods, outcome.penalty, best->placed_periods, best->penalty))
+      best = std::move(outcome);
+    if (complete) {
+      round.all_placed.store(true, std::memory_order_relaxed);
+      break;
+    }
+  }
+  if (best) return std::move(*best);
+  ConstructionOutcome empty;
+  empty.state = round.start ? clone_placement_state(*round.start) : new_placement_state(round.model);
+  empty.placed_periods = placed_periods(round.model, empty.state);
+  return empty;
+}
+
+double rate_of(uint64_t placed, uint64_t total) {
+  return total == 0 ? 100.0 : static_cast<double>(placed) / static_cast<double>(total) * 100.0;
+}
+
+SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settings,
+                           const std::atomic<bool>& cancel, const ProgressSink* progress) {
+  const SolveInstant start = SolveClock::now();
+  SolverModel model = build_solver_model(project, settings.keep_locked, settings.minimal_perturbation);
+
+  // The stored timetable's placements are held for the run; released below.
+  std::optional<PlacementState> starting;
+  std::vector<uint32_t> held;
+  if (!settings.clear_unlocked) {
+    starting = build_initial_state(model, project);
+    for (LessonUnit& lesson : model.lessons) {
+      if (lesson.fixed || !starting->placed(lesson.unit_index)) continue;
+      lesson.fixed = true;
+      lesson.fixed_cell = starting->lesson_cell[lesson.unit_index];
+      lesson.fixed_room = starting->room_of(lesson.unit_index);
+      held.push_back(lesson.unit_index);
+    }
+  }
+  // From here on the workers only read the model.
+  const SolverModel& shared_model = model;
+  const PlacementState* start_state = starting ? &*starting : nullptr;
+
+  const uint64_t workers = construction_workers(settings.threads, std::thread::hardware_concurrency());
+  const uint64_t seed = settings.seed ? *settings.seed : wall_clock_seed(42);
+  const uint64_t limit_secs = std::clamp<uint64_t>(settings.time_limit_secs, 1, kMaxTimeLimitSecs);
+  const SolveInstant deadline = start + std::chrono::seconds(limit_secs);
+
+  OptimizeConfig config;
+  config.phase_balance_sessions = config.phase_compact_days = true;
+  config.phase_reduce_gaps = config.phase_class_quality = true;
+  config.time_limit_secs = 10;
+  config.soft_weights = settings.soft_weights;
+  const uint64_t total = total_periods(shared_model);
+
+  auto send = [&](SolveProgress event) {
+    if (progress && *progress) (*progress)(event);
+  };
+  send({kProgressStartText, 0, total, 0, 0, 0, false});
+
+  const uint64_t budget_ms = std::clamp<uint64_t>(650 * limit_secs, 1500, 30000);
+  const SolveInstant construction_end = std::min(deadline, start + std::chrono::milliseconds(budget_ms));
+  const auto slice = std::chrono::milliseconds(std::min<uint64_t>(budget_ms / 4, 4500));
+  std::atomic<bool> all_placed{false};
+  std::optional<ConstructionOutcome> best;
+
+  for (uint64_t round = 0; round < kRounds; ++round) {
+    if (cancel.load(std::memory_order_relaxed) || all_placed.load(std::memory_order_relaxed) ||
+        SolveClock::now() >= construction_end)
+      break;
+    const RoundContext context{
+        cancel,       all_placed,  std::min(construction_end, SolveClock::now() + slice),
+        deadline,     seed,        round,
+        shared_model, start_state, config,
+        total};
+    std::vector<ConstructionOutcome> outcomes =
+        parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
+    std::size_t winner = 0;
+    for (std::size_t w = 1; w < outcomes.size(); ++w) {
+      // The running winner stays only when strictly better; a full tie goes
+      // to the later worker.
+      if (!better(outcomes[winner].placed_periods, outcomes[winner].penalty, outcomes[w].placed_periods,
+                  outcomes[w].penalty))
+        winner = w;
+    }
+    if (!best || better(outcomes[winner].placed_periods, outcomes[winner].penalty, best->placed_periods,
+                        best->penalty))
+      best = std::move(outcomes[winner]);
+    send({round_progress_text(round + 1, best->placed_periods, total), best->placed_periods, total,
+          rate_of(best->placed_periods, total), quality_score(best->penalty, total), elapsed_ms_since(start),
+          false});
+  }
+
+  PlacementState state =
+      best ? std::move(best->state)
+           : (start_state ? clone_placement_state(*start_state) : new_placement_state(shared_model));
+  best.reset();
+
+  const SolveInstant annealing_end = std::min(deadline, SolveClock::now() + kAnnealingTime);
+  if (SolveClock::now() < annealing_end && !cancel.load(std::memory_order_relaxed)) {
+    const uint64_t placed = placed_periods(shared_model, state);
+    const int64_t penalty = evaluate_timetable(shared_model, state, config).penalty;
+    send({kProgressAnnealingText, placed, total, rate_of(placed, total), quality_score(penalty, total),
+          elapsed_ms_since(start), false});
+    std::vector<AnnealOutcome> outcomes = parallel_map(annealing_workers(workers), [&](std::size_t worker) {
+      return anneal_attempt(shared_model, state, config, seed + 1009 * worker + 31337, annealing_end, cancel);
+    });
+    std::size_t chosen = 0;
+    for (std::size_t w = 1; w < outcomes.size(); ++w) {
+      if (outcomes[w].penalty < outcomes[chosen].penalty) chosen = w;
+    }
+    state = std::move(outcomes[chosen].state);
+  }
+
+  for (uint32_t unit : held) {
+    model.lessons[unit].fixed = false;
+    model.lessons[unit].fixed_room.reset();
+  }
+  SolveResult result = build_solve_result(model, state, config, elapsed_ms_since(start));
+  send({cancel.load(std::memory_order_relaxed) ? kProgressStoppedText : kProgressDoneText,
+        result.placed_lessons, result.total_lessons, result.placement_rate, result.quality_score,
+        result.elapsed_ms, true});
+  return result;
+}
+
+}  // namespace
+
+std::string round_progress_text(uint64_t round, uint64_t placed, uint64_t total) {
+  return "Vòng xếp " + std::to_string(round) + "/" + std::to_string(kRounds) + " — đã xếp " +
+         std::to_string(placed) + "/" + std::to_string(total) + " tiết";
+}
+
+uint64_t construction_workers(uint64_t threads, unsigned processors) {
+  if (threads != 0) return std::min<uint64_t>(threads, 16);
+  if (processors == 0) return 4;
+  return std::clamp<uint64_t>(processors, 2, 16);
+}
+
+uint64_t annealing_workers(uint64_t construction) { return std::clamp<uint64_t>(construction, 2, 6); }
+
+SolveResult auto_solve(const ProjectData& project, const SolveConfig& config) {
+  const std::atomic<bool> never_cancelled{false};
+  return run_full_solve(project, config, never_cancelled, nullptr);
+}
+
+SolveResult auto_solve_with_progress(const ProjectData& project, const SolveConfig& config,
+                                     const std::atomic<bool>& cancel, const ProgressSink& progress) {
+  return run_full_solve(project, config, cancel, &progress);
+}
+
+}  // namespace kestrova

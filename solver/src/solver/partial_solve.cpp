@@ -1,0 +1,329 @@
+// partial_solve.cpp - the three partial re-solves.
+//
+// Seeds: subjects 4242, homeroom 9001 (both therefore repeatable), one class
+// from the wall clock.  Only the one-class re-solve shuffles and adds cost
+// noise; it makes up to 24 attempts until its deadline, tested between
+// attempts.
+#include "kestrova/solver/partial_solve.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <tuple>
+
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/build_result.hpp"
+#include "kestrova/solver/ejection_chain.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/scoring.hpp"
+#include "kestrova/solver/slot_cost.hpp"
+#include "kestrova/solver/solve_clock.hpp"
+#include "kestrova/util/chacha12.hpp"
+
+namespace kestrova {
+namespace {
+
+constexpr uint64_t kSubjectsSeed = 4242;
+constexpr uint64_t kHomeroomSeed = 9001;
+constexpr uint64_t kClassSeedFallback = 777;
+constexpr unsigned kSubjectsDepth = 3;
+constexpr unsigned kHomeroomDepth = 3;
+constexpr unsigned kClassDepth = 4;
+constexpr int kClassAttempts = 24;
+constexpr int kClassRepairs = 8;
+constexpr int64_t kClassCostNoise = 7;
+constexpr uint64_t kClassMaxSecs = 15;
+// Homeroom periods at the start of the week, and on its last day.
+constexpr int64_t kFirstPeriodsBonus = 40;
+constexpr int64_t kLastDayBonus = 20;
+
+using SlotKey = std::tuple<std::optional<int64_t>, std::optional<int64_t>, uint8_t, uint8_t, uint8_t>;
+
+SlotKey key_of(const ScheduleSlot& slot) {
+  return {slot.assignment_id, slot.combined_id, slot.day, slot.session, slot.period};
+}
+
+std::set<SlotKey> stored_locks(const ProjectData& project) {
+  std::set<SlotKey> locks;
+  for (const ScheduleSlot& slot : project.schedule_slots) {
+    if (slot.is_locked) locks.insert(key_of(slot));
+  }
+  return locks;
+}
+
+void apply_stored_locks(SolveResult& result, const std::set<SlotKey>& locks) {
+  for (ScheduleSlot& slot : result.slots) slot.is_locked = locks.count(key_of(slot)) > 0;
+}
+
+void freeze(LessonUnit& lesson, const PlacementState& state) {
+  lesson.fixed = true;
+  lesson.fixed_cell = state.lesson_cell[lesson.unit_index];
+  lesson.fixed_room = state.room_of(lesson.unit_index);
+}
+
+// Doubles first, then the units with fewer allowed cells; stable.
+void sort_by_selection_order(const SolverModel& model, std::vector<uint32_t>& queue) {
+  std::stable_sort(queue.begin(), queue.end(), [&](uint32_t a, uint32_t b) {
+    const LessonUnit& x = model.lessons[a];
+    const LessonUnit& y = model.lessons[b];
+    if (x.periods != y.periods) return x.periods > y.periods;
+    return x.allowed_starts.count() < y.allowed_starts.count();
+  });
+}
+
+// The cheapest feasible start in cell order (the first of equal costs), or
+// else the ejection chain.  `adjust` changes a feasible cell's cost.
+bool place_greedily(const SolverModel& model, PlacementState& state, uint32_t unit, unsigned depth,
+                    EjectionChain& chain, ChaCha12& random,
+                    const std::function<int64_t(uint32_t cell, int64_t cost)>& adjust) {
+  bool found = false;
+  uint32_t best_cell = 0;
+  PlacementVerdict best_verdict;
+  int64_t best_cost = 0;
+  model.lessons[unit].allowed_starts.for_each([&](std::size_t cell) {
+    PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
+    if (!verdict.placeable()) return;
+    int64_t cost = slot_cost(model, state, unit, cell);
+    if (adjust) cost = adjust(static_cast<uint32_t>(cell), cost);
+    if (!found || cost < best_cost) {
+      found = true;
+      best_cell = static_cast<uint32_t>(cell);
+      best_verdict = verdict;
+      best_cost = cost;
+    }
+  });
+  if (found) {
+    place_lesson(state, model, unit, best_cell, best_verdict.chosen_room());
+    return true;
+  }
+  std::vector<uint32_t> tabu;
+  return chain.eject_and_place(state, unit, depth, tabu, random);
+}
+
+}  // namespace
+
+SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int64_t>& subject_ids,
+                               bool lock_after) {
+  const SolveInstant start = SolveClock::now();
+  const std::set<SlotKey> locks = stored_locks(project);
+  SolverModel model = build_solver_model(project, true, false);
+  PlacementState state = build_initial_state(model, project);
+  const std::set<int64_t> chosen_ids(subject_ids.begin(), subject_ids.end());
+
+  std::vector<uint32_t> queue;
+  for (LessonUnit& lesson : model.lessons) {
+    if (lesson.fixed) continue;
+    const bool chosen = std::any_of(lesson.subjects.begin(), lesson.subjects.end(), [&](uint32_t subject) {
+      return chosen_ids.count(project.subjects[subject].id) > 0;
+    });
+    if (chosen) {
+      unplace_lesson(state, model, lesson.unit_index);
+      queue.push_back(lesson.unit_index);
+    } else if (state.placed(lesson.unit_index)) {
+      freeze(lesson, state);
+    }
+  }
+  ChaCha12 random(kSubjectsSeed);
+  sort_by_selection_order(model, queue);
+  EjectionChain chain(model);
+  for (uint32_t unit : queue) place_greedily(model, state, unit, kSubjectsDepth, chain, random, nullptr);
+
+  SolveResult result = build_solve_result(model, state, default_scoring_config(), elapsed_ms_since(start));
+  apply_stored_locks(result, locks);
+  if (lock_after) {
+    for (ScheduleSlot& slot : result.slots) {
+      if (slot.assignment_id) {
+        auto assignment = std::find_if(project.assignments.begin(), project.assignments.end(),
+                                       [&](const Assignment& a) { return a.id == *slot.assignment_id; });
+        if (assignment != project.assignments.end() && chosen_ids.count(assignment->subject_id))
+          slot.is_locked = true;
+      }
+      if (slot.combined_id) {
+        for (const CombinedAssignment& combined : project.combined_assignments) {
+          if (combined.id != *slot.combined_id) continue;
+          for (const CombinedAssignmentItem& item : combined.items)
+            if (chosen_ids.count(item.subject_id)) slot.is_locked = true;
+        }
+      }
+    }
+  }
+  return result;
+}
+
+SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64_t time_limit_secs) {
+  const SolveInstant start = SolveClock::now();
+  const std::set<SlotKey> locks = stored_locks(project);
+  SolverModel model = build_solver_model(project, true, false);
+  const PlacementState initial = build_initial_state(model, project);
+  const OptimizeConfig config = default_scoring_config();
+  const std::optional<std::size_t> found_class = model.class_by_id.find(class_id);
+  if (!found_class) return build_solve_result(model, initial, config, elapsed_ms_since(start));
+  const uint32_t class_index = static_cast<uint32_t>(*found_class);
+
+  std::vector<uint32_t> queue;
+  for (LessonUnit& lesson : model.lessons) {
+    const bool own = lesson.classes.size() == 1 && lesson.classes[0] == class_index && !lesson.fixed;
+    if (own)
+      queue.push_back(lesson.unit_index);
+    else if (!lesson.fixed && initial.placed(lesson.unit_index))
+      freeze(lesson, initial);
+  }
+  const uint64_t limit_secs = time_limit_secs == 0 ? 1 : std::min(time_limit_secs, kClassMaxSecs);
+  const SolveInstant deadline = start + std::chrono::seconds(limit_secs);
+  ChaCha12 random(wall_clock_seed(kClassSeedFallback));
+  EjectionChain chain(model);
+
+  // P: placed periods of the units the class takes part in; V: all of them.
+  uint64_t class_total = 0;
+  for (const LessonUnit& lesson : model.lessons) {
+    if (std::find(lesson.classes.begin(), lesson.classes.end(), class_index) != lesson.classes.end())
+      class_total += lesson.periods;
+  }
+  auto class_placed = [&](const PlacementState& state) {
+    uint64_t placed = 0;
+    for (const LessonUnit& lesson : model.lessons) {
+      if (state.placed(lesson.unit_index) &&
+          std::find(lesson.classes.begin(), lesson.classes.end(), class_index) != lesson.classes.end())
+        placed += lesson.periods;
+    }
+    return placed;
+  };
+
+  PlacementState best = initial;
+  {
+    std::vector<uint32_t> missing;
+    for (uint32_t unit : queue)
+      if (!best.placed(unit)) missing.push_back(unit);
+    sort_by_selection_order(model, missing);
+    for (uint32_t unit : missing) place_greedily(model, best, unit, kClassDepth, chain, random, nullptr);
+  }
+  uint64_t best_placed = class_placed(best);
+  int64_t best_penalty = evaluate_timetable(model, best, config).penalty;
+
+  std::vector<uint32_t> order, cells, failed, still_failed, tabu;
+  for (int attempt = 0; attempt < kClassAttempts && best_placed < class_total && SolveClock::now() < deadline;
+       ++attempt) {
+    PlacementState state = initial;
+    for (uint32_t unit : queue) unplace_lesson(state, model, unit);
+    order = queue;
+    if (order.size() >= 2) {
+      random.shuffle(order);
+      sort_by_selection_order(model, order);
+    }
+    failed.clear();
+    for (uint32_t unit : order) {
+      candidate_cells(model.lessons[unit], cells);
+      if (cells.size() >= 2) random.shuffle(cells);
+      bool found = false;
+      uint32_t best_cell = 0;
+      PlacementVerdict best_verdict;
+      int64_t best_cost = 0;
+      for (uint32_t cell : cells) {
+        PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
+        if (!verdict.placeable()) continue;
+        const int64_t cost = slot_cost(model, state, unit, cell) + random.uniform_int(0, kClassCostNoise);
+        if (!found || cost < best_cost) {
+          found = true;
+          best_cell = cell;
+          best_verdict = verdict;
+          best_cost = cost;
+        }
+      }
+      if (found) {
+        place_lesson(state, model, unit, best_cell, best_verdict.chosen_room());
+        continue;
+      }
+      tabu.clear();
+      if (!chain.eject_and_place(state, unit, kClassDepth, tabu, random)) failed.push_back(unit);
+    }
+    for (int repair = 0; repair < kClassRepairs && !failed.empty(); ++repair) {
+      if (failed.size() >= 2) random.shuffle(failed);
+      still_failed.clear();
+      for (uint32_t unit : failed) {
+        tabu.clear();
+        if (!chain.eject_and_place(state, unit, kClassDepth, tabu, random)) still_failed.push_back(unit);
+      }
+      failed.swap(still_failed);
+    }
+    const uint64_t placed = class_placed(state);
+    const int64_t penalty = evaluate_timetable(model, state, config).penalty;
+    if (placed > best_placed || (placed == best_placed && penalty < best_penalty)) {
+      best = std::move(state);
+      best_placed = placed;
+      best_penalty = penalty;
+    }
+  }
+
+  SolveResult result = build_solve_result(model, best, config, elapsed_ms_since(start));
+  apply_stored_locks(result, locks);
+  result.total_lessons = class_total;
+  result.placed_lessons = best_placed;
+  result.placement_rate =
+      class_total == 0 ? 100.0 : static_cast<double>(best_placed) / static_cast<double>(class_total) * 100.0;
+  std::set<int64_t> class_assignments, class_combined;
+  for (const Assignment& assignment : project.assignments)
+    if (assignment.class_id == class_id) class_assignments.insert(assignment.id);
+  for (const CombinedAssignment& combined : project.combined_assignments) {
+    for (const CombinedAssignmentItem& item : combined.items)
+      if (item.class_id == class_id) class_combined.insert(combined.id);
+  }
+  std::erase_if(result.unplaced_items, [&](const UnplacedItem& item) {
+    const bool own = (item.assignment_id && class_assignments.count(*item.assignment_id)) ||
+                     (item.combined_id && class_combined.count(*item.combined_id));
+    return !own;
+  });
+  return result;
+}
+
+SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_periods, bool lock_after) {
+  const SolveInstant start = SolveClock::now();
+  const std::set<SlotKey> locks = stored_locks(project);
+  SolverModel model = build_solver_model(project, true, false);
+  PlacementState state = build_initial_state(model, project);
+
+  std::set<int64_t> homeroom;
+  for (const Assignment& assignment : project.assignments) {
+    if (!assignment.teacher_id) continue;
+    for (const SchoolClass& school_class : project.classes) {
+      if (school_class.id == assignment.class_id &&
+          school_class.homeroom_teacher_id == assignment.teacher_id) {
+        homeroom.insert(assignment.id);
+        break;
+      }
+    }
+  }
+  std::vector<uint32_t> queue;
+  for (LessonUnit& lesson : model.lessons) {
+    if (lesson.fixed) continue;
+    const bool homeroom_unit = lesson.assignment_id && homeroom.count(*lesson.assignment_id);
+    if (homeroom_unit) {
+      if (!state.placed(lesson.unit_index)) queue.push_back(lesson.unit_index);
+    } else if (state.placed(lesson.unit_index)) {
+      freeze(lesson, state);
+    }
+  }
+  ChaCha12 random(kHomeroomSeed);
+  EjectionChain chain(model);
+  const uint8_t last_day = static_cast<uint8_t>(model.days_per_week == 0 ? 0 : model.days_per_week - 1);
+  std::function<int64_t(uint32_t, int64_t)> adjust;
+  if (prefer_edge_periods) {
+    adjust = [&](uint32_t cell, int64_t cost) {
+      const CellCoord& at = model.cells[cell];
+      if (at.day == 0 && at.period <= 1) cost -= kFirstPeriodsBonus;
+      if (at.day == last_day) cost -= kLastDayBonus;
+      return cost;
+    };
+  }
+  for (uint32_t unit : queue) place_greedily(model, state, unit, kHomeroomDepth, chain, random, adjust);
+
+  SolveResult result = build_solve_result(model, state, default_scoring_config(), elapsed_ms_since(start));
+  apply_stored_locks(result, locks);
+  if (lock_after) {
+    for (ScheduleSlot& slot : result.slots)
+      if (slot.assignment_id && homeroom.count(*slot.assignment_id)) slot.is_locked = true;
+  }
+  return result;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,143 @@
+// The full solve: time plan figures, progress events, cancel, determinism,
+// completeness on generated schools.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "kestrova/json/codec.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/full_solve.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "solver_hard_checker.hpp"
+#include "solver_test_fixture.hpp"
+
+namespace kestrova {
+namespace {
+
+using testing::generated_school;
+
+SolveConfig quick_config(uint64_t seed, uint64_t threads) {
+  SolveConfig config;
+  config.time_limit_secs = 2;
+  config.threads = threads;
+  config.seed = seed;
+  config.clear_unlocked = true;
+  return config;
+}
+
+TEST(FullSolve, WorkerCountsFollowTheSettingAndTheProcessors) {
+  struct Row {
+    uint64_t threads;
+    unsigned processors;
+    uint64_t construction, annealing;
+  } rows[] = {{1, 8, 1, 2}, {40, 8, 16, 6}, {0, 1, 2, 2}, {0, 0, 4, 4}, {0, 32, 16, 6}, {5, 2, 5, 5}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(construction_workers(row.threads, row.processors), row.construction) << row.threads;
+    EXPECT_EQ(annealing_workers(construction_workers(row.threads, row.processors)), row.annealing);
+  }
+}
+
+TEST(FullSolve, RoundTextNamesTheRoundOfFourAndThePeriods) {
+  EXPECT_EQ(round_progress_text(3, 412, 420), "Vòng xếp 3/4 — đã xếp 412/420 tiết");
+}
+
+TEST(FullSolve, ProgressRunsFromStartThroughRoundsAndAnnealingToTheFinalEvent) {
+  ProjectData project = generated_school(6);
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{false};
+  SolveResult result = auto_solve_with_progress(project, quick_config(5, 2), cancel,
+                                                [&](const SolveProgress& event) { events.push_back(event); });
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events.front().phase, kProgressStartText);
+  EXPECT_EQ(events.front().placed_lessons, 0u);
+  EXPECT_EQ(events.front().total_lessons, result.total_lessons);
+  EXPECT_EQ(events[1].phase, round_progress_text(1, events[1].placed_lessons, result.total_lessons));
+  EXPECT_EQ(events[events.size() - 2].phase, kProgressAnnealingText);
+  const SolveProgress& last = events.back();
+  EXPECT_EQ(last.phase, kProgressDoneText);
+  EXPECT_TRUE(last.done);
+  EXPECT_EQ(last.placed_lessons, result.placed_lessons);
+  EXPECT_EQ(last.quality_score, result.quality_score);
+  EXPECT_EQ(last.elapsed_ms, result.elapsed_ms);
+  for (std::size_t i = 0; i + 1 < events.size(); ++i) EXPECT_FALSE(events[i].done);
+  EXPECT_EQ(to_json_text(events.front()),
+            "{\"phase\":\"Đang khởi tạo và xếp khung tiết cứng...\",\"placedLessons\":0,\"totalLessons\":" +
+                std::to_string(result.total_lessons) +
+                ",\"placementRate\":0.0,\"qualityScore\":0.0,\"elapsedMs\":0,\"done\":false}");
+}
+
+TEST(FullSolve, CancelBeforeTheFirstRoundReturnsTheStartWithTheEarlyStopText) {
+  ProjectData project = generated_school(4);
+  // A stored timetable of two periods, which the run must keep.
+  ScheduleSlot slot;
+  slot.assignment_id = 1;
+  slot.day = 2;
+  slot.period = 3;
+  project.schedule_slots.push_back(slot);
+  SolveConfig config = quick_config(1, 2);
+  config.clear_unlocked = false;
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{true};
+  SolveResult result =
+      auto_solve_with_progress(project, config, cancel, [&](const SolveProgress& e) { events.push_back(e); });
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events.back().phase, kProgressStoppedText);
+  EXPECT_TRUE(events.back().done);
+  ASSERT_EQ(result.slots.size(), 1u);
+  EXPECT_EQ(result.slots[0].day, 2);
+  EXPECT_EQ(result.slots[0].period, 3);
+  EXPECT_FALSE(result.slots[0].is_locked) << "the hold of the run is released";
+}
+
+TEST(FullSolve, OneSeedGivesOneTimetable) {
+  ProjectData project = generated_school(6);
+  for (uint64_t threads : {1, 3}) {
+    SolveResult first = auto_solve(project, quick_config(77, threads));
+    SolveResult second = auto_solve(project, quick_config(77, threads));
+    EXPECT_EQ(first.slots, second.slots) << threads << " workers";
+    EXPECT_EQ(first.quality_score, second.quality_score);
+  }
+}
+
+TEST(FullSolve, GeneratedSchoolsArePlacedCompletelyWithoutHardViolations) {
+  for (int classes : {8, 20}) {
+    ProjectData project = generated_school(classes);
+    SolveResult result = auto_solve(project, quick_config(3, 0));
+    EXPECT_EQ(result.placed_lessons, result.total_lessons) << classes << " classes";
+    EXPECT_EQ(result.placement_rate, 100.0);
+    EXPECT_TRUE(result.unplaced_items.empty());
+    SolverModel model = build_solver_model(project, true, false);
+    EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{});
+  }
+}
+
+TEST(FullSolve, KeepsTheStoredTimetableWhereItCanBePlaced) {
+  ProjectData project = generated_school(4);
+  SolveConfig first_config = quick_config(9, 1);
+  SolveResult first = auto_solve(project, first_config);
+  project.schedule_slots = first.slots;
+  project.schedule_slots.resize(project.schedule_slots.size() / 2);
+  SolveConfig config = quick_config(10, 1);
+  config.clear_unlocked = false;
+  SolveResult second = auto_solve(project, config);
+  for (const ScheduleSlot& kept : project.schedule_slots) {
+    bool found = false;
+    for (const ScheduleSlot& slot : second.slots) {
+      found = found || (slot.assignment_id == kept.assignment_id && slot.day == kept.day &&
+                        slot.session == kept.session && slot.period == kept.period);
+    }
+    EXPECT_TRUE(found) << "a stored period moved";
+  }
+  EXPECT_EQ(second.placed_lessons, second.total_lessons);
+}
+
+TEST(FullSolve, AnEmptyProjectIsComplete) {
+  testing::ProjectBuilder school;
+  SolveResult result = auto_solve(school.project, quick_config(1, 1));
+  EXPECT_EQ(result.total_lessons, 0u);
+  EXPECT_EQ(result.placement_rate, 100.0);
+  EXPECT_EQ(result.quality_score, 100.0);
+}
+
+}  // namespace
+}  // namespace kestrova
