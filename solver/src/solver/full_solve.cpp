@@ -37,11 +37,13 @@ struct ConstructionOutcome {
   PlacementState state;
 };
 
-// What every construction worker of one round shares; only all_placed is
-// written.
+// What every construction worker of one round shares; only the first
+// complete attempt is written.
 struct RoundContext {
   const std::atomic<bool>& cancel;
-  std::atomic<bool>& all_placed;
+  // The lowest attempt index at which some worker placed every period
+  // (kNoAttempt while none has).
+  std::atomic<uint64_t>& first_complete;
   SolveInstant round_deadline;
   SolveInstant hard_deadline;
   uint64_t seed;
@@ -52,15 +54,34 @@ struct RoundContext {
   uint64_t total;
 };
 
+constexpr uint64_t kNoAttempt = UINT64_MAX;
+
 // More placed periods, or as many and a strictly lower penalty.
 bool better(uint64_t placed, int64_t penalty, uint64_t than_placed, int64_t than_penalty) {
   return placed > than_placed || (placed == than_placed && penalty < than_penalty);
 }
 
-ConstructionOutcome construction_worker(const RoundContext& round, uint64_t worker) {
-  std::optional<ConstructionOutcome> best;
+// A worker's attempts that became its best, with their attempt index.
+struct WorkerRecord {
+  std::vector<std::pair<uint64_t, ConstructionOutcome>> improvements;
+};
+
+void lower_to(std::atomic<uint64_t>& value, uint64_t candidate) {
+  uint64_t current = value.load(std::memory_order_relaxed);
+  while (candidate < current && !value.compare_exchange_weak(current, candidate, std::memory_order_relaxed)) {
+  }
+}
+
+// Once some worker has placed everything at attempt m, the other workers
+// stop before their attempts after m.  A worker may already have started
+// such an attempt when it learns of it; the round then ignores that attempt
+// (see best_up_to), so what the round yields never depends on which worker
+// ran faster.
+WorkerRecord construction_worker(const RoundContext& round, uint64_t worker) {
+  WorkerRecord record;
   for (uint64_t attempt = 0; attempt < kAttemptsPerRound; ++attempt) {
-    if (round.cancel.load(std::memory_order_relaxed) || round.all_placed.load(std::memory_order_relaxed) ||
+    if (round.cancel.load(std::memory_order_relaxed) ||
+        round.first_complete.load(std::memory_order_relaxed) < attempt ||
         SolveClock::now() >= round.round_deadline)
       break;
     const uint64_t seed = round.seed + 7919 * worker + 104729 * (kAttemptsPerRound * round.round + attempt);
@@ -70,14 +91,23 @@ ConstructionOutcome construction_worker(const RoundContext& round, uint64_t work
     outcome.placed_periods = placed_periods(round.model, outcome.state);
     outcome.penalty = evaluate_timetable(round.model, outcome.state, round.config).penalty;
     const bool complete = outcome.placed_periods == round.total;
+    const ConstructionOutcome* best =
+        record.improvements.empty() ? nullptr : &record.improvements.back().second;
     if (!best || better(outcome.placed_periods, outcome.penalty, best->placed_periods, best->penalty))
-      best = std::move(outcome);
+      record.improvements.emplace_back(attempt, std::move(outcome));
     if (complete) {
-      round.all_placed.store(true, std::memory_order_relaxed);
+      lower_to(round.first_complete, attempt);
       break;
     }
   }
-  if (best) return std::move(*best);
+  return record;
+}
+
+// The worker's best over its attempts up to the last one that counts.
+ConstructionOutcome best_up_to(const RoundContext& round, WorkerRecord& record, uint64_t last_attempt) {
+  for (std::size_t i = record.improvements.size(); i > 0; --i) {
+    if (record.improvements[i - 1].first <= last_attempt) return std::move(record.improvements[i - 1].second);
+  }
   ConstructionOutcome empty;
   empty.state = round.start ? clone_placement_state(*round.start) : new_placement_state(round.model);
   empty.placed_periods = placed_periods(round.model, empty.state);
@@ -130,20 +160,25 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const uint64_t budget_ms = std::clamp<uint64_t>(650 * limit_secs, 1500, 30000);
   const SolveInstant construction_end = std::min(deadline, start + std::chrono::milliseconds(budget_ms));
   const auto slice = std::chrono::milliseconds(std::min<uint64_t>(budget_ms / 4, 4500));
-  std::atomic<bool> all_placed{false};
+  std::atomic<uint64_t> first_complete{kNoAttempt};
   std::optional<ConstructionOutcome> best;
 
   for (uint64_t round = 0; round < kRounds; ++round) {
-    if (cancel.load(std::memory_order_relaxed) || all_placed.load(std::memory_order_relaxed) ||
-        SolveClock::now() >= construction_end)
+    if (cancel.load(std::memory_order_relaxed) ||
+        first_complete.load(std::memory_order_relaxed) != kNoAttempt || SolveClock::now() >= construction_end)
       break;
     const RoundContext context{
-        cancel,       all_placed,  std::min(construction_end, SolveClock::now() + slice),
-        deadline,     seed,        round,
-        shared_model, start_state, config,
+        cancel,       first_complete, std::min(construction_end, SolveClock::now() + slice),
+        deadline,     seed,           round,
+        shared_model, start_state,    config,
         total};
-    std::vector<ConstructionOutcome> outcomes =
+    std::vector<WorkerRecord> records =
         parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
+    const uint64_t last_attempt = first_complete.load(std::memory_order_relaxed);
+    std::vector<ConstructionOutcome> outcomes;
+    outcomes.reserve(records.size());
+    for (WorkerRecord& record : records) outcomes.push_back(best_up_to(context, record, last_attempt));
+    records.clear();
     std::size_t winner = 0;
     for (std::size_t w = 1; w < outcomes.size(); ++w) {
       // The running winner stays only when strictly better; a full tie goes

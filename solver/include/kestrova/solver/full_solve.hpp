@@ -6,8 +6,11 @@
 // randomised construction, each worker trying up to four seeds; a short
 // parallel annealing phase; the result.  Outcomes of a parallel phase are
 // folded in worker order, so the tie-breaks never depend on which worker
-// finished first.  The same seed gives the same timetable as long as no
-// deadline cuts a phase short.
+// finished first.  When a worker places every period at its m-th attempt,
+// the others stop before their attempts after m, and any such attempt that
+// had already started does not count: how fast a worker ran never decides
+// the result.  The same seed therefore gives the same timetable, whatever
+// the number of workers, as long as no deadline cuts a phase short.
 #pragma once
 
 #include <atomic>
