@@ -1,0 +1,100 @@
+// @vitest-environment node
+// The single-file website: escaping, tabs, and the student PIN, with the
+// generated page run in a DOM (jsdom) as a browser would run it.
+import { webcrypto } from "node:crypto";
+import { JSDOM } from "jsdom";
+import { describe, expect, it } from "vitest";
+import type { GdptStudent } from "../../src/commands/generated";
+import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS } from "../../src/export/website/timetableWebsite";
+import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+
+const student = (id: number, code: string, birthDate = ""): GdptStudent => ({
+  id,
+  code,
+  fullName: `Học sinh ${code}`,
+  classId: 1,
+  birthDate,
+  electiveSubjectIds: [],
+  topicSubjectIds: [],
+  note: "",
+});
+
+const school = project({
+  schoolInfo: schoolInfo({ name: "THPT <script>alert(1)</script>", daysPerWeek: 5, morningPeriods: 2, hasAfternoon: true, afternoonPeriods: 1 }),
+  classes: [schoolClass({ id: 1, name: "10A1" })],
+  teachers: [teacher({ id: 5, code: "GV05", lastName: "Lê", firstName: "An" })],
+  subjects: [subject({ id: 20, code: "TOAN", name: "Toán" })],
+  rooms: [room({ id: 30, code: "P1", name: "P.1" })],
+  assignments: [assignment({ id: 100, classId: 1, subjectId: 20, teacherId: 5, roomId: 30 })],
+  scheduleSlots: [slot({ day: 0, session: 0, period: 0, assignmentId: 100 })],
+  gdptStudents: [student(1, "HS01", "2009-04-05"), student(2, "HS02")],
+});
+
+async function open(html: string, hash = "") {
+  const dom = new JSDOM(html, {
+    runScripts: "dangerously",
+    url: "file:///tmp/ThoiKhoaBieu_Website.html" + hash,
+    beforeParse(window) {
+      Object.defineProperty(window, "crypto", { value: webcrypto });
+      window.TextEncoder = TextEncoder;
+      window.TextDecoder = TextDecoder as typeof window.TextDecoder;
+    },
+  });
+  return dom.window;
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
+
+describe("timetable website", () => {
+  it("escapes names in markup and in the data", async () => {
+    const html = await buildTimetableWebsite(school);
+    expect(html).toContain("<title>Thời khóa biểu - THPT &lt;script&gt;alert(1)&lt;/script&gt;</title>");
+    expect(html).not.toContain("<script>alert(1)");
+    const data = html.slice(html.indexOf("const DATA"));
+    expect(data).not.toMatch(/<\/script>.*alert/);
+    const window = await open(html);
+    expect(window.document.querySelector("h1")!.textContent).toBe("THỜI KHÓA BIỂU — THPT <script>alert(1)</script>");
+    expect(window.document.querySelector("#view h3")!.textContent).toBe("Lớp 10A1");
+    expect(window.document.querySelector("#view table")!.textContent).toContain("TOAN");
+    expect(window.document.querySelectorAll("tr.lunch").length).toBe(1);
+  });
+
+  it("with only classes drops the teacher and room tabs but keeps the students", async () => {
+    const window = await open(await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, onlyClasses: true }));
+    const tabs = [...window.document.querySelectorAll("[data-tab]")].map((b) => b.textContent);
+    expect(tabs).toEqual(["TKB Lớp học", "Tra cứu Học sinh (2)"]);
+    const noStudents = await open(await buildTimetableWebsite({ ...school, gdptStudents: [] }));
+    expect([...noStudents.document.querySelectorAll("[data-tab]")].map((b) => b.textContent)).toEqual([
+      "TKB Lớp học",
+      "TKB Giáo viên",
+      "TKB Phòng học",
+    ]);
+  });
+
+  it("opens the student named in the address and shows a student without birth date at once", async () => {
+    const window = await open(await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true }), "#student=HS02");
+    await settle();
+    expect(window.document.querySelector("#view h3")!.textContent).toBe("Học sinh HS02 (HS02) — Lớp 10A1");
+    expect(window.document.querySelector("#view .st-meta")).not.toBeNull();
+  });
+
+  it("keeps a protected student's timetable only enciphered and shows it for the exact PIN", async () => {
+    const html = await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true });
+    // The clear entry of HS02 is there, the one of HS01 is not.
+    expect(html.match(/Mã HS: \\u003cb\\u003eHS02/g)?.length).toBe(1);
+    expect(html).not.toContain("Mã HS: \\u003cb\\u003eHS01");
+    const window = await open(html, "#student=HS01");
+    await settle();
+    const view = () => window.document.querySelector("#view")!;
+    expect(view().textContent).toContain("Vui lòng nhập đúng Ngày sinh / mã PIN của em Học sinh HS01 để xem TKB cá nhân.");
+    const pin = window.document.querySelector("#pin") as HTMLInputElement;
+    pin.value = "2009-04-06";
+    pin.dispatchEvent(new window.Event("input"));
+    await settle();
+    expect(view().querySelector(".st-meta")).toBeNull();
+    pin.value = " 2009-04-05 ";
+    pin.dispatchEvent(new window.Event("input"));
+    await settle();
+    expect(view().querySelector(".st-meta")!.textContent).toContain("HS01");
+  });
+});
