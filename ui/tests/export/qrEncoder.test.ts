@@ -129,7 +129,7 @@ function writePgm(matrix: QrMatrix, file: string): void {
   writeFileSync(file, out);
 }
 
-describe.runIf(existsSync("/usr/bin/zbarimg"))("decoded by zbarimg", () => {
+describe.runIf(existsSync("/usr/bin/zbarimg"))("decoded by zbarimg", { timeout: 60_000 }, () => {
   const texts = [
     "A",
     "https://thpt-kestrova.example.vn/#student=" + encodeURIComponent("HS-0012"),

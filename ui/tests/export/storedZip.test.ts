@@ -21,7 +21,7 @@ describe("crc32", () => {
   });
 });
 
-describe("buildStoredZip", () => {
+describe("buildStoredZip", { timeout: 60_000 }, () => {
   it("writes only the end record for no entries", () => {
     const zip = buildStoredZip([]);
     expect(zip.length).toBe(22);

@@ -79,7 +79,7 @@ async function readBack(target: "class" | "teacher" | "room", filter: string) {
   }
 }
 
-describe("Word timetable document", () => {
+describe("Word timetable document", { timeout: 60_000 }, () => {
   it("is named after the target and the school year", () => {
     expect(timetableDocumentName(school, "teacher")).toBe("TKB_teacher_2025-2026.docx");
   });

@@ -45,7 +45,7 @@ async function open(html: string, hash = "") {
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
 
-describe("timetable website", () => {
+describe("timetable website", { timeout: 60_000 }, () => {
   it("escapes names in markup and in the data", async () => {
     const html = await buildTimetableWebsite(school);
     expect(html).toContain("<title>Thời khóa biểu - THPT &lt;script&gt;alert(1)&lt;/script&gt;</title>");

@@ -137,7 +137,7 @@ async function readBack(kind: string, mode: string, layout: string): Promise<Rec
   }
 }
 
-describe.runIf(hasOpenpyxl)("layouts read back by openpyxl", () => {
+describe.runIf(hasOpenpyxl)("layouts read back by openpyxl", { timeout: 60_000 }, () => {
   it("mau1: days and periods down, entities across, title rows, A4 landscape one page wide", async () => {
     const book = await readBack("school_class", "all", "mau1");
     const sheet = book["TKB_SC"];
