@@ -181,11 +181,16 @@ const tests = [
           empty: document.querySelector("[data-empty-project]")?.textContent.includes("Tệp dữ liệu đang trống") ?? false,
           font: [...document.fonts].some((f) => f.family.includes("Be Vietnam Pro") && f.status === "loaded"),
           family: getComputedStyle(document.body).fontFamily,
+          // Every Vietnamese letter with its marks, in each weight the pages use.
+          letters: [400, 500, 600, 700].every((weight) => document.fonts.check(weight + " 14px 'Be Vietnam Pro'",
+            "àáảãạăằắẳẵặâầấẩẫậđèéẻẽẹêềếểễệìíỉĩịòóỏõọôồốổỗộơờớởỡợùúủũụưừứửữựỳýỷỹỵ" +
+            "ÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬĐÈÉẺẼẸÊỀẾỂỄỆÌÍỈĨỊÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢÙÚỦŨỤƯỪỨỬỮỰỲÝỶỸỴ")),
         };`);
       assertEqual(seen.samples, ["tieu_hoc", "thcs", "thpt"], "sample buttons");
       assertEqual(seen.empty, true, "empty-project section");
       assert(seen.family.includes("Be Vietnam Pro"), `body font: ${seen.family}`);
       assertEqual(seen.font, true, "the bundled font is loaded");
+      assertEqual(seen.letters, true, "the bundled font covers every Vietnamese letter");
       await saveScreenshot(session, "dashboard-empty.png");
     },
   ],
