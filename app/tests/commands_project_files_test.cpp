@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "db_test_util.hpp"
 #include "files_test_home.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
+#include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/files/project_file.hpp"
 
 namespace kestrova {
@@ -49,6 +51,29 @@ class ProjectFileCommands : public files::testing::TempHome {
 
   AppState state_;
 };
+
+// The two calls the interface makes first, through the dispatcher with the
+// argument keys it sends.
+TEST_F(ProjectFileCommands, FirstCallsThroughTheDispatcher) {
+  auto call = [this](std::string_view name, std::string_view args) {
+    std::promise<CommandReply> answer;
+    std::future<CommandReply> arrived = answer.get_future();
+    dispatch_command(state_, name, args,
+                     [&answer](CommandReply reply) { answer.set_value(std::move(reply)); });
+    return arrived.get();
+  };
+  CommandReply opened =
+      call("open_or_create_default_project_cmd", R"({"preferredPath":null,"password":null})");
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_NE(opened.value().find("\"filePath\":\"" + default_project() + "\""), std::string::npos);
+  CommandReply sample = call("create_sample_project_cmd", R"({"kind":"tieu_hoc"})");
+  ASSERT_TRUE(sample.ok()) << sample.error();
+  EXPECT_NE(sample.value().find("mau_tieu_hoc.qvt"), std::string::npos);
+  EXPECT_EQ(open_path(), (data_dir() / "mau_tieu_hoc.qvt").string());
+  CommandReply flushed = call("flush_project_cmd", "{}");
+  ASSERT_TRUE(flushed.ok());
+  EXPECT_EQ(flushed.value(), "null");
+}
 
 TEST_F(ProjectFileCommands, DefaultProjectIsCreatedThenOpened) {
   Result<ProjectData> first = open_or_create_default_project_cmd(state_, std::nullopt, std::nullopt);

@@ -15,7 +15,9 @@
 #include "files_test_home.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/files/backups.hpp"
+#include "kestrova/files/merge.hpp"
 #include "kestrova/files/project_file.hpp"
+#include "kestrova/files/samples.hpp"
 
 namespace kestrova::files {
 namespace {
@@ -144,6 +146,32 @@ TEST_F(Crash, KilledDuringSaves) {
     ASSERT_TRUE(opened.ok());
     EXPECT_EQ(std::stoll(one(*opened, "SELECT COUNT(*) FROM teachers")) % 200, 0);
     expect_every_backup_whole();
+  }
+}
+
+TEST_F(Crash, KilledDuringMerges) {
+  // Each round merges the upper-secondary sample into a fresh copy of the
+  // project; after any kill the copy holds all of the sample's teachers or
+  // none of them.
+  const std::string source = work("nguồn.qvt");
+  ASSERT_TRUE(create_sample_upper_secondary(source).ok());
+  const std::string target = work("đích.qvt");
+  // A round (a new file, then the merge) takes some tens of milliseconds;
+  // the pauses spread the kills over both halves.
+  for (int pause : {0, 5000, 15000, 30000, 45000, 60000, 80000}) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [&]() {
+          Result<db::Database> db = create_project_file(target, std::nullopt, std::nullopt);
+          return db.ok() && merge_project_file(*db, source, std::nullopt).ok();
+        },
+        pause);
+    Result<db::Database> opened = open_project_file(target, std::nullopt);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_EQ(one(*opened, "PRAGMA integrity_check"), "ok");
+    const std::string teachers = one(*opened, "SELECT COUNT(*) FROM teachers");
+    EXPECT_TRUE(teachers == "0" || teachers == "26") << teachers;
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM assignments"), teachers == "0" ? "0" : "142");
   }
 }
 
