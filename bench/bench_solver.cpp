@@ -1,15 +1,33 @@
-// bench_solver.cpp - the solver's inner-loop operations on a large school.
+// bench_solver.cpp - the solver on large schools: its inner-loop operations
+// and the search.
 //
-// A generated upper-secondary school: 60 classes, 120 teachers, twelve
-// subjects, six days of five morning and five afternoon periods, a room per
-// class and two laboratory groups.  The timetable is filled greedily with
-// the hard-constraint test, then the scorer, the slot cost and the hard test
-// are timed on it.
+// Inner loops: a generated upper-secondary school of 60 classes, 120
+// teachers, twelve subjects, six days of five morning and five afternoon
+// periods, a room per class and two laboratory groups, filled greedily with
+// the hard-constraint test; the scorer, the slot cost and the hard test are
+// timed on it.
+//
+// The search: the full solve at the planner's default settings (time to the
+// first complete timetable, total time, quality) on the three sample
+// projects and on generated one-session schools of 30 and 60 classes, one
+// construction attempt, and the annealing steps one worker does in its
+// 2.5 s (with delta scoring, and with a full evaluation per move).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
+#include <stdlib.h>
+
+#include "../solver/tests/solver_test_fixture.hpp"
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/files/samples.hpp"
+#include "kestrova/solver/annealing.hpp"
 #include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/construction.hpp"
+#include "kestrova/solver/full_solve.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/initial_placement.hpp"
 #include "kestrova/solver/scoring.hpp"
@@ -222,6 +240,148 @@ void BM_BuildSolverModel(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(build_solver_model(project, true, false));
 }
 BENCHMARK(BM_BuildSolverModel)->Unit(benchmark::kMicrosecond);
+
+// ----- The search -----------------------------------------------------------------
+
+// The schools the search is timed on: the three samples and generated
+// one-session schools of 30 and 60 classes.
+ProjectData sample_project(std::string_view kind) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kestrova-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return {};
+  const std::string path = folder + "/sample.qvt";
+  ProjectData project;
+  {
+    Result<db::Database> database = files::create_sample_project(kind, path);
+    if (database.ok()) {
+      Result<ProjectData> loaded = db::load_project_data(*database, path);
+      if (loaded.ok()) project = std::move(*loaded);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  return project;
+}
+
+ProjectData school_of(int64_t which) {
+  switch (which) {
+    case 0:
+      return sample_project("tieu_hoc");
+    case 1:
+      return sample_project("thcs");
+    case 2:
+      return sample_project("thpt");
+    case 3:
+      return testing::generated_school(30);
+    default:
+      return testing::generated_school(60);
+  }
+}
+
+const char* school_name(int64_t which) {
+  static const char* names[] = {"primary sample", "lower-secondary sample", "upper-secondary sample",
+                                "generated 30 classes", "generated 60 classes"};
+  return names[std::min<int64_t>(which, 4)];
+}
+
+// The settings a planner starts with: 30 seconds, workers chosen by the
+// machine, a fresh timetable.
+SolveConfig default_solve_config() {
+  SolveConfig config;
+  config.time_limit_secs = 30;
+  config.keep_locked = true;
+  config.clear_unlocked = true;
+  config.seed = 2026;
+  return config;
+}
+
+// One full solve per iteration: time to the first complete timetable (the
+// end of the first round that placed everything), total time and quality.
+void BM_FullSolve(benchmark::State& bench) {
+  const ProjectData project = school_of(bench.range(0));
+  bench.SetLabel(school_name(bench.range(0)));
+  double first_complete_ms = -1, total_ms = 0, quality = 0, rate = 0;
+  for (auto _ : bench) {
+    const std::atomic<bool> cancel{false};
+    first_complete_ms = -1;
+    SolveResult result =
+        auto_solve_with_progress(project, default_solve_config(), cancel, [&](const SolveProgress& event) {
+          if (first_complete_ms < 0 && !event.done && event.total_lessons > 0 &&
+              event.placed_lessons == event.total_lessons && event.phase != kProgressAnnealingText)
+            first_complete_ms = static_cast<double>(event.elapsed_ms);
+        });
+    total_ms = static_cast<double>(result.elapsed_ms);
+    quality = result.quality_score;
+    rate = result.placement_rate;
+  }
+  bench.counters["first_complete_ms"] = first_complete_ms;
+  bench.counters["total_ms"] = total_ms;
+  bench.counters["quality"] = quality;
+  bench.counters["placed_pct"] = rate;
+}
+BENCHMARK(BM_FullSolve)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One annealing worker on a complete first timetable, with the phase's
+// 2.5 s: how many of its 25,000 steps it does, and how fast.
+void BM_AnnealingSteps(benchmark::State& bench) {
+  const ProjectData project = school_of(bench.range(0));
+  bench.SetLabel(school_name(bench.range(0)));
+  const SolverModel model = build_solver_model(project, true, false);
+  const std::atomic<bool> cancel{false};
+  const PlacementState start =
+      construct_timetable(model, nullptr, 7, SolveClock::now() + std::chrono::seconds(5), cancel);
+  const OptimizeConfig config = default_scoring_config();
+  double steps = 0, seconds = 0;
+  for (auto _ : bench) {
+    const SolveInstant begin = SolveClock::now();
+    AnnealOutcome outcome =
+        anneal_attempt(model, start, config, 31337, begin + std::chrono::milliseconds(2500), cancel);
+    seconds = std::chrono::duration<double>(SolveClock::now() - begin).count();
+    steps = outcome.steps;
+    benchmark::DoNotOptimize(outcome.penalty);
+  }
+  bench.counters["steps"] = steps;
+  bench.counters["steps_per_s"] = seconds > 0 ? steps / seconds : 0;
+}
+BENCHMARK(BM_AnnealingSteps)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same walk scored by a full evaluation per move, for comparison.
+void BM_AnnealingStepsFullEvaluation(benchmark::State& bench) {
+  const ProjectData project = school_of(bench.range(0));
+  bench.SetLabel(school_name(bench.range(0)));
+  const SolverModel model = build_solver_model(project, true, false);
+  const std::atomic<bool> cancel{false};
+  const PlacementState start =
+      construct_timetable(model, nullptr, 7, SolveClock::now() + std::chrono::seconds(5), cancel);
+  double steps = 0, seconds = 0;
+  for (auto _ : bench) {
+    const SolveInstant begin = SolveClock::now();
+    AnnealOutcome outcome =
+        anneal_attempt(model, start, default_scoring_config(), 31337, begin + std::chrono::milliseconds(2500),
+                       cancel, MoveScoring::FullEvaluation);
+    seconds = std::chrono::duration<double>(SolveClock::now() - begin).count();
+    steps = outcome.steps;
+  }
+  bench.counters["steps"] = steps;
+  bench.counters["steps_per_s"] = seconds > 0 ? steps / seconds : 0;
+}
+BENCHMARK(BM_AnnealingStepsFullEvaluation)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One construction attempt from nothing.
+void BM_ConstructionAttempt(benchmark::State& bench) {
+  const ProjectData project = school_of(bench.range(0));
+  bench.SetLabel(school_name(bench.range(0)));
+  const SolverModel model = build_solver_model(project, true, false);
+  const std::atomic<bool> cancel{false};
+  uint64_t seed = 1;
+  double placed = 0;
+  for (auto _ : bench) {
+    PlacementState state =
+        construct_timetable(model, nullptr, seed++, SolveClock::now() + std::chrono::seconds(5), cancel);
+    placed =
+        static_cast<double>(placed_periods(model, state)) / static_cast<double>(total_periods(model)) * 100;
+  }
+  bench.counters["placed_pct"] = placed;
+}
+BENCHMARK(BM_ConstructionAttempt)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrova
