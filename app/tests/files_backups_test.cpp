@@ -2,6 +2,8 @@
 // fixed clock, cleaned stems and version texts, the copy to a chosen path,
 // and the backup list's filter and order.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <filesystem>
@@ -124,6 +126,27 @@ TEST_F(Backups, NamesCollideWithinOneSecond) {
   // No temporary file stays behind.
   for (const auto& entry : fs::directory_iterator(backup_dir()))
     EXPECT_EQ(entry.path().extension(), ".qvt") << entry.path();
+}
+
+TEST_F(Backups, LeftoversOfCrashedCopiesAreRemoved) {
+  fs::create_directories(backup_dir());
+  // A process that has ended (the child below), and this one.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const fs::path stale = backup_dir() / (".kestrova-" + std::to_string(ended) + "-0.tmp");
+  const fs::path ours = backup_dir() / (".kestrova-" + std::to_string(::getpid()) + "-999.tmp");
+  const fs::path stale_journal = backup_dir() / (".kestrova-" + std::to_string(ended) + "-0.tmp-journal");
+  const fs::path stale_probe = backup_dir() / (".qv_write_probe_" + std::to_string(ended));
+  const fs::path other = backup_dir() / ".kestrova-notapid-0.tmp";
+  for (const fs::path& path : {stale, stale_journal, stale_probe, ours, other}) std::ofstream(path) << "part";
+  ASSERT_TRUE(backup_to_folder(db_, path_, fixed_time).ok());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(stale_journal));
+  EXPECT_FALSE(fs::exists(stale_probe));
+  EXPECT_TRUE(fs::exists(ours));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(Backups, BackupOfABackupDoesNotStackStamps) {

@@ -104,6 +104,12 @@ TEST_F(Crash, KilledDuringBackups) {
   Result<std::vector<BackupEntry>> listed = list_backups();
   ASSERT_TRUE(listed.ok());
   EXPECT_GE(listed->size(), std::size(kPausesUs));
+  // The next backup clears what the killed copies left half-written.
+  Result<db::Database> db = open_project_file(path_, std::nullopt);
+  ASSERT_TRUE(db.ok());
+  ASSERT_TRUE(backup_to_folder(*db, path_).ok());
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir() / "backup"))
+    EXPECT_EQ(entry.path().extension(), ".qvt") << entry.path();
 }
 
 TEST_F(Crash, KilledDuringACopyToAChosenPath) {
@@ -119,6 +125,12 @@ TEST_F(Crash, KilledDuringACopyToAChosenPath) {
     expect_whole(path_);
     expect_whole(target);
   }
+  // The next copy clears what the killed ones left half-written.
+  Result<db::Database> db = open_project_file(path_, std::nullopt);
+  ASSERT_TRUE(db.ok());
+  ASSERT_TRUE(backup_to_path(*db, path_, target).ok());
+  for (const auto& entry : std::filesystem::directory_iterator(work("")))
+    EXPECT_EQ(entry.path().extension(), ".qvt") << entry.path();
 }
 
 TEST_F(Crash, KilledDuringSaves) {

@@ -62,6 +62,7 @@ Result<BackupEntry> entry_for(const fs::path& path, std::string file_name, const
 // is free when the complete copy is renamed.
 Result<BackupEntry> write_timestamped_copy(db::Database& db, const fs::path& folder, const std::string& base,
                                            std::string_view failure_prefix, const WallClock& clock) {
+  remove_stale_temporaries(folder);
   const fs::path temporary = temporary_sibling(folder);
   if (Status written = vacuum_into(db, temporary, failure_prefix); !written.ok()) {
     remove_quietly(temporary);
@@ -172,6 +173,7 @@ Result<BackupEntry> backup_to_path(db::Database& db, const std::string& project_
     return fail("Không thể ghi đè tệp đích \"" + target_text + "\": " + errno_message(EISDIR));
 
   checkpoint(db);
+  remove_stale_temporaries(folder_of(target));
   const fs::path temporary = temporary_sibling(folder_of(target));
   if (Status written = vacuum_into(db, temporary, "Lỗi sao lưu SQLite an toàn (VACUUM INTO): ");
       !written.ok()) {

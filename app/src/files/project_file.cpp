@@ -167,6 +167,7 @@ Result<db::Database> create_project_file(const std::string& path,
   const bool existed = ::lstat(target.c_str(), &info) == 0;
   if (existed && S_ISDIR(info.st_mode)) return fail("Không thể ghi đè tệp cũ: " + errno_message(EISDIR));
 
+  remove_stale_temporaries(folder);
   const fs::path temporary = temporary_sibling(folder);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail("Không thể tạo tệp .qvt: " + errno_message(errno));

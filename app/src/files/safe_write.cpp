@@ -3,6 +3,7 @@
 #include "kestrova/files/safe_write.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,46 @@ fs::path temporary_sibling(const fs::path& folder) {
     fs::path candidate = folder / (".kestrova-" + std::to_string(::getpid()) + "-" +
                                    std::to_string(counter.fetch_add(1)) + ".tmp");
     if (!something_exists(candidate)) return candidate;
+  }
+}
+
+namespace {
+
+// The process id in a name of the form `prefix`{pid}`rest`; 0 when the name
+// does not have that form.
+pid_t pid_in_name(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  name.remove_prefix(prefix.size());
+  size_t digits = 0;
+  while (digits < name.size() && digits < 10 && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  if (digits == 0 || digits == 10) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, digits))));
+}
+
+bool process_has_ended(pid_t pid) {
+  return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator listing(folder, error);
+  if (error) return;
+  for (fs::directory_iterator end; listing != end; listing.increment(error)) {
+    if (error) return;
+    const std::string name = listing->path().filename().string();
+    // ".kestrova-{pid}-{n}.tmp" with the journal SQLite may have left
+    // beside a copy it was writing, and the backup folder's write probe.
+    pid_t pid = 0;
+    if (name.ends_with(".tmp") || name.ends_with(".tmp-journal")) {
+      pid = pid_in_name(name, ".kestrova-");
+      if (pid && name.find('-', std::string_view(".kestrova-").size()) == std::string::npos) pid = 0;
+    } else {
+      pid = pid_in_name(name, ".qv_write_probe_");
+      if (pid && name != ".qv_write_probe_" + std::to_string(pid)) pid = 0;
+    }
+    if (process_has_ended(pid)) ::unlink(listing->path().c_str());
   }
 }
 

@@ -29,6 +29,12 @@ std::string errno_message(int error_number);
 // process: ".kestrova-{pid}-{n}.tmp".  Nothing is created.
 std::filesystem::path temporary_sibling(const std::filesystem::path& folder);
 
+// Removes the temporary files that processes no longer running left in
+// `folder` (a crash in the middle of a copy), with their journals, and
+// write probes of the backup folder left the same way.  A file whose process is
+// alive, or whose name does not parse, is left alone.
+void remove_stale_temporaries(const std::filesystem::path& folder);
+
 // The folder a path's file lives in ("." for a bare file name).
 std::filesystem::path folder_of(const std::filesystem::path& path);
 
