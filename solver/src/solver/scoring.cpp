@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "penalty_amounts.hpp"
 #include "scoring_parts.hpp"
 
 namespace kestrova {
@@ -212,7 +213,8 @@ void penalize_periods_over_session_limit(Totals& totals, const TeacherAmounts& a
                                          const TeacherConstraint& row, const SessionCells& session) {
   const int64_t n = static_cast<int64_t>(session.count);
   if (row.max_periods_per_session && n > *row.max_periods_per_session)
-    add_soft_violation(totals, (n - *row.max_periods_per_session) * 14 * amounts.w);
+    add_soft_violation(totals,
+                       (n - *row.max_periods_per_session) * penalty::kPeriodsOverSessionLimit * amounts.w);
 }
 
 // Fewer periods in one session than the teacher wants for the journey.
@@ -220,7 +222,8 @@ void penalize_periods_under_session_minimum(Totals& totals, const TeacherAmounts
                                             const TeacherConstraint& row, const SessionCells& session) {
   const int64_t n = static_cast<int64_t>(session.count);
   if (row.min_periods_per_session && n < *row.min_periods_per_session)
-    add_soft_violation(totals, (*row.min_periods_per_session - n) * 10 * amounts.w);
+    add_soft_violation(totals,
+                       (*row.min_periods_per_session - n) * penalty::kPeriodsUnderSessionMinimum * amounts.w);
 }
 
 // A longer run of periods without a pause than the teacher allows.
@@ -228,7 +231,8 @@ void penalize_consecutive_periods_over_limit(Totals& totals, const TeacherAmount
                                              const TeacherConstraint& row, const SessionCells& session) {
   const int64_t run = session.longest_run();
   if (row.max_consecutive_periods && run > *row.max_consecutive_periods)
-    add_soft_violation(totals, (run - *row.max_consecutive_periods) * 18 * amounts.w);
+    add_soft_violation(
+        totals, (run - *row.max_consecutive_periods) * penalty::kConsecutivePeriodsOverLimit * amounts.w);
 }
 
 // More periods with one class in a session than the teacher allows; each
@@ -238,7 +242,8 @@ void penalize_class_periods_over_limit(Totals& totals, const TeacherAmounts& amo
   if (!row.max_periods_per_session_per_class) return;
   for (const auto& [class_index, count] : scratch.per_class) {
     if (count > *row.max_periods_per_session_per_class)
-      add_soft_violation(totals, (count - *row.max_periods_per_session_per_class) * 16 * amounts.w);
+      add_soft_violation(totals, (count - *row.max_periods_per_session_per_class) *
+                                     penalty::kClassPeriodsOverLimit * amounts.w);
   }
 }
 
@@ -247,9 +252,9 @@ void penalize_class_periods_over_limit(Totals& totals, const TeacherAmounts& amo
 void penalize_lesson_plans_over_limit(Totals& totals, const TeacherAmounts& amounts,
                                       const TeacherConstraint& row, const SessionScratch& scratch) {
   if (row.max_lesson_plans_per_session && scratch.plans.size() > *row.max_lesson_plans_per_session)
-    add_soft_violation(
-        totals,
-        static_cast<int64_t>(scratch.plans.size() - *row.max_lesson_plans_per_session) * 10 * amounts.w);
+    add_soft_violation(totals,
+                       static_cast<int64_t>(scratch.plans.size() - *row.max_lesson_plans_per_session) *
+                           penalty::kLessonPlansOverLimit * amounts.w);
 }
 
 // A lesson in a cell the teacher asked to avoid.
@@ -294,7 +299,7 @@ bool has_several_locations(const std::vector<std::pair<uint8_t, int64_t>>& locat
 
 // Lessons at several locations in one session of a one-location teacher.
 void penalize_several_locations(Totals& totals, const TeacherAmounts& amounts, const TeacherConstraint& row) {
-  if (row.one_location_per_session) add_location_violation(totals, 150 * amounts.w);
+  if (row.one_location_per_session) add_location_violation(totals, penalty::kSeveralLocations * amounts.w);
 }
 
 // A change of location between two periods with no free period for the way.
@@ -304,7 +309,7 @@ void penalize_move_without_free_period(Totals& totals, const TeacherAmounts& amo
   if (!row.gap_between_locations) return;
   for (std::size_t i = 1; i < locations.size(); ++i) {
     if (locations[i].second != locations[i - 1].second && locations[i].first <= locations[i - 1].first + 1)
-      add_location_violation(totals, 140 * amounts.w);
+      add_location_violation(totals, penalty::kMoveWithoutFreePeriod * amounts.w);
   }
 }
 
@@ -314,21 +319,22 @@ void penalize_two_location_moves(Totals& totals, const TeacherAmounts& amounts, 
   if (!row.no_two_location_moves) return;
   unsigned moves = 0;
   for (std::size_t i = 1; i < locations.size(); ++i) moves += locations[i].second != locations[i - 1].second;
-  if (moves >= 2) add_location_violation(totals, 100 * amounts.w);
+  if (moves >= 2) add_location_violation(totals, penalty::kTwoLocationMoves * amounts.w);
 }
 
 // More periods in one day than the teacher allows.
 void penalize_periods_over_day_limit(Totals& totals, const TeacherAmounts& amounts,
                                      const TeacherConstraint& row, const TeacherDayFlags& day) {
   if (row.max_periods_per_day && day.periods > *row.max_periods_per_day)
-    add_soft_violation(totals, (day.periods - *row.max_periods_per_day) * 120 * amounts.w);
+    add_soft_violation(totals,
+                       (day.periods - *row.max_periods_per_day) * penalty::kPeriodsOverDayLimit * amounts.w);
 }
 
 // A second session on one day for a teacher who comes in once a day.
 void penalize_two_sessions_in_a_day(Totals& totals, const TeacherAmounts& amounts,
                                     const TeacherConstraint& row, const TeacherDayFlags& day) {
   if (row.one_session_per_day && int{day.morning} + int{day.afternoon} + int{day.evening} >= 2)
-    add_soft_violation(totals, 180 * amounts.w);
+    add_soft_violation(totals, penalty::kTwoSessionsInADay * amounts.w);
 }
 
 // The last morning period and the first afternoon period on one day, with
@@ -336,7 +342,7 @@ void penalize_two_sessions_in_a_day(Totals& totals, const TeacherAmounts& amount
 void penalize_last_morning_and_first_afternoon(Totals& totals, const TeacherAmounts& amounts,
                                                const TeacherConstraint& row, const TeacherDayFlags& day) {
   if (row.no_morning_last_and_afternoon_first && day.morning_last && day.afternoon_first)
-    add_soft_violation(totals, 180 * amounts.w);
+    add_soft_violation(totals, penalty::kLastMorningAndFirstAfternoon * amounts.w);
 }
 
 // Every session a teacher comes in for: fewer, fuller days are better.
@@ -354,25 +360,27 @@ void add_week_excess(Totals& totals, const TeacherAmounts& amounts, const std::o
 // More teaching days in the week than the teacher allows.
 void penalize_days_over_week_limit(Totals& totals, const TeacherAmounts& amounts,
                                    const TeacherConstraint& row, const TeacherWeek& week) {
-  add_week_excess(totals, amounts, row.max_days_per_week, week.days, 30);
+  add_week_excess(totals, amounts, row.max_days_per_week, week.days, penalty::kDaysOverWeekLimit);
 }
 
 // More sessions in the week than the teacher allows.
 void penalize_sessions_over_week_limit(Totals& totals, const TeacherAmounts& amounts,
                                        const TeacherConstraint& row, const TeacherWeek& week) {
-  add_week_excess(totals, amounts, row.max_sessions_per_week, week.sessions, 24);
+  add_week_excess(totals, amounts, row.max_sessions_per_week, week.sessions, penalty::kSessionsOverWeekLimit);
 }
 
 // More morning sessions in the week than the teacher allows.
 void penalize_morning_sessions_over_limit(Totals& totals, const TeacherAmounts& amounts,
                                           const TeacherConstraint& row, const TeacherWeek& week) {
-  add_week_excess(totals, amounts, row.max_morning_sessions, week.morning_sessions, 25);
+  add_week_excess(totals, amounts, row.max_morning_sessions, week.morning_sessions,
+                  penalty::kMorningSessionsOverLimit);
 }
 
 // More afternoon sessions in the week than the teacher allows.
 void penalize_afternoon_sessions_over_limit(Totals& totals, const TeacherAmounts& amounts,
                                             const TeacherConstraint& row, const TeacherWeek& week) {
-  add_week_excess(totals, amounts, row.max_afternoon_sessions, week.afternoon_sessions, 25);
+  add_week_excess(totals, amounts, row.max_afternoon_sessions, week.afternoon_sessions,
+                  penalty::kAfternoonSessionsOverLimit);
 }
 
 // A teacher whose discomfort stands out: grows with its square.
@@ -544,7 +552,7 @@ void penalize_split_subject(Totals& totals, const ClassAmounts& amounts) {
 
 // Free periods inside a class's session.
 void penalize_class_gaps(Totals& totals, unsigned gaps) {
-  totals.penalty += 16 * int64_t{gaps};
+  totals.penalty += penalty::kClassGap * int64_t{gaps};
   totals.class_gaps += gaps;
 }
 
@@ -559,7 +567,8 @@ void penalize_group_periods_over_session_limit(Totals& totals, const SubjectGrou
                                                uint32_t group, const ClassScratch& scratch) {
   const unsigned periods = group == kNoIndex ? 0 : scratch.group_session_periods[group];
   if (rule.max_periods_per_session && periods > *rule.max_periods_per_session)
-    add_group_violation(totals, 30 * int64_t{periods - *rule.max_periods_per_session});
+    add_group_violation(
+        totals, penalty::kGroupPeriodsOverSessionLimit * int64_t{periods - *rule.max_periods_per_session});
 }
 
 // More distinct subjects of a group in one session than its rule allows.
@@ -568,7 +577,8 @@ void penalize_group_subjects_over_session_limit(Totals& totals, const SubjectGro
   if (!rule.max_subjects_per_session || group == kNoIndex) return;
   const std::size_t subjects = scratch.group_session_subjects[group].size();
   if (subjects > *rule.max_subjects_per_session)
-    add_group_violation(totals, 35 * static_cast<int64_t>(subjects - *rule.max_subjects_per_session));
+    add_group_violation(totals, penalty::kGroupSubjectsOverSessionLimit *
+                                    static_cast<int64_t>(subjects - *rule.max_subjects_per_session));
 }
 
 // A subject in more than one session of a day: the class meets it twice.
@@ -587,7 +597,8 @@ void penalize_group_periods_over_day_limit(Totals& totals, const SubjectGroupCon
                                            const ClassScratch& scratch) {
   const unsigned periods = group == kNoIndex ? 0 : scratch.group_day_periods[group];
   if (rule.max_periods_per_day && periods > *rule.max_periods_per_day)
-    add_group_violation(totals, 25 * int64_t{periods - *rule.max_periods_per_day});
+    add_group_violation(totals,
+                        penalty::kGroupPeriodsOverDayLimit * int64_t{periods - *rule.max_periods_per_day});
 }
 
 // A subject on consecutive days: a firm rule with alternate days, a mild
@@ -597,7 +608,7 @@ void penalize_subject_on_neighbour_days(Totals& totals, const LessonUnit& unit, 
   const int64_t adjacent = std::popcount(days & (days >> 1));
   if (adjacent == 0) return;
   if (unit.alternate_days) {
-    totals.penalty += 20 * adjacent;
+    totals.penalty += penalty::kAlternateDaysBroken * adjacent;
     return;
   }
   if (std::popcount(days) <= 3) totals.penalty += adjacent * amounts.spread / 100;
@@ -713,7 +724,7 @@ void penalize_missing_doubles(Totals& totals, const DoubleRequirement& requireme
   if (requirement.required_doubles <= doubles.found) return;
   const int64_t missing = requirement.required_doubles - doubles.found;
   totals.breakdown.subject_double_missing += static_cast<uint32_t>(missing);
-  totals.penalty += 45 * missing;
+  totals.penalty += penalty::kMissingDouble * missing;
 }
 
 // Double periods split by a session's break; dearer where the subject asks
@@ -721,7 +732,9 @@ void penalize_missing_doubles(Totals& totals, const DoubleRequirement& requireme
 void penalize_doubles_across_break(Totals& totals, const DoubleRequirement& requirement,
                                    const DoublesFound& doubles) {
   totals.breakdown.subject_double_break_splits += static_cast<uint32_t>(doubles.across_break);
-  totals.penalty += doubles.across_break * (requirement.avoid_double_across_break ? 40 : 12);
+  totals.penalty +=
+      doubles.across_break * (requirement.avoid_double_across_break ? penalty::kDoubleAcrossAvoidedBreak
+                                                                    : penalty::kDoubleAcrossBreak);
 }
 
 void score_double_requirements(Totals& totals, const SolverModel& model, const PlacementState& state) {
@@ -778,7 +791,7 @@ void penalize_perturbation(Totals& totals, const SolverModel& model, const Place
     if (lesson.fixed || !lesson.previous_cell || !state.placed(unit)) continue;
     if (state.lesson_cell[unit] == *lesson.previous_cell) continue;
     totals.breakdown.perturbed_slots += lesson.periods;
-    totals.penalty += 35 * int64_t{lesson.periods};
+    totals.penalty += penalty::kMovedFromPreviousCell * int64_t{lesson.periods};
   }
 }
 
@@ -973,7 +986,7 @@ int64_t perturbation_part(const SolverModel& model, const PlacementState& state,
   const LessonUnit& lesson = model.lessons[unit];
   if (lesson.fixed || !lesson.previous_cell || !state.placed(unit)) return 0;
   if (state.lesson_cell[unit] == *lesson.previous_cell) return 0;
-  return 35 * int64_t{lesson.periods};
+  return penalty::kMovedFromPreviousCell * int64_t{lesson.periods};
 }
 
 }  // namespace scoring_parts

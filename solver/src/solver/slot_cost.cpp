@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "penalty_amounts.hpp"
 
 namespace kestrova {
 namespace {
@@ -51,18 +52,18 @@ uint8_t school_length(const SolverModel& model, uint8_t session) {
 // With minimal perturbation, staying where the previous timetable had the unit.
 int64_t previous_cell_bonus(const Candidate& c) {
   if (!c.model.minimal_perturbation || !c.lesson.previous_cell) return 0;
-  return *c.lesson.previous_cell == c.cell ? -400 : 0;
+  return *c.lesson.previous_cell == c.cell ? penalty::kStayAtPreviousCell : 0;
 }
 
 // Combined lessons belong at the edges of a long session, where they upset fewest classes.
 int64_t combined_lesson_position(const Candidate& c) {
   if (!c.lesson.combined_id || school_length(c.model, c.session) < 3) return 0;
-  return c.first == 0 || c.last_flag ? -22 : 12;
+  return c.first == 0 || c.last_flag ? penalty::kCombinedAtSessionEdge : penalty::kCombinedInsideSession;
 }
 
 // A heavy subject in the fourth period or later that ends the session.
 int64_t heavy_late_cost(const Candidate& c) {
-  return c.last_flag && c.last >= 3 && c.lesson.difficulty >= 3 ? 18 : 0;
+  return c.last_flag && c.last >= 3 && c.lesson.difficulty >= 3 ? penalty::kHeavyLastLate : 0;
 }
 
 // Cells the teacher asked to avoid.
@@ -72,7 +73,7 @@ int64_t avoided_cell_cost(const Candidate& c, uint32_t teacher, int64_t weight) 
   int64_t cost = 0;
   for (unsigned period = c.first; period <= c.last; ++period) {
     std::optional<uint32_t> cell = c.model.cell_index(c.day, c.session, static_cast<uint8_t>(period));
-    if (cell && avoided.contains(*cell)) cost += 80 * weight;
+    if (cell && avoided.contains(*cell)) cost += penalty::kAvoidedCellPrice * weight;
   }
   return cost;
 }
@@ -104,8 +105,8 @@ Neighbours read_neighbours(const Candidate& c, uint32_t teacher) {
 // Next to another lesson of the teacher is best, inside a taught session
 // next, opening a new session worst.
 int64_t neighbour_cost(const Neighbours& found) {
-  if (found.adjacent) return -45;
-  return found.count > 0 ? 35 : 18;
+  if (found.adjacent) return penalty::kNextToOwnLesson;
+  return found.count > 0 ? penalty::kInsideTaughtSession : penalty::kOpensNewSession;
 }
 
 bool teaches_in(const Candidate& c, uint32_t teacher, uint8_t session, auto&& period_test) {
@@ -134,33 +135,35 @@ int64_t teacher_rule_cost(const Candidate& c, uint32_t teacher, const TeacherCon
       bool last_morning = teaches_in(c, teacher, 0, [&](uint8_t period, uint32_t other) {
         return is_last_period_of_session(model, model.lessons[other], 0, period);
       });
-      if (last_morning) cost += 12000 * weight;
+      if (last_morning) cost += penalty::kPriceLastMorningAndFirstAfternoon * weight;
     } else if (c.session == 0 && c.last_flag) {
       std::optional<uint32_t> first_afternoon = model.cell_index(c.day, 1, 0);
       if (first_afternoon && c.state.teacher_occupant(teacher, *first_afternoon) != kNoIndex)
-        cost += 12000 * weight;
+        cost += penalty::kPriceLastMorningAndFirstAfternoon * weight;
     }
   }
   if (row.one_session_per_day) {
     for (uint8_t session = 0; session < model.session_kinds; ++session) {
       if (session == c.session) continue;
       if (teaches_in(c, teacher, session, [](uint8_t, uint32_t) { return true; })) {
-        cost += 10000 * weight;
+        cost += penalty::kPriceSecondSessionOfDay * weight;
         break;
       }
     }
   }
-  if (row.one_location_per_session && found.other_location) cost += 6000 * weight;
-  if (row.gap_between_locations && found.other_location_adjacent) cost += 4000 * weight;
+  if (row.one_location_per_session && found.other_location)
+    cost += penalty::kPriceOtherLocationInSession * weight;
+  if (row.gap_between_locations && found.other_location_adjacent)
+    cost += penalty::kPriceOtherLocationNextTo * weight;
   if (row.max_periods_per_session && *row.max_periods_per_session < total)
-    cost += (total - *row.max_periods_per_session) * 450 * weight;
+    cost += (total - *row.max_periods_per_session) * penalty::kPricePeriodsOverSessionLimit * weight;
   if (row.max_periods_per_session_per_class &&
       *row.max_periods_per_session_per_class < found.same_class + c.periods)
-    cost += 350 * weight;
+    cost += penalty::kPriceClassPeriodsOverLimit * weight;
   if (row.max_gaps_per_session && *row.max_gaps_per_session < gaps)
-    cost += (gaps - *row.max_gaps_per_session) * 350 * weight;
-  if (row.avoid_first_period && c.first == 0) cost += 75 * weight;
-  if (row.avoid_last_period && c.last_flag) cost += 75 * weight;
+    cost += (gaps - *row.max_gaps_per_session) * penalty::kPriceGapsOverLimit * weight;
+  if (row.avoid_first_period && c.first == 0) cost += penalty::kPriceAvoidedEdgePeriod * weight;
+  if (row.avoid_last_period && c.last_flag) cost += penalty::kPriceAvoidedEdgePeriod * weight;
   return cost;
 }
 
@@ -195,11 +198,13 @@ int64_t teacher_week_cost(const Candidate& c, uint32_t teacher, const TeacherCon
   ++mornings;
   ++afternoons;
   int64_t cost = 0;
-  if (row.max_days_per_week && !teaches_today && days + 1 > *row.max_days_per_week) cost += 700 * weight;
-  if (row.max_sessions_per_week && *row.max_sessions_per_week < sessions) cost += 550 * weight;
+  if (row.max_days_per_week && !teaches_today && days + 1 > *row.max_days_per_week)
+    cost += penalty::kPriceDaysOverWeekLimit * weight;
+  if (row.max_sessions_per_week && *row.max_sessions_per_week < sessions)
+    cost += penalty::kPriceSessionsOverWeekLimit * weight;
   if ((c.session == 0 && row.max_morning_sessions && *row.max_morning_sessions < mornings) ||
       (c.session == 1 && row.max_afternoon_sessions && *row.max_afternoon_sessions < afternoons))
-    cost += 600 * weight;
+    cost += penalty::kPriceHalfDaySessionsOverLimit * weight;
   return cost;
 }
 
