@@ -75,10 +75,6 @@ struct ColumnDef {
 namespace column_detail {
 
 template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-template <class T>
 struct is_json_value : std::false_type {};
 template <class T>
 struct is_json_value<std::vector<T>> : std::true_type {};

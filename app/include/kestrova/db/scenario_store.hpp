@@ -10,6 +10,10 @@
 // A history-locked scenario's timetable is never replaced here: the
 // handlers refuse it first, and the store refuses it again, so no path can
 // overwrite a timetable that was kept as a record of what was taught.
+//
+// save_schedule_slots, save_scenario_snapshot and activate_scenario run
+// their own transaction and must be called with none open;
+// replace_schedule_slots joins the caller's.
 #pragma once
 
 #include <cstdint>
