@@ -48,6 +48,9 @@ class OpenProjectFile : public ::testing::Test {
     path_ = (folder_ / "truong.qvt").string();
     Result<db::Database> db = db::Database::open(path_);
     ASSERT_TRUE(db.ok()) << db.error();
+    // The tests need a real file, not its durability: without syncing, a
+    // test costs milliseconds instead of a second on a busy disk.
+    ASSERT_TRUE(db->execute_batch("PRAGMA synchronous = OFF").ok());
     Status schema = db::init_project_schema(*db);
     ASSERT_TRUE(schema.ok()) << schema.error();
     **state_.connection.lock() = std::move(db).value();
