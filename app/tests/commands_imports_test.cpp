@@ -120,9 +120,10 @@ TEST_F(BulkImports, EveryKindRollsBackWhole) {
 
 TEST_F(BulkImports, AnEmptyListChangesNothingAndWritesNoAuditRow) {
   exec("INSERT INTO rooms (code, name) VALUES ('A1', 'A1')");
-  for (std::string command : {"bulk_import_rooms_cmd", "bulk_import_grades_cmd", "bulk_import_classes_cmd",
-                              "bulk_import_subjects_cmd", "bulk_import_teachers_cmd", "bulk_import_combined_cmd",
-                              "bulk_import_exceptions_cmd", "bulk_import_assignments_cmd"}) {
+  for (std::string command :
+       {"bulk_import_rooms_cmd", "bulk_import_grades_cmd", "bulk_import_classes_cmd",
+        "bulk_import_subjects_cmd", "bulk_import_teachers_cmd", "bulk_import_combined_cmd",
+        "bulk_import_exceptions_cmd", "bulk_import_assignments_cmd"}) {
     SCOPED_TRACE(command);
     ProjectData data = edit(command, R"({"items":[]})");
     EXPECT_EQ(data.rooms.size(), 1u);
@@ -135,8 +136,9 @@ TEST_F(BulkImports, AnEmptyListChangesNothingAndWritesNoAuditRow) {
 TEST_F(BulkImports, ARoomMatchesTheFirstRowByCodeOrNameAndOtherwiseIsNew) {
   exec("INSERT INTO rooms (id, code, name) VALUES (1, 'A1', 'Phòng Hóa'), (2, 'B2', 'Phòng Lý')");
   // Code B2 is room 2, name "phòng hóa" is room 1, which comes first.
-  ProjectData data = edit("bulk_import_rooms_cmd",
-                          items_args(std::vector{room("B2", "  PHÒNG HÓA ", 55), room("", ""), room("C3", "Mới")}));
+  ProjectData data =
+      edit("bulk_import_rooms_cmd",
+           items_args(std::vector{room("B2", "  PHÒNG HÓA ", 55), room("", ""), room("C3", "Mới")}));
   ASSERT_EQ(data.rooms.size(), 4u);
   EXPECT_EQ(data.rooms[0].id, 1);
   EXPECT_EQ(data.rooms[0].code, "B2");
@@ -214,11 +216,13 @@ TEST_F(BulkImports, ImportingTheSameTeachersTwiceAddsThemWithSuffixedCodes) {
 
 TEST_F(BulkImports, TeachersWithoutCodesAreNumberedAfterTheKnownCodes) {
   exec(
-      "INSERT INTO teachers (id, code, first_name, short_name) VALUES (1, 'GV1', 'A', 'A'), (2, 'GV3', 'B', 'B'),"
+      "INSERT INTO teachers (id, code, first_name, short_name) VALUES (1, 'GV1', 'A', 'A'), (2, 'GV3', 'B', "
+      "'B'),"
       " (3, 'TOAN1', 'C', 'C')");
   Teacher with_id = teacher("", "Dũng");
   with_id.id = 2;  // ignored: every imported teacher is new
-  edit("bulk_import_teachers_cmd", items_args(std::vector{with_id, teacher("", "Hà"), teacher("gv5", "Lan")}));
+  edit("bulk_import_teachers_cmd",
+       items_args(std::vector{with_id, teacher("", "Hà"), teacher("gv5", "Lan")}));
   // The existing teacher 2 is untouched.
   EXPECT_EQ(rows("SELECT code, first_name FROM teachers ORDER BY id"),
             (std::vector<std::string>{"GV1|A", "GV3|B", "TOAN1|C", "GV4|Dũng", "GV5|Hà", "gv5_2|Lan"}));
