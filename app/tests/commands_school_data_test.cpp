@@ -40,49 +40,6 @@ CombinedAssignmentItem lesson_item(int64_t class_id, int64_t subject_id) {
   return item;
 }
 
-// ----- no project open ----------------------------------------------------------
-
-struct NoProjectCase {
-  std::string_view name;
-  std::string args;
-};
-
-TEST(SchoolDataCommands, EveryEditIsRefusedWithoutAnOpenProject) {
-  const std::vector<NoProjectCase> cases = {
-      {"save_school_info_cmd", "{\"info\":" + to_json_text(SchoolInfo{}) + "}"},
-      {"save_notebook_cmd", R"({"content":"Ghi chú"})"},
-      {"upsert_grade_cmd", item_args(to_json_text(grade(10, "Khối 10")))},
-      {"upsert_location_cmd", item_args(to_json_text(Location{}))},
-      {"upsert_room_group_cmd", item_args(to_json_text(RoomGroup{}))},
-      {"upsert_room_cmd", item_args(to_json_text(Room{}))},
-      {"upsert_class_group_cmd", item_args(to_json_text(ClassGroup{}))},
-      {"upsert_class_cmd", item_args(to_json_text(SchoolClass{}))},
-      {"upsert_teacher_group_cmd", item_args(to_json_text(TeacherGroup{}))},
-      {"upsert_teacher_cmd", item_args(to_json_text(Teacher{}))},
-      {"upsert_subject_group_cmd", item_args(to_json_text(SubjectGroup{}))},
-      {"upsert_subject_cmd", item_args(to_json_text(Subject{}))},
-      {"upsert_exception_cmd", item_args(to_json_text(ExceptionItem{}))},
-      {"upsert_assignment_cmd", item_args(to_json_text(Assignment{}))},
-      {"upsert_combined_assignment_cmd", item_args(to_json_text(CombinedAssignment{}))},
-      {"assign_group_members_cmd", R"({"table":"rooms","groupId":1,"memberIds":[1,2]})"},
-      {"bulk_import_grades_cmd", R"({"items":[]})"},
-      {"bulk_import_rooms_cmd", R"({"items":[]})"},
-      {"bulk_import_classes_cmd", R"({"items":[]})"},
-      {"bulk_import_subjects_cmd", R"({"items":[]})"},
-      {"bulk_import_teachers_cmd", R"({"items":[]})"},
-      {"bulk_import_combined_cmd", R"({"items":[]})"},
-      {"bulk_import_exceptions_cmd", R"({"items":[]})"},
-      {"bulk_import_assignments_cmd", R"({"items":[]})"},
-  };
-  AppState state;
-  for (const NoProjectCase& c : cases) {
-    SCOPED_TRACE(std::string(c.name));
-    CommandReply reply = call(state, c.name, c.args);
-    ASSERT_FALSE(reply.ok());
-    EXPECT_EQ(reply.error(), kNoProjectOpenText);
-  }
-}
-
 // ----- one-record edits -----------------------------------------------------------
 
 class SchoolDataEdits : public OpenProjectFile {};

@@ -8,25 +8,6 @@
 
 namespace kestrova {
 
-Result<ProjectData> toggle_coord_teacher_busy_cmd(AppState&, int64_t, uint8_t, uint8_t, uint8_t) {
-  return command_not_built("toggle_coord_teacher_busy_cmd");
-}
-Result<ProjectData> copy_blocked_to_coord_busy_cmd(AppState&) {
-  return command_not_built("copy_blocked_to_coord_busy_cmd");
-}
-Result<ProjectData> save_coord_subject_exceptions_cmd(AppState&, int64_t, const std::vector<int64_t>&) {
-  return command_not_built("save_coord_subject_exceptions_cmd");
-}
-Result<ProjectData> delete_coord_subject_exceptions_cmd(AppState&, int64_t) {
-  return command_not_built("delete_coord_subject_exceptions_cmd");
-}
-Result<ProjectData> insert_substitution_log_cmd(AppState&, const SubstitutionLog&) {
-  return command_not_built("insert_substitution_log_cmd");
-}
-Result<ProjectData> delete_substitution_log_cmd(AppState&, int64_t) {
-  return command_not_built("delete_substitution_log_cmd");
-}
-Result<ProjectData> clear_audit_logs_cmd(AppState&) { return command_not_built("clear_audit_logs_cmd"); }
 Result<ProjectData> upsert_gdpt_student_cmd(AppState&, const GdptStudent&) {
   return command_not_built("upsert_gdpt_student_cmd");
 }

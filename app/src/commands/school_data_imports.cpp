@@ -11,14 +11,17 @@
 //   - rooms, classes, subjects: matched by code or name against the rows
 //     already there and those the same list inserted before it, so that
 //     importing a sheet again updates instead of duplicating;
-//   - teachers: always new, the code made unique ("GV01", "GV01_2", ...).
+//   - teachers: always new, the code made unique ("GV01", "GV01_2", ...);
+//   - teachers' limits: by teacher, the later of two records winning.
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
+#include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/student_code.hpp"
 
@@ -290,6 +293,16 @@ Result<ProjectData> bulk_import_teachers_cmd(AppState& state, const std::vector<
 Result<ProjectData> bulk_import_combined_cmd(AppState& state, const std::vector<CombinedAssignment>& items) {
   return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
     for (const CombinedAssignment& item : items) KESTROVA_TRY(write_combined(project.db, item));
+    return {};
+  });
+}
+
+// Each teacher's row is replaced whole; a later record for the same teacher
+// wins.
+Result<ProjectData> bulk_upsert_teacher_constraints_cmd(AppState& state,
+                                                        const std::vector<TeacherConstraint>& items) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    for (const TeacherConstraint& item : items) KESTROVA_TRY(db::upsert_teacher_constraint(project.db, item));
     return {};
   });
 }

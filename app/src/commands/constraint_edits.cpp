@@ -1,0 +1,71 @@
+// constraint_edits.cpp - editing the constraints the solver honours: a
+// teacher's limits, the rules of a subject or subject group, the limits on
+// simultaneous lessons, the blocked cells of one target, and clearing a
+// whole kind of constraint.
+//
+// Each command is one store operation in the editing frame and answers the
+// reloaded project; none writes an audit row.  Deleting single subject,
+// subject-group and concurrent rules or blocked cells goes through the
+// school-data delete commands with those tables' names.
+#include "kestrova/commands/constraint_commands.hpp"
+#include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/db/constraint_store.hpp"
+#include "kestrova/db/delete_store.hpp"
+
+namespace kestrova {
+
+namespace {
+
+// Saves one id-keyed rule and drops the id the store gives back.
+template <class Record>
+Result<ProjectData> save_rule(AppState& state, Result<int64_t> (*upsert)(db::Database&, const Record&),
+                              const Record& record) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    KESTROVA_TRY(upsert(project.db, record));
+    return {};
+  });
+}
+
+}  // namespace
+
+// The teacher's one row is replaced whole, whatever it held before.
+Result<ProjectData> upsert_teacher_constraint_cmd(AppState& state, const TeacherConstraint& item) {
+  return edit_project(state,
+                      [&](OpenProject& project) { return db::upsert_teacher_constraint(project.db, item); });
+}
+
+Result<ProjectData> delete_teacher_constraint_cmd(AppState& state, int64_t teacher_id) {
+  return edit_project(
+      state, [&](OpenProject& project) { return db::delete_teacher_constraint(project.db, teacher_id); });
+}
+
+Result<ProjectData> upsert_subject_constraint_cmd(AppState& state, const SubjectConstraint& item) {
+  return save_rule(state, &db::upsert_subject_constraint, item);
+}
+
+Result<ProjectData> upsert_subject_group_constraint_cmd(AppState& state, const SubjectGroupConstraint& item) {
+  return save_rule(state, &db::upsert_subject_group_constraint, item);
+}
+
+Result<ProjectData> upsert_concurrent_limit_cmd(AppState& state, const ConcurrentLimit& item) {
+  return save_rule(state, &db::upsert_concurrent_limit, item);
+}
+
+// The target's whole set is replaced in the store's own transaction; every
+// row is stored under the command's target, whatever the cells carry.
+Result<ProjectData> set_blocked_slots_cmd(AppState& state, const std::string& target_type, int64_t target_id,
+                                          const std::vector<BlockedSlot>& slots) {
+  return edit_project(state, [&](OpenProject& project) {
+    return db::set_blocked_slots(project.db, target_type, target_id, slots);
+  });
+}
+
+// "all" empties five tables; they go together or not at all, so a failure
+// halfway never leaves the planner with some kinds cleared and others not.
+Result<ProjectData> clear_constraints_cmd(AppState& state, const std::string& scope) {
+  return edit_project(state, [&](OpenProject& project) {
+    return in_transaction(project.db, [&] { return db::clear_constraints(project.db, scope); });
+  });
+}
+
+}  // namespace kestrova
