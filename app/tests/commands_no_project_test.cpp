@@ -29,22 +29,17 @@ std::string arguments_for(const CommandRow& row) {
 TEST(CommandsWithoutAProject, EveryEditingCommandIsRefused) {
   const std::set<CommandFamily> families = {CommandFamily::school_data, CommandFamily::constraints,
                                             CommandFamily::coordination};
-  // Waiting for the elective store; they still answer "not supported".
-  const std::set<std::string_view> unbuilt = {
-      "upsert_gdpt_student_cmd", "bulk_import_gdpt_students_cmd", "upsert_gdpt_running_class_cmd",
-      "bulk_save_gdpt_running_classes_cmd", "sync_gdpt_to_combined_cmd"};
   AppState state;
   size_t tried = 0;
   for (const CommandRow& row : command_table()) {
     if (!families.contains(row.family) && row.name != "save_notebook_cmd") continue;
-    if (unbuilt.contains(row.name)) continue;
     SCOPED_TRACE(std::string(row.name));
     CommandReply reply = call(state, row.name, arguments_for(row));
     ASSERT_FALSE(reply.ok());
     EXPECT_EQ(reply.error(), kNoProjectOpenText);
     ++tried;
   }
-  EXPECT_EQ(tried, 26u + 8u + 12u + 1u - unbuilt.size());
+  EXPECT_EQ(tried, 26u + 8u + 12u + 1u);
 }
 
 TEST(CommandsWithoutAProject, TableNamesAreCheckedFirst) {
