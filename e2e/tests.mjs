@@ -688,6 +688,58 @@ const tests = [
     },
   ],
   [
+    "a teacher and an assignment added on their pages are there after the project is opened again",
+    async (session, context) => {
+      const noticeWith = (text) =>
+        waitFor(session, `return [...document.querySelectorAll("[data-notice]")].some((n) => n.textContent.includes(${JSON.stringify(text)}));`, `the notice "${text}"`);
+      await session.click('[data-nav-group="data"]');
+      await session.click('[data-tab="teachers"]');
+      await waitFor(session, `return document.querySelector("[data-teachers-page]") !== null;`, "the teachers page");
+      await session.click("[data-add-teacher]");
+      await waitFor(session, `return document.querySelector("[data-teacher-editor]") !== null;`, "the new-teacher row");
+      await session.type('[data-teacher-editor] input[aria-label="Mã GV"]', "GVE2E");
+      await session.type('[data-teacher-editor] input[aria-label="Họ đệm"]', "Phạm Thị");
+      await session.type('[data-teacher-editor] [data-field="firstName"]', "Hạnh");
+      await session.click("[data-save-row]");
+      await noticeWith("Đã thêm giáo viên.");
+      await waitFor(session, `return document.querySelector('[data-teacher-row="GVE2E"]') !== null;`, "the new teacher's row");
+      await saveScreenshot(session, "teachers-page.png");
+
+      await session.click('[data-nav-group="assignments"]');
+      await waitFor(session, `return document.querySelector("[data-assignments-page]") !== null;`, "the assignment page");
+      const code = await session.run(`return document.querySelector("#qa-subject-codes option")?.value ?? null;`);
+      assert(code, "the sample has no subject code to type");
+      await session.type("#qa-subject", code);
+      await session.type("#qa-teacher", "GVE2E");
+      await session.type("#qa-periods", "3");
+      await session.click("[data-submit-assignment]");
+      await noticeWith("Đã thêm 1 mục PCGD.");
+      const row = `[data-assignment-row="${code}/GVE2E"]`;
+      await waitFor(session, `return document.querySelector('${row}') !== null;`, "the new assignment's row");
+      await session.click("[data-run-check]");
+      await waitFor(session, `return document.querySelector("[data-pcgd-report]") !== null;`, "the assignment check report");
+      await saveScreenshot(session, "assignments-page.png");
+
+      // The program started again opens the same file: both records are read back from it.
+      await session.end().catch(() => {});
+      context.session = await Session.start();
+      const again = context.session;
+      await waitFor(again, DASHBOARD_READY, "the dashboard after the restart", 30000);
+      await again.click('[data-nav-group="data"]');
+      await again.click('[data-tab="teachers"]');
+      await waitFor(again, `return document.querySelector('[data-teacher-row="GVE2E"]')?.textContent.includes("Phạm Thị Hạnh") ?? false;`, "the teacher after the restart");
+      await again.click('[data-nav-group="assignments"]');
+      await waitFor(again, `return document.querySelector("[data-assignments-page]") !== null;`, "the assignment page after the restart");
+      await again.click('[data-side-tab="teacher"]');
+      await again.click('[data-side-entry="Phạm Thị Hạnh (GVE2E)"]');
+      await waitFor(again, `return document.querySelector('${row}') !== null;`, "the assignment after the restart");
+      await saveScreenshot(again, "assignments-after-restart.png");
+      await again.click('[role="radio"][aria-checked="false"]');
+      await waitFor(again, `return document.querySelector("[data-assignment-matrix]") !== null;`, "the matrix view");
+      await saveScreenshot(again, "assignments-matrix.png");
+    },
+  ],
+  [
     "local storage survives a restart of the program",
     async (session, context) => {
       await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Truong.qvt"]));`);
