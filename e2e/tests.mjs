@@ -224,7 +224,7 @@ const tests = [
       await session.click('[data-nav-group="data"]');
       assertEqual(await activePage(session), "school_info", "page after the data group");
       await session.click('[data-tab="teachers"]');
-      await waitFor(session, `return document.querySelector("[data-placeholder]") !== null;`, "the teachers page");
+      await waitFor(session, `return document.querySelector("[data-teachers-page]") !== null;`, "the teachers page");
       assertEqual(await activePage(session), "teachers", "page after the teachers tab");
       const current = await session.run(`return document.querySelector('[data-nav-group][aria-current="page"]')?.dataset.navGroup;`);
       assertEqual(current, "data", "highlighted group");
@@ -703,7 +703,7 @@ const tests = [
       await session.click("[data-save-row]");
       await noticeWith("Đã thêm giáo viên.");
       await waitFor(session, `return document.querySelector('[data-teacher-row="GVE2E"]') !== null;`, "the new teacher's row");
-      await saveScreenshot(session, "teachers-page.png");
+      await saveScreenshot(session, "teacher-added.png");
 
       await session.click('[data-nav-group="assignments"]');
       await waitFor(session, `return document.querySelector("[data-assignments-page]") !== null;`, "the assignment page");

@@ -4,12 +4,9 @@
 import type { ProjectData, SchoolClass, Teacher, TeacherGroup } from "../../commands/generated";
 import type { GroupMember } from "../../components/groupMembers";
 import { matchesQuery } from "../../lib/text";
+import { EMPLOYMENT_TYPE_LABELS } from "../../lib/vocabulary";
 
-export const EMPLOYMENT_LABELS: Record<string, string> = {
-  co_huu: "Cơ hữu",
-  lien_truong: "Liên trường",
-  thinh_giang: "Thỉnh giảng",
-};
+export const EMPLOYMENT_LABELS = EMPLOYMENT_TYPE_LABELS;
 
 export function employmentLabel(type: string | undefined): string {
   return EMPLOYMENT_LABELS[type ?? "co_huu"] ?? EMPLOYMENT_LABELS.co_huu;

@@ -1,0 +1,99 @@
+// The school-data pages drawn in jsdom from a small project: each draws its
+// rows, opens its editor, and the group editor asks before it drops ticks.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import AssignmentsPage from "../../src/pages/assignments/AssignmentsPage";
+import ClassesPage from "../../src/pages/classes/ClassesPage";
+import CombinedAssignmentsPage from "../../src/pages/combined-assignments/CombinedAssignmentsPage";
+import ExceptionsPage from "../../src/pages/exceptions/ExceptionsPage";
+import GradesPage from "../../src/pages/grades/GradesPage";
+import LocationsRoomsPage from "../../src/pages/locations-rooms/LocationsRoomsPage";
+import SubjectStandardsPage from "../../src/pages/subject-standards/SubjectStandardsPage";
+import SubjectsPage from "../../src/pages/subjects/SubjectsPage";
+import TeachersPage from "../../src/pages/teachers/TeachersPage";
+import { appStore } from "../../src/store";
+import { makeProject } from "../fakeBridge";
+import { assignment, combined, schoolClass, subject, teacher } from "../fixtures";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
+
+let container: HTMLDivElement;
+let root: Root;
+
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({
+    project: makeProject({
+      classes: [schoolClass(1, { name: "6A1", groupId: 1 }), schoolClass(2, { name: "6A2" })],
+      classGroups: [
+        { id: 1, name: "Khối 6 sáng", note: "" },
+        { id: 2, name: "Khối 6 chiều", note: "" },
+      ],
+      teachers: [teacher(1, { lastName: "Nguyễn Thị", firstName: "Hoa", quotaPeriods: 17, concurrentDutyPeriods: 3 })],
+      subjects: [subject(1, { code: "TOAN", name: "Toán", standardPeriods: { "6": 4 } })],
+      assignments: [assignment(1, 1, 1, 1, 4)],
+      combinedAssignments: [combined(1, 2, [{ classId: 1, subjectId: 1, teacherId: 1 }], { name: "Ghép GDTC" })],
+      exceptions: [{ id: 1, name: "Chào cờ", targetType: "school", targetId: null, day: 0, session: 0, period: 0, countsAsPeriod: true, note: "" }],
+    }),
+    toast: null,
+  });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  appStore.setState({ project: null, toast: null });
+});
+
+const draw = (element: React.ReactElement) => act(() => root.render(element));
+const click = (el: Element | null | undefined) => act(() => (el as HTMLElement).click());
+const buttonWith = (text: string) => [...document.querySelectorAll("button")].find((b) => b.textContent?.includes(text));
+
+describe("school-data pages", () => {
+  it.each([
+    ["teachers", <TeachersPage />, "14t (17-3)"],
+    ["assignments", <AssignmentsPage />, "Danh sách PCGD — 6A1"],
+    ["classes", <ClassesPage />, "Khối 6 sáng"],
+    ["subjects", <SubjectsPage />, "6:4"],
+    ["standards", <SubjectStandardsPage />, "Tiết chuẩn môn học theo từng Khối"],
+    ["exceptions", <ExceptionsPage />, "Thứ 2 • Sáng • Tiết 1"],
+    ["rooms", <LocationsRoomsPage />, "Không có phòng học phù hợp."],
+    ["grades", <GradesPage />, "Chưa khai báo khối học nào."],
+    ["combined", <CombinedAssignmentsPage />, "6A1 • Mn1 • T1"],
+  ])("the %s page draws its data", (_, page, text) => {
+    draw(page);
+    expect(container.textContent).toContain(text);
+  });
+
+  it("a teacher saved without a first name is refused with its notice", () => {
+    draw(<TeachersPage />);
+    click(buttonWith("Thêm giáo viên"));
+    expect(container.querySelector("[data-teacher-editor]")).not.toBeNull();
+    click(container.querySelector("[data-save-row]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập Tên giáo viên." });
+  });
+
+  it("the group editor asks before dropping unsaved ticks, and cancelling keeps them", () => {
+    draw(<ClassesPage />);
+    click(buttonWith("Nhóm lớp học"));
+    expect(container.textContent).toContain("Đang chọn 1 / 2 lớp học");
+    click(container.querySelector('input[aria-label="Lớp 6A2"]'));
+    expect(container.textContent).toContain("Đang chọn 2 / 2 lớp học • Có thay đổi chưa lưu");
+    click(buttonWith("Khối 6 chiều"));
+    expect(document.body.textContent).toContain("Thay đổi chưa được lưu");
+    click([...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Hủy"));
+    expect(container.textContent).toContain("Thành viên nhóm: Khối 6 sáng");
+    expect(container.textContent).toContain("Đang chọn 2 / 2 lớp học");
+  });
+});
