@@ -737,6 +737,28 @@ const tests = [
       await again.click('[role="radio"][aria-checked="false"]');
       await waitFor(again, `return document.querySelector("[data-assignment-matrix]") !== null;`, "the matrix view");
       await saveScreenshot(again, "assignments-matrix.png");
+
+      // Every other school-data page draws its records from the same file.
+      const pages = [
+        ["data", "grades", "[data-grades-page]"],
+        ["data", "locations_rooms", "[data-rooms-page]"],
+        ["data", "classes", "[data-classes-page]"],
+        ["data", "subjects", "[data-subjects-page]"],
+        ["data", "subject_standards", "[data-standards-page]"],
+        ["data", "exceptions", "[data-exceptions-page]"],
+        ["assignments", "combined_assignments", "[data-combined-page]"],
+      ];
+      for (const [group, page, marker] of pages) {
+        await again.click(`[data-nav-group="${group}"]`);
+        await again.click(`[data-tab="${page}"]`);
+        await waitFor(again, `return document.querySelector('${marker}') !== null;`, `the page ${page}`);
+        await saveScreenshot(again, `page-${page}.png`);
+      }
+      await again.click('[data-nav-group="data"]');
+      await again.click('[data-tab="teachers"]');
+      await again.click('[data-page-tab="groups"]');
+      await waitFor(again, `return document.querySelector("[data-group-editor] tbody tr") !== null;`, "the teacher groups");
+      await saveScreenshot(again, "page-teacher-groups.png");
     },
   ],
   [
