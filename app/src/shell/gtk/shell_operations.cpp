@@ -21,6 +21,9 @@ namespace {
 
 constexpr long kDefaultCheckTimeoutMs = 10000;
 constexpr long kDownloadTimeoutMs = 10 * 60 * 1000;
+// Where a shell driven by the end-to-end tests looks for updates: a closed
+// loopback port, so test runs never reach the real server.
+constexpr std::string_view kAutomationUpdateEndpoint = "https://127.0.0.1:9/kestrova/latest.json";
 
 void reply_json(Shell& shell, int64_t id, const JsonValue& value) { send_reply(shell, id, value.dump()); }
 
@@ -73,11 +76,13 @@ void updater_check(Shell& shell, int64_t id, const JsonValue& args) {
     if (long requested = timeout->get<long>(); requested > 0) options.timeout_ms = requested;
   }
   auto found = std::make_shared<std::optional<UpdateManifest>>();
+  std::string endpoint =
+      shell.automation ? std::string(kAutomationUpdateEndpoint) : app_config().updater.endpoint;
   run_updater_work(
       shell, id,
-      [found, options]() -> CommandReply {
+      [found, options, endpoint]() -> CommandReply {
         const AppConfig& config = app_config();
-        auto release = check_for_update(config.updater.endpoint, config.version, options);
+        auto release = check_for_update(endpoint, config.version, options);
         if (!release) return std::move(release).take_error();
         *found = *release;
         if (!*found) return std::string("null");
