@@ -8,6 +8,7 @@ import type { CellDisplayOptions } from "./cellLabel";
 import { buildFspWorkbooks, buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
 import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
+import { buildTimetableWebsite, type WebsiteOptions } from "./website/timetableWebsite";
 import {
   buildStudentCalendar,
   buildStudentCalendarZip,
@@ -91,4 +92,13 @@ export async function exportStudentCalendars(
   return commands.saveExportFile(bytes, studentCalendarZipName(label, project.schoolInfo.schoolYear), "Gói lịch iCalendar (.zip)", ["zip"], {
     mode: "direct",
   });
+}
+
+export async function exportTimetableWebsite(
+  project: ProjectData,
+  options: WebsiteOptions,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const bytes = encoder.encode(await buildTimetableWebsite(project, options));
+  return commands.saveExportFile(bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { mode: "direct" });
 }

@@ -1,6 +1,72 @@
-// Xuất & In TKB: not built yet; navigation already reaches it.
-import { PlaceholderPage } from "../../components/PlaceholderPage";
+// Xuất & In TKB: one page in four sections chosen from the sidebar (print,
+// files, web, notify).  The display options are shared by the sections and
+// live in page state only; nothing shows without an open project.
+import { useState } from "react";
+import { PageTitle, Panel } from "../../components/PageTitle";
+import { DEFAULT_CELL_OPTIONS, type CellDisplayOptions } from "../../export/cellLabel";
+import { useAppStore } from "../../store";
+import { ExportFolderBar } from "./ExportFolderBar";
+import { sectionOfPage } from "./exportChoices";
+import { FilesSection } from "./FilesSection";
+import { WebSection } from "./WebSection";
 
 export default function ExportPage() {
-  return <PlaceholderPage title="Xuất & In TKB" />;
+  const project = useAppStore((s) => s.project);
+  const section = sectionOfPage(useAppStore((s) => s.activePage));
+  const [options, setOptions] = useState<CellDisplayOptions>(DEFAULT_CELL_OPTIONS);
+
+  if (!project) return null;
+
+  if (section === "print") {
+    return (
+      <div className="mx-auto max-w-5xl">
+        <PageTitle
+          title="In ấn & Xuất PDF Thời khóa biểu"
+          description="Bố cục gọn sạch, căn giữa trang giấy với cột Buổi/Tiết rõ ràng và dòng Nghỉ trưa ngăn cách 2 buổi."
+        />
+        <Panel>
+          <p className="text-sm text-slate-600">Chức năng in ấn đang được hoàn thiện.</p>
+        </Panel>
+      </div>
+    );
+  }
+
+  if (section === "web") {
+    return (
+      <div className="mx-auto max-w-5xl">
+        <PageTitle
+          title="Website Thời khóa biểu & Xuất bản Netlify"
+          description="Tạo trang web tra cứu thời khóa biểu tĩnh gọn nhẹ hoặc đẩy trực tiếp lên Netlify để học sinh và giáo viên xem trên điện thoại."
+        />
+        <ExportFolderBar />
+        <WebSection project={project} />
+      </div>
+    );
+  }
+
+  if (section === "notify") {
+    return (
+      <div className="mx-auto max-w-5xl">
+        <PageTitle
+          title="Gửi thông báo TKB qua Email & Zalo OA"
+          description="Gửi thời khóa biểu cá nhân trực tiếp tới từng giáo viên, giáo viên chủ nhiệm hoặc tổ trưởng chuyên môn."
+        />
+        <ExportFolderBar />
+        <Panel>
+          <p className="text-sm text-slate-600">Chức năng gửi thông báo đang được hoàn thiện.</p>
+        </Panel>
+      </div>
+    );
+  }
+
+  return (
+    <div className="mx-auto max-w-5xl">
+      <PageTitle
+        title="Xuất tệp Excel (.xlsx) & Word (.docx)"
+        description="Hỗ trợ 7 cấu trúc xuất Excel thời khóa biểu (bao gồm Mẫu 7 chuẩn up hệ thống FSP - FPT), tùy chọn hiển thị Môn/Giáo viên/Phòng, xuất mẫu PCGD tổng hợp GV và xuất Word có ngăn Nghỉ trưa."
+      />
+      <ExportFolderBar />
+      <FilesSection project={project} options={options} onOptions={setOptions} />
+    </div>
+  );
 }
