@@ -219,6 +219,25 @@ const tests = [
     },
   ],
   [
+    "the files section of the export page saves an Excel workbook of the primary sample",
+    async (session) => {
+      await session.click('[data-nav-group="export"]');
+      await session.click('[data-tab="export_files"]');
+      await waitFor(session, `return document.querySelector('[data-export-section="files"]') !== null;`, "the files section");
+      assertEqual(await activePage(session), "export_files", "page after the files tab");
+      await session.click("[data-export-excel]");
+      const notice = await waitFor(
+        session,
+        `return [...document.querySelectorAll('[data-notice]')].map((n) => n.textContent).find((t) => t.includes("Đã xuất tệp Excel (MAU1):")) ?? null;`,
+        "the Excel success notice",
+        20000,
+      );
+      assert(/\.xlsx/.test(notice), `notice: ${notice}`);
+      await saveScreenshot(session, "export-files.png");
+      await session.click('[data-nav-group="dashboard"]');
+    },
+  ],
+  [
     "the sidebar, the tabs, the palette and the keys move between pages",
     async (session) => {
       await session.click('[data-nav-group="data"]');

@@ -33,7 +33,7 @@ export default function ExportPage() {
 
   if (section === "web") {
     return (
-      <div className="mx-auto max-w-5xl">
+      <div className="mx-auto max-w-5xl" data-export-section="web">
         <PageTitle
           title="Website Thời khóa biểu & Xuất bản Netlify"
           description="Tạo trang web tra cứu thời khóa biểu tĩnh gọn nhẹ hoặc đẩy trực tiếp lên Netlify để học sinh và giáo viên xem trên điện thoại."
@@ -60,7 +60,7 @@ export default function ExportPage() {
   }
 
   return (
-    <div className="mx-auto max-w-5xl">
+    <div className="mx-auto max-w-5xl" data-export-section="files">
       <PageTitle
         title="Xuất tệp Excel (.xlsx) & Word (.docx)"
         description="Hỗ trợ 7 cấu trúc xuất Excel thời khóa biểu (bao gồm Mẫu 7 chuẩn up hệ thống FSP - FPT), tùy chọn hiển thị Môn/Giáo viên/Phòng, xuất mẫu PCGD tổng hợp GV và xuất Word có ngăn Nghỉ trưa."

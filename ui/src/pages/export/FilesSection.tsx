@@ -157,7 +157,7 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
         </div>
       )}
       <div className="mt-4 flex justify-end">
-        <Button variant="primary" icon={FileSpreadsheet} onClick={() => void exportExcel()}>
+        <Button variant="primary" icon={FileSpreadsheet} data-export-excel onClick={() => void exportExcel()}>
           {excelButtonText(layout)}
         </Button>
       </div>
