@@ -1,6 +1,714 @@
-// Thời khóa biểu chính: not built yet; navigation already reaches it.
-import { PlaceholderPage } from "../../components/PlaceholderPage";
+// The main timetable grid: one class's, teacher's or room's week of the
+// active scenario, edited by hand.  Lessons are dragged to move or swap
+// (judged cell by cell while dragging), forced with Alt or Shift, planned
+// through the move planner when blocked, placed from the tray of unplaced
+// lessons, locked with Ctrl+click; every change is one undo step of the
+// store.  The whole-school solve runs in the background with a preview.
+import { useEffect, useMemo, useRef, useState } from "react";
+import { DndContext, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { Lock, PanelRight, Sparkles, Wand2, X } from "lucide-react";
+import type { MovePreview, ScheduleSlot, SolveResult } from "../../commands/generated";
+import { client } from "../../commands/client";
+import { Button } from "../../components/Button";
+import { Modal } from "../../components/Modal";
+import { BlockedNotice, DropConfirmDialog, type PendingDrop } from "../../components/timetable/DropDialogs";
+import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
+import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
+import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
+import { exceptionAt } from "../../lib/calendar";
+import type { LessonView } from "../../lib/lessonView";
+import { matchesQuery } from "../../lib/text";
+import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
+import { draggedText, HIGHLIGHT_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
+import { countsAsSuccess, displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { cellKey, evaluateCells, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
+import { checkPlacement } from "../../lib/timetable/placementCheck";
+import { applyMoves, cellText, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../lib/timetable/slotEdits";
+import { seedNow, useSolveRun } from "../../lib/timetable/solveRun";
+import { entityEntries, lessonViewsOf, roomForNewSlot, unplacedItemsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
+import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+import { appStore, useAppStore } from "../../store";
+
+interface Banner {
+  kind: "success" | "warn";
+  title: string;
+  detail: string;
+  undo: boolean;
+}
+
+interface PlanState {
+  options: MovePreview[];
+  lesson: LessonView;
+  target: Cell;
+  forcedOffered: boolean;
+}
+
+interface Preview {
+  result: SolveResult;
+  mode: "solve" | "single_class";
+  label?: string;
+  classId?: number;
+}
+
+const KIND_TABS: [ViewKind, string][] = [
+  ["class", "Lớp"],
+  ["teacher", "GV"],
+  ["room", "Phòng"],
+];
 
 export default function TimetableHomePage() {
-  return <PlaceholderPage title="Thời khóa biểu chính" />;
+  const project = useAppStore((s) => s.project);
+  const [kind, setKind] = useState<ViewKind>("class");
+  const [filter, setFilter] = useState("");
+  const [chosenId, setChosenId] = useState(0);
+  const [mode, setMode] = useState<ContentMode>("full_room");
+  const [selected, setSelected] = useState<Cell>({ day: 0, session: 0, period: 0 });
+  const [dragged, setDragged] = useState<LessonView | null>(null);
+  const [hoverKey, setHoverKey] = useState<string | null>(null);
+  const [detailKey, setDetailKey] = useState<string | null>(null);
+  const [changed, setChanged] = useState<Set<string>>(new Set());
+  const [confirm, setConfirm] = useState<PendingDrop | null>(null);
+  const [blocked, setBlocked] = useState<{ title: string; lines: string[] } | null>(null);
+  const [plan, setPlan] = useState<PlanState | null>(null);
+  const [warning, setWarning] = useState<{ item: UnplacedItem; cell: Cell; violations: string[] } | null>(null);
+  const [banner, setBanner] = useState<Banner | null>(null);
+  const [preview, setPreview] = useState<Preview | null>(null);
+  const [classSolving, setClassSolving] = useState(false);
+  const [sideOpen, setSideOpen] = useState(true);
+  const forced = useForcedKeys();
+  const sensors = useDragSensors();
+  const solve = useSolveRun();
+  const timers = useRef<number[]>([]);
+  const hoverTimer = useRef<number | null>(null);
+  useEffect(() => () => timers.current.forEach((t) => window.clearTimeout(t)), []);
+
+  const lessons = useMemo(() => (project ? lessonViewsOf(project) : []), [project]);
+  const entries = useMemo(() => (project ? entityEntries(project, lessons, kind) : []), [project, lessons, kind]);
+  const entityId = entries.some((e) => e.id === chosenId) ? chosenId : (entries[0]?.id ?? 0);
+  const info = project?.schoolInfo;
+  const rows = useMemo(() => (info ? gridRows(gridSessions(info)) : []), [info]);
+  const dayCount = info ? gridDayCount(info) : 6;
+  const cells = useMemo(() => displayCells(rows, dayCount), [rows, dayCount]);
+  const total = project ? totalRequiredPeriods(project) : 0;
+  const shown = useMemo(
+    () => lessons.filter((l) => (kind === "class" ? l.classIds : kind === "teacher" ? l.teacherIds : l.roomIds).includes(entityId)),
+    [lessons, kind, entityId],
+  );
+  const verdicts = useMemo(
+    () => (project && dragged ? evaluateCells(project, lessons, dragged, kind, entityId, cells) : null),
+    [project, lessons, dragged, kind, entityId, cells],
+  );
+  const unplaced = useMemo(() => (project ? unplacedItemsOf(project, kind, entityId) : []), [project, kind, entityId]);
+
+  if (!project || !info) return null;
+  const timetableNumber = info.timetableNumber || "1";
+  const chosen = entries.find((e) => e.id === entityId);
+  const shortClasses = kind === "class" ? entries.filter((e) => e.short).length : entityEntries(project, lessons, "class").filter((e) => e.short).length;
+  const shortTeachers = entityEntries(project, lessons, "teacher").filter((e) => e.short).length;
+
+  const lessonAt = (cell: Cell) =>
+    shown.find((l) => l.slot.day === cell.day && l.slot.session === cell.session && l.slot.period === cell.period);
+  const blockedAt = (cell: Cell) =>
+    project.blockedSlots.some(
+      (b) => b.targetType === kind && b.targetId === entityId && b.day === cell.day && b.session === cell.session && b.period === cell.period,
+    );
+  const exceptionOf = (cell: Cell) => (kind === "room" ? undefined : exceptionAt(project, kind, entityId, cell.day, cell.session, cell.period));
+
+  function highlight(keys: string[]) {
+    setChanged(new Set(keys));
+    timers.current.push(window.setTimeout(() => setChanged(new Set()), HIGHLIGHT_MS));
+  }
+
+  async function save(slots: ScheduleSlot[], label: string, withRate = true): Promise<boolean> {
+    const before = appStore.getState().project;
+    await appStore.getState().pushUndoAndSaveSlots(slots, withRate ? placementRateOf(slots.length, total) : null, null, label);
+    return appStore.getState().project !== before;
+  }
+
+  // ----- drag and drop -------------------------------------------------------
+
+  function onDragStart(event: DragStartEvent) {
+    const slotId = event.active.data.current?.slotId as number | undefined;
+    const lesson = lessons.find((l) => l.slot.id === slotId);
+    if (!lesson) return;
+    if (lesson.slot.isLocked) {
+      appStore.getState().showToast("error", "Tiết đã cố định — không thể nhấc lên. Bấm Ctrl+Nhấp để mở khóa trước.");
+      return;
+    }
+    setDragged(lesson);
+  }
+
+  function onDragOver(event: DragOverEvent) {
+    const target = event.over?.data.current?.cell as Cell | undefined;
+    const key = target ? cellKey(target.day, target.session, target.period) : null;
+    setHoverKey(key);
+    setDetailKey(null);
+    if (hoverTimer.current) window.clearTimeout(hoverTimer.current);
+    hoverTimer.current = window.setTimeout(() => setDetailKey(key), 320);
+  }
+
+  function endDrag() {
+    setDragged(null);
+    setHoverKey(null);
+    setDetailKey(null);
+  }
+
+  async function onDragEnd(event: DragEndEvent) {
+    const lesson = dragged;
+    const target = event.over?.data.current?.cell as Cell | undefined;
+    const verdict = target && verdicts?.get(cellKey(target.day, target.session, target.period));
+    endDrag();
+    if (!lesson || !target || !verdict) return;
+    await handleDrop(lesson, target, verdict, forced.current);
+  }
+
+  async function handleDrop(lesson: LessonView, target: Cell, verdict: DropEvaluation, isForced: boolean) {
+    if (lesson.slot.isLocked) {
+      appStore.getState().showToast("error", "Tiết đang cố định, không thể di chuyển.");
+      return;
+    }
+    const decision = decideDrop(verdict, isForced);
+    if (decision === "nothing") return;
+    if (decision === "confirm") {
+      setConfirm({ lesson, target, verdict });
+      return;
+    }
+    if (decision === "force") {
+      await doForcedDrop(lesson, target);
+      return;
+    }
+    if (decision === "blocked") {
+      setBlocked(
+        verdict.reasons.length > 0
+          ? { title: "Không thể thả vào ô bận cố định", lines: verdict.reasons }
+          : { title: "Không thể thả vào ô bận cố định", lines: ["Ô đích đang bị khóa hoặc có lịch cố định."] },
+      );
+      return;
+    }
+    let options: MovePreview[];
+    try {
+      options = await client.suggestSwapChainOptions([lesson.slot.id], target.day, target.session, target.period, 5);
+    } catch (error) {
+      appStore.getState().showToast("error", String(error));
+      return;
+    }
+    const feasible = options.filter((o) => o.feasible);
+    if (feasible.length === 0) {
+      if (isForced) {
+        await doForcedDrop(lesson, target);
+        return;
+      }
+      const lines =
+        options[0]?.warnings.length > 0
+          ? options[0].warnings
+          : verdict.reasons.length > 0
+            ? verdict.reasons
+            : ["Không thể tự động tính chuỗi di chuyển phụ. (Giữ Alt hoặc Shift khi thả nếu muốn ép thả và đưa tiết trùng về khay chưa xếp.)"];
+      setBlocked({ title: "Không tìm thấy phương án gỡ trùng khả thi", lines });
+      return;
+    }
+    setPlan({ options: feasible, lesson, target, forcedOffered: isForced });
+  }
+
+  async function confirmDrop(drop: PendingDrop) {
+    setConfirm(null);
+    const { lesson, target, verdict } = drop;
+    const label = moveLabel(lesson, target, verdict.targetSlots);
+    const slots = moveWithSwap(project!.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
+    if (!(await save(slots, label))) return;
+    highlight([cellKey(target.day, target.session, target.period), cellKey(lesson.slot.day, lesson.slot.session, lesson.slot.period)]);
+    const soft = verdict.softWarnings[0];
+    appStore.getState().showToast(soft ? "info" : "success", soft ? `${label} • Lưu ý: ${soft}` : label);
+    setBanner({ kind: "success", title: verdict.caseCode === 1 ? "Đã di chuyển tiết học" : "Đã đổi chỗ trực tiếp", detail: label, undo: true });
+  }
+
+  async function doForcedDrop(lesson: LessonView, target: Cell) {
+    const outcome = forcedDrop(project!.scheduleSlots, lessons, lesson, target);
+    if (!outcome.ok) {
+      appStore.getState().showToast("error", outcome.error);
+      return;
+    }
+    const label = `Ép chuyển ${lesson.subjectCode} (${lesson.classNames}) sang ${cellText(target)}`;
+    if (!(await save(outcome.slots, label))) return;
+    setPlan(null);
+    highlight([cellKey(target.day, target.session, target.period)]);
+    appStore.getState().showToast("info", outcome.removed > 0 ? `${label} — đã đưa ${outcome.removed} tiết trùng về khay Tiết chưa xếp.` : `${label}.`);
+    setBanner({ kind: "warn", title: "Đã ép thả tiết học", detail: `${label} (đưa ${outcome.removed} tiết trùng về khay chưa xếp)`, undo: true });
+  }
+
+  async function applyPlan(option: MovePreview) {
+    const slots = applyMoves(project!.scheduleSlots, option.moves);
+    const broken = option.brokenConstraints.length;
+    const saveLabel = option.summary || "Đổi vị trí tiết học";
+    if (broken > 0) {
+      const store = appStore.getState();
+      const saved = await store.runAction(() => client.applySwapWithConstraints(slots, option.brokenConstraints));
+      if (!saved) return;
+      store.pushUndoSnapshot(`${saveLabel} (gỡ ${broken} ràng buộc)`);
+      store.setProject(saved);
+    } else if (!(await save(slots, saveLabel, false))) return;
+    setPlan(null);
+    highlight(option.moves.map((m) => cellKey(m.toDay, m.toSession, m.toPeriod)));
+    const tail = broken > 0 ? ` (đã gỡ ${broken} ràng buộc cứng — lưu ý: Hoàn tác không tự khôi phục ràng buộc đã gỡ)` : "";
+    appStore.getState().showToast(broken > 0 ? "info" : "success", `Đã thực hiện: ${option.summary}${tail}`);
+    setBanner({ kind: broken > 0 ? "warn" : "success", title: "Đã cập nhật vị trí tiết học", detail: saveLabel, undo: true });
+  }
+
+  // ----- clicks, tray ------------------------------------------------------
+
+  async function onCellClick(cell: Cell, event: React.MouseEvent) {
+    setSelected(cell);
+    const lesson = lessonAt(cell);
+    if (lesson && (event.ctrlKey || event.metaKey)) {
+      await save(toggleLock(project!.scheduleSlots, lesson.slot.id), "Chỉnh sửa TKB", false);
+    }
+  }
+
+  async function removeLesson(lesson: LessonView) {
+    if (lesson.slot.isLocked) {
+      appStore.getState().showToast("error", "Tiết đã cố định. Hãy Ctrl+Nhấp để mở khóa trước khi gỡ.");
+      return;
+    }
+    const slots = project!.scheduleSlots.filter((s) => s.id !== lesson.slot.id);
+    if (await save(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", "Đã gỡ tiết về danh sách Tiết chưa xếp.");
+  }
+
+  async function placeItem(item: UnplacedItem, cell: Cell, force = false) {
+    const cellName = `${dayLabel(cell.day)} ${sessionLabel(cell.session)} T${cell.period + 1}`;
+    const occupying = lessonAt(cell);
+    if (occupying && !force) {
+      appStore.getState().showToast("error", `Ô ${cellName} đã có tiết (${occupying.subjectCode}). Hãy chọn ô trống khác.`);
+      return;
+    }
+    if (item.assignmentId != null) {
+      const check = checkPlacement(project!, lessons, item.assignmentId, cell);
+      if (check.error) {
+        appStore.getState().showToast("error", `Không thể xếp vào ${cellName}: ${check.error}`);
+        return;
+      }
+      if (check.violations.length > 0 && !force) {
+        setWarning({ item, cell, violations: check.violations });
+        return;
+      }
+    }
+    const slot: ScheduleSlot = {
+      id: 0,
+      scenarioId: project!.activeScenarioId,
+      assignmentId: item.assignmentId,
+      combinedId: item.combinedId,
+      day: cell.day,
+      session: cell.session,
+      period: cell.period,
+      roomId: roomForNewSlot(project!, item.assignmentId, item.combinedId),
+      isLocked: false,
+      colorTag: null,
+    };
+    const slots = [...project!.scheduleSlots, slot];
+    const label = item.combinedId != null ? `Xếp thủ công ${item.subjectName || "Lớp ghép"}` : `Xếp thủ công ${item.subjectCode}${force ? " (phá vỡ ràng buộc)" : ""}`;
+    if (!(await save(slots, label))) return;
+    const at = `${dayLabel(cell.day)} ${sessionLabel(cell.session)} T${cell.period + 1}`;
+    if (item.combinedId != null) appStore.getState().showToast("success", `Đã xếp ${item.subjectName} vào ${at}.`);
+    else if (force) appStore.getState().showToast("info", `Đã xếp ${item.subjectCode} (${item.className}) vào ${at} (đã bỏ qua cảnh báo ràng buộc).`);
+    else appStore.getState().showToast("success", `Đã xếp ${item.subjectCode} (${item.className}) vào ${at}.`);
+    const after = lessonViewsOf(appStore.getState().project!);
+    const mine = (l: LessonView) => (kind === "class" ? l.classIds : kind === "teacher" ? l.teacherIds : l.roomIds).includes(entityId);
+    const next = nextFreeCell(
+      cells,
+      cell,
+      (c) => blockedAt(c) || exceptionOf(c) !== undefined,
+      (c) => after.some((l) => mine(l) && l.slot.day === c.day && l.slot.session === c.session && l.slot.period === c.period),
+    );
+    if (next) setSelected(next);
+  }
+
+  // ----- solver shortcuts ------------------------------------------------
+
+  async function solveSchool(seconds = 12) {
+    const result = await solve.start(
+      { timeLimitSecs: seconds, threads: 0, keepLocked: true, clearUnlocked: true, seed: seedNow() },
+      "Đang khởi tạo dữ liệu và phân tích ràng buộc...",
+      total,
+    );
+    if (result) setPreview({ result, mode: "solve" });
+  }
+
+  async function solveClass(seconds = 4) {
+    if (classSolving || solve.running || kind !== "class" || !chosen) return;
+    setClassSolving(true);
+    try {
+      const result = await client.solveForClass(entityId, seconds);
+      const name = project!.classes.find((c) => c.id === entityId)?.name;
+      setPreview({ result, mode: "single_class", label: name ? `Lớp ${name}` : `Lớp #${entityId}`, classId: entityId });
+    } catch (error) {
+      appStore.getState().showToast("error", String(error));
+    } finally {
+      setClassSolving(false);
+    }
+  }
+
+  async function approve(p: Preview) {
+    const { result } = p;
+    const rate = p.mode === "single_class" ? (total <= 0 ? 100 : placementRateOf(result.slots.length, total)) : result.placementRate;
+    const label = p.mode === "single_class" ? `Xếp nhanh ${p.label}` : "Xếp TKB tự động";
+    const before = appStore.getState().project;
+    await appStore.getState().pushUndoAndSaveSlots(result.slots, rate, result.qualityScore, label);
+    if (appStore.getState().project === before) return;
+    if (p.mode === "solve") appStore.getState().setLastSolveResult(result);
+    setPreview(null);
+    const shownLabel = p.mode === "single_class" ? p.label! : "TKB tự động";
+    const success = countsAsSuccess(result.placementRate);
+    appStore
+      .getState()
+      .showToast(success ? "success" : "info", `${p.mode === "single_class" ? p.label : "TKB tự động"} đã được lưu: ${result.placedLessons}/${result.totalLessons} tiết (${result.placementRate.toFixed(1)}%).`);
+    const tail = result.unplacedItems.length > 0 ? ` • Thiếu ${result.unplacedItems.length} mục.` : ".";
+    setBanner({
+      kind: success ? "success" : "warn",
+      title: p.mode === "single_class" ? `Đã áp dụng xếp nhanh ${shownLabel}` : "Đã áp dụng TKB tự động",
+      detail: `Đã xếp ${result.placedLessons}/${result.totalLessons} tiết (${result.placementRate.toFixed(1)}%) • ${(result.elapsedMs / 1000).toFixed(2)}s${tail}`,
+      undo: true,
+    });
+  }
+
+  // ----- drawing ---------------------------------------------------------
+
+  const statusVerdict = detailKey ? verdicts?.get(detailKey) : undefined;
+  const title = kind === "class" && chosen ? chosen.label : (chosen?.label ?? "Lịch chính");
+  const fillRate = fillRateOf(project.scheduleSlots.length, total);
+
+  function renderCell(cell: Cell) {
+    const exception = exceptionOf(cell);
+    if (exception) return <div className={`px-1 text-slate-600 ${exception.countsAsPeriod ? "font-semibold" : ""}`}>{exception.name}</div>;
+    const lesson = lessonAt(cell);
+    if (lesson) {
+      const [first, second] = cardLines(lesson, kind, entityId, mode);
+      const color = lesson.slot.colorTag || `${lesson.subjectColor}26`;
+      return (
+        <DragCard
+          dragId={`home:${lesson.slot.id}`}
+          slotId={lesson.slot.id}
+          disabled={lesson.slot.isLocked}
+          style={{ background: color, borderLeft: `3px solid ${lesson.combinedKind === "split_groups" ? lesson.blockColor || "#7c3aed" : lesson.subjectColor}` }}
+        >
+          <div className="flex items-center gap-1 font-semibold text-slate-900">
+            <span className="truncate">{first}</span>
+            {lesson.slot.isLocked && (
+              <span title="Tiết đã cố định (Ctrl+Nhấp để mở khóa)">
+                <Lock className="h-3 w-3 text-sky-700" aria-hidden="true" />
+              </span>
+            )}
+          </div>
+          {second !== null && <div className="truncate text-[12px] text-slate-600">{second}</div>}
+          {!lesson.slot.isLocked && (
+            <button
+              type="button"
+              title="Gỡ tiết này về danh sách chưa xếp"
+              aria-label="Gỡ tiết này về danh sách chưa xếp"
+              className="absolute top-0.5 right-0.5 hidden rounded p-0.5 text-slate-500 group-hover:block hover:bg-white"
+              onPointerDown={(e) => e.stopPropagation()}
+              onClick={(e) => {
+                e.stopPropagation();
+                void removeLesson(lesson);
+              }}
+            >
+              <X className="h-3 w-3" aria-hidden="true" />
+            </button>
+          )}
+        </DragCard>
+      );
+    }
+    if (blockedAt(cell)) return <div className="px-1 text-slate-500">Nghỉ</div>;
+    return null;
+  }
+
+  function cellTitle(cell: Cell): string {
+    if (dragged) return "";
+    const exception = exceptionOf(cell);
+    if (exception) return exception.name;
+    const lesson = lessonAt(cell);
+    if (lesson) {
+      return [
+        `${lesson.subjectCode} — ${lesson.subjectName}`,
+        `Giáo viên: ${lesson.teacherFull} (${lesson.teacherCode})`,
+        `Lớp: ${lesson.classNames}`,
+        ...(lesson.roomCode ? [`Phòng: ${lesson.roomCode}`] : []),
+        lesson.slot.isLocked ? "(Tiết đã cố định — Ctrl+Nhấp để mở khóa)" : "(Kéo thả để đổi • Ctrl+Nhấp để khóa/mở khóa)",
+      ].join("\n");
+    }
+    if (blockedAt(cell)) return "Tiết nghỉ cố định";
+    return "Nhấp để chọn ô • Bấm nút + Chọn tiết để điền tiết chưa xếp";
+  }
+
+  function cellClass(cell: Cell): string {
+    const key = cellKey(cell.day, cell.session, cell.period);
+    const verdict = verdicts?.get(key);
+    const parts: string[] = [];
+    if (verdict) parts.push(TONE_CLASSES[verdict.tone]);
+    if (hoverKey === key && dragged) parts.push("ring-2 ring-sky-500");
+    if (!dragged && selected.day === cell.day && selected.session === cell.session && selected.period === cell.period) parts.push("bg-sky-50 outline-2 -outline-offset-2 outline-sky-500");
+    if (changed.has(key)) parts.push("bg-emerald-100");
+    return parts.join(" ");
+  }
+
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-3" data-timetable-home>
+      <div className="flex flex-wrap items-center gap-2">
+        <span className="rounded bg-sky-600 px-2 py-0.5 text-[13px] font-semibold text-white">TKB {timetableNumber}</span>
+        <h1 className="text-xl font-semibold text-slate-900" data-grid-title>
+          {title}
+        </h1>
+        <select className="h-8 rounded-md border border-slate-300 px-2 text-[13px]" value={mode} onChange={(e) => setMode(e.target.value as ContentMode)} aria-label="Nội dung ô">
+          {CONTENT_MODES.map(([value, label]) => (
+            <option key={value} value={value}>
+              {label}
+            </option>
+          ))}
+        </select>
+        <div className="ml-auto flex flex-wrap items-center gap-2">
+          {kind === "class" && chosen && (
+            <Button icon={Wand2} onClick={() => void solveClass()} disabled={classSolving || solve.running}>
+              {classSolving ? "Đang xếp lớp..." : "Xếp nhanh lớp này"}
+            </Button>
+          )}
+          <Button variant="primary" icon={Sparkles} data-home-solve onClick={() => void solveSchool()} disabled={solve.running}>
+            Xếp tự động
+          </Button>
+          <Button icon={PanelRight} onClick={() => setSideOpen(!sideOpen)}>
+            {sideOpen ? "Ẩn bảng phụ" : "Hiện bảng phụ"}
+          </Button>
+        </div>
+      </div>
+
+      {banner && (
+        <div
+          data-banner
+          className={`flex items-center gap-3 rounded-lg border px-3 py-2 text-[13px] ${banner.kind === "success" ? "border-emerald-200 bg-emerald-50 text-emerald-800" : "border-amber-200 bg-amber-50 text-amber-700"}`}
+        >
+          <div className="min-w-0 flex-1">
+            <p className="font-semibold">{banner.title}</p>
+            <p className="truncate">{banner.detail}</p>
+          </div>
+          {banner.undo && (
+            <Button
+              size="sm"
+              data-banner-undo
+              onClick={async () => {
+                await appStore.getState().undoSlots();
+                setBanner(null);
+              }}
+            >
+              Hoàn tác
+            </Button>
+          )}
+          <Button size="sm" onClick={() => appStore.getState().setActivePage("solver_panel")}>
+            Chẩn đoán
+          </Button>
+          <Button size="sm" variant="quiet" onClick={() => setBanner(null)}>
+            Đóng
+          </Button>
+        </div>
+      )}
+
+      <div className="flex min-h-0 flex-1 gap-3">
+        <aside className="flex w-56 shrink-0 flex-col rounded-lg border border-slate-200 bg-white">
+          <div className="flex border-b border-slate-200">
+            {KIND_TABS.map(([value, label]) => {
+              const count = value === "class" ? shortClasses : value === "teacher" ? shortTeachers : 0;
+              return (
+                <button
+                  key={value}
+                  type="button"
+                  data-kind-tab={value}
+                  onClick={() => {
+                    setKind(value);
+                    setFilter("");
+                  }}
+                  className={`flex-1 px-2 py-1.5 text-[13px] font-medium ${kind === value ? "border-b-2 border-sky-600 text-sky-700" : "text-slate-600"}`}
+                >
+                  {label}
+                  {count > 0 && (
+                    <span className="ml-1 rounded bg-red-600 px-1 text-[11px] text-white" title={`${count} đối tượng còn thiếu tiết`}>
+                      {count}
+                    </span>
+                  )}
+                </button>
+              );
+            })}
+          </div>
+          <input
+            className="m-2 h-8 rounded-md border border-slate-300 px-2 text-[13px]"
+            placeholder="Lọc nhanh..."
+            value={filter}
+            onChange={(e) => setFilter(e.target.value)}
+          />
+          <div className="min-h-0 flex-1 overflow-y-auto">
+            {entries.length === 0 && <p className="p-2 text-[13px] text-slate-600">Chưa có dữ liệu.</p>}
+            {entries
+              .filter((e) => matchesQuery(filter, [e.label, e.subLabel]))
+              .map((e) => (
+                <button
+                  key={e.id}
+                  type="button"
+                  data-entity={e.id}
+                  onClick={() => setChosenId(e.id)}
+                  title={e.short ? "Còn thiếu tiết chưa xếp" : undefined}
+                  className={`flex w-full items-center gap-2 px-2 py-1 text-left text-[13px] hover:bg-slate-50 ${e.id === entityId ? "bg-sky-50" : ""}`}
+                >
+                  <span className="min-w-0 flex-1 truncate">
+                    {e.label} <span className="text-slate-500">{e.subLabel}</span>
+                  </span>
+                  <span className={`tabular-nums ${e.short ? "text-red-700" : "text-slate-600"}`}>{e.badge}</span>
+                </button>
+              ))}
+          </div>
+        </aside>
+
+        <div className="flex min-w-0 flex-1 flex-col gap-2">
+          {dragged && (
+            <div className="flex flex-wrap items-center gap-3 rounded-md bg-slate-800 px-3 py-1.5 text-[13px] text-white" data-drag-status>
+              <span>
+                Đang kéo: <b>{draggedText(dragged)}</b>
+              </span>
+              {TONE_LEGEND.map(([tone, label]) => (
+                <span key={tone} className="flex items-center gap-1">
+                  <span className={`inline-block h-3 w-3 rounded-sm ${tone === "green" ? "bg-emerald-500" : tone === "yellow" ? "bg-amber-500" : tone === "red" ? "bg-red-600" : "bg-slate-400"}`} />
+                  {label}
+                </span>
+              ))}
+              <span className="text-slate-300">Giữ Alt/Shift: ép thả • Esc: hủy</span>
+              <span className="min-w-0 flex-1 truncate">{hoverText(statusVerdict)}</span>
+            </div>
+          )}
+          <div className="min-h-0 flex-1 overflow-auto rounded-lg border border-slate-200 bg-white">
+            <DndContext sensors={sensors} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
+              <WeekGrid
+                gridId="home"
+                rows={rows}
+                dayCount={dayCount}
+                morningBreakAfter={info.morningBreakAfter}
+                afternoonBreakAfter={info.afternoonBreakAfter}
+                cellClass={cellClass}
+                cellTitle={cellTitle}
+                renderCell={renderCell}
+                onCellClick={(cell, event) => void onCellClick(cell, event)}
+              />
+            </DndContext>
+          </div>
+        </div>
+
+        {sideOpen && (
+          <aside className="flex w-64 shrink-0 flex-col gap-2 overflow-y-auto rounded-lg border border-slate-200 bg-white p-3 text-[13px]" data-side-panel>
+            <p className="font-semibold">{chosen ? `${chosen.label} (${chosen.badge})` : "Chưa chọn"}</p>
+            <div className="flex gap-3 text-slate-600">
+              <span>
+                Tỉ lệ xếp: <b className="tabular-nums text-slate-900">{fillRate}%</b>
+              </span>
+              <span>
+                Đã xếp: <b className="tabular-nums text-slate-900">{`${project.scheduleSlots.length}/${total}`}</b>
+              </span>
+            </div>
+            <p className="font-semibold">
+              Tiết chưa xếp ({unplaced.length}) <span className="font-normal text-slate-600">Ô: {cellText(selected)}</span>
+            </p>
+            {unplaced.length === 0 && <p className="text-slate-600">Đã xếp đủ tiết cho đối tượng đang chọn.</p>}
+            {unplaced.map((item) => {
+              const check = item.assignmentId != null ? checkPlacement(project, lessons, item.assignmentId, selected) : { error: null, violations: [] };
+              const at = `${dayLabel(selected.day)} ${sessionLabel(selected.session)} T${selected.period + 1}`;
+              const title = check.error
+                ? `Không xếp được vào ô đang chọn: ${check.error}`
+                : check.violations.length > 0
+                  ? `Bấm để xếp ngay vào ô đang chọn (cảnh báo ${check.violations.length} ràng buộc)`
+                  : `Bấm để xếp ngay ${item.subjectCode} vào ${at}`;
+              return (
+                <button
+                  key={item.id}
+                  type="button"
+                  title={title}
+                  data-unplaced={item.id}
+                  onClick={() => void placeItem(item, selected)}
+                  className="rounded-md border border-slate-200 px-2 py-1 text-left hover:bg-slate-50"
+                >
+                  <span className="font-medium">
+                    {item.subjectCode} — {item.subjectName}
+                  </span>
+                  <span className="block text-slate-600">
+                    {kind === "class" ? item.teacherCode : `Lớp ${item.className}`}
+                    {check.error && " • Bận"}
+                    {!check.error && check.violations.length > 0 && ` • Vi phạm ${check.violations.length} RB`}
+                    <span className="float-right font-semibold text-amber-700">+{item.missing}</span>
+                  </span>
+                </button>
+              );
+            })}
+          </aside>
+        )}
+      </div>
+
+      {confirm && <DropConfirmDialog drop={confirm} onClose={() => setConfirm(null)} onConfirm={() => void confirmDrop(confirm)} />}
+      {blocked && <BlockedNotice title={blocked.title} lines={blocked.lines} onClose={() => setBlocked(null)} />}
+      {plan && (
+        <MovePlanPanel
+          project={project}
+          lessons={lessons}
+          options={plan.options}
+          primarySlotIds={[plan.lesson.slot.id]}
+          onApply={applyPlan}
+          onClose={() => setPlan(null)}
+          onForcedDrop={plan.forcedOffered ? () => void doForcedDrop(plan.lesson, plan.target) : undefined}
+        />
+      )}
+      {warning && (
+        <Modal
+          open
+          onClose={() => setWarning(null)}
+          title="Cảnh báo vi phạm ràng buộc khi xếp tiết thủ công"
+          footer={
+            <>
+              <Button onClick={() => setWarning(null)}>Hủy thao tác</Button>
+              <Button
+                variant="danger"
+                onClick={() => {
+                  const w = warning;
+                  setWarning(null);
+                  void placeItem(w.item, w.cell, true);
+                }}
+              >
+                Xác nhận phá vỡ ràng buộc cho tiết này
+              </Button>
+            </>
+          }
+        >
+          <div className="space-y-1 text-[13px]">
+            <p>
+              Thao tác xếp {warning.item.subjectCode} (Lớp {warning.item.className}) vào {dayLabel(warning.cell.day)} • {sessionLabel(warning.cell.session)} • Tiết{" "}
+              {warning.cell.period + 1} đang vi phạm {warning.violations.length} ràng buộc sau:
+            </p>
+            {warning.violations.map((v) => (
+              <p key={v} className="text-amber-700">
+                • {v}
+              </p>
+            ))}
+            <p>Bạn có xác nhận phá vỡ các ràng buộc trên riêng cho tiết học này không? (Các ràng buộc gốc trong cấu hình vẫn được giữ nguyên.)</p>
+          </div>
+        </Modal>
+      )}
+      <SolveProgressDialog open={solve.running} progress={solve.progress} onCancel={() => void solve.cancel()} />
+      {preview && (
+        <SolveResultPreview
+          result={preview.result}
+          mode={preview.mode}
+          label={preview.label}
+          pending
+          onApprove={() => void approve(preview)}
+          onRetry={() => {
+            const p = preview;
+            setPreview(null);
+            if (p.mode === "single_class") void solveClass(6);
+            else void solveSchool(16);
+          }}
+          onClose={() => setPreview(null)}
+          onOpenDiagnosis={() => appStore.getState().setActivePage("solver_panel")}
+        />
+      )}
+    </div>
+  );
 }

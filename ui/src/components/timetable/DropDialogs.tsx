@@ -1,0 +1,77 @@
+// The dialogs a drop can open: the confirmation of a move or direct swap,
+// and the notice of a drop that cannot be made.
+import type { LessonView } from "../../lib/lessonView";
+import type { Cell, DropEvaluation } from "../../lib/timetable/moveChecks";
+import { cellText } from "../../lib/timetable/slotEdits";
+import { Button } from "../Button";
+import { Modal } from "../Modal";
+
+export interface PendingDrop {
+  lesson: LessonView;
+  target: Cell;
+  verdict: DropEvaluation;
+  highlightKeys?: string[];
+}
+
+export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingDrop; onConfirm: () => void; onClose: () => void }) {
+  const { lesson, target, verdict } = drop;
+  const swap = verdict.caseCode !== 1;
+  return (
+    <Modal
+      open
+      onClose={onClose}
+      title={swap ? "Xác nhận đổi chỗ trực tiếp" : "Xác nhận chuyển tiết học"}
+      footer={
+        <>
+          <Button onClick={onClose}>Hủy</Button>
+          <Button variant="primary" data-drop-confirm onClick={onConfirm}>
+            Xác nhận đổi tiết
+          </Button>
+        </>
+      }
+    >
+      <div className="space-y-2 text-[13px]" data-drop-dialog>
+        <p>
+          <span className="text-slate-600">Tiết di chuyển: </span>
+          <span className="font-semibold">
+            {lesson.subjectCode} — {lesson.classNames} ({lesson.teacherCode})
+          </span>
+        </p>
+        <p>
+          <span className="text-slate-600">Từ ô: </span>
+          {cellText(lesson.slot)} → {cellText(target)}
+        </p>
+        {swap && (
+          <div>
+            <p className="text-slate-600">Đổi ngược về ô cũ ({verdict.targetSlots.length} tiết):</p>
+            {verdict.targetSlots.map((o) => (
+              <p key={o.slot.id}>
+                • {o.subjectCode} — {o.classNames} ({o.teacherCode})
+              </p>
+            ))}
+          </div>
+        )}
+        {verdict.softWarnings.length > 0 && (
+          <div className="rounded-md border border-amber-200 bg-amber-50 p-2 text-amber-700">
+            <p className="font-medium">Lưu ý ràng buộc mềm:</p>
+            {verdict.softWarnings.map((w) => (
+              <p key={w}>• {w}</p>
+            ))}
+          </div>
+        )}
+      </div>
+    </Modal>
+  );
+}
+
+export function BlockedNotice({ title, lines, onClose }: { title: string; lines: string[]; onClose: () => void }) {
+  return (
+    <Modal open onClose={onClose} title={title} footer={<Button onClick={onClose}>Đóng</Button>}>
+      <div className="space-y-1 text-[13px] text-red-700" data-blocked-notice>
+        {lines.map((line, i) => (
+          <p key={i}>{line}</p>
+        ))}
+      </div>
+    </Modal>
+  );
+}

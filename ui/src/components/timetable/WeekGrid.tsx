@@ -1,0 +1,107 @@
+// One entity's week as a grid: days as columns, the periods of each session
+// as rows, each cell a drop target and each unlocked lesson a drag handle
+// (@dnd-kit/core).  The host says what a cell shows and how it is judged.
+import type { ReactNode } from "react";
+import { useDraggable, useDroppable } from "@dnd-kit/core";
+import type { GridRow } from "../../lib/timetable/gridLayout";
+import { cellKey, type Cell } from "../../lib/timetable/moveChecks";
+import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+
+export interface WeekGridProps {
+  gridId: string;
+  rows: GridRow[];
+  dayCount: number;
+  morningBreakAfter?: number;
+  afternoonBreakAfter?: number;
+  rowLabel?: (row: GridRow) => string;
+  cellClass: (cell: Cell) => string;
+  cellTitle?: (cell: Cell) => string;
+  renderCell: (cell: Cell) => ReactNode;
+  onCellClick: (cell: Cell, event: React.MouseEvent) => void;
+  compact?: boolean;
+}
+
+export function WeekGrid(props: WeekGridProps) {
+  const { rows, dayCount, compact } = props;
+  const days = Array.from({ length: dayCount }, (_, d) => d);
+  const label = props.rowLabel ?? ((row: GridRow) => `${sessionLabel(row.session)} ${row.period + 1}`);
+  return (
+    <table className={`w-full table-fixed border-collapse ${compact ? "text-[12px]" : "text-[13px]"}`} data-week-grid={props.gridId}>
+      <thead className="sticky top-0 z-10">
+        <tr>
+          <th className={`${compact ? "w-10" : "w-20"} border border-slate-200 bg-slate-50 px-1 py-1 text-left font-medium text-slate-600`}>
+            {compact ? "Tiết" : "Buổi / Tiết"}
+          </th>
+          {days.map((d) => (
+            <th key={d} className="border border-slate-200 bg-slate-50 py-1 font-semibold text-slate-700">
+              {dayLabel(d)}
+            </th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        {rows.map((row, i) => {
+          const sessionStart = i > 0 && rows[i - 1].session !== row.session;
+          const breakAfter = row.session === 0 ? props.morningBreakAfter : row.session === 1 ? props.afternoonBreakAfter : undefined;
+          const dashed = breakAfter != null && breakAfter > 0 && row.period === breakAfter;
+          const border = sessionStart ? "border-t-[3px] border-t-slate-400" : dashed ? "border-t-2 border-t-slate-300 border-dashed" : "";
+          return (
+            <tr key={`${row.session}-${row.period}`} className={border}>
+              <th className="border border-slate-200 bg-slate-50 px-1 text-left font-medium whitespace-nowrap text-slate-600">{label(row)}</th>
+              {days.map((day) => (
+                <GridCell key={day} {...props} cell={{ day, session: row.session, period: row.period }} />
+              ))}
+            </tr>
+          );
+        })}
+      </tbody>
+    </table>
+  );
+}
+
+function GridCell({ gridId, cell, cellClass, cellTitle, renderCell, onCellClick, compact }: WeekGridProps & { cell: Cell }) {
+  const id = `${gridId}:${cellKey(cell.day, cell.session, cell.period)}`;
+  const { setNodeRef } = useDroppable({ id, data: { gridId, cell } });
+  return (
+    <td
+      ref={setNodeRef}
+      data-cell={cellKey(cell.day, cell.session, cell.period)}
+      title={cellTitle?.(cell)}
+      onClick={(event) => onCellClick(cell, event)}
+      className={`border border-slate-200 p-0.5 align-top ${compact ? "h-9" : "h-14"} ${cellClass(cell)}`}
+    >
+      {renderCell(cell)}
+    </td>
+  );
+}
+
+// A lesson card that can be lifted unless it is locked.
+export function DragCard({
+  dragId,
+  slotId,
+  disabled,
+  children,
+  className = "",
+  style,
+}: {
+  dragId: string;
+  slotId: number;
+  disabled: boolean;
+  children: ReactNode;
+  className?: string;
+  style?: React.CSSProperties;
+}) {
+  const { attributes, listeners, setNodeRef, isDragging } = useDraggable({ id: dragId, data: { slotId }, disabled });
+  return (
+    <div
+      ref={setNodeRef}
+      {...listeners}
+      {...attributes}
+      data-lesson={slotId}
+      className={`group relative h-full rounded-md px-1.5 py-0.5 ${disabled ? "cursor-default" : "cursor-grab"} ${isDragging ? "opacity-40" : ""} ${className}`}
+      style={style}
+    >
+      {children}
+    </div>
+  );
+}

@@ -1,0 +1,152 @@
+// Grid shape, thresholds, next free cell, slot edits and the reading of a
+// move plan.
+import { describe, expect, it } from "vitest";
+import type { MovePreview, PlannedMove } from "../../src/commands/generated";
+import {
+  countsAsSuccess,
+  displayCells,
+  gridDayCount,
+  gridRows,
+  gridSessions,
+  isCompleteResult,
+  nextFreeCell,
+  placementRateOf,
+  validBadgeText,
+} from "../../src/lib/timetable/gridLayout";
+import { readPlan } from "../../src/lib/timetable/movePlan";
+import { applyMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
+import { schoolInfo } from "../fixtures/records";
+import { baseSchool, lessonsOf } from "./school";
+
+describe("thresholds", () => {
+  const unplaced = [{ label: "L1 Toán", missingCount: 1, reason: "" }];
+  it.each([
+    [100, [], true],
+    [99.95, [], true],
+    [99.94, [], false],
+    [99.96, unplaced, false],
+  ])("a result at %f with %j unplaced is complete: %s", (rate, items, complete) => {
+    expect(isCompleteResult({ placementRate: rate, unplacedItems: items })).toBe(complete);
+  });
+  it.each([
+    [99.9, true, "Chưa kín (99.9%)"],
+    [99.92, true, "Chưa kín (99.9%)"],
+    [99.89, false, "Chưa kín (99.9%)"],
+    [99.99, true, "Phương án hợp lệ (100%)"],
+    [50, false, "Chưa kín (50.0%)"],
+  ])("rate %f: success %s, badge %s", (rate, success, badge) => {
+    expect(countsAsSuccess(rate)).toBe(success);
+    expect(validBadgeText(rate)).toBe(badge);
+  });
+  it.each([
+    [0, 0, 0],
+    [5, 10, 50],
+    [12, 10, 100],
+  ])("%i slots of %i required give the rate %f", (slots, total, rate) => {
+    expect(placementRateOf(slots, total)).toBe(rate);
+  });
+});
+
+describe("grid shape", () => {
+  it.each([
+    [0, 6],
+    [3, 5],
+    [5, 5],
+    [7, 7],
+    [9, 7],
+  ])("%i days per week show %i columns", (days, shown) => {
+    expect(gridDayCount(schoolInfo({ daysPerWeek: days }))).toBe(shown);
+  });
+  it("with no session in use shows morning and afternoon of five periods", () => {
+    const rows = gridRows(gridSessions(schoolInfo({ hasMorning: false, hasAfternoon: false })));
+    expect(rows.length).toBe(10);
+    expect(rows[5]).toEqual({ session: 1, period: 0 });
+  });
+});
+
+describe("next free cell", () => {
+  const cells = displayCells(gridRows([{ session: 0, periods: 2 }]), 3);
+  const key = (c: { day: number; period: number }) => `${c.day}/${c.period}`;
+  it.each([
+    ["the next cell of the row", { day: 0, session: 0, period: 0 }, [], [], "1/0"],
+    ["the next row after the last day", { day: 2, session: 0, period: 0 }, [], [], "0/1"],
+    ["wraps round from the last cell", { day: 2, session: 0, period: 1 }, [], [], "0/0"],
+    ["skips taken and blocked cells", { day: 0, session: 0, period: 0 }, ["1/0"], ["2/0"], "0/1"],
+    ["none when all are taken", { day: 0, session: 0, period: 0 }, ["1/0", "2/0", "0/1", "1/1", "2/1"], [], null],
+  ])("%s", (_name, current, taken, skipped, expected) => {
+    const found = nextFreeCell(
+      cells,
+      current,
+      (c) => (skipped as string[]).includes(key(c)),
+      (c) => (taken as string[]).includes(key(c)),
+    );
+    expect(found ? key(found) : null).toBe(expected);
+  });
+});
+
+describe("slot edits", () => {
+  it("a swap moves the lesson and sends the occupants to its old cell", () => {
+    const data = baseSchool();
+    const next = moveWithSwap(data.scheduleSlots, 1, { day: 0, session: 0, period: 1 }, [2]);
+    expect(next.map((s) => [s.id, s.period])).toEqual([[1, 1], [2, 0], [3, 2], [4, 1]]);
+    expect(data.scheduleSlots[0].period).toBe(0);
+  });
+  it("a forced drop takes clashing lessons off the grid, a locked one refuses it", () => {
+    const data = baseSchool();
+    const lessons = lessonsOf(data);
+    const dropped = forcedDrop(data.scheduleSlots, lessons, lessons[0], { day: 0, session: 0, period: 2 });
+    expect(dropped).toMatchObject({ ok: true, removed: 1 });
+    if (dropped.ok) expect(dropped.slots.map((s) => s.id)).toEqual([1, 2, 4]);
+    const locked = lessonsOf({ ...data, scheduleSlots: toggleLock(data.scheduleSlots, 3) });
+    expect(forcedDrop(data.scheduleSlots, locked, locked[0], { day: 0, session: 0, period: 2 })).toEqual({
+      ok: false,
+      error: "Không thể ép thả vì trùng với tiết đã cố định (M3 — Lớp Lớp 2).",
+    });
+  });
+  it("labels a move and a swap", () => {
+    const lessons = lessonsOf(baseSchool());
+    expect(moveLabel(lessons[0], { day: 1, session: 0, period: 0 }, [])).toBe("Chuyển M1 (Lớp 1): Thứ 2 S1 → Thứ 3 S1");
+    expect(moveLabel(lessons[0], { day: 0, session: 0, period: 1 }, [lessons[1]])).toBe("Đổi M1 (Thứ 2 S1) ↔ M2 (Thứ 2 S2) — Lớp 1");
+  });
+  it("applies a plan's moves to the named slots only", () => {
+    const move = { slotId: 3, toDay: 4, toSession: 0, toPeriod: 3 } as PlannedMove;
+    const next = applyMoves(baseSchool().scheduleSlots, [move]);
+    expect(next.find((s) => s.id === 3)).toMatchObject({ day: 4, period: 3 });
+    expect(next.filter((s) => s.day === 0).length).toBe(3);
+  });
+});
+
+describe("move plan reading", () => {
+  const move = (slotId: number, className: string, teacherCode = ""): PlannedMove => ({
+    slotId,
+    label: "",
+    teacherId: null,
+    teacherCode,
+    className,
+    subjectCode: "",
+    roomCode: "",
+    fromDay: 0,
+    fromSession: 0,
+    fromPeriod: 0,
+    toDay: 1,
+    toSession: 0,
+    toPeriod: 0,
+  });
+  const plan = (moves: PlannedMove[]): MovePreview => ({ feasible: true, moves, warnings: [], brokenConstraints: [], summary: "" });
+
+  it("splits the main change from secondary moves by class and completes moves from their lessons", () => {
+    const data = baseSchool();
+    const lessons = new Map(lessonsOf(data).map((l) => [l.slot.id, l]));
+    const reading = readPlan(data, plan([move(1, ""), move(2, "Lớp 1"), move(3, "Lớp 2"), move(4, "Lớp 2")]), lessons, [1]);
+    expect(reading.main.map((m) => m.slotId)).toEqual([1, 2]);
+    expect(reading.secondary).toEqual([{ className: "Lớp 2", moves: [reading.moves[2], reading.moves[3]] }]);
+    expect(reading.moves[0]).toMatchObject({ teacherId: 1, teacherCode: "GV1", className: "Lớp 1", subjectCode: "M1" });
+    expect(reading.teachers.map((t) => t.code)).toEqual(["GV1", "GV2", "GV3"]);
+    expect(reading.classes).toEqual(["Lớp 1", "Lớp 2"]);
+  });
+  it("a move without a teacher shows Chưa gán GV", () => {
+    const data = { ...baseSchool(), assignments: baseSchool().assignments.map((a) => (a.id === 1 ? { ...a, teacherId: null } : a)) };
+    const lessons = new Map(lessonsOf(data).map((l) => [l.slot.id, l]));
+    expect(readPlan(data, plan([move(1, "")]), lessons, []).moves[0].teacherCode).toBe("Chưa gán GV");
+  });
+});
