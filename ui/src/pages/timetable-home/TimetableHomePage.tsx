@@ -5,7 +5,7 @@
 // lessons, locked with Ctrl+click; every change is one undo step of the
 // store.  The whole-school solve runs in the background with a preview.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { DndContext, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { DndContext, pointerWithin, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { Lock, PanelRight, Sparkles, Wand2, X } from "lucide-react";
 import type { MovePreview, ScheduleSlot, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
@@ -579,7 +579,7 @@ export default function TimetableHomePage() {
             </div>
           )}
           <div className="min-h-0 flex-1 overflow-auto rounded-lg border border-slate-200 bg-white">
-            <DndContext sensors={sensors} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
+            <DndContext sensors={sensors} collisionDetection={pointerWithin} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
               <WeekGrid
                 gridId="home"
                 rows={rows}

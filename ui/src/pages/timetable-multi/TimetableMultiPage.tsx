@@ -1,6 +1,220 @@
-// 4 khung TKB song song: not built yet; navigation already reaches it.
-import { PlaceholderPage } from "../../components/PlaceholderPage";
+// Four small week grids side by side, each any class, teacher or room, with
+// one highlighted cell shared by all four.  A lesson dragged into any pane
+// is judged by the move checks; a cell fixed for it refuses the drop, every
+// other drop asks the move planner for its best plan.
+import { useMemo, useState } from "react";
+import { DndContext, pointerWithin, type DragEndEvent, type DragStartEvent } from "@dnd-kit/core";
+import { Lock } from "lucide-react";
+import type { MovePreview } from "../../commands/generated";
+import { client } from "../../commands/client";
+import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
+import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
+import { exceptionAt } from "../../lib/calendar";
+import { codeNameLabel } from "../../lib/labels";
+import type { LessonView } from "../../lib/lessonView";
+import { TONE_CLASSES } from "../../lib/timetable/cardText";
+import { useDragSensors } from "../../lib/timetable/dragSupport";
+import { displayCells, gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { sessionsInUse } from "../../lib/calendar";
+import { cellKey, evaluateCells, evaluateDropTarget, SESSION_INITIALS, type Cell, type ViewKind } from "../../lib/timetable/moveChecks";
+import { applyMoves } from "../../lib/timetable/slotEdits";
+import { lessonViewsOf } from "../../lib/timetable/timetableData";
+import { appStore, useAppStore } from "../../store";
+
+interface Pane {
+  kind: ViewKind;
+  entityId: number;
+}
+
+const DEFAULT_PANES: Pane[] = [
+  { kind: "class", entityId: 0 },
+  { kind: "teacher", entityId: 0 },
+  { kind: "class", entityId: 0 },
+  { kind: "room", entityId: 0 },
+];
+
+export function paneOptions(project: NonNullable<ReturnType<typeof appStore.getState>["project"]>, kind: ViewKind): { id: number; label: string }[] {
+  if (kind === "class") return project.classes.map((c) => ({ id: c.id, label: `Lớp ${c.name}` }));
+  if (kind === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${t.lastName} ${t.firstName}`.trim() }));
+  return project.rooms.map((r) => ({ id: r.id, label: codeNameLabel(r) }));
+}
+
+// An id not in the list falls back to the entity at (pane number − 1)
+// modulo the list length.
+export function paneEntity(options: { id: number }[], entityId: number, paneIndex: number): number {
+  if (options.some((o) => o.id === entityId)) return entityId;
+  return options.length === 0 ? 0 : options[paneIndex % options.length].id;
+}
 
 export default function TimetableMultiPage() {
-  return <PlaceholderPage title="4 khung TKB song song" />;
+  const project = useAppStore((s) => s.project);
+  const [panes, setPanes] = useState<Pane[]>(DEFAULT_PANES);
+  const [selected, setSelected] = useState<Cell | null>(null);
+  const [dragged, setDragged] = useState<{ lesson: LessonView; pane: number } | null>(null);
+  const [plan, setPlan] = useState<{ option: MovePreview; slotId: number } | null>(null);
+  const sensors = useDragSensors();
+  const lessons = useMemo(() => (project ? lessonViewsOf(project) : []), [project]);
+  const info = project?.schoolInfo;
+  const rows = useMemo(() => (info ? gridRows(sessionsInUse(info)) : []), [info]);
+  const dayCount = info ? gridDayCount(info) : 6;
+  const cells = useMemo(() => displayCells(rows, dayCount), [rows, dayCount]);
+  const resolved = useMemo(
+    () => (project ? panes.map((p, i) => ({ ...p, entityId: paneEntity(paneOptions(project, p.kind), p.entityId, i) })) : []),
+    [project, panes],
+  );
+  const verdicts = useMemo(
+    () => (project && dragged ? resolved.map((p) => evaluateCells(project, lessons, dragged.lesson, p.kind, p.entityId, cells)) : null),
+    [project, lessons, dragged, resolved, cells],
+  );
+  if (!project || !info) return null;
+  const total = totalRequiredPeriods(project);
+
+  async function onDragEnd(event: DragEndEvent) {
+    const from = dragged;
+    setDragged(null);
+    const over = event.over?.data.current as { gridId: string; cell: Cell } | undefined;
+    if (!from || !over) return;
+    const paneIndex = Number(over.gridId.replace("pane", ""));
+    const pane = resolved[paneIndex];
+    const lesson = from.lesson;
+    const { cell } = over;
+    if (lesson.slot.isLocked) {
+      appStore.getState().showToast("error", "Tiết đang cố định, không thể di chuyển.");
+      return;
+    }
+    const verdict = evaluateDropTarget(project!, lessons, lesson, pane.kind, pane.entityId, cell.day, cell.session, cell.period);
+    if (verdict.tone === "same") return;
+    if (verdict.fixedBlocked) {
+      appStore.getState().showToast("error", verdict.reasons.length > 0 ? verdict.reasons.join(" • ") : "Ô đích đang bị khóa hoặc có lịch cố định.");
+      return;
+    }
+    try {
+      const option = await client.suggestSwapChain([lesson.slot.id], cell.day, cell.session, cell.period);
+      if (!option.feasible) {
+        appStore.getState().showToast("error", option.warnings.length > 0 ? option.warnings.join(" ") : option.summary);
+        return;
+      }
+      setPlan({ option, slotId: lesson.slot.id });
+    } catch (error) {
+      appStore.getState().showToast("error", String(error));
+    }
+  }
+
+  async function applyPlan(option: MovePreview) {
+    const store = appStore.getState();
+    const slots = applyMoves(project!.scheduleSlots, option.moves);
+    const broken = option.brokenConstraints.length;
+    if (broken > 0) {
+      const saved = await store.runAction(() => client.applySwapWithConstraints(slots, option.brokenConstraints));
+      if (!saved) return;
+      store.pushUndoSnapshot(`Hoán đổi liên hoàn (gỡ ${broken} ràng buộc)`);
+      store.setProject(saved);
+    } else {
+      const before = store.project;
+      await store.pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, "Chỉnh sửa TKB");
+      if (appStore.getState().project === before) return;
+    }
+    setPlan(null);
+    const tail = broken > 0 ? ` (đã gỡ ${broken} ràng buộc cứng — lưu ý: Hoàn tác không tự khôi phục ràng buộc đã gỡ)` : "";
+    store.showToast(broken > 0 ? "info" : "success", `${option.summary}${tail}`);
+  }
+
+  function onDragStart(event: DragStartEvent) {
+    const slotId = event.active.data.current?.slotId as number | undefined;
+    const lesson = lessons.find((l) => l.slot.id === slotId);
+    if (!lesson) return;
+    if (lesson.slot.isLocked) {
+      appStore.getState().showToast("error", "Tiết đã cố định — không thể kéo. Dùng Ctrl+Nhấp để mở khóa trước.");
+      return;
+    }
+    setDragged({ lesson, pane: Number(String(event.active.id).split(":")[0].replace("pane", "")) });
+  }
+
+  return (
+    <div className="flex h-full min-h-0 flex-col gap-2" data-timetable-multi>
+      <h1 className="text-xl font-semibold text-slate-900">Quan sát & Soạn thảo đồng thời 4 khung TKB song song</h1>
+      <p className="text-[13px] text-slate-600">
+        Nhấp một ô bất kỳ để đồng bộ làm nổi bật thời điểm đó trên cả 4 khung. Kéo-thả trực tiếp để hoán đổi, Ctrl+Nhấp để cố định tiết.
+      </p>
+      <DndContext sensors={sensors} collisionDetection={pointerWithin} onDragStart={onDragStart} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={() => setDragged(null)}>
+        <div className="grid min-h-0 flex-1 grid-cols-2 gap-2 overflow-auto">
+          {resolved.map((pane, index) => {
+            const options = paneOptions(project, pane.kind);
+            const shown = lessons.filter((l) => (pane.kind === "class" ? l.classIds : pane.kind === "teacher" ? l.teacherIds : l.roomIds).includes(pane.entityId));
+            const at = (c: Cell) => shown.find((l) => l.slot.day === c.day && l.slot.session === c.session && l.slot.period === c.period);
+            return (
+              <section key={index} className="rounded-lg border border-slate-200 bg-white p-2" data-pane={index}>
+                <div className="mb-1 flex items-center gap-2 text-[13px]">
+                  <span className="font-semibold">Khung {index + 1}</span>
+                  <select
+                    className="h-7 rounded-md border border-slate-300 px-1"
+                    value={pane.kind}
+                    onChange={(e) => setPanes(panes.map((p, i) => (i === index ? { kind: e.target.value as ViewKind, entityId: 0 } : p)))}
+                  >
+                    <option value="class">Lớp học</option>
+                    <option value="teacher">Giáo viên</option>
+                    <option value="room">Phòng học</option>
+                  </select>
+                  <select
+                    className="h-7 min-w-0 flex-1 rounded-md border border-slate-300 px-1"
+                    value={pane.entityId}
+                    onChange={(e) => setPanes(panes.map((p, i) => (i === index ? { ...p, entityId: Number(e.target.value) } : p)))}
+                  >
+                    {options.map((o) => (
+                      <option key={o.id} value={o.id}>
+                        {o.label}
+                      </option>
+                    ))}
+                  </select>
+                </div>
+                <WeekGrid
+                  gridId={`pane${index}`}
+                  compact
+                  rows={rows}
+                  dayCount={dayCount}
+                  rowLabel={(r) => `${SESSION_INITIALS[r.session]}${r.period + 1}`}
+                  cellClass={(c) => {
+                    const verdict = verdicts?.[index].get(cellKey(c.day, c.session, c.period));
+                    if (verdict) return TONE_CLASSES[verdict.tone];
+                    return selected && selected.day === c.day && selected.session === c.session && selected.period === c.period ? "bg-sky-100" : "";
+                  }}
+                  cellTitle={(c) => {
+                    const l = at(c);
+                    return l ? `${l.subjectCode} — ${l.subjectName} | ${l.teacherFull}${l.roomCode ? ` | Phòng ${l.roomCode}` : ""}` : "";
+                  }}
+                  renderCell={(c) => {
+                    const exception = pane.kind === "room" ? undefined : exceptionAt(project, pane.kind, pane.entityId, c.day, c.session, c.period);
+                    if (exception) return <span className="text-slate-500">{exception.name}</span>;
+                    const l = at(c);
+                    if (!l) return null;
+                    const second = pane.kind === "class" ? l.teacherCode : l.subjectCode;
+                    return (
+                      <DragCard dragId={`pane${index}:${l.slot.id}`} slotId={l.slot.id} disabled={l.slot.isLocked} style={{ background: l.slot.colorTag || `${l.subjectColor}26` }}>
+                        <div className="flex items-center gap-1 font-semibold">
+                          <span className="truncate">{pane.kind === "class" ? l.subjectCode : l.classNames}</span>
+                          {l.slot.isLocked && <Lock className="h-3 w-3 text-sky-700" aria-hidden="true" />}
+                        </div>
+                        <div className="truncate text-slate-600">{l.roomCode ? `${second} • ${l.roomCode}` : second}</div>
+                      </DragCard>
+                    );
+                  }}
+                  onCellClick={(c, event) => {
+                    setSelected(c);
+                    const l = at(c);
+                    if (l && (event.ctrlKey || event.metaKey)) {
+                      const slots = project.scheduleSlots.map((s) => (s.id === l.slot.id ? { ...s, isLocked: !s.isLocked } : s));
+                      void appStore.getState().pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, "Chỉnh sửa TKB");
+                    }
+                  }}
+                />
+              </section>
+            );
+          })}
+        </div>
+      </DndContext>
+      {plan && (
+        <MovePlanPanel project={project} lessons={lessons} options={[plan.option]} primarySlotIds={[plan.slotId]} onApply={applyPlan} onClose={() => setPlan(null)} />
+      )}
+    </div>
+  );
 }
