@@ -14,6 +14,7 @@ import {
   validBadgeText,
 } from "../../src/lib/timetable/gridLayout";
 import { readPlan } from "../../src/lib/timetable/movePlan";
+import { approvalMessages } from "../../src/lib/timetable/solveRun";
 import { applyMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
 import { schoolInfo } from "../fixtures/records";
 import { baseSchool, lessonsOf } from "./school";
@@ -148,5 +149,29 @@ describe("move plan reading", () => {
     const data = { ...baseSchool(), assignments: baseSchool().assignments.map((a) => (a.id === 1 ? { ...a, teacherId: null } : a)) };
     const lessons = new Map(lessonsOf(data).map((l) => [l.slot.id, l]));
     expect(readPlan(data, plan([move(1, "")]), lessons, []).moves[0].teacherCode).toBe("Chưa gán GV");
+  });
+});
+
+describe("approval messages", () => {
+  const result = (rate: number, unplaced: number) => ({
+    slots: [],
+    totalLessons: 1000,
+    placedLessons: Math.round(rate * 10),
+    placementRate: rate,
+    qualityScore: 80,
+    elapsedMs: 1234,
+    unplacedItems: Array.from({ length: unplaced }, () => ({ label: "L1 Toán", missingCount: 1, reason: "" })),
+    qualityBreakdown: {} as never,
+  });
+  it.each([
+    [100, 0, "success", "Đã lưu TKB hợp lệ 100%"],
+    [99.92, 1, "success", "Đã lưu TKB (chưa kín 100%)"],
+    [99.96, 1, "success", "Đã lưu TKB (chưa kín 100%)"],
+    [99.94, 0, "success", "Đã lưu TKB (chưa kín 100%)"],
+    [80, 3, "info", "Đã lưu TKB (chưa kín 100%)"],
+  ])("a result at %f with %i unplaced: notice %s, banner %s", (rate, unplaced, notice, title) => {
+    const shown = approvalMessages(result(rate, unplaced));
+    expect([shown.noticeType, shown.banner.title]).toEqual([notice, title]);
+    expect(shown.banner.detail.endsWith(unplaced > 0 ? "xem gợi ý nới lỏng tối thiểu bên dưới." : "giây.")).toBe(true);
   });
 });

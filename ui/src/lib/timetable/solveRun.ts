@@ -80,29 +80,39 @@ export interface ApprovalBanner {
   detail: string;
 }
 
-// Saves an approved whole-school result as one undo step.  The banner says
-// "hợp lệ 100%" only for a result that really is complete: a result short
-// of the completeness threshold, or with items left unplaced, reads as not
-// yet complete whatever its rounded rate.
-export async function approveSolveResult(result: SolveResult): Promise<ApprovalBanner | null> {
-  const store = appStore.getState();
-  const before = store.project?.scheduleSlots;
-  await store.pushUndoAndSaveSlots(result.slots, result.placementRate, result.qualityScore, "Xếp TKB tự động");
-  if (appStore.getState().project?.scheduleSlots === before) return null; // the save failed
-  store.setLastSolveResult(result);
+// What approving a whole-school result says.  The banner says "hợp lệ
+// 100%" only for a result that really is complete: a result short of the
+// completeness threshold, or with items left unplaced, reads as not yet
+// complete whatever its rounded rate.
+export function approvalMessages(result: SolveResult): { noticeType: "success" | "info"; text: string; banner: ApprovalBanner } {
   const rate = result.placementRate.toFixed(1);
   const text =
     `Đã áp dụng ${result.placedLessons}/${result.totalLessons} tiết (${rate}%), ` +
     `chất lượng ${result.qualityScore.toFixed(1)}/100 trong ${(result.elapsedMs / 1000).toFixed(2)} giây.`;
-  const success = countsAsSuccess(result.placementRate);
-  store.showToast(success ? "success" : "info", text);
   const complete = isCompleteResult(result);
   const tail = result.unplacedItems.length > 0 ? ` Còn ${result.unplacedItems.length} mục chưa xếp đủ — xem gợi ý nới lỏng tối thiểu bên dưới.` : "";
   return {
-    kind: complete ? "success" : "warn",
-    title: complete ? "Đã lưu TKB hợp lệ 100%" : "Đã lưu TKB (chưa kín 100%)",
-    detail: text + tail,
+    noticeType: countsAsSuccess(result.placementRate) ? "success" : "info",
+    text,
+    banner: {
+      kind: complete ? "success" : "warn",
+      title: complete ? "Đã lưu TKB hợp lệ 100%" : "Đã lưu TKB (chưa kín 100%)",
+      detail: text + tail,
+    },
   };
+}
+
+// Saves an approved whole-school result as one undo step; null when the
+// save failed.
+export async function approveSolveResult(result: SolveResult): Promise<ApprovalBanner | null> {
+  const store = appStore.getState();
+  const before = store.project?.scheduleSlots;
+  await store.pushUndoAndSaveSlots(result.slots, result.placementRate, result.qualityScore, "Xếp TKB tự động");
+  if (appStore.getState().project?.scheduleSlots === before) return null;
+  store.setLastSolveResult(result);
+  const shown = approvalMessages(result);
+  store.showToast(shown.noticeType, shown.text);
+  return shown.banner;
 }
 
 // The rate saved with a quick solve of one class.

@@ -7,6 +7,7 @@ import { Play, ScanSearch, ShieldCheck, Square } from "lucide-react";
 import type { DiagnosticIssue, PcgdReport, RelaxationSuggestion, SoftWeights, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
+import { ConfirmDialog } from "../../components/ConfirmDialog";
 import { Panel } from "../../components/PageTitle";
 import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
 import { totalRequiredPeriods, validBadgeText } from "../../lib/timetable/gridLayout";
@@ -35,6 +36,16 @@ const WEIGHT_ROWS: [keyof SoftWeights, string, string][] = [
 
 const one = (n: number) => n.toFixed(1);
 
+// Filter chips of the issue list; other categories show only under "all".
+export const ISSUE_FILTERS: [string, string, string | null][] = [
+  ["all", "Tất cả", null],
+  ["double", "Lớp chưa có tiết xếp liền", "Thiếu tiết đôi"],
+  ["unplaced", "GV chưa xếp xong", "Chưa xếp đủ tiết"],
+  ["gap2", "GV có buổi ≥ 2 tiết trống", "Buổi có ≥ 2 tiết trống"],
+  ["gaps", "GV nhiều buổi trống tiết", "Nhiều buổi trống tiết"],
+  ["edges", "GV nhiều tiết đầu & cuối buổi", "Nhiều tiết đầu & cuối buổi"],
+];
+
 export default function SolverPanelPage() {
   const project = useAppStore((s) => s.project);
   const lastResult = useAppStore((s) => s.lastSolveResult);
@@ -52,6 +63,8 @@ export default function SolverPanelPage() {
   const [report, setReport] = useState<PcgdReport | null>(null);
   const [issues, setIssues] = useState<DiagnosticIssue[] | null>(null);
   const [relaxations, setRelaxations] = useState<RelaxationSuggestion[]>([]);
+  const [issueFilter, setIssueFilter] = useState("all");
+  const [fixing, setFixing] = useState<DiagnosticIssue | null>(null);
 
   if (!project) return null;
   const slots = project.scheduleSlots.length;
@@ -117,6 +130,19 @@ export default function SolverPanelPage() {
     const errors = found.issues.filter((i) => i.severity === "error").length;
     if (errors === 0) appStore.getState().showToast("success", "Kiểm tra tiền khả thi: Không có lỗi cứng nghiêm trọng, sẵn sàng xếp TKB.");
     else appStore.getState().showToast("error", `Phát hiện ${errors} lỗi tiền khả thi cần xử lý trước khi xếp.`);
+  }
+
+  const filterCategory = ISSUE_FILTERS.find(([key]) => key === issueFilter)?.[2] ?? null;
+  const shownIssues = issues === null ? null : filterCategory === null ? issues : issues.filter((i) => i.category === filterCategory);
+
+  async function applyFix(issue: DiagnosticIssue) {
+    setFixing(null);
+    const fix = issue.fixAction;
+    if (!fix) return;
+    const saved = await appStore.getState().runAction(() => client.applyRelaxation(fix.actionType, fix.payloadJson), `Đã áp dụng: ${fix.label}`);
+    if (!saved) return;
+    appStore.getState().setProject(saved);
+    await refreshDiagnosis();
   }
 
   const p = solve.progress;
@@ -289,13 +315,27 @@ export default function SolverPanelPage() {
 
       <Panel title="Bước 3: Chẩn đoán & Tinh chỉnh TKB tự động" aside={<Button size="sm" icon={ScanSearch} onClick={() => void refreshDiagnosis()}>Quét & Phân tích ngay</Button>}>
         {issues === null && <p className="text-[13px] text-slate-600">Bấm Quét & Phân tích ngay để chẩn đoán TKB hiện tại.</p>}
-        {issues !== null && issues.length === 0 && <p className="text-[13px] text-slate-600">Không phát hiện vấn đề nào trong nhóm lọc này.</p>}
-        {issues?.map((issue) => (
+        {issues !== null && (
+          <div className="mb-2 flex flex-wrap gap-1">
+            {ISSUE_FILTERS.map(([key, label, category]) => (
+              <Button key={key} size="sm" variant={issueFilter === key ? "primary" : "secondary"} onClick={() => setIssueFilter(key)}>
+                {label} ({category === null ? issues.length : issues.filter((i) => i.category === category).length})
+              </Button>
+            ))}
+          </div>
+        )}
+        {shownIssues !== null && shownIssues.length === 0 && <p className="text-[13px] text-slate-600">Không phát hiện vấn đề nào trong nhóm lọc này.</p>}
+        {shownIssues?.map((issue) => (
           <div key={issue.id} className={`border-t border-slate-200 py-1.5 text-[13px] first:border-t-0 ${issue.severity === "error" ? "text-red-700" : "text-amber-700"}`}>
             <p className="font-medium">
               [{issue.category}] {issue.title}
             </p>
             <p>{issue.detail}</p>
+            {issue.fixAction && (
+              <Button size="sm" className="mt-1" onClick={() => setFixing(issue)}>
+                {issue.fixAction.label}
+              </Button>
+            )}
           </div>
         ))}
         {relaxations.length > 0 && (
@@ -329,6 +369,17 @@ export default function SolverPanelPage() {
         )}
       </Panel>
 
+      {fixing?.fixAction && (
+        <ConfirmDialog
+          open
+          title="Xác nhận nới lỏng ràng buộc"
+          message={`Áp dụng thao tác "${fixing.fixAction.label}" cho vấn đề "${fixing.title}"? Thao tác sẽ điều chỉnh trường ràng buộc cụ thể trong dự án.`}
+          confirmLabel="Áp dụng"
+          danger={false}
+          onConfirm={() => void applyFix(fixing)}
+          onCancel={() => setFixing(null)}
+        />
+      )}
       <SolveProgressDialog open={solve.running} progress={solve.progress} onCancel={() => void solve.cancel()} />
       {preview && (
         <SolveResultPreview

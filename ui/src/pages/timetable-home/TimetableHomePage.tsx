@@ -369,6 +369,32 @@ export default function TimetableHomePage() {
     });
   }
 
+  async function optimise() {
+    const store = appStore.getState();
+    if (project!.scheduleSlots.length === 0) {
+      store.showToast("info", "Chưa có tiết nào trên lưới TKB để tối ưu. Hãy bấm Xếp tự động trước.");
+      return;
+    }
+    const result = await store.runAction(() =>
+      client.autoOptimize({ phaseBalanceSessions: true, phaseCompactDays: true, phaseReduceGaps: true, phaseClassQuality: true, timeLimitSecs: 8 }),
+    );
+    if (!result) return;
+    const fresh = await store.runAction(() => client.getProjectData());
+    if (!fresh) return;
+    // The optimisation saved already: the undo entry holds the slots of before.
+    store.pushUndoSnapshot("Tối ưu TKB");
+    store.setLastSolveResult(result);
+    store.setProject(fresh);
+    const q = result.qualityBreakdown;
+    store.showToast("success", `Tối ưu xong: ${result.qualityScore.toFixed(1)}/100, còn ${q.teacherGaps} tiết trống.`);
+    setBanner({
+      kind: "success",
+      title: "Hoàn tất tối ưu hóa TKB",
+      detail: `Điểm chất lượng: ${result.qualityScore.toFixed(1)}/100 • Tiết trống GV: ${q.teacherGaps} • Buổi lẻ 1 tiết: ${q.singlePeriodSessions} • ${(result.elapsedMs / 1000).toFixed(2)}s.`,
+      undo: false,
+    });
+  }
+
   // ----- drawing ---------------------------------------------------------
 
   const statusVerdict = detailKey ? verdicts?.get(detailKey) : undefined;
@@ -471,6 +497,9 @@ export default function TimetableHomePage() {
           )}
           <Button variant="primary" icon={Sparkles} data-home-solve onClick={() => void solveSchool()} disabled={solve.running}>
             Xếp tự động
+          </Button>
+          <Button onClick={() => void optimise()} disabled={solve.running}>
+            Tối ưu
           </Button>
           <Button icon={PanelRight} onClick={() => setSideOpen(!sideOpen)}>
             {sideOpen ? "Ẩn bảng phụ" : "Hiện bảng phụ"}
