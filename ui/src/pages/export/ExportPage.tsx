@@ -1,6 +1,7 @@
 // Xuất & In TKB: one page in four sections chosen from the sidebar (print,
 // files, web, notify).  The display options are shared by the sections and
-// live in page state only; nothing shows without an open project.
+// live in page state only; nothing shows without an open project.  The
+// print section is a short placeholder until its pages exist.
 import { useState } from "react";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { DEFAULT_CELL_OPTIONS, type CellDisplayOptions } from "../../export/cellLabel";
@@ -8,6 +9,7 @@ import { useAppStore } from "../../store";
 import { ExportFolderBar } from "./ExportFolderBar";
 import { sectionOfPage } from "./exportChoices";
 import { FilesSection } from "./FilesSection";
+import { NotifySection } from "./NotifySection";
 import { WebSection } from "./WebSection";
 
 export default function ExportPage() {
@@ -52,9 +54,7 @@ export default function ExportPage() {
           description="Gửi thời khóa biểu cá nhân trực tiếp tới từng giáo viên, giáo viên chủ nhiệm hoặc tổ trưởng chuyên môn."
         />
         <ExportFolderBar />
-        <Panel>
-          <p className="text-sm text-slate-600">Chức năng gửi thông báo đang được hoàn thiện.</p>
-        </Panel>
+        <NotifySection project={project} />
       </div>
     );
   }
