@@ -3,7 +3,7 @@
 // adds many at once from typed codes, a matrix of classes by subjects and
 // the assignment check.
 import { useMemo, useState } from "react";
-import { ClipboardCheck, Trash } from "lucide-react";
+import { ClipboardCheck, FileSpreadsheet, Trash } from "lucide-react";
 import { client } from "../../commands/client";
 import type { PcgdReport } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
@@ -11,6 +11,8 @@ import { ConfirmDialog } from "../../components/ConfirmDialog";
 import { TextInput } from "../../components/Field";
 import { CHECKBOX, headTickState, TABLE, TD, TH, THEAD, toggleAll, toggleOne, TR, TR_SELECTED } from "../../components/DataTable";
 import { PageTitle } from "../../components/PageTitle";
+import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "../../export/excel/teacherSummaryWorkbook";
+import { workbookBytes } from "../../export/excel/timetableWorkbook";
 import { useProjectCommand, type PendingConfirm } from "../../components/useProjectCommand";
 import { useAppStore } from "../../store";
 import { AssignmentMatrix } from "./AssignmentMatrix";
@@ -70,6 +72,15 @@ export default function AssignmentsPage() {
     if (result) setReport(result);
   };
 
+  // The teacher summary is built here and saved where the planner picks.
+  const exportSummary = async () => {
+    const path = await runAction(async () => {
+      const bytes = await workbookBytes(buildTeacherSummaryWorkbook(project));
+      return client.saveExportFile(bytes, TEACHER_SUMMARY_FILE, "Tệp Excel", ["xlsx"], { mode: "dialog" });
+    });
+    if (path) showToast("success", `Đã xuất bảng PCGD tổng hợp theo giáo viên: ${path}`);
+  };
+
   const askDeleteOne = (id: number) =>
     setConfirm({
       title: "Xóa mục phân công giảng dạy",
@@ -117,6 +128,9 @@ export default function AssignmentsPage() {
                 Xóa tất cả PCGD
               </Button>
             )}
+            <Button icon={FileSpreadsheet} onClick={() => void exportSummary()}>
+              Xuất mẫu tổng hợp GV
+            </Button>
             <Button variant="primary" icon={ClipboardCheck} data-run-check onClick={() => void check()}>
               Kiểm tra & Thống kê PCGD
             </Button>
