@@ -77,7 +77,7 @@ void updater_check(Shell& shell, int64_t id, const JsonValue& args) {
   }
   auto found = std::make_shared<std::optional<UpdateManifest>>();
   std::string endpoint =
-      shell.automation ? std::string(kAutomationUpdateEndpoint) : app_config().updater.endpoint;
+      shell.automation ? std::string(kAutomationUpdateEndpoint) : std::string(app_config().updater.endpoint);
   run_updater_work(
       shell, id,
       [found, options, endpoint]() -> CommandReply {
