@@ -13,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kestrova/solver/record_kinds.hpp"
+
 namespace kestrova {
 namespace {
 
@@ -172,10 +174,10 @@ CellSet session_cells(const SolverModel& model, uint8_t session) {
 
 // Narrows a set by a session value; values other than the three sessions
 // ("any" among them) restrict nothing.
-void restrict_to_session(const Build& build, std::string_view value, CellSet& allowed) {
-  if (value == "morning") allowed &= build.morning;
-  if (value == "afternoon") allowed &= build.afternoon;
-  if (value == "evening") allowed &= build.evening;
+void restrict_to_session(const Build& build, SessionChoice choice, CellSet& allowed) {
+  if (choice == SessionChoice::Morning) allowed &= build.morning;
+  if (choice == SessionChoice::Afternoon) allowed &= build.afternoon;
+  if (choice == SessionChoice::Evening) allowed &= build.evening;
 }
 
 void make_resource_sets(Build& build) {
@@ -188,11 +190,11 @@ void make_resource_sets(Build& build) {
 
   for (const SchoolClass& school_class : project.classes) {
     CellSet allowed = build.all;
-    const std::string& mode = school_class.session_mode;
-    if (mode == "morning") allowed &= build.morning;
-    if (mode == "afternoon") allowed &= build.afternoon;
-    if (mode == "evening") allowed &= build.evening;
-    if (mode == "both") allowed &= build.morning | build.afternoon;
+    const SessionMode mode = read_session_mode(school_class.session_mode);
+    if (mode == SessionMode::Morning) allowed &= build.morning;
+    if (mode == SessionMode::Afternoon) allowed &= build.afternoon;
+    if (mode == SessionMode::Evening) allowed &= build.evening;
+    if (mode == SessionMode::Both) allowed &= build.morning | build.afternoon;
     // A grade with shorter sessions than the school loses the later periods.
     if (const GradeInfo* grade = find_grade(project, school_class.grade)) {
       const std::optional<uint8_t> own[3] = {grade->morning_periods, grade->afternoon_periods,
@@ -215,18 +217,18 @@ void apply_blocked_slots(Build& build) {
   for (const BlockedSlot& blocked : project.blocked_slots) {
     std::optional<uint32_t> cell = model.cell_index(blocked.day, blocked.session, blocked.period);
     if (!cell) continue;
-    const std::string& type = blocked.target_type;
-    if (type == "teacher") {
+    const TargetKind type = read_target_kind(blocked.target_type);
+    if (type == TargetKind::Teacher) {
       if (auto teacher = model.teacher_by_id.find(blocked.target_id))
         build.teacher_allowed[*teacher].erase(*cell);
-    } else if (type == "class") {
+    } else if (type == TargetKind::Class) {
       if (auto found = model.class_by_id.find(blocked.target_id)) build.class_allowed[*found].erase(*cell);
-    } else if (type == "room") {
+    } else if (type == TargetKind::Room) {
       if (auto room = model.room_by_id.find(blocked.target_id)) model.room_allowed[*room].erase(*cell);
-    } else if (type == "subject") {
+    } else if (type == TargetKind::Subject) {
       if (auto subject = model.subject_by_id.find(blocked.target_id))
         build.subject_allowed[*subject].erase(*cell);
-    } else if (type == "subject_group") {
+    } else if (type == TargetKind::SubjectGroup) {
       for (std::size_t subject = 0; subject < model.subject_count; ++subject) {
         if (model.subject_group_of[subject] == blocked.target_id) build.subject_allowed[subject].erase(*cell);
       }
@@ -240,22 +242,22 @@ void apply_exceptions(Build& build) {
   for (const ExceptionItem& exception : project.exceptions) {
     std::optional<uint32_t> cell = model.cell_index(exception.day, exception.session, exception.period);
     if (!cell) continue;
-    const std::string& type = exception.target_type;
-    if (type == "school") {
+    const TargetKind type = read_target_kind(exception.target_type);
+    if (type == TargetKind::School) {
       for (CellSet& allowed : build.class_allowed) allowed.erase(*cell);
       continue;
     }
     if (!exception.target_id) continue;
     const int64_t target = *exception.target_id;
-    if (type == "class") {
+    if (type == TargetKind::Class) {
       if (auto found = model.class_by_id.find(target)) build.class_allowed[*found].erase(*cell);
-    } else if (type == "class_group") {
+    } else if (type == TargetKind::ClassGroup) {
       for (std::size_t index = 0; index < model.class_count; ++index) {
         if (model.class_group_of[index] == target) build.class_allowed[index].erase(*cell);
       }
-    } else if (type == "teacher") {
+    } else if (type == TargetKind::Teacher) {
       if (auto teacher = model.teacher_by_id.find(target)) build.teacher_allowed[*teacher].erase(*cell);
-    } else if (type == "teacher_group") {
+    } else if (type == TargetKind::TeacherGroup) {
       for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
         if (model.teacher_group_of[teacher] == target) build.teacher_allowed[teacher].erase(*cell);
       }
@@ -357,7 +359,7 @@ void restrict_by_subject_groups(const Build& build, const Subject& subject, cons
     if (row.subject_group_id != *subject.group_id) continue;
     if (row.class_id && *row.class_id != school_class.id) continue;
     if (row.class_group_id && row.class_group_id != school_class.group_id) continue;
-    restrict_to_session(build, row.session_only, allowed);
+    restrict_to_session(build, read_session_choice(row.session_only), allowed);
   }
 }
 
@@ -510,8 +512,9 @@ void make_assignment_units(Build& build, const Assignment& assignment) {
 
   CellSet allowed = build.subject_allowed[*subject_index] & build.class_allowed[*class_index];
   if (teacher_index) allowed &= build.teacher_allowed[*teacher_index];
-  const std::string& deciding =
-      assignment.session_pref == "any" && chosen ? chosen->session_only : assignment.session_pref;
+  const SessionChoice preference = read_session_choice(assignment.session_pref);
+  const SessionChoice deciding =
+      preference == SessionChoice::Any && chosen ? read_session_choice(chosen->session_only) : preference;
   restrict_to_session(build, deciding, allowed);
   restrict_by_subject_groups(build, subject, school_class, allowed);
 
@@ -539,12 +542,12 @@ void make_assignment_units(Build& build, const Assignment& assignment) {
   if (std::optional<uint8_t> m = explicit_max_per_session(constraint, subject, school_class.grade)) {
     base.max_periods_per_session = *m;
   } else {
-    const std::string& mode = school_class.session_mode;
+    const SessionMode mode = read_session_mode(school_class.session_mode);
     const SchoolInfo& school = project.school_info;
     std::size_t sessions_per_week = model.days_per_week;
-    if (mode == "all")
+    if (mode == SessionMode::All)
       sessions_per_week = std::size_t{model.days_per_week} * model.session_kinds;
-    else if (mode == "both" && school.has_morning && school.has_afternoon)
+    else if (mode == SessionMode::Both && school.has_morning && school.has_afternoon)
       sessions_per_week = std::size_t{model.days_per_week} * 2;
     if (sessions_per_week < assignment.periods_per_week)
       base.max_periods_per_session = 2;
@@ -641,11 +644,12 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
             base.avoid_double_days.end())
           base.avoid_double_days.push_back(day);
       }
-      if (combined.session_pref == "any") restrict_to_session(build, chosen->session_only, allowed);
+      if (read_session_choice(combined.session_pref) == SessionChoice::Any)
+        restrict_to_session(build, read_session_choice(chosen->session_only), allowed);
     }
     restrict_by_subject_groups(build, *subject, school_class, allowed);
   }
-  restrict_to_session(build, combined.session_pref, allowed);
+  restrict_to_session(build, read_session_choice(combined.session_pref), allowed);
   base.max_periods_per_session = m ? *m : 2;
 
   if (!combined.fixed_slots.empty()) {
@@ -773,23 +777,23 @@ void make_rule_tables(Build& build) {
 
   for (const ConcurrentLimit& limit : model.concurrent_limits) {
     ConcurrentRule rule;
-    const std::string& type = limit.target_type;
+    const TargetKind type = read_target_kind(limit.target_type);
     rule.any_target = !limit.target_id;
     rule.group_id = limit.target_id.value_or(0);
-    if (type == "subject") {
+    if (type == TargetKind::Subject) {
       rule.target = ConcurrentRule::Target::Subject;
       if (auto subject = model.subject_by_id.find(limit.target_id))
         rule.subject = static_cast<uint32_t>(*subject);
-    } else if (type == "subject_group") {
+    } else if (type == TargetKind::SubjectGroup) {
       rule.target = ConcurrentRule::Target::SubjectGroup;
-    } else if (type == "class_group") {
+    } else if (type == TargetKind::ClassGroup) {
       rule.target = ConcurrentRule::Target::ClassGroup;
-    } else if (type == "teacher_group") {
+    } else if (type == TargetKind::TeacherGroup) {
       rule.target = ConcurrentRule::Target::TeacherGroup;
-    } else if (type == "room_group") {
+    } else if (type == TargetKind::RoomGroup) {
       rule.target = ConcurrentRule::Target::RoomGroup;
     }
-    rule.per_cell = limit.scope == "timeslot";
+    rule.per_cell = read_limit_scope(limit.scope) == LimitScope::Timeslot;
     rule.day = limit.day;
     rule.session = limit.session;
     rule.period = limit.period;
