@@ -190,15 +190,7 @@ std::vector<uint32_t> collect_hot_lessons(const SolverModel& model, const Placem
       if (row && row->no_morning_last_and_afternoon_first && morning_and_afternoon && kinds >= 2) {
         const Entry* last_morning = nullptr;
         for (const Entry& entry : sessions[0]) {
-          const LessonUnit& lesson = model.lessons[entry.unit];
-          bool last = false;
-          if (lesson.classes.empty()) {
-            last = entry.period + 1 == model.session_periods[0];
-          } else {
-            for (uint32_t class_index : lesson.classes)
-              last = last || entry.period + 1 == session_period_count(model, class_index, 0);
-          }
-          if (last) {
+          if (is_last_period_of_session(model, model.lessons[entry.unit], 0, entry.period)) {
             last_morning = &entry;
             break;
           }

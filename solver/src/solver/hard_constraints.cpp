@@ -611,19 +611,6 @@ unsigned count_units_under_limit(const PlacementState& state, const SolverModel&
 
 }  // namespace
 
-bool is_last_period_of_session(const SolverModel& model, const LessonUnit& unit, std::size_t session,
-                               std::size_t period) {
-  if (unit.classes.empty()) {
-    uint8_t length = session < 3 ? model.session_periods[session] : 0;
-    return length != 0 && length == period + 1;
-  }
-  for (uint32_t class_index : unit.classes) {
-    uint8_t length = session_period_count(model, class_index, session);
-    if (length != 0 && length == period + 1) return true;
-  }
-  return false;
-}
-
 bool clock_clash(const SolverModel& model, const LessonUnit& unit, const CoveredCells& covered,
                  const LessonUnit& other, uint32_t other_cell) {
   for (uint8_t i = 0; i < covered.count; ++i) {

@@ -39,12 +39,6 @@ struct PlacementVerdict {
 PlacementVerdict can_place_lesson(const PlacementState& state, const SolverModel& model, std::size_t unit,
                                   std::size_t start);
 
-// True when, for some class of the unit, the period is the last one of that
-// class's session (a length of 0 never matches); without classes the
-// school's length decides.
-bool is_last_period_of_session(const SolverModel& model, const LessonUnit& unit, std::size_t session,
-                               std::size_t period);
-
 // True when another unit uses the room on the day of the covered cells at
 // clock times that overlap the tested unit's.
 bool room_clock_overlap(const PlacementState& state, const SolverModel& model, std::size_t unit,

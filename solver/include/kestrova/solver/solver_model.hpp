@@ -213,6 +213,23 @@ inline uint8_t session_period_count(const SolverModel& model, std::size_t class_
   return model.session_periods[session];
 }
 
+// True when, for some class of the unit, the period is the last one of that
+// class's session (a length of 0 never matches); without classes the
+// school's length decides.  The one statement of "the last period" that the
+// hard test, the scorer, the slot cost and the annealing's hot list share.
+inline bool is_last_period_of_session(const SolverModel& model, const LessonUnit& unit, std::size_t session,
+                                      std::size_t period) {
+  if (unit.classes.empty()) {
+    const uint8_t length = session < 3 ? model.session_periods[session] : 0;
+    return length != 0 && length == period + 1;
+  }
+  for (uint32_t class_index : unit.classes) {
+    const uint8_t length = session_period_count(model, class_index, session);
+    if (length != 0 && length == period + 1) return true;
+  }
+  return false;
+}
+
 // True when the two clock windows overlap strictly.
 inline bool windows_overlap(const std::optional<PeriodMinutes>& a, const std::optional<PeriodMinutes>& b) {
   return a && b && a->start < b->end && b->start < a->end;
