@@ -89,11 +89,15 @@ TEST(FullSolve, CancelBeforeTheFirstRoundReturnsTheStartWithTheEarlyStopText) {
   EXPECT_FALSE(result.slots[0].is_locked) << "the hold of the run is released";
 }
 
+// A small school and a long limit, so that no deadline cuts a phase short
+// even in a slow sanitizer build: then the seed alone decides.
 TEST(FullSolve, OneSeedGivesOneTimetable) {
-  ProjectData project = generated_school(6);
+  ProjectData project = generated_school(3);
   for (uint64_t threads : {1, 3}) {
-    SolveResult first = auto_solve(project, quick_config(77, threads));
-    SolveResult second = auto_solve(project, quick_config(77, threads));
+    SolveConfig config = quick_config(77, threads);
+    config.time_limit_secs = 60;
+    SolveResult first = auto_solve(project, config);
+    SolveResult second = auto_solve(project, config);
     EXPECT_EQ(first.slots, second.slots) << threads << " workers";
     EXPECT_EQ(first.quality_score, second.quality_score);
   }
