@@ -221,6 +221,8 @@ const tests = [
   [
     "the files section of the export page saves an Excel workbook of the primary sample",
     async (session) => {
+      // No program should start on the saved workbook under the test display.
+      await session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
       await session.click('[data-nav-group="export"]');
       await session.click('[data-tab="export_files"]');
       await waitFor(session, `return document.querySelector('[data-export-section="files"]') !== null;`, "the files section");
