@@ -6,6 +6,7 @@ import type { GdptStudent, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
 import type { CellDisplayOptions } from "./cellLabel";
 import { buildFspWorkbooks, buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
+import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "./excel/teacherSummaryWorkbook";
 import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
 import { buildTimetableWebsite, type WebsiteOptions } from "./website/timetableWebsite";
@@ -101,4 +102,9 @@ export async function exportTimetableWebsite(
 ): Promise<string | null> {
   const bytes = encoder.encode(await buildTimetableWebsite(project, options));
   return commands.saveExportFile(bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { mode: "direct" });
+}
+
+export async function exportTeacherSummaryWorkbook(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
+  const bytes = await workbookBytes(buildTeacherSummaryWorkbook(project));
+  return commands.saveExportFile(bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
 }

@@ -10,7 +10,13 @@ import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspWorkbook";
-import { exportFetFile, exportFspWorkbooks, exportTimetableDocument, exportTimetableWorkbook } from "../../export/saveExports";
+import {
+  exportFetFile,
+  exportFspWorkbooks,
+  exportTeacherSummaryWorkbook,
+  exportTimetableDocument,
+  exportTimetableWorkbook,
+} from "../../export/saveExports";
 import type { DocumentTarget } from "../../export/word/timetableDocument";
 import { useAppStore } from "../../store";
 import {
@@ -220,6 +226,24 @@ function WordCard({ project, options }: { project: ProjectData; options: CellDis
   );
 }
 
+function SummaryCard({ project }: { project: ProjectData }) {
+  const runAction = useAppStore((s) => s.runAction);
+  const showToast = useAppStore((s) => s.showToast);
+  const exportSummary = async () => {
+    const path = await runAction(() => exportTeacherSummaryWorkbook(project));
+    if (path) showToast("success", `Đã xuất Bảng PCGD tổng hợp GV: ${path}`);
+  };
+  return (
+    <Panel title="Xuất Bảng Phân công giảng dạy (Mẫu tổng hợp GV)">
+      <div className="flex justify-end">
+        <Button icon={FileSpreadsheet} onClick={() => void exportSummary()}>
+          Tải xuống Bảng PCGD tổng hợp GV (.xlsx)
+        </Button>
+      </div>
+    </Panel>
+  );
+}
+
 function FetCard({ project }: { project: ProjectData }) {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
@@ -244,6 +268,7 @@ export function FilesSection({ project, options, onOptions }: { project: Project
       <DisplaySwitches options={options} onChange={onOptions} />
       <ExcelCard project={project} options={options} />
       <WordCard project={project} options={options} />
+      <SummaryCard project={project} />
       <FetCard project={project} />
     </div>
   );

@@ -3,7 +3,7 @@
 // may not all go off, the success texts and the Netlify refusal.
 import { describe, expect, it } from "vitest";
 import { DEFAULT_CELL_OPTIONS } from "../../../src/export/cellLabel";
-import { exportTimetableWebsite } from "../../../src/export/saveExports";
+import { exportTeacherSummaryWorkbook, exportTimetableWebsite } from "../../../src/export/saveExports";
 import {
   excelButtonText,
   folderInUse,
@@ -98,5 +98,12 @@ describe("website export", () => {
     );
     const text = new TextDecoder().decode(Uint8Array.from(Object.values(bridge.calls[0].args.bytes as Record<string, number>)));
     expect(text).toContain("<html");
+  });
+});
+
+describe("teacher summary export", () => {
+  it("writes the summary workbook straight into the export folder", async () => {
+    const bridge = new FakeBridge().on("write_direct_export_file_cmd", (args) => `/x/${args.filename}`);
+    expect(await exportTeacherSummaryWorkbook(makeProject(), bridge.client())).toBe("/x/BangPhanCongGiangDay_TongHopGV.xlsx");
   });
 });
