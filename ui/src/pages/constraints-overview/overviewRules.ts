@@ -1,0 +1,118 @@
+// What acts on one teacher, class or room, read from the project: its
+// blocked cells, the exceptions, subject and subject-group rules and the
+// concurrent limits that reach it through its group.
+import type { ConcurrentLimit, ExceptionItem, ProjectData, SubjectConstraint, SubjectGroupConstraint } from "../../commands/generated";
+import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+
+export type OverviewType = "teacher" | "class" | "room";
+
+export interface OverviewTarget {
+  id: number;
+  label: string;
+}
+
+export function overviewTargets(project: ProjectData, type: OverviewType): OverviewTarget[] {
+  if (type === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${t.lastName} ${t.firstName}` }));
+  if (type === "class") return project.classes.map((c) => ({ id: c.id, label: `Lớp ${c.name}` }));
+  return project.rooms.map((r) => ({ id: r.id, label: `${r.code} - ${r.name}` }));
+}
+
+function groupOf(project: ProjectData, type: OverviewType, id: number): number | null {
+  if (type === "teacher") return project.teachers.find((t) => t.id === id)?.groupId ?? null;
+  if (type === "class") return project.classes.find((c) => c.id === id)?.groupId ?? null;
+  return project.rooms.find((r) => r.id === id)?.groupId ?? null;
+}
+
+export function exceptionsFor(project: ProjectData, type: OverviewType, id: number): ExceptionItem[] {
+  const group = groupOf(project, type, id);
+  return project.exceptions.filter((e) => {
+    if (type === "class") return e.targetType === "school" || (e.targetType === "class" && e.targetId === id) || (e.targetType === "class_group" && group !== null && e.targetId === group);
+    if (type === "teacher") return (e.targetType === "teacher" && e.targetId === id) || (e.targetType === "teacher_group" && group !== null && e.targetId === group);
+    return false;
+  });
+}
+
+// A rule reaches a class when it names the class, the class's group, or
+// nobody (the whole school).
+function reachesClass(rule: { classId?: number | null; classGroupId?: number | null }, classId: number, group: number | null): boolean {
+  if (rule.classId != null) return rule.classId === classId;
+  if (rule.classGroupId != null) return group !== null && rule.classGroupId === group;
+  return true;
+}
+
+export function subjectRulesFor(project: ProjectData, classId: number): SubjectConstraint[] {
+  const group = groupOf(project, "class", classId);
+  return project.subjectConstraints.filter((r) => reachesClass(r, classId, group));
+}
+
+export function subjectGroupRulesFor(project: ProjectData, classId: number): SubjectGroupConstraint[] {
+  const group = groupOf(project, "class", classId);
+  return project.subjectGroupConstraints.filter((r) => reachesClass(r, classId, group));
+}
+
+const LIMIT_TYPE: Record<OverviewType, string> = { teacher: "teacher_group", class: "class_group", room: "room_group" };
+
+export function limitsFor(project: ProjectData, type: OverviewType, id: number): ConcurrentLimit[] {
+  const group = groupOf(project, type, id);
+  return project.concurrentLimits.filter((l) => l.targetType === LIMIT_TYPE[type] && (l.targetId == null || (group !== null && l.targetId === group)));
+}
+
+export function sessionOnlyText(sessionOnly: string | undefined): string {
+  const names: Record<string, string> = { morning: "Sáng", afternoon: "Chiều", evening: "Tối" };
+  const name = sessionOnly ? names[sessionOnly] : undefined;
+  return name ? `, chỉ buổi ${name}` : "";
+}
+
+const dash = (v: number | null | undefined) => (v == null ? "—" : String(v));
+
+export function subjectRuleText(project: ProjectData, r: SubjectConstraint): string {
+  const name = project.subjects.find((s) => s.id === r.subjectId)?.name ?? "?";
+  return `${name}: ${r.doublePeriodSessions} buổi đôi, tối đa ${dash(r.maxPeriodsPerSession)} tiết/buổi, ${r.alternateDays ? "cách ngày" : "tự do"}${sessionOnlyText(r.sessionOnly)}`;
+}
+
+export function subjectGroupRuleText(project: ProjectData, r: SubjectGroupConstraint): string {
+  const name = project.subjectGroups.find((g) => g.id === r.subjectGroupId)?.name ?? "?";
+  return `${name}: tối đa ${dash(r.maxPeriodsPerSession)} tiết/buổi, ${dash(r.maxSubjectsPerSession)} môn/buổi, ${dash(r.maxPeriodsPerDay)} tiết/ngày${sessionOnlyText(r.sessionOnly)}`;
+}
+
+export function limitText(l: ConcurrentLimit): string {
+  let text = `${l.scope === "timeslot" ? "Cùng thời điểm" : "Cùng buổi"}: tối đa ${l.maxCount} tiết`;
+  text += l.day != null ? ` • ${dayLabel(l.day)}` : " • Mọi thứ";
+  if (l.session != null) text += ` • ${sessionLabel(l.session)}`;
+  if (l.period != null) text += ` • T${l.period + 1}`;
+  if (l.note) text += ` (${l.note})`;
+  return text;
+}
+
+export function teacherFigures(project: ProjectData, teacherId: number): string[] | null {
+  const c = project.teacherConstraints.find((t) => t.teacherId === teacherId);
+  if (!c) return null;
+  const yes = (v: boolean | undefined) => (v ? "Có" : "Không");
+  return [
+    `Ngày/tuần: ${dash(c.minDaysPerWeek)} – ${dash(c.maxDaysPerWeek)}`,
+    `Buổi/tuần: ${dash(c.minSessionsPerWeek)} – ${dash(c.maxSessionsPerWeek)}`,
+    `Tiết/buổi: ${dash(c.minPeriodsPerSession)} – ${dash(c.maxPeriodsPerSession)}`,
+    `Tiết tối đa/ngày: ${dash(c.maxPeriodsPerDay)}`,
+    `Tiết liên tiếp tối đa: ${dash(c.maxConsecutivePeriods)}`,
+    `Tiết tối đa/buổi/lớp: ${dash(c.maxPeriodsPerSessionPerClass)}`,
+    `Tiết trống tối đa: ${dash(c.maxGapsPerSession)}`,
+    `Giáo án tối đa/buổi: ${dash(c.maxLessonPlansPerSession)}`,
+    `Buổi Sáng / Chiều tối đa: ${dash(c.maxMorningSessions)} / ${dash(c.maxAfternoonSessions)}`,
+    `Chỉ 1 buổi/ngày: ${yes(c.oneSessionPerDay)}`,
+    `Không cuối sáng + đầu chiều: ${yes(c.noMorningLastAndAfternoonFirst)}`,
+    `Tránh tiết đầu / cuối: ${yes(c.avoidFirstPeriod)} / ${yes(c.avoidLastPeriod)}`,
+    `1 địa điểm/buổi: ${yes(c.oneLocationPerSession)}`,
+    `Tiết đệm chuyển CS: ${yes(c.gapBetweenLocations)}`,
+    `Không chuyển 2 lần: ${yes(c.noTwoLocationMoves)}`,
+    `Độ ưu tiên / Ô né mềm: ${c.weight}/9 · ${(c.softAvoidSlots ?? []).length} ô`,
+  ];
+}
+
+export const CLEAR_TOOLS: { button: string; scope: string; label: string }[] = [
+  { button: "Xóa Cố định tiết nghỉ", scope: "blocked", label: "toàn bộ tiết nghỉ cố định" },
+  { button: "Xóa Yêu cầu GV", scope: "teacher", label: "toàn bộ yêu cầu giáo viên" },
+  { button: "Xóa Yêu cầu môn học", scope: "subject", label: "toàn bộ yêu cầu môn học" },
+  { button: "Xóa Yêu cầu nhóm môn", scope: "subject_group", label: "toàn bộ yêu cầu nhóm môn" },
+  { button: "Xóa Giới hạn số tiết", scope: "concurrent", label: "toàn bộ giới hạn số tiết" },
+  { button: "Xóa toàn bộ ràng buộc", scope: "all", label: "TẤT CẢ ràng buộc TKB" },
+];

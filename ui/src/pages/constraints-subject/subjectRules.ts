@@ -1,0 +1,193 @@
+// Subject and subject-group rules apart from React: the default records,
+// the calendar's limits, the targets and ids of a save to many subjects
+// and classes, and the check that double-period sessions fit each class.
+import type { ProjectData, SchoolClass, SchoolInfo, SubjectConstraint, SubjectGroupConstraint } from "../../commands/generated";
+import { sessionsInUse } from "../../lib/calendar";
+import { DAY_LABELS } from "../../lib/vocabulary";
+
+export function defaultSubjectConstraint(subjectId: number): SubjectConstraint {
+  return {
+    id: 0,
+    subjectId,
+    classId: null,
+    classGroupId: null,
+    doublePeriodSessions: 0,
+    avoidDoubleAcrossBreak: false,
+    avoidDouble23: false,
+    avoidDouble34: false,
+    avoidDoubleDays: [],
+    maxPeriodsPerSession: 2,
+    minPeriodsPerSession: null,
+    maxSessionsPerWeek: null,
+    minSessionsPerWeek: null,
+    maxMorningPeriodsPerWeek: null,
+    maxAfternoonPeriodsPerWeek: null,
+    alternateDays: false,
+    sessionOnly: "any",
+  };
+}
+
+export function defaultSubjectGroupConstraint(subjectGroupId: number): SubjectGroupConstraint {
+  return {
+    id: 0,
+    subjectGroupId,
+    classId: null,
+    classGroupId: null,
+    maxPeriodsPerSession: 3,
+    minPeriodsPerSession: null,
+    maxPeriodsPerDay: null,
+    maxSubjectsPerSession: 2,
+    maxSessionsPerWeek: null,
+    maxMorningPeriodsPerWeek: null,
+    maxAfternoonPeriodsPerWeek: null,
+    sessionOnly: "any",
+  };
+}
+
+export interface CalendarLimits {
+  sessionsPerWeek: number; // W
+  longestSession: number; // P
+  periodsPerDay: number; // Q
+  morningPerWeek: number;
+  afternoonPerWeek: number;
+}
+
+export function calendarLimits(info: SchoolInfo): CalendarLimits {
+  const sessions = sessionsInUse(info);
+  const days = info.daysPerWeek;
+  const weekly = (periods: number) => (periods > 0 ? Math.max(1, days * periods) : 5);
+  return {
+    sessionsPerWeek: Math.max(1, days * Math.max(1, sessions.length)),
+    longestSession: Math.max(1, ...sessions.map((s) => s.periods)),
+    periodsPerDay: Math.max(1, sessions.reduce((sum, s) => sum + s.periods, 0)),
+    morningPerWeek: weekly(info.morningPeriods),
+    afternoonPerWeek: weekly(info.afternoonPeriods),
+  };
+}
+
+export type EditorScope = "all" | "classes" | "class_group";
+
+export interface RuleTarget {
+  ownerId: number; // the subject or the subject group
+  classId: number | null;
+  classGroupId: number | null;
+}
+
+// One target per chosen subject (or group) and, for a class scope, per
+// chosen class, in choice order.
+export function ruleTargets(ownerIds: readonly number[], scope: EditorScope, classIds: readonly number[], classGroupId: number | null): RuleTarget[] {
+  const targets: RuleTarget[] = [];
+  for (const ownerId of ownerIds) {
+    if (scope === "classes") for (const classId of classIds) targets.push({ ownerId, classId, classGroupId: null });
+    else if (scope === "class_group") targets.push({ ownerId, classId: null, classGroupId });
+    else targets.push({ ownerId, classId: null, classGroupId: null });
+  }
+  return targets;
+}
+
+interface Scoped {
+  id: number;
+  classId?: number | null;
+  classGroupId?: number | null;
+}
+
+export function sameScope(record: Scoped, target: RuleTarget): boolean {
+  return (record.classId ?? null) === target.classId && (record.classGroupId ?? null) === target.classGroupId;
+}
+
+// The id a target is saved under: the stored record with the same owner,
+// class and class group; else the form's own id when it is the only
+// target; else a new record.
+export function targetId<T extends Scoped>(stored: readonly T[], ownerOf: (r: T) => number, target: RuleTarget, formId: number, targetCount: number): number {
+  const match = stored.find((r) => ownerOf(r) === target.ownerId && sameScope(r, target));
+  if (match) return match.id;
+  return targetCount === 1 ? formId : 0;
+}
+
+// The record a target receives.  With one target, or a target without a
+// stored record, the form is written as it stands; a stored target of
+// several keeps what it has and takes only the fields the planner changed,
+// so a bulk save does not reset the rest.
+export function recordForTarget<T extends Scoped>(
+  form: T,
+  base: T | undefined,
+  edited: ReadonlySet<string>,
+  targetCount: number,
+  patch: Partial<T>,
+): T {
+  if (targetCount === 1 || !base) return { ...form, ...patch };
+  const next = { ...base } as Record<string, unknown>;
+  for (const key of edited) next[key] = (form as unknown as Record<string, unknown>)[key];
+  return { ...(next as T), ...patch };
+}
+
+// Weekly periods of a subject in a class: its positive assignments and the
+// combined lessons that carry it, else the grade's standard, else unknown.
+export function weeklyPeriods(project: ProjectData, classInfo: SchoolClass, subjectId: number): number | null {
+  let total = 0;
+  for (const a of project.assignments) if (a.classId === classInfo.id && a.subjectId === subjectId && a.periodsPerWeek > 0) total += a.periodsPerWeek;
+  for (const c of project.combinedAssignments) if (c.items.some((i) => i.classId === classInfo.id && i.subjectId === subjectId)) total += c.periodsPerWeek;
+  if (total > 0) return total;
+  const standard = project.subjects.find((s) => s.id === subjectId)?.standardPeriods?.[String(classInfo.grade)] ?? 0;
+  return standard > 0 ? standard : null;
+}
+
+export function classSessionsPerWeek(info: SchoolInfo, mode: string): number {
+  const days = info.daysPerWeek;
+  if (mode === "morning" || mode === "afternoon" || mode === "evening") return days;
+  const sessions = sessionsInUse(info);
+  if (mode === "both") return days * Math.max(1, sessions.filter((s) => s.session < 2).length);
+  return Math.max(1, days * Math.max(1, sessions.length));
+}
+
+export const FEASIBILITY_LIMIT = 12;
+
+export function checkDoublePeriodFeasibility(project: ProjectData, subjectIds: readonly number[], sessions: number, scope: EditorScope, classIds: readonly number[], classGroupId: number | null): string[] {
+  if (sessions <= 0 || subjectIds.length === 0) return [];
+  const classes =
+    scope === "classes"
+      ? classIds.map((id) => project.classes.find((c) => c.id === id)).filter((c): c is SchoolClass => c !== undefined)
+      : scope === "class_group" && classGroupId !== null
+        ? project.classes.filter((c) => c.groupId === classGroupId)
+        : project.classes;
+  const problems: string[] = [];
+  for (const subjectId of subjectIds) {
+    const name = project.subjects.find((s) => s.id === subjectId)?.name ?? "?";
+    for (const c of classes) {
+      if (problems.length >= FEASIBILITY_LIMIT) return problems;
+      const weekly = weeklyPeriods(project, c, subjectId);
+      if (weekly === null) {
+        if (scope === "classes") problems.push(`Lớp ${c.name} — môn ${name} chưa có số tiết phân công (hoặc tiết chuẩn), chưa thể kiểm tra tiết đôi.`);
+        continue;
+      }
+      const most = Math.floor(weekly / 2);
+      const perWeek = classSessionsPerWeek(project.schoolInfo, c.sessionMode);
+      if (sessions > most) problems.push(`Lớp ${c.name} — môn ${name} chỉ có ${weekly} tiết/tuần → không thể đặt ${sessions} buổi tiết đôi (tối đa ${most} buổi).`);
+      else if (sessions > perWeek) problems.push(`Lớp ${c.name} chỉ học ${perWeek} buổi/tuần → không thể đặt ${sessions} buổi tiết đôi cho môn ${name}.`);
+    }
+  }
+  return problems.slice(0, FEASIBILITY_LIMIT);
+}
+
+export function scopeLabel(project: ProjectData, r: Scoped): string {
+  if (r.classId != null) return `Lớp ${project.classes.find((c) => c.id === r.classId)?.name ?? "?"}`;
+  if (r.classGroupId != null) return `Nhóm ${project.classGroups.find((g) => g.id === r.classGroupId)?.name ?? "?"}`;
+  return "Toàn trường";
+}
+
+export function sessionOnlyLabel(value: string | undefined): string {
+  return value === "morning" ? "Chỉ sáng" : value === "afternoon" ? "Chỉ chiều" : value === "evening" ? "Chỉ tối" : "Bất kỳ";
+}
+
+export function subjectOptionsText(r: SubjectConstraint): string {
+  const parts: string[] = [];
+  const doubles = r.doublePeriodSessions > 0;
+  if (doubles && r.avoidDoubleAcrossBreak) parts.push("Tránh ra chơi");
+  if (doubles && r.avoidDouble23) parts.push("Tránh 2–3");
+  if (doubles && r.avoidDouble34) parts.push("Tránh 3–4");
+  if (r.alternateDays) parts.push("Cách ngày");
+  if (r.avoidDoubleDays.length > 0) parts.push(`Tránh đôi: ${r.avoidDoubleDays.map((d) => DAY_LABELS[d] ?? d).join(", ")}`);
+  return parts.join(" • ") || "—";
+}
+
+export const isWholeSchool = (r: Scoped) => r.classId == null && r.classGroupId == null;

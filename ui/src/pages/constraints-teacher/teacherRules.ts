@@ -1,0 +1,166 @@
+// Teacher requirements apart from React: the default record, the weight
+// clamp, the calendar's bounds for each limit, the records a save writes
+// and the texts of the list.
+import type { ProjectData, SchoolInfo, TeacherConstraint } from "../../commands/generated";
+import { sessionsInUse } from "../../lib/calendar";
+
+export function defaultTeacherConstraint(teacherId: number): TeacherConstraint {
+  return {
+    teacherId,
+    maxDaysPerWeek: null,
+    minDaysPerWeek: null,
+    maxSessionsPerWeek: null,
+    minSessionsPerWeek: null,
+    maxPeriodsPerSession: null,
+    minPeriodsPerSession: null,
+    maxConsecutivePeriods: null,
+    maxPeriodsPerDay: null,
+    maxPeriodsPerSessionPerClass: null,
+    maxLessonPlansPerSession: null,
+    maxGapsPerSession: null,
+    maxMorningSessions: null,
+    maxAfternoonSessions: null,
+    oneSessionPerDay: false,
+    noMorningLastAndAfternoonFirst: false,
+    oneLocationPerSession: false,
+    gapBetweenLocations: false,
+    noTwoLocationMoves: false,
+    avoidFirstPeriod: false,
+    avoidLastPeriod: false,
+    softAvoidSlots: [],
+    weight: 5,
+  };
+}
+
+export function clampWeight(value: unknown): number {
+  const n = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
+  if (!Number.isFinite(n)) return 5;
+  return Math.min(9, Math.max(1, Math.round(n)));
+}
+
+export interface CalendarBounds {
+  days: number; // D
+  sessionsPerWeek: number; // W
+  longestSession: number; // L
+  periodsPerDay: number; // T
+}
+
+export function calendarBounds(info: SchoolInfo): CalendarBounds {
+  const sessions = sessionsInUse(info);
+  const days = info.daysPerWeek;
+  return {
+    days,
+    sessionsPerWeek: Math.max(1, days * Math.max(1, sessions.length)),
+    longestSession: Math.max(1, ...sessions.map((s) => s.periods)),
+    periodsPerDay: sessions.reduce((sum, s) => sum + s.periods, 0),
+  };
+}
+
+export type LimitField =
+  | "maxDaysPerWeek"
+  | "maxSessionsPerWeek"
+  | "minPeriodsPerSession"
+  | "maxPeriodsPerSession"
+  | "maxPeriodsPerDay"
+  | "maxPeriodsPerSessionPerClass"
+  | "maxLessonPlansPerSession"
+  | "maxGapsPerSession"
+  | "maxConsecutivePeriods"
+  | "maxMorningSessions"
+  | "maxAfternoonSessions";
+
+export interface LimitSpec {
+  field: LimitField;
+  label: string;
+  min: number;
+  max: number;
+  placeholder?: string;
+  title?: string;
+}
+
+export function limitSpecs(b: CalendarBounds): LimitSpec[] {
+  return [
+    { field: "maxDaysPerWeek", label: `Ngày dạy tối đa/tuần (tối đa ${b.days})`, min: 1, max: b.days },
+    { field: "maxSessionsPerWeek", label: `Buổi dạy tối đa/tuần (tối đa ${b.sessionsPerWeek})`, min: 1, max: b.sessionsPerWeek },
+    { field: "minPeriodsPerSession", label: "Tiết/buổi (Tối thiểu)", min: 1, max: b.longestSession },
+    { field: "maxPeriodsPerSession", label: "Tiết/buổi (Tối đa)", min: 1, max: b.longestSession },
+    { field: "maxPeriodsPerDay", label: "Số tiết tối đa / ngày", min: 1, max: Math.max(b.periodsPerDay, 1), placeholder: "VD: 6", title: "Tổng số tiết tối đa của giáo viên trong cả 1 ngày" },
+    { field: "maxPeriodsPerSessionPerClass", label: "Tối đa/buổi/1 lớp", min: 1, max: b.longestSession },
+    { field: "maxLessonPlansPerSession", label: "Số giáo án tối đa / buổi", min: 1, max: 6 },
+    { field: "maxGapsPerSession", label: "Tiết trống tối đa / buổi", min: 0, max: 4 },
+    {
+      field: "maxConsecutivePeriods",
+      label: "Tiết liên tiếp tối đa / buổi",
+      min: 1,
+      max: 6,
+      placeholder: "VD: 3",
+      title: "Tách biệt với tổng tiết/buổi: ví dụ dạy 4 tiết/buổi nhưng không quá 3 tiết liên tục không nghỉ",
+    },
+    { field: "maxMorningSessions", label: "Buổi sáng tối đa / tuần", min: 0, max: 7 },
+    { field: "maxAfternoonSessions", label: "Buổi chiều tối đa / tuần", min: 0, max: 7 },
+  ];
+}
+
+// A limit field's text: empty is "no limit" (null), never 0; a whole
+// number inside the range is the value; anything else is refused.
+export type FieldReading = { ok: true; value: number | null } | { ok: false };
+
+export function readLimit(text: string, min: number, max: number): FieldReading {
+  const trimmed = text.trim();
+  if (trimmed === "") return { ok: true, value: null };
+  const n = Number(trimmed);
+  if (!Number.isInteger(n) || n < min || n > max) return { ok: false };
+  return { ok: true, value: n };
+}
+
+// The records one save writes.  For one teacher, and for a teacher without
+// a record: the form as it stands.  For a teacher of several who has a
+// record: his record with only the fields the planner changed in this form,
+// so a bulk save of one limit does not wipe the teachers' other limits.
+export function recordsToSave(
+  form: TeacherConstraint,
+  teacherIds: readonly number[],
+  stored: readonly TeacherConstraint[],
+  edited: ReadonlySet<keyof TeacherConstraint>,
+): TeacherConstraint[] {
+  if (teacherIds.length === 1) return [{ ...form, teacherId: teacherIds[0], weight: clampWeight(form.weight) }];
+  return teacherIds.map((teacherId) => {
+    const base = stored.find((c) => c.teacherId === teacherId);
+    if (!base) return { ...form, teacherId, weight: clampWeight(form.weight) };
+    const next: TeacherConstraint = { ...base, teacherId };
+    for (const key of edited) {
+      if (key === "teacherId") continue;
+      (next as unknown as Record<string, unknown>)[key] = form[key];
+    }
+    next.weight = clampWeight(next.weight);
+    return next;
+  });
+}
+
+export function ruleLabels(c: TeacherConstraint): string[] {
+  const labels: string[] = [];
+  if (c.oneSessionPerDay) labels.push("1 buổi/ngày");
+  if (c.noMorningLastAndAfternoonFirst) labels.push("Tránh cuối sáng + đầu chiều");
+  if (c.oneLocationPerSession) labels.push("1 địa điểm/buổi");
+  if (c.gapBetweenLocations) labels.push("Tiết đệm chuyển CS");
+  if (c.noTwoLocationMoves) labels.push("Không chuyển 2 lần");
+  if (c.avoidFirstPeriod) labels.push("Tránh tiết đầu (mềm)");
+  if (c.avoidLastPeriod) labels.push("Tránh tiết cuối (mềm)");
+  if (c.maxConsecutivePeriods != null) labels.push(`≤${c.maxConsecutivePeriods} tiết liên tiếp`);
+  const soft = c.softAvoidSlots?.length ?? 0;
+  if (soft > 0) labels.push(`Né mềm ${soft} ô`);
+  return labels;
+}
+
+export function teacherSubjectIds(project: ProjectData, teacherId: number): Set<number> {
+  const ids = new Set<number>();
+  for (const a of project.assignments) if (a.teacherId === teacherId) ids.add(a.subjectId);
+  for (const c of project.combinedAssignments) for (const item of c.items) if (item.teacherId === teacherId) ids.add(item.subjectId);
+  return ids;
+}
+
+export function toggleSoftSlot(c: TeacherConstraint, day: number, session: number, period: number): TeacherConstraint {
+  const slots = c.softAvoidSlots ?? [];
+  const at = (s: { day: number; session: number; period: number }) => s.day === day && s.session === session && s.period === period;
+  return { ...c, softAvoidSlots: slots.some(at) ? slots.filter((s) => !at(s)) : [...slots, { day, session, period }] };
+}
