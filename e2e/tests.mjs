@@ -362,6 +362,40 @@ const tests = [
     },
   ],
   [
+    "a teacher's cell blocked on the blocked-periods page shows in the constraint overview",
+    async (session) => {
+      await session.click('[data-nav-group="constraints"]');
+      await waitFor(session, `return document.querySelector("[data-blocked-page] [data-target]") !== null;`, "the blocked-periods page");
+      await session.click("[data-blocked-page] [data-target]");
+      // A free cell of the first teacher; its key is day-session-period.
+      const key = await session.run(`return document.querySelector('[data-cell][aria-pressed="false"]')?.dataset.cell ?? null;`);
+      assert(key !== null, "the first teacher has no free cell");
+      const before = await session.run(`return document.querySelector("[data-blocked-header]").textContent;`);
+      await session.click(`[data-cell="${key}"]`);
+      await waitFor(session, `return document.querySelector('[data-cell="${key}"]')?.getAttribute("aria-pressed") === "true";`, "the cell to be blocked");
+      const header = await session.run(`return document.querySelector("[data-blocked-header]").textContent;`);
+      const count = (text) => Number(/\((\d+) tiết nghỉ\)/.exec(text)?.[1]);
+      assertEqual(count(header), count(before) + 1, "blocked cells of the teacher");
+      await saveScreenshot(session, "constraints-blocked.png");
+
+      await session.click('[data-tab="constraints_overview"]');
+      await waitFor(session, `return document.querySelector("[data-overview-blocked]") !== null;`, "the constraint overview");
+      const [day, sessionIndex, period] = key.split("-").map(Number);
+      const days = ["Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"];
+      const chip = `${days[day]} • ${["Sáng", "Chiều", "Tối"][sessionIndex]} • T${period + 1}`;
+      const chips = await session.run(`return [...document.querySelectorAll("[data-overview-blocked] span")].map((s) => s.textContent);`);
+      assert(chips.includes(chip), `overview chips ${JSON.stringify(chips)} lack ${chip}`);
+      await saveScreenshot(session, "constraints-overview.png");
+
+      // Free the cell again so later tests see the sample as it was.
+      await session.click('[data-tab="constraints_blocked"]');
+      await waitFor(session, `return document.querySelector('[data-cell="${key}"]') !== null;`, "the blocked-periods page again");
+      await session.click(`[data-cell="${key}"]`);
+      await waitFor(session, `return document.querySelector('[data-cell="${key}"]')?.getAttribute("aria-pressed") === "false";`, "the cell to be freed");
+      await session.click('[data-nav-group="dashboard"]');
+    },
+  ],
+  [
     "the sidebar expands with its group names, the notebook and the user guide open beside the page",
     async (session) => {
       await session.click('button[title="Mở rộng thanh bên"]');

@@ -53,7 +53,18 @@ export default function ConstraintsSubjectPage() {
   const [subjectForm, setSubjectForm] = useState<RuleForm<SubjectConstraint> | null>(null);
   const [groupForm, setGroupForm] = useState<RuleForm<SubjectGroupConstraint> | null>(null);
   const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  // Counts the forms loaded from outside, so the fields start from the
+  // loaded values instead of what was typed before.
+  const [loads, setLoads] = useState(0);
   if (!project) return null;
+  const loadSubject = (f: RuleForm<SubjectConstraint>) => {
+    setSubjectForm(f);
+    setLoads((n) => n + 1);
+  };
+  const loadGroup = (f: RuleForm<SubjectGroupConstraint>) => {
+    setGroupForm(f);
+    setLoads((n) => n + 1);
+  };
 
   const limits = calendarLimits(project.schoolInfo);
   const table = tab === "subject" ? "subject_constraints" : "subject_group_constraints";
@@ -71,12 +82,12 @@ export default function ConstraintsSubjectPage() {
   const newSubjectForm = (subjectId: number, perClass: boolean) => {
     const f = formOf(defaultSubjectConstraint(subjectId), subjectId);
     if (perClass) f.scope = { scope: "classes", classIds: project.classes[0] ? [project.classes[0].id] : [], classGroupId: null };
-    setSubjectForm(f);
+    loadSubject(f);
   };
   const newGroupForm = (groupId: number, perClass: boolean) => {
     const f = formOf(defaultSubjectGroupConstraint(groupId), groupId);
     if (perClass) f.scope = { scope: "classes", classIds: project.classes[0] ? [project.classes[0].id] : [], classGroupId: null };
-    setGroupForm(f);
+    loadGroup(f);
   };
 
   const saveSubjects = async () => {
@@ -131,12 +142,14 @@ export default function ConstraintsSubjectPage() {
   const chooseSubjects = (ids: number[]) => {
     if (!subjectForm) return;
     const stored = ids.length === 1 && subjectForm.scope.scope === "all" ? project.subjectConstraints.find((r) => r.subjectId === ids[0] && isWholeSchool(r)) : undefined;
-    setSubjectForm(stored ? { ...formOf(stored, ids[0]), owners: ids } : { ...subjectForm, owners: ids });
+    if (stored) loadSubject({ ...formOf(stored, ids[0]), owners: ids });
+    else setSubjectForm({ ...subjectForm, owners: ids });
   };
   const chooseGroups = (ids: number[]) => {
     if (!groupForm) return;
     const stored = ids.length === 1 && groupForm.scope.scope === "all" ? project.subjectGroupConstraints.find((r) => r.subjectGroupId === ids[0] && isWholeSchool(r)) : undefined;
-    setGroupForm(stored ? { ...formOf(stored, ids[0]), owners: ids } : { ...groupForm, owners: ids });
+    if (stored) loadGroup({ ...formOf(stored, ids[0]), owners: ids });
+    else setGroupForm({ ...groupForm, owners: ids });
   };
 
   const records: (SubjectConstraint | SubjectGroupConstraint)[] = tab === "subject" ? project.subjectConstraints : project.subjectGroupConstraints;
@@ -155,8 +168,8 @@ export default function ConstraintsSubjectPage() {
   const ownerCount = tab === "subject" ? project.subjects.length : project.subjectGroups.length;
 
   const openRecord = (r: SubjectConstraint | SubjectGroupConstraint) => {
-    if ("subjectId" in r) setSubjectForm(formOf(r, r.subjectId));
-    else setGroupForm(formOf(r, r.subjectGroupId));
+    if ("subjectId" in r) loadSubject(formOf(r, r.subjectId));
+    else loadGroup(formOf(r, r.subjectGroupId));
   };
 
   const cells = (r: SubjectConstraint | SubjectGroupConstraint | undefined) => {
@@ -366,7 +379,7 @@ export default function ConstraintsSubjectPage() {
               void saveSubjects();
             }}
           >
-            <SubjectEditor project={project} form={subjectForm} problems={problems} onChange={setSubjectForm} onOwners={chooseSubjects} />
+            <SubjectEditor fieldsKey={loads} project={project} form={subjectForm} problems={problems} onChange={setSubjectForm} onOwners={chooseSubjects} />
             <div className="flex justify-end gap-2 border-t border-slate-200 pt-3">
               <Button onClick={() => setSubjectForm(null)}>Đóng</Button>
               <Button variant="primary" type="submit" disabled={subjectForm.owners.length === 0 || problems.length > 0 || subjectForm.invalid.size > 0}>
@@ -385,7 +398,7 @@ export default function ConstraintsSubjectPage() {
               void saveGroups();
             }}
           >
-            <GroupEditor project={project} form={groupForm} onChange={setGroupForm} onOwners={chooseGroups} />
+            <GroupEditor fieldsKey={loads} project={project} form={groupForm} onChange={setGroupForm} onOwners={chooseGroups} />
             <div className="flex justify-end gap-2 border-t border-slate-200 pt-3">
               <Button onClick={() => setGroupForm(null)}>Đóng</Button>
               <Button variant="primary" type="submit" disabled={groupForm.owners.length === 0 || groupForm.invalid.size > 0}>

@@ -12,11 +12,13 @@ export function GroupEditor({
   form,
   onChange,
   onOwners,
+  fieldsKey,
 }: {
   project: ProjectData;
   form: RuleForm<SubjectGroupConstraint>;
   onChange: (next: RuleForm<SubjectGroupConstraint>) => void;
   onOwners: (ids: number[]) => void;
+  fieldsKey: number;
 }) {
   const limits = calendarLimits(project.schoolInfo);
   const r = form.record;
@@ -36,7 +38,7 @@ export function GroupEditor({
         onChange={onOwners}
       />
       <ScopeChoice project={project} state={form.scope} onChange={(scope) => onChange({ ...form, scope })} />
-      <div className="grid grid-cols-2 gap-3">
+      <div key={fieldsKey} className="grid grid-cols-2 gap-3">
         {num("maxPeriodsPerSession", `Tối đa tiết/buổi (tối đa ${limits.longestSession})`, limits.longestSession)}
         {num("maxSubjectsPerSession", "Tối đa số môn/buổi", limits.longestSession)}
         {num("maxPeriodsPerDay", `Tối đa tiết/ngày (tối đa ${limits.periodsPerDay})`, limits.periodsPerDay)}

@@ -45,12 +45,14 @@ export function SubjectEditor({
   problems,
   onChange,
   onOwners,
+  fieldsKey,
 }: {
   project: ProjectData;
   form: RuleForm<SubjectConstraint>;
   problems: string[];
   onChange: (next: RuleForm<SubjectConstraint>) => void;
   onOwners: (ids: number[]) => void;
+  fieldsKey: number;
 }) {
   const limits: CalendarLimits = calendarLimits(project.schoolInfo);
   const r = form.record;
@@ -75,7 +77,7 @@ export function SubjectEditor({
         onChange={onOwners}
       />
       <ScopeChoice project={project} state={form.scope} onChange={(scope) => onChange({ ...form, scope })} />
-      <div className="grid grid-cols-2 gap-3">
+      <div key={fieldsKey} className="grid grid-cols-2 gap-3">
         <SessionOnlyChoice project={project} label="Buổi học của môn" value={r.sessionOnly} onChange={(v) => onChange(setField(form, "sessionOnly", v))} />
         <div className={problems.length > 0 ? "rounded-md ring-2 ring-red-600" : ""}>
           <LimitInput

@@ -40,7 +40,14 @@ export default function ConstraintsTeacherPage() {
   const [subject, setSubject] = useState("all");
   const [status, setStatus] = useState("all");
   const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  // Counts the forms loaded from outside, so the fields start from the
+  // loaded values instead of what was typed before.
+  const [loads, setLoads] = useState(0);
   if (!project) return null;
+  const load = (next: FormState) => {
+    setForm(next);
+    setLoads((n) => n + 1);
+  };
 
   const records = new Map(project.teacherConstraints.map((c) => [c.teacherId, c]));
   const groupName = (id: number | null | undefined) => project.teacherGroups.find((g) => g.id === id)?.name;
@@ -63,7 +70,7 @@ export default function ConstraintsTeacherPage() {
   };
 
   const open = (teacherId: number) => {
-    setForm(formFor(records.get(teacherId) ?? defaultTeacherConstraint(teacherId)));
+    load(formFor(records.get(teacherId) ?? defaultTeacherConstraint(teacherId)));
     setChosen([teacherId]);
     setDrawer(true);
   };
@@ -72,7 +79,8 @@ export default function ConstraintsTeacherPage() {
     setChosen(ids);
     if (ids.length === 1) {
       const stored = records.get(ids[0]);
-      setForm(stored ? formFor(stored) : { ...form, record: { ...form.record, teacherId: ids[0] } });
+      if (stored) load(formFor(stored));
+      else setForm({ ...form, record: { ...form.record, teacherId: ids[0] } });
     }
   };
 
@@ -129,7 +137,7 @@ export default function ConstraintsTeacherPage() {
           onClick={() => {
             const first = project.teachers[0];
             if (!first) return;
-            setForm(formFor(defaultTeacherConstraint(first.id)));
+            load(formFor(defaultTeacherConstraint(first.id)));
             setChosen([first.id]);
             setDrawer(true);
           }}
@@ -291,10 +299,10 @@ export default function ConstraintsTeacherPage() {
             selectedIds={chosen}
             onChange={choose}
           />
-          <TeacherForm info={project.schoolInfo} state={form} onChange={setForm} />
+          <TeacherForm key={loads} info={project.schoolInfo} state={form} onChange={setForm} />
           <div className="sticky bottom-0 flex justify-end gap-2 border-t border-slate-200 bg-white pt-3">
             {copied && (
-              <Button onClick={() => setForm({ record: { ...copied, teacherId: chosen[0] ?? 0, weight: clampWeight(copied.weight) }, edited: new Set(Object.keys(copied) as (keyof TeacherConstraint)[]), invalid: new Set() })}>
+              <Button onClick={() => load({ record: { ...copied, teacherId: chosen[0] ?? 0, weight: clampWeight(copied.weight) }, edited: new Set(Object.keys(copied) as (keyof TeacherConstraint)[]), invalid: new Set() })}>
                 Dán cấu hình đã sao chép
               </Button>
             )}

@@ -1,0 +1,83 @@
+// The constraint pages drawn in jsdom from a store holding a small
+// project: their titles, rows and drawers appear without a back end.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import ConstraintsBlockedPage from "../../../src/pages/constraints-blocked/ConstraintsBlockedPage";
+import ConstraintsConcurrentPage from "../../../src/pages/constraints-concurrent/ConstraintsConcurrentPage";
+import ConstraintsOverviewPage from "../../../src/pages/constraints-overview/ConstraintsOverviewPage";
+import ConstraintsSubjectPage from "../../../src/pages/constraints-subject/ConstraintsSubjectPage";
+import ConstraintsTeacherPage from "../../../src/pages/constraints-teacher/ConstraintsTeacherPage";
+import { defaultTeacherConstraint } from "../../../src/pages/constraints-teacher/teacherRules";
+import { appStore } from "../../../src/store";
+import { makeProject } from "../../fakeBridge";
+import { schoolClass, subject, teacher } from "../../fixtures";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let container: HTMLDivElement;
+let root: Root;
+
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({
+    project: makeProject({
+      teachers: [teacher(1), teacher(2)],
+      classes: [schoolClass(1)],
+      subjects: [subject(1, { name: "Toán" })],
+      teacherConstraints: [{ ...defaultTeacherConstraint(2), maxDaysPerWeek: 4, weight: 8 }],
+      blockedSlots: [{ id: 1, targetType: "teacher", targetId: 1, day: 2, session: 0, period: 3, reason: "Họp" }],
+    }),
+  });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  appStore.setState({ project: null, toast: null });
+});
+
+const draw = (element: React.ReactElement) => act(() => root.render(element));
+const text = () => document.body.textContent ?? "";
+
+describe("constraint pages", () => {
+  it.each([
+    ["blocked periods", ConstraintsBlockedPage, ["Cố định tiết nghỉ (Không xếp TKB)", "GV1 - Nguyễn Văn 1", "(1 tiết nghỉ)", "X (Nghỉ)"]],
+    ["teacher requirements", ConstraintsTeacherPage, ["Yêu cầu của giáo viên (1/2 đã thiết lập)", "Đã cài", "8/9", "4 ngày / — buổi"]],
+    ["subject requirements", ConstraintsSubjectPage, ["Yêu cầu Môn học (0)", "Toán", "Chưa thiết lập"]],
+    ["concurrent limits", ConstraintsConcurrentPage, ["Giới hạn số tiết / 1 thời điểm & 1 buổi (0)", "Chưa giới hạn"]],
+    ["overview", ConstraintsOverviewPage, ["Tiết nghỉ cố định (1)", "Thứ 4 • Sáng • T4", "Chưa thiết lập yêu cầu riêng cho giáo viên này."]],
+  ] as const)("%s", (_name, Page, texts) => {
+    draw(<Page />);
+    for (const t of texts) expect(text()).toContain(t);
+  });
+
+  it("the teacher drawer opens on a teacher's record, the teacher alone chosen", () => {
+    draw(<ConstraintsTeacherPage />);
+    const edit = container.querySelector('[data-teacher-row="2"] button[title="Chỉnh sửa yêu cầu"]') as HTMLButtonElement;
+    act(() => edit.click());
+    expect(text()).toContain("Thiết lập yêu cầu giáo viên");
+    expect(text()).toContain("Lưu cho 1 GV đã chọn");
+    const days = document.querySelector('[data-limit="Ngày dạy tối đa/tuần (tối đa 6)"]') as HTMLInputElement;
+    expect(days.value).toBe("4");
+  });
+
+  it("the concurrent editor refuses an emptied maximum", () => {
+    draw(<ConstraintsConcurrentPage />);
+    act(() => (container.querySelector('[data-entity-row="1"] button') as HTMLButtonElement).click());
+    const save = container.querySelector('button[title="Lưu (Enter)"]') as HTMLButtonElement;
+    expect(save.disabled).toBe(false);
+    const max = container.querySelector('input[aria-label="Tối đa"]') as HTMLInputElement;
+    act(() => {
+      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+      setter.call(max, "");
+      max.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    expect(save.disabled).toBe(true);
+  });
+});
