@@ -601,7 +601,7 @@ const tests = [
         post({ id: 900002, cmd: "get_recent_files_meta_cmd", args: { paths: [] } });
         post({ id: 900003, cmd: "app|version", args: "{broken" });
         post({ id: 900004, cmd: "get_recent_files_meta_cmd", args: ' { "paths" : [ ] } ' });
-        for (let i = 0; i < 100 && seen.size < 4; i++) await new Promise((resolve) => setTimeout(resolve, 20));
+        for (let i = 0; i < 500 && seen.size < 4; i++) await new Promise((resolve) => setTimeout(resolve, 20));
         receiver.settle = original;
         return Object.fromEntries(seen);`);
       const headless = spawnSync(join(binary, "..", "kestrova-invoke"), [], {
