@@ -2,6 +2,9 @@
 
 #include "kestrova/util/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kestrova {
 
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
@@ -11,6 +14,17 @@ bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Command answers are mostly ASCII (keys, numbers, codes): skip eight
+    // such bytes at a time, so checking a whole project's JSON stays small
+    // beside writing it.
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = s[i];
     if (c < 0x80) {
       ++i;
