@@ -17,14 +17,6 @@ namespace kestrova {
 
 namespace {
 
-template <class... V>
-Status run_statement(db::Database& db, std::string_view sql, const V&... values) {
-  Result<db::Statement> stmt = db.prepare(sql);
-  if (!stmt.ok()) return std::move(stmt).take_error();
-  KESTROVA_TRY(stmt->bind_all(values...));
-  return stmt->run();
-}
-
 // "Nhập học sinh GDPT 2018: +12 mới, 3 cập nhật, 0 bỏ qua".
 AuditEntry student_import_entry(const db::StudentImportCounts& counts) {
   return AuditEntry{"import_gdpt_students", "gdpt_students",

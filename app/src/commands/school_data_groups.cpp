@@ -33,14 +33,6 @@ bool is_grouped_table(std::string_view table) {
   return false;
 }
 
-template <class... V>
-Status run_update(db::Database& db, const std::string& sql, const V&... values) {
-  Result<db::Statement> stmt = db.prepare(sql);
-  if (!stmt.ok()) return std::move(stmt).take_error();
-  KESTROVA_TRY(stmt->bind_all(values...));
-  return stmt->run();
-}
-
 Status set_group_members(db::Database& db, const std::string& table, int64_t group_id,
                          const std::vector<int64_t>& member_ids) {
   const std::unordered_set<int64_t> wanted(member_ids.begin(), member_ids.end());
@@ -49,12 +41,12 @@ Status set_group_members(db::Database& db, const std::string& table, int64_t gro
 
   const std::string leave = "UPDATE " + table + " SET group_id = NULL WHERE id = ?1";
   for (int64_t id : *current) {
-    if (!wanted.contains(id)) KESTROVA_TRY(run_update(db, leave, id));
+    if (!wanted.contains(id)) KESTROVA_TRY(run_statement(db, leave, id));
   }
   // Members already in the group are written again: harmless, and it keeps
   // the order of the statements that of the list.
   const std::string join = "UPDATE " + table + " SET group_id = ?1 WHERE id = ?2";
-  for (int64_t id : member_ids) KESTROVA_TRY(run_update(db, join, group_id, id));
+  for (int64_t id : member_ids) KESTROVA_TRY(run_statement(db, join, group_id, id));
   return {};
 }
 

@@ -204,14 +204,6 @@ class TeacherCodes {
 
 // ----- combined lessons ------------------------------------------------------------
 
-template <class... V>
-Status run_statement(db::Database& db, std::string_view sql, const V&... values) {
-  Result<db::Statement> stmt = db.prepare(sql);
-  if (!stmt.ok()) return std::move(stmt).take_error();
-  KESTROVA_TRY(stmt->bind_all(values...));
-  return stmt->run();
-}
-
 // The lesson row and its items.  The fixed cells are not part of an import
 // sheet: a new lesson gets none and an updated one keeps those it had.
 Status write_combined(db::Database& db, const CombinedAssignment& c) {

@@ -117,6 +117,17 @@ Result<ProjectData> edit_project(AppState& state, Change&& change) {
   });
 }
 
+// Runs one statement of a handler's own (group membership, the combined
+// lesson import, clearing a grade's running classes), its values bound to
+// ?1 ... ?n.  A failure is the database's message, unchanged.
+template <class... V>
+Status run_statement(db::Database& db, std::string_view sql, const V&... values) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(values...));
+  return stmt->run();
+}
+
 // Runs `work()` inside one transaction on `db`: committed when it
 // succeeds, rolled back whole when it fails (or throws), so none of its
 // statements remain.  An audit row belonging to the change is written
