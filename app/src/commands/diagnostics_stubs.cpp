@@ -11,12 +11,5 @@ namespace kestrova {
 Result<QualityBreakdown> evaluate_timetable_health_cmd(AppState&) {
   return command_not_built("evaluate_timetable_health_cmd");
 }
-Result<ProjectData> apply_swap_with_constraints_cmd(AppState&, const std::vector<ScheduleSlot>&,
-                                                    const std::vector<BrokenConstraint>&) {
-  return command_not_built("apply_swap_with_constraints_cmd");
-}
-Result<ProjectData> apply_relaxation_cmd(AppState&, const std::string&, const std::string&) {
-  return command_not_built("apply_relaxation_cmd");
-}
 
 }  // namespace kestrova

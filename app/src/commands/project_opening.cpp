@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "kestrova/commands/active_timetable.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/db/student_code.hpp"
@@ -37,7 +38,9 @@ bool path_exists(const std::string& path) {
 }
 
 // Makes an opened connection the open project, replacing (and closing) the
-// previous one.  Nothing changes when a lock is poisoned.
+// previous one.  Nothing changes when a lock is poisoned.  A background
+// run started on the previous project may no longer auto-save, even when
+// the new file has the same path: it was solved on another file's data.
 Status install_project(AppState& state, db::Database db, const std::string& path) {
   auto connection = state.connection.lock();
   if (!connection.ok()) return std::move(connection).take_error();
@@ -45,6 +48,7 @@ Status install_project(AppState& state, db::Database db, const std::string& path
   if (!current.ok()) return std::move(current).take_error();
   connection->get() = std::move(db);
   current->get() = path;
+  note_project_installed(state);
   return {};
 }
 

@@ -26,23 +26,5 @@ Result<SolveResult> solve_for_homeroom_cmd(AppState&, bool, bool) {
 Result<SolveResult> solve_for_subjects_cmd(AppState&, const std::vector<int64_t>&, bool) {
   return command_not_built("solve_for_subjects_cmd");
 }
-Result<ProjectData> save_schedule_slots_cmd(AppState&, const std::vector<ScheduleSlot>&,
-                                            std::optional<double>, std::optional<double>) {
-  return command_not_built("save_schedule_slots_cmd");
-}
-Result<std::vector<ScheduleSlot>> load_scenario_slots_cmd(AppState&, int64_t) {
-  return command_not_built("load_scenario_slots_cmd");
-}
-Result<ProjectData> save_scenario_snapshot_cmd(AppState&, const std::string&, const std::string&) {
-  return command_not_built("save_scenario_snapshot_cmd");
-}
-Result<ProjectData> activate_scenario_cmd(AppState&, int64_t, bool) {
-  return command_not_built("activate_scenario_cmd");
-}
-Result<ProjectData> update_scenario_meta_cmd(AppState&, int64_t, const std::string&, const std::string&,
-                                             int32_t, const std::optional<std::string>&,
-                                             const std::optional<std::string>&, std::optional<bool>) {
-  return command_not_built("update_scenario_meta_cmd");
-}
 
 }  // namespace kestrova

@@ -24,6 +24,12 @@ struct BackgroundSolveSlot {
   // gets a new flag.
   CancelFlag cancel_flag = make_cancel_flag();
   uint64_t generation = 0;
+  // Counts the project files installed as the open project.  A run saves
+  // only into the installation it was started on: a file reopened, or
+  // replaced by a new project under the same path, has the same path text
+  // but other data.  Written with this lock innermost, inside the
+  // connection and path locks of the install.
+  uint64_t project_installs = 0;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,132 @@
+// relaxation_apply.cpp - carrying out one relaxation that the diagnostics
+// proposed: a one-click fix of the issue list or a ranked suggestion.
+//
+// The interface hands back the action type and the payload text exactly as
+// the diagnostics wrote them.  Each action is one statement on the
+// constraint tables, run with its audit row in one transaction.  The
+// payload is read leniently, as a suggestion of an older version may carry
+// keys this one does not write: a key that is missing, or whose value is
+// not a whole number (or not a text, for the texts), counts as absent and
+// takes its default.  A statement that matches no row is no failure: the
+// teacher may have no constraint row at all.
+//
+// Only constraint rows change, never the timetable, so a history-locked
+// active scenario does not stop a relaxation.
+#include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/json/json_text.hpp"
+
+namespace kestrova {
+
+namespace {
+
+// A JSON number written as an integer that fits in 64 signed bits; a
+// fraction, an exponent, a text or null is no integer.
+std::optional<int64_t> payload_integer(const JsonValue& payload, const char* key) {
+  if (!payload.is_object()) return std::nullopt;
+  auto value = payload.find(key);
+  if (value == payload.end()) return std::nullopt;
+  if (value->is_number_unsigned()) {
+    const uint64_t number = value->get<uint64_t>();
+    if (number > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<int64_t>(number);
+  }
+  if (value->is_number_integer()) return value->get<int64_t>();
+  return std::nullopt;
+}
+
+std::optional<std::string> payload_text(const JsonValue& payload, const char* key) {
+  if (!payload.is_object()) return std::nullopt;
+  auto value = payload.find(key);
+  if (value == payload.end() || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+template <class... V>
+Status run_relaxation(db::Database& db, std::string_view sql, const V&... values) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(values...));
+  return stmt->run();
+}
+
+// Double periods are lowered by one, never below zero; alternate days are
+// switched off.
+Status relax_subject_constraint(db::Database& db, const JsonValue& payload) {
+  const int64_t id = payload_integer(payload, "id").value_or(0);
+  const std::string field = payload_text(payload, "field").value_or("");
+  if (field == "double_period_sessions")
+    return run_relaxation(
+        db,
+        "UPDATE subject_constraints SET double_period_sessions = CASE WHEN "
+        "double_period_sessions > 0 THEN double_period_sessions - 1 ELSE 0 END WHERE id = ?1",
+        id);
+  if (field == "alternate_days")
+    return run_relaxation(db, "UPDATE subject_constraints SET alternate_days = 0 WHERE id = ?1", id);
+  return fail("Trường nới lỏng ràng buộc môn học không hợp lệ: '" + field + "'");
+}
+
+// A limit takes the suggested value, or goes (NULL) when the payload names
+// none; a yes/no rule is switched off.
+Status relax_teacher_field(db::Database& db, const JsonValue& payload) {
+  const int64_t teacher_id = payload_integer(payload, "teacherId").value_or(0);
+  const std::string field = payload_text(payload, "field").value_or("");
+  const std::optional<int64_t> new_value = payload_integer(payload, "newValue");
+  if (field == "max_days_per_week")
+    return run_relaxation(db, "UPDATE teacher_constraints SET max_days_per_week = ?1 WHERE teacher_id = ?2",
+                          new_value, teacher_id);
+  if (field == "max_periods_per_session")
+    return run_relaxation(db,
+                          "UPDATE teacher_constraints SET max_periods_per_session = ?1 WHERE teacher_id = ?2",
+                          new_value, teacher_id);
+  if (field == "max_consecutive_periods")
+    return run_relaxation(db,
+                          "UPDATE teacher_constraints SET max_consecutive_periods = ?1 WHERE teacher_id = ?2",
+                          new_value, teacher_id);
+  if (field == "one_session_per_day")
+    return run_relaxation(db, "UPDATE teacher_constraints SET one_session_per_day = 0 WHERE teacher_id = ?1",
+                          teacher_id);
+  if (field == "one_location_per_session")
+    return run_relaxation(
+        db, "UPDATE teacher_constraints SET one_location_per_session = 0 WHERE teacher_id = ?1", teacher_id);
+  return fail("Trường nới lỏng ràng buộc giáo viên không hợp lệ: '" + field + "'");
+}
+
+// Every blocked period of the target on that day, in all sessions.
+Status remove_blocked_day(db::Database& db, const JsonValue& payload) {
+  const std::string target_type = payload_text(payload, "targetType").value_or("teacher");
+  const int64_t target_id = payload_integer(payload, "targetId").value_or(0);
+  const int64_t day = payload_integer(payload, "day").value_or(0);
+  return run_relaxation(db,
+                        "DELETE FROM blocked_slots WHERE target_type = ?1 AND target_id = ?2 AND day = ?3",
+                        target_type, target_id, day);
+}
+
+// Action types are matched exactly, letter case included.
+Status apply_one_relaxation(db::Database& db, const std::string& action_type, const JsonValue& payload) {
+  if (action_type == "relax_subject_constraint") return relax_subject_constraint(db, payload);
+  if (action_type == "relax_teacher_field") return relax_teacher_field(db, payload);
+  if (action_type == "remove_blocked_day") return remove_blocked_day(db, payload);
+  return fail("Loại hành động nới lỏng ràng buộc không hợp lệ: '" + action_type + "'");
+}
+
+}  // namespace
+
+Result<ProjectData> apply_relaxation_cmd(AppState& state, const std::string& action_type,
+                                         const std::string& payload_json) {
+  return with_open_project(state, [&](OpenProject& project) -> Result<ProjectData> {
+    // An unreadable payload changes nothing: it is refused before the
+    // transaction begins.
+    Result<JsonValue> payload = parse_json_text(payload_json);
+    if (!payload.ok()) return std::move(payload).take_error();
+    KESTROVA_TRY(in_transaction(project.db, [&]() -> Status {
+      KESTROVA_TRY(apply_one_relaxation(project.db, action_type, *payload));
+      write_audit(project.db, apply_relaxation_audit(action_type, payload_json));
+      return {};
+    }));
+    return db::load_project_data(project.db, project.path);
+  });
+}
+
+}  // namespace kestrova

@@ -1,0 +1,204 @@
+// commands_relaxations_test.cpp - one relaxation applied per call: every
+// action type and field against the rows it names, the lenient reading of
+// the payload, the refusals, and the payloads the diagnostics themselves
+// write.
+
+#include <gtest/gtest.h>
+
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
+#include "kestrova/diagnostics/fix_actions.hpp"
+#include "kestrova/diagnostics/minimal_relaxations.hpp"
+#include "kestrova/json/json_writer.hpp"
+#include "timetable_fixture.hpp"
+
+namespace kestrova {
+namespace {
+
+class RelaxationCommand : public testing::SmallSchoolFile {
+ protected:
+  CommandReply apply(const std::string& action_type, const std::string& payload_json) {
+    std::string args = "{\"actionType\":";
+    write_json_string(args, action_type);
+    args += ",\"payloadJson\":";
+    write_json_string(args, payload_json);
+    return run("apply_relaxation_cmd", args + "}");
+  }
+};
+
+struct RelaxationCase {
+  const char* action;
+  std::string payload;
+  const char* query;     // read after the call
+  const char* expected;  // its answer
+  const char* error = "";
+};
+
+TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
+  const RelaxationCase cases[] = {
+      // Subject constraints: double periods go down by one and never below 0.
+      {"relax_subject_constraint", R"({"id":1,"field":"double_period_sessions"})",
+       "SELECT double_period_sessions FROM subject_constraints WHERE id = 1", "2"},
+      {"relax_subject_constraint", R"({"id":2,"field":"double_period_sessions"})",
+       "SELECT double_period_sessions FROM subject_constraints WHERE id = 2", "0"},
+      {"relax_subject_constraint", R"({"field":"alternate_days","id":1})",
+       "SELECT alternate_days FROM subject_constraints WHERE id = 1", "0"},
+      {"relax_subject_constraint", R"({"field":"double_period_sessions"})",  // no id: row 0, none
+       "SELECT group_concat(double_period_sessions) FROM subject_constraints", "3,0"},
+      {"relax_subject_constraint", R"({"id":1,"field":"session_only"})",
+       "SELECT session_only FROM subject_constraints WHERE id = 1", "morning",
+       "Trường nới lỏng ràng buộc môn học không hợp lệ: 'session_only'"},
+      {"relax_subject_constraint", R"({"id":1,"field":7})",
+       "SELECT alternate_days FROM subject_constraints WHERE id = 1", "1",
+       "Trường nới lỏng ràng buộc môn học không hợp lệ: ''"},
+      {"relax_subject_constraint", R"({"id":1,"field":"Alternate_days"})",
+       "SELECT alternate_days FROM subject_constraints WHERE id = 1", "1",
+       "Trường nới lỏng ràng buộc môn học không hợp lệ: 'Alternate_days'"},
+      // Teacher limits take the new value, or go when there is no integer one.
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":5})",
+       "SELECT max_days_per_week FROM teacher_constraints", "5"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week"})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":5.5})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":5.0})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":1e1})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":"5"})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_days_per_week","newValue":null})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field",
+       R"({"teacherId":1,"field":"max_days_per_week","newValue":18446744073709551615})",
+       "SELECT max_days_per_week FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_periods_per_session","newValue":6})",
+       "SELECT max_periods_per_session FROM teacher_constraints", "6"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_consecutive_periods","newValue":4})",
+       "SELECT max_consecutive_periods FROM teacher_constraints", "4"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_consecutive_periods"})",
+       "SELECT max_consecutive_periods FROM teacher_constraints", "NULL"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day","newValue":3})",
+       "SELECT one_session_per_day FROM teacher_constraints", "0"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"one_location_per_session"})",
+       "SELECT one_location_per_session FROM teacher_constraints", "0"},
+      // A teacher without a constraint row: nothing to change, no failure.
+      {"relax_teacher_field", R"({"teacherId":2,"field":"one_session_per_day"})",
+       "SELECT COUNT(*) FROM teacher_constraints", "1"},
+      {"relax_teacher_field", R"({"teacherId":1,"field":"max_periods_per_day","newValue":9})",
+       "SELECT max_periods_per_day FROM teacher_constraints", "5",
+       "Trường nới lỏng ràng buộc giáo viên không hợp lệ: 'max_periods_per_day'"},
+      {"relax_teacher_field", R"({"teacherId":1})", "SELECT one_session_per_day FROM teacher_constraints",
+       "1", "Trường nới lỏng ràng buộc giáo viên không hợp lệ: ''"},
+      // Blocked days: every cell of the target on that day; a teacher when
+      // the payload names no target type.
+      {"remove_blocked_day", R"({"targetId":1,"day":0})",
+       "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "3,4,5"},
+      {"remove_blocked_day", R"({"targetType":"teacher","targetId":1,"day":1})",
+       "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "1,2,4,5"},
+      {"remove_blocked_day", R"({"targetType":"class","targetId":1,"day":0})",
+       "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "1,2,3,5"},
+      {"remove_blocked_day", R"({"targetType":5,"targetId":1,"day":0.0})",  // teacher, day 0
+       "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "3,4,5"},
+      {"remove_blocked_day", R"({"targetId":2,"day":6})", "SELECT COUNT(*) FROM blocked_slots", "5"},
+      {"remove_blocked_day", "[1,2]", "SELECT COUNT(*) FROM blocked_slots",
+       "5"},  // no keys: teacher 0, day 0
+      // Action types match exactly.
+      {"Relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day"})",
+       "SELECT one_session_per_day FROM teacher_constraints", "1",
+       "Loại hành động nới lỏng ràng buộc không hợp lệ: 'Relax_teacher_field'"},
+      {"", "{}", "SELECT COUNT(*) FROM blocked_slots", "5",
+       "Loại hành động nới lỏng ràng buộc không hợp lệ: ''"},
+  };
+  for (const RelaxationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.payload);
+    reset_school();  // each case on a fresh copy of the school
+    CommandReply reply = apply(c.action, c.payload);
+    EXPECT_EQ(one(c.query), c.expected);
+    if (*c.error) {
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error(), c.error);
+      EXPECT_EQ(audit_count(), "0");
+    } else {
+      ASSERT_TRUE(reply.ok()) << reply.error();
+      EXPECT_EQ(last_audit(), "apply_relaxation|constraints|Áp dụng gợi ý nới lỏng tối thiểu (" +
+                                  std::string(c.action) + ")|" + c.payload);
+    }
+  }
+}
+
+TEST_F(RelaxationCommand, AnUnreadablePayloadChangesNothing) {
+  CommandReply reply = apply("relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day",})");
+  ASSERT_FALSE(reply.ok());
+  EXPECT_NE(reply.error().find("trailing comma"), std::string::npos) << reply.error();
+  EXPECT_EQ(one("SELECT one_session_per_day FROM teacher_constraints"), "1");
+  EXPECT_EQ(audit_count(), "0");
+}
+
+TEST_F(RelaxationCommand, AnswersTheReloadedProject) {
+  ProjectData project = testing::project_of(
+      apply("relax_teacher_field", relax_teacher_field_payload("max_days_per_week", 5u, 1)));
+  ASSERT_EQ(project.teacher_constraints.size(), 1u);
+  EXPECT_EQ(project.teacher_constraints[0].max_days_per_week, 5);
+  ASSERT_FALSE(project.audit_logs.empty());
+  EXPECT_EQ(project.audit_logs.front().action, "apply_relaxation");
+}
+
+// The payloads exactly as the issue list and the ranked suggestions write
+// them, the "loc-" fix (one location per session, no new value) among them.
+TEST_F(RelaxationCommand, AcceptsEveryPayloadTheDiagnosticsWrite) {
+  struct Written {
+    const char* action;
+    std::string payload;
+    const char* query;
+    const char* expected;
+  };
+  const Written written[] = {
+      {"relax_subject_constraint", relax_subject_constraint_payload("double_period_sessions", 1),
+       "SELECT double_period_sessions FROM subject_constraints WHERE id = 1", "2"},
+      {"relax_subject_constraint", relax_subject_constraint_payload("alternate_days", 1),
+       "SELECT alternate_days FROM subject_constraints WHERE id = 1", "0"},
+      {"relax_teacher_field", relax_teacher_field_payload("one_location_per_session", std::nullopt, 1),
+       "SELECT one_location_per_session FROM teacher_constraints", "0"},
+      {"relax_teacher_field", relax_teacher_field_payload("one_session_per_day", std::nullopt, 1),
+       "SELECT one_session_per_day FROM teacher_constraints", "0"},
+      {"relax_teacher_field", relax_teacher_field_payload("max_periods_per_session", 5u, 1),
+       "SELECT max_periods_per_session FROM teacher_constraints", "5"},
+      {"relax_teacher_field", relax_teacher_field_payload("max_days_per_week", 5u, 1),
+       "SELECT max_days_per_week FROM teacher_constraints", "5"},
+      {"relax_teacher_field", relax_teacher_field_payload("max_consecutive_periods", 4u, 1),
+       "SELECT max_consecutive_periods FROM teacher_constraints", "4"},
+      {"remove_blocked_day", remove_blocked_day_payload(0, 1),
+       "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "3,4,5"},
+  };
+  for (const Written& w : written) {
+    SCOPED_TRACE(w.payload);
+    CommandReply reply = apply(w.action, w.payload);
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    EXPECT_EQ(one(w.query), w.expected);
+  }
+}
+
+// The ranked suggestions and the issue-list fixes of the open project,
+// applied one after the other as the solver panel does: each is accepted.
+TEST_F(RelaxationCommand, AppliesTheSuggestionsAndFixesOfTheProject) {
+  // Teacher 1 can teach on one day only and teaches 4 + 2 periods, so the
+  // diagnostics have something to suggest.
+  exec("UPDATE teacher_constraints SET max_days_per_week = 1, max_periods_per_session = 1");
+  Result<ProjectData> project = db::load_project_data(db(), path_);
+  ASSERT_TRUE(project.ok()) << project.error();
+  std::vector<std::pair<std::string, std::string>> actions;
+  for (const RelaxationSuggestion& suggestion : suggest_minimal_relaxations(*project))
+    actions.emplace_back(suggestion.action_type, suggestion.payload_json);
+  for (const DiagnosticIssue& issue : diagnose_timetable(*project))
+    if (issue.fix_action) actions.emplace_back(issue.fix_action->action_type, issue.fix_action->payload_json);
+  ASSERT_FALSE(actions.empty());
+  for (const auto& [action, payload] : actions) {
+    SCOPED_TRACE(action + " " + payload);
+    CommandReply reply = apply(action, payload);
+    EXPECT_TRUE(reply.ok()) << reply.error();
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

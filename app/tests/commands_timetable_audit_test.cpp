@@ -1,0 +1,84 @@
+// commands_timetable_audit_test.cpp - the audit summaries of the timetable
+// commands: one digit after the point for rates and scores, plain counts,
+// true and false for switches.
+
+#include <gtest/gtest.h>
+
+#include "kestrova/commands/timetable_audit.hpp"
+
+namespace kestrova {
+namespace {
+
+TEST(TimetableAudit, OneDecimalTable) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {100.0, "100.0"}, {0.0, "0.0"},     {87.25, "87.2"},  // a tie on the exact value goes to the even digit
+      {87.35, "87.3"},                                      // 87.35 is stored as 87.3499...
+      {87.26, "87.3"},  {99.95, "100.0"}, {99.94, "99.9"}, {66.666666, "66.7"}, {5e-7, "0.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(one_decimal(c.value), c.text) << c.value;
+}
+
+SolveResult result_of(uint64_t placed, uint64_t total, double rate, double score) {
+  SolveResult result;
+  result.placed_lessons = placed;
+  result.total_lessons = total;
+  result.placement_rate = rate;
+  result.quality_score = score;
+  result.elapsed_ms = 15321;
+  result.quality_breakdown.teacher_gaps = 17;
+  return result;
+}
+
+TEST(TimetableAudit, SummariesOfTheSolvesAndSaves) {
+  struct Case {
+    AuditEntry entry;
+    const char* action;
+    const char* entity;
+    const char* summary;
+  };
+  const SolveResult full = result_of(420, 420, 100.0, 87.25);
+  const SolveResult partial = result_of(7, 9, 77.777, 0.0);
+  const Case cases[] = {
+      {auto_solve_audit(full), "auto_solve", "schedule_slots",
+       "Xếp TKB tự động: 420/420 tiết (100.0%), chất lượng 87.2/100"},
+      {auto_optimize_audit(full), "auto_optimize", "schedule_slots",
+       "Tối ưu TKB tự động: chất lượng 87.2/100, 17 tiết trống GV"},
+      {solve_for_subjects_audit(2, true, partial), "solve_for_subjects", "schedule_slots",
+       "Xếp tự động theo 2 môn học (cố định sau xếp: true): 7/9 tiết (77.8%)"},
+      {solve_for_homeroom_audit(false, true, partial), "solve_for_homeroom", "schedule_slots",
+       "Xếp tự động tiết GVCN (ưu tiên đầu/cuối: false, cố định: true): 7/9 tiết (77.8%)"},
+      {background_solve_audit(full), "background_solve", "schedule_slots",
+       "Xếp TKB chạy nền: 420/420 tiết (100.0%), chất lượng 87.2/100 (15321 ms)"},
+      {save_schedule_audit(0, 3), "save_schedule", "schedule_slots", "Cập nhật 0 tiết TKB (phương án #3)"},
+      {snapshot_scenario_audit("HK2 'dự phòng'"), "snapshot_scenario", "scenarios",
+       "Lưu phương án TKB 'HK2 'dự phòng''"},
+      {update_scenario_audit("HK2", std::nullopt, std::nullopt, std::nullopt), "update_scenario", "scenarios",
+       "Cập nhật phương án 'HK2' (hiệu lực: - → -, khóa lịch sử: false)"},
+      {update_scenario_audit("HK2", std::string("2027-01-18"), std::string(""), true), "update_scenario",
+       "scenarios", "Cập nhật phương án 'HK2' (hiệu lực: 2027-01-18 → , khóa lịch sử: true)"},
+      {apply_swap_audit(4, 12), "apply_swap_with_constraints", "schedule_slots",
+       "Áp dụng dịch chuyển tiết và gỡ 4 ràng buộc (phương án #12)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    EXPECT_EQ(c.entry.action, c.action);
+    EXPECT_EQ(c.entry.entity_type, c.entity);
+    EXPECT_EQ(c.entry.summary, c.summary);
+    EXPECT_EQ(c.entry.detail_json, "{}");
+  }
+}
+
+TEST(TimetableAudit, ARelaxationKeepsItsPayloadAsDetail) {
+  const AuditEntry entry = apply_relaxation_audit("remove_blocked_day", "{\"day\":2, \"targetId\":7}");
+  EXPECT_EQ(entry.action, "apply_relaxation");
+  EXPECT_EQ(entry.entity_type, "constraints");
+  EXPECT_EQ(entry.summary, "Áp dụng gợi ý nới lỏng tối thiểu (remove_blocked_day)");
+  EXPECT_EQ(entry.detail_json, "{\"day\":2, \"targetId\":7}");
+}
+
+}  // namespace
+}  // namespace kestrova
