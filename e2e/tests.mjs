@@ -89,6 +89,36 @@ class Session {
     await webdriver("DELETE", `/session/${this.id}/actions`);
   }
 
+  // Pointer actions of one mouse; the button state carries over between
+  // calls until releasePointer, so a drag can be looked at half-way.
+  pointer(actions) {
+    return webdriver("POST", `/session/${this.id}/actions`, {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
+    });
+  }
+
+  async pressOn(css) {
+    const element = await this.find(css);
+    const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+    await this.pointer([
+      { type: "pointerMove", origin, x: 0, y: 0, duration: 50 },
+      { type: "pointerDown", button: 0 },
+      { type: "pointerMove", origin: "pointer", x: 6, y: 3, duration: 100 },
+      { type: "pointerMove", origin: "pointer", x: 6, y: 3, duration: 100 },
+    ]);
+  }
+
+  async releaseOn(css) {
+    const element = await this.find(css);
+    const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+    await this.pointer([
+      { type: "pointerMove", origin, x: 0, y: 0, duration: 200 },
+      { type: "pause", duration: 100 },
+      { type: "pointerUp", button: 0 },
+    ]);
+    await webdriver("DELETE", `/session/${this.id}/actions`);
+  }
+
   screenshot() {
     return webdriver("GET", `/session/${this.id}/screenshot`);
   }
@@ -143,6 +173,8 @@ const DASHBOARD_READY = `return document.querySelector("[data-dashboard]") !== n
 const KEY_CTRL = "\uE009";
 const KEY_ESCAPE = "\uE00C";
 const KEY_F2 = "\uE032";
+const KEY_F5 = "\uE035";
+const KEY_F9 = "\uE039";
 const KEY_ENTER = "\uE007";
 
 async function saveScreenshot(session, name) {
@@ -151,6 +183,39 @@ async function saveScreenshot(session, name) {
   const png = Buffer.from(await session.screenshot(), "base64");
   assert(png.subarray(1, 4).toString() === "PNG", "screenshot is not a PNG");
   writeFileSync(join(artifacts, name), png);
+}
+
+// Opens a fresh sample file in a restarted program: the dashboard shows it.
+async function openSampleFresh(context, kind, classes) {
+  const session = context.session;
+  await session.run(INSTALL_PROBE);
+  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: arguments[0], customPath: null });`, kind);
+  assert(sample.ok, `sample ${kind}: ${JSON.stringify(sample).slice(0, 300)}`);
+  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));`, sample.value.filePath);
+  await session.end().catch(() => {});
+  context.session = await Session.start();
+  await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === ${JSON.stringify(classes)};`, `the dashboard of sample ${kind}`, 30000);
+}
+
+// A manual placement that breaks a soft rule asks first: accept it.
+async function acceptViolationWarning(session) {
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const asked = await session.run(`return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`);
+  if (!asked) return;
+  await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này").click();`);
+}
+
+// Lifts a lesson, waits for the cells to be judged, and drops it on the
+// first cell judged free (green).
+async function dragToGreenCell(session, lessonCss) {
+  await session.pressOn(lessonCss);
+  const to = await waitFor(session, `if (!document.querySelector("[data-drag-status]")) return null;
+    const green = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].find((c) => c.className.includes("outline-emerald-500"));
+    return green?.dataset.cell ?? null;`, "a cell judged free while dragging");
+  await saveScreenshot(session, "timetable-home-dragging.png");
+  await session.releaseOn(`td[data-cell="${to}"]`);
+  await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+  return { to };
 }
 
 const activePage = (session) => session.run(`return document.querySelector("[data-page]")?.dataset.page ?? null;`);
@@ -859,6 +924,42 @@ const tests = [
     },
   ],
   [
+    "the main grid places a lesson from the tray, drags it to a free cell and undoes the move",
+    async (session, context) => {
+      await openSampleFresh(context, "tieu_hoc", "10");
+      session = context.session;
+      await session.press(KEY_F2);
+      await waitFor(session, `return document.querySelector("[data-timetable-home] [data-week-grid='home']") !== null;`, "the main grid");
+      // A free cell of the first class, then the first lesson of its tray.
+      const free = await session.run(`const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")];
+        return cells.find((c) => c.textContent.trim() === "" && !c.dataset.cell.startsWith("0-"))?.dataset.cell ?? null;`);
+      assert(free, "a free cell in the first class's week");
+      await session.click(`td[data-cell="${free}"]`);
+      await session.click("[data-unplaced]");
+      await acceptViolationWarning(session);
+      await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`, "the placed lesson");
+      const moved = await dragToGreenCell(session, `td[data-cell="${free}"] [data-lesson]`);
+      await session.click("[data-drop-confirm]");
+      await waitFor(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null;`, "the lesson in its new cell");
+      await saveScreenshot(session, "timetable-home-moved.png");
+      await session.click("[data-banner-undo]");
+      await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null
+        && document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') === null;`, "the lesson back after undo");
+      await saveScreenshot(session, "timetable-home-undone.png");
+
+      await session.press(KEY_F9);
+      const columns = await waitFor(session, `const n = document.querySelectorAll("[data-school-table] thead th").length; return n > 1 ? n - 1 : null;`, "the whole-school table");
+      assertEqual(columns, 10, "class columns of the whole-school table");
+      const inTable = await session.run(`return document.querySelectorAll("[data-school-table] [data-lesson]").length;`);
+      assertEqual(inTable, 1, "lessons in the whole-school table");
+      await saveScreenshot(session, "timetable-school.png");
+      await session.press(KEY_F5);
+      await waitFor(session, `return document.querySelectorAll("[data-timetable-multi] [data-pane]").length === 4
+        && document.querySelector("[data-timetable-multi] [data-pane] [data-lesson]") !== null;`, "the four panes with the lesson");
+      await saveScreenshot(session, "timetable-multi.png");
+    },
+  ],
+  [
     "without a display the program stops with its start-up error",
     async () => {
       const env = { ...process.env };
@@ -881,7 +982,9 @@ try {
   console.log(`e2e: 0 passed, ${tests.length} failed`);
   process.exit(1);
 }
-for (const [name, test] of tests) {
+// E2E_ONLY (a regular expression) runs only the tests whose names match.
+const only = process.env.E2E_ONLY ? new RegExp(process.env.E2E_ONLY) : null;
+for (const [name, test] of tests.filter(([name]) => !only || only.test(name))) {
   try {
     await test(context.session, context);
     passed++;
