@@ -1,0 +1,220 @@
+// What every end-to-end suite shares: a W3C WebDriver session on the real
+// kestrova binary in its web view (plain fetch, no client library), the
+// in-page probe, waits, screenshots and the steps several suites repeat.
+// e2e/run sets E2E_BINARY, E2E_DRIVER_URL and E2E_ARTIFACTS.
+import { deepStrictEqual } from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+export const driverUrl = process.env.E2E_DRIVER_URL;
+export const binary = process.env.E2E_BINARY;
+export const artifacts = process.env.E2E_ARTIFACTS;
+
+// No single driver request may hang the run.
+const REQUEST_TIMEOUT_MS = 30000;
+export const WINDOW_TITLE = "Kestrova - Phần mềm Xếp Thời khóa biểu";
+
+export async function webdriver(method, path, body) {
+  const response = await fetch(driverUrl + path, {
+    method,
+    headers: { "Content-Type": "application/json; charset=utf-8" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
+  });
+  const answer = await response.json();
+  if (!response.ok) {
+    const error = answer.value ?? {};
+    throw new Error(`WebDriver ${method} ${path}: ${error.error ?? response.status}: ${error.message ?? ""}`);
+  }
+  return answer.value;
+}
+
+export class Session {
+  static async start() {
+    const value = await webdriver("POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+      },
+    });
+    return new Session(value.sessionId);
+  }
+
+  constructor(id) {
+    this.id = id;
+  }
+
+  run(script, ...args) {
+    return webdriver("POST", `/session/${this.id}/execute/sync`, { script, args });
+  }
+
+  // `script` is the body of an async function; its result is the answer.
+  runAsync(script, ...args) {
+    const wrapped = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${script} })(...Array.prototype.slice.call(arguments, 0, -1))
+        .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`;
+    return webdriver("POST", `/session/${this.id}/execute/async`, { script: wrapped, args }).then((answer) => {
+      if (!answer.ok) throw new Error(`script failed: ${answer.error}`);
+      return answer.value;
+    });
+  }
+
+  title() {
+    return webdriver("GET", `/session/${this.id}/title`);
+  }
+
+  async find(css) {
+    const found = await webdriver("POST", `/session/${this.id}/element`, { using: "css selector", value: css });
+    return Object.values(found)[0];
+  }
+
+  // A real pointer click on the first element matching `css`.
+  async click(css) {
+    const element = await this.find(css);
+    await webdriver("POST", `/session/${this.id}/element/${element}/click`, {});
+  }
+
+  async type(css, text) {
+    const element = await this.find(css);
+    await webdriver("POST", `/session/${this.id}/element/${element}/value`, { text });
+  }
+
+  // Presses keys together (modifiers first), then releases them.
+  async press(...keys) {
+    const down = keys.map((value) => ({ type: "keyDown", value }));
+    const up = [...keys].reverse().map((value) => ({ type: "keyUp", value }));
+    await webdriver("POST", `/session/${this.id}/actions`, {
+      actions: [{ type: "key", id: "keyboard", actions: [...down, ...up] }],
+    });
+    await webdriver("DELETE", `/session/${this.id}/actions`);
+  }
+
+  // Pointer actions of one mouse; the button state carries over between
+  // calls until releasePointer, so a drag can be looked at half-way.
+  pointer(actions) {
+    return webdriver("POST", `/session/${this.id}/actions`, {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
+    });
+  }
+
+  async pressOn(css) {
+    const element = await this.find(css);
+    const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+    await this.pointer([
+      { type: "pointerMove", origin, x: 0, y: 0, duration: 50 },
+      { type: "pointerDown", button: 0 },
+      { type: "pointerMove", origin: "pointer", x: 6, y: 3, duration: 100 },
+      { type: "pointerMove", origin: "pointer", x: 6, y: 3, duration: 100 },
+    ]);
+  }
+
+  async releaseOn(css) {
+    const element = await this.find(css);
+    const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+    await this.pointer([
+      { type: "pointerMove", origin, x: 0, y: 0, duration: 200 },
+      { type: "pause", duration: 100 },
+      { type: "pointerUp", button: 0 },
+    ]);
+    await webdriver("DELETE", `/session/${this.id}/actions`);
+  }
+
+  screenshot() {
+    return webdriver("GET", `/session/${this.id}/screenshot`);
+  }
+
+  end() {
+    return webdriver("DELETE", `/session/${this.id}`);
+  }
+}
+
+// In-page helper around the page's own command client, which the page
+// exposes only under WebDriver.
+export const INSTALL_PROBE = `
+  if (window.__e2e) return;
+  const client = window.__KESTROVA_CLIENT__;
+  if (!client) throw new Error("the page's command client is not reachable under WebDriver");
+  window.__e2e = {
+    client,
+    async outcome(cmd, args) {
+      try {
+        return { ok: true, value: await client.invoke(cmd, args) };
+      } catch (error) {
+        return { ok: false, error, type: typeof error };
+      }
+    },
+  };`;
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export function assertEqual(actual, expected, what) {
+  try {
+    deepStrictEqual(actual, expected);
+  } catch {
+    throw new Error(`${what}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+  }
+}
+
+export async function waitFor(session, script, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await session.run(script);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The frame is drawn: a project's dashboard, or a start-up screen.
+export const PAGE_READY = `return document.querySelector("[data-file-menu]") !== null;`;
+export const DASHBOARD_READY = `return document.querySelector("[data-dashboard]") !== null;`;
+export const KEY_CTRL = "\uE009";
+export const KEY_ESCAPE = "\uE00C";
+export const KEY_F2 = "\uE032";
+export const KEY_F5 = "\uE035";
+export const KEY_F9 = "\uE039";
+export const KEY_ENTER = "\uE007";
+
+export async function saveScreenshot(session, name) {
+  await session.runAsync(`await document.fonts.ready;
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`);
+  const png = Buffer.from(await session.screenshot(), "base64");
+  assert(png.subarray(1, 4).toString() === "PNG", "screenshot is not a PNG");
+  writeFileSync(join(artifacts, name), png);
+}
+
+// Opens a fresh sample file in a restarted program: the dashboard shows it.
+export async function openSampleFresh(context, kind, classes) {
+  const session = context.session;
+  await session.run(INSTALL_PROBE);
+  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: arguments[0], customPath: null });`, kind);
+  assert(sample.ok, `sample ${kind}: ${JSON.stringify(sample).slice(0, 300)}`);
+  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));`, sample.value.filePath);
+  await session.end().catch(() => {});
+  context.session = await Session.start();
+  await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === ${JSON.stringify(classes)};`, `the dashboard of sample ${kind}`, 30000);
+}
+
+// A manual placement that breaks a soft rule asks first: accept it.
+export async function acceptViolationWarning(session) {
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const asked = await session.run(`return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`);
+  if (!asked) return;
+  await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này").click();`);
+}
+
+// Lifts a lesson, waits for the cells to be judged, and drops it on the
+// first cell judged free (green).
+export async function dragToGreenCell(session, lessonCss) {
+  await session.pressOn(lessonCss);
+  const to = await waitFor(session, `if (!document.querySelector("[data-drag-status]")) return null;
+    const green = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].find((c) => c.className.includes("outline-emerald-500"));
+    return green?.dataset.cell ?? null;`, "a cell judged free while dragging");
+  await saveScreenshot(session, "timetable-home-dragging.png");
+  await session.releaseOn(`td[data-cell="${to}"]`);
+  await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+  return { to };
+}
+
+export const activePage = (session) => session.run(`return document.querySelector("[data-page]")?.dataset.page ?? null;`);

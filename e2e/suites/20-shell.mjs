@@ -1,0 +1,329 @@
+// End-to-end suite: the desktop shell: content policy, bridge, updater, events, window.
+import { spawnSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { INSTALL_PROBE, assert, assertEqual, waitFor, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
+
+export const tests = [
+  [
+    "files come from the asset table under the content policy",
+    async (session) => {
+      const served = await session.runAsync(`
+        const page = await fetch("/index.html");
+        const missing = await fetch("/assets/no-such-file.js");
+        return { status: page.status, type: page.headers.get("content-type"),
+                 policy: page.headers.get("content-security-policy"), missing: missing.status };`);
+      assertEqual(served.status, 200, "index.html status");
+      assertEqual(served.type, "text/html; charset=utf-8", "index.html type");
+      assertEqual(served.missing, 404, "status of a path outside the table");
+      assert(/script-src 'self' 'sha256-[A-Za-z0-9+/=]+'/.test(served.policy ?? ""), `policy: ${served.policy}`);
+      assert((served.policy ?? "").includes("frame-ancestors 'none'"), `policy: ${served.policy}`);
+      // An inline script is refused by the policy.
+      const inline = await session.runAsync(`
+        const script = document.createElement("script");
+        script.textContent = "window.__inlineRan = true;";
+        document.body.appendChild(script);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        return window.__inlineRan === true;`);
+      assertEqual(inline, false, "inline script ran");
+    },
+  ],
+  [
+    "the served policy is exact and names the digest of the page's script",
+    async (session) => {
+      const served = await session.runAsync(`
+        const page = await fetch("/index.html");
+        const policy = page.headers.get("content-security-policy");
+        const src = document.querySelector('script[type="module"][src]').getAttribute("src");
+        const bytes = await (await fetch(src)).arrayBuffer();
+        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        return { policy, main: "'sha256-" + btoa(String.fromCharCode(...digest)) + "'" };`);
+      const hashes = /^default-src 'self'; script-src 'self'((?: 'sha256-[A-Za-z0-9+/=]+')+);/.exec(served.policy);
+      assert(hashes, `policy: ${served.policy}`);
+      assert(hashes[1].split(" ").includes(served.main), `main script ${served.main} not in ${hashes[1]}`);
+      assertEqual(
+        served.policy.replace(hashes[1], ""),
+        "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; " +
+          "img-src 'self' data: blob: kestrova: http://kestrova.localhost https://kestrova.localhost; " +
+          "font-src 'self' data:; " +
+          "connect-src 'self' ipc: http://ipc.localhost https://ipc.localhost https: http://localhost:* " +
+          "ws://localhost:*; object-src 'none'; base-uri 'self'; frame-ancestors 'none'",
+        "policy without the script digests",
+      );
+    },
+  ],
+  [
+    "the page obeys the policy: no eval, inline style, data and blob images, loopback-only http",
+    async (session) => {
+      const seen = await session.runAsync(`
+        const violations = [];
+        const onViolation = (event) => violations.push(event.blockedURI);
+        document.addEventListener("securitypolicyviolation", onViolation);
+        let evaluated = "ran";
+        try { eval("1 + 1"); } catch (error) { evaluated = error.name; }
+        const box = document.createElement("div");
+        box.setAttribute("style", "width: 123px; height: 5px");
+        document.body.appendChild(box);
+        const styled = box.getBoundingClientRect().width;
+        box.remove();
+        const png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
+        const loads = (src) => new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => resolve(true);
+          image.onerror = () => resolve(false);
+          image.src = src;
+        });
+        const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+        const blobUrl = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+        const images = [await loads("data:image/png;base64," + png), await loads(blobUrl),
+                        await loads("http://example.invalid/a.png")];
+        const settle = (url) => fetch(url).then(() => "answered", () => "failed");
+        await settle("http://example.invalid/plain");
+        await settle("https://example.invalid/secure");
+        await settle("http://localhost:9/loopback");
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        document.removeEventListener("securitypolicyviolation", onViolation);
+        return { evaluated, styled, images, violations };`);
+      assertEqual(seen.evaluated, "EvalError", "eval");
+      assertEqual(seen.styled, 123, "width from an inline style attribute");
+      assertEqual(seen.images, [true, true, false], "data:, blob: and plain-http images");
+      const blocked = seen.violations.map((uri) => uri.replace(/^(https?:\/\/[^/]+).*$/, "$1"));
+      assert(blocked.includes("http://example.invalid"), `violations: ${JSON.stringify(seen.violations)}`);
+      assert(!blocked.includes("https://example.invalid"), `https refused: ${JSON.stringify(seen.violations)}`);
+      assert(!blocked.some((uri) => uri.startsWith("http://localhost")), `loopback refused: ${seen.violations}`);
+    },
+  ],
+  [
+    "the served files are the interface build byte for byte",
+    async (session) => {
+      const dist = new URL("../../ui/dist/", import.meta.url);
+      const served = await session.runAsync(`
+        const src = document.querySelector('script[type="module"][src]').getAttribute("src");
+        const text = async (path) => {
+          const bytes = new Uint8Array(await (await fetch(path)).arrayBuffer());
+          let binary = "";
+          for (const byte of bytes) binary += String.fromCharCode(byte);
+          return btoa(binary);
+        };
+        return { src, page: await text("/index.html"), script: await text(src) };`);
+      const onDisk = (path) => readFileSync(new URL(path.replace(/^\//, ""), dist)).toString("base64");
+      assert(served.page === onDisk("/index.html"), "index.html differs from ui/dist/index.html");
+      assert(served.script === onDisk(served.src), `${served.src} differs from the build`);
+    },
+  ],
+  [
+    "the interface cannot be shown inside a frame, not even its own",
+    async (session) => {
+      const framed = await session.runAsync(`
+        const frame = document.createElement("iframe");
+        const loaded = new Promise((resolve) => { frame.onload = resolve; });
+        frame.src = "/index.html";
+        document.body.appendChild(frame);
+        await Promise.race([loaded, new Promise((resolve) => setTimeout(resolve, 3000))]);
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        let root = null;
+        try { root = frame.contentDocument?.getElementById("root") ?? null; } catch { root = null; }
+        frame.remove();
+        return root !== null;`);
+      assertEqual(framed, false, "the interface rendered inside a frame");
+    },
+  ],
+  [
+    "the view never leaves the embedded interface",
+    async (session) => {
+      const opened = await session.run(`return window.open("https://example.org/") === null;`);
+      assertEqual(opened, true, "window.open refused");
+      await session.run(`setTimeout(() => { location.href = "https://example.org/"; }, 0); return null;`);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", "address");
+      await waitFor(session, PAGE_READY, "the page after the refused navigation");
+    },
+  ],
+  [
+    "invoke resolves and rejects through the bridge; ungranted operations are refused",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const answers = await session.runAsync(`return {
+        unknown: await __e2e.outcome("no_such_thing_cmd", {}),
+        recent: await __e2e.outcome("get_recent_files_meta_cmd", { paths: [] }),
+        version: await __e2e.outcome("app|version", {}),
+        refused: await __e2e.outcome("fs|read_text_file", { path: "/etc/passwd" }),
+        ungranted: await __e2e.outcome("dialog|ask", {}),
+      };`);
+      assertEqual(
+        answers.unknown,
+        { ok: false, error: "Command no_such_thing_cmd not found", type: "string" },
+        "unknown command",
+      );
+      assertEqual(answers.recent, { ok: true, value: [] }, "get_recent_files_meta_cmd with no paths");
+      assertEqual(answers.version, { ok: true, value: "1.0.0" }, "application version");
+      assertEqual(
+        answers.refused,
+        {
+          ok: false,
+          error: 'Giao diện không được cấp quyền gọi thao tác "fs|read_text_file" của ứng dụng.',
+          type: "string",
+        },
+        "file-system operation",
+      );
+      assertEqual(answers.ungranted.ok, false, "operation outside the grants allowed");
+    },
+  ],
+  [
+    "the window reads a call's argument text as the headless runner does",
+    async (session) => {
+      // Raw messages, past the page's client: a key given twice, a
+      // structured copy instead of the text, and a malformed shell-operation
+      // text.  Each is answered, none is read as empty.
+      const answers = await session.runAsync(`
+        const receiver = window.__KESTROVA_BRIDGE__;
+        const original = receiver.settle;
+        const seen = new Map();
+        receiver.settle = (id, ok, text) => (id >= 900000 ? seen.set(id, { ok, text }) : original(id, ok, text));
+        const post = (message) => window.webkit.messageHandlers.kestrova.postMessage(message);
+        post({ id: 900001, cmd: "get_recent_files_meta_cmd", args: '{"paths":[],"paths":["a.qvt"]}' });
+        post({ id: 900002, cmd: "get_recent_files_meta_cmd", args: { paths: [] } });
+        post({ id: 900003, cmd: "app|version", args: "{broken" });
+        post({ id: 900004, cmd: "get_recent_files_meta_cmd", args: ' { "paths" : [ ] } ' });
+        for (let i = 0; i < 500 && seen.size < 4; i++) await new Promise((resolve) => setTimeout(resolve, 20));
+        receiver.settle = original;
+        return Object.fromEntries(seen);`);
+      const headless = spawnSync(join(binary, "..", "kestrova-invoke"), [], {
+        input: '{"cmd":"get_recent_files_meta_cmd","args":{"paths":[],"paths":["a.qvt"]}}\n',
+        encoding: "utf8",
+      });
+      // Both refuse; the window's refusal names the argument, as the
+      // dispatcher's reader words it.
+      assertEqual(JSON.parse(headless.stdout).ok, false, "headless answer to a repeated key");
+      assertEqual(
+        answers["900001"],
+        {
+          ok: false,
+          text: "invalid args `paths` for command `get_recent_files_meta_cmd`: duplicate field `paths`",
+        },
+        "repeated key in the window",
+      );
+      assertEqual(
+        answers["900002"],
+        { ok: false, text: 'Lời gọi "get_recent_files_meta_cmd" gửi tham số không phải dạng văn bản JSON.' },
+        "structured arguments",
+      );
+      assertEqual(answers["900003"].ok, false, "malformed operation arguments");
+      assert(
+        answers["900003"].text.startsWith('Tham số của thao tác "app|version" không đọc được: '),
+        `malformed operation: ${answers["900003"].text}`,
+      );
+      assertEqual(answers["900004"], { ok: true, text: "[]" }, "argument text with spacing");
+    },
+  ],
+  [
+    "an asynchronous command answers from its worker while the page keeps working",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      // The background solve runs as a task off the main thread; its answer
+      // comes back through the main loop while other calls go on meanwhile.
+      const answers = await session.runAsync(`
+        const background = __e2e.outcome("start_background_solve_cmd", { config: {}, autoSave: false });
+        const during = await Promise.all([1, 2, 3].map(() => __e2e.outcome("app|version", {})));
+        return { background: await background, during };`);
+      assertEqual(answers.during.map((answer) => answer.value), ["1.0.0", "1.0.0", "1.0.0"], "calls meanwhile");
+      assertEqual(typeof answers.background.ok, "boolean", "background solve settled");
+      if (!answers.background.ok) assertEqual(answers.background.type, "string", "error type");
+    },
+  ],
+  [
+    "the updater refuses to install anything it has not downloaded and verified",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const answers = await session.runAsync(`return {
+        download: await __e2e.outcome("updater|download_and_install", {}),
+        install: await __e2e.outcome("updater|install", {}),
+        // Runs on the updater's own thread; whatever the network says, the
+        // call settles and the page goes on.
+        check: await __e2e.outcome("updater|check", { timeout: 3000 }),
+        version: await __e2e.outcome("app|version", {}),
+      };`);
+      assertEqual(
+        answers.download,
+        { ok: false, error: "Chưa có bản cập nhật nào được tìm thấy.", type: "string" },
+        "download without a release",
+      );
+      assertEqual(
+        answers.install,
+        { ok: false, error: "Bản cập nhật chưa được tải về và xác thực.", type: "string" },
+        "install without a download",
+      );
+      assert(answers.check.ok || answers.check.type === "string", `check: ${JSON.stringify(answers.check)}`);
+      assertEqual(answers.version.value, "1.0.0", "version after the check");
+    },
+  ],
+  [
+    "listen receives solve-progress from a worker thread and stops after unlisten",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const first = [
+        { phase: "Bắt đầu", percent: 0 },
+        { phase: "Vòng 1", percent: 40 },
+      ];
+      const later = [{ phase: "Hoàn tất", percent: 100 }];
+      const received = await session.runAsync(
+        `const [first, later] = args;
+         const received = [];
+         const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
+         await __e2e.client.invoke("automation|emit_event", { event: "solve-progress", payloads: first });
+         unlisten();
+         await __e2e.client.invoke("automation|emit_event", { event: "solve-progress", payloads: later });
+         return received;`,
+        first,
+        later,
+      );
+      assertEqual(received, first, "events received");
+    },
+  ],
+  [
+    "an event the page emits through the shell reaches its listeners",
+    async (session) => {
+      await session.run(INSTALL_PROBE);
+      const received = await session.runAsync(`
+        const received = [];
+        const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
+        const answer = await __e2e.outcome("event|emit", { event: "solve-progress", payload: { percent: 7 } });
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        unlisten();
+        const nameless = await __e2e.outcome("event|emit", {});
+        return { answer, received, nameless };`);
+      assertEqual(received.answer, { ok: true, value: null }, "emit answer");
+      assertEqual(received.received, [{ percent: 7 }], "events received");
+      assertEqual(
+        received.nameless,
+        { ok: false, error: 'Thao tác "event|emit" cần tên sự kiện `event`.', type: "string" },
+        "emit without a name",
+      );
+    },
+  ],
+  [
+    "a screenshot of the window is saved",
+    async (session) => {
+      // The first frames may still lack the text; wait until the fonts are
+      // in and two frames have been drawn.
+      await session.runAsync(`await document.fonts.ready;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`);
+      const png = Buffer.from(await session.screenshot(), "base64");
+      assert(png.subarray(1, 4).toString() === "PNG", "screenshot is not a PNG");
+      writeFileSync(join(artifacts, "main-window.png"), png);
+    },
+  ],
+  [
+    "the window keeps its minimum size and can be enlarged",
+    async (session) => {
+      const resize = (width, height) =>
+        webdriver("POST", `/session/${session.id}/window/rect`, { width, height });
+      const inner = () => session.run("return [window.innerWidth, window.innerHeight];");
+      const shrunk = await resize(700, 400);
+      assertEqual([shrunk.width, shrunk.height], [1080, 680], "window after shrinking");
+      assertEqual(await inner(), [1080, 680], "inner size after shrinking");
+      await resize(1600, 1000);
+      assertEqual(await inner(), [1600, 1000], "inner size after enlarging");
+    },
+  ],
+];
