@@ -188,9 +188,7 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
   walk_sessions(model, state.class_busy[class_index], visit_session, end_day);
 }
 
-void score_classes(Totals& totals, const SolverModel& model, const PlacementState& state,
-                   const OptimizeConfig& config) {
-  const ClassAmounts amounts = class_amounts(config.soft_weights);
+ClassScratch sized_class_scratch(const SolverModel& model) {
   ClassScratch scratch;
   const std::size_t subjects = model.subject_count;
   scratch.subject_periods.assign(subjects, 0);
@@ -200,20 +198,39 @@ void score_classes(Totals& totals, const SolverModel& model, const PlacementStat
   scratch.group_session_periods.assign(model.group_slot_count, 0);
   scratch.group_day_periods.assign(model.group_slot_count, 0);
   scratch.group_session_subjects.assign(model.group_slot_count, {});
+  for (std::vector<uint32_t>& members : scratch.group_session_subjects) members.reserve(subjects);
+  scratch.session_subjects.reserve(subjects);
+  scratch.day_subjects.reserve(subjects);
+  scratch.session_groups.reserve(model.group_slot_count);
+  scratch.day_groups.reserve(model.group_slot_count);
   scratch.day_masks.assign(model.class_count * subjects, 0);
+  return scratch;
+}
+
+std::vector<const LessonUnit*> neighbour_day_judges(const SolverModel& model) {
+  std::vector<const LessonUnit*> judges;
+  std::vector<bool> seen(model.class_count * model.subject_count, false);
+  for (const LessonUnit& unit : model.lessons) {
+    if (unit.classes.empty() || unit.subjects.empty()) continue;
+    const std::size_t key = unit.classes.front() * model.subject_count + unit.subjects.front();
+    if (seen[key]) continue;
+    seen[key] = true;
+    judges.push_back(&unit);
+  }
+  return judges;
+}
+
+void score_classes(Totals& totals, const SolverModel& model, const PlacementState& state,
+                   const OptimizeConfig& config) {
+  const ClassAmounts amounts = class_amounts(config.soft_weights);
+  ClassScratch scratch = sized_class_scratch(model);
   for (std::size_t class_index = 0; class_index < model.class_count; ++class_index) {
     score_class(totals, model, state, amounts, class_index, scratch);
   }
-  // Each class's subjects once, judged by the first unit of the class that
-  // teaches it first.
-  std::vector<bool> seen(model.class_count * subjects, false);
-  for (const LessonUnit& unit : model.lessons) {
-    if (unit.classes.empty() || unit.subjects.empty()) continue;
-    const std::size_t key = unit.classes.front() * subjects + unit.subjects.front();
-    if (seen[key]) continue;
-    seen[key] = true;
-    if (scratch.day_masks[key] != 0)
-      penalize_subject_on_neighbour_days(totals, unit, amounts, scratch.day_masks[key]);
+  for (const LessonUnit* unit : neighbour_day_judges(model)) {
+    const uint32_t days =
+        scratch.day_masks[unit->classes.front() * model.subject_count + unit->subjects.front()];
+    if (days != 0) penalize_subject_on_neighbour_days(totals, *unit, amounts, days);
   }
 }
 

@@ -144,34 +144,14 @@ struct PartScratch::Impl {
 PartScratch::PartScratch(const SolverModel& model) : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
   impl.totals.discomfort.reserve(1);
-  const std::size_t subjects = model.subject_count;
-  ClassScratch& scratch = impl.classes;
-  scratch.subject_periods.assign(subjects, 0);
-  scratch.subject_sessions_today.assign(subjects, 0);
-  scratch.subject_first.assign(subjects, 0);
-  scratch.subject_last.assign(subjects, 0);
-  scratch.group_session_periods.assign(model.group_slot_count, 0);
-  scratch.group_day_periods.assign(model.group_slot_count, 0);
-  scratch.group_session_subjects.assign(model.group_slot_count, {});
-  for (std::vector<uint32_t>& members : scratch.group_session_subjects) members.reserve(subjects);
-  scratch.session_subjects.reserve(subjects);
-  scratch.day_subjects.reserve(subjects);
-  scratch.session_groups.reserve(model.group_slot_count);
-  scratch.day_groups.reserve(model.group_slot_count);
-  scratch.day_masks.assign(model.class_count * subjects, 0);
+  impl.classes = sized_class_scratch(model);
   impl.session.per_class.reserve(model.class_count);
-  impl.session.plans.reserve(model.class_count * std::max<std::size_t>(subjects, 1));
+  impl.session.plans.reserve(model.class_count * std::max<std::size_t>(model.subject_count, 1));
   impl.session.locations.reserve(kMaxCells);
 
   impl.led_subjects.assign(model.class_count, {});
-  std::vector<bool> seen(model.class_count * subjects, false);
-  for (const LessonUnit& unit : model.lessons) {
-    if (unit.classes.empty() || unit.subjects.empty()) continue;
-    const std::size_t key = unit.classes.front() * subjects + unit.subjects.front();
-    if (seen[key]) continue;
-    seen[key] = true;
-    impl.led_subjects[unit.classes.front()].emplace_back(unit.subjects.front(), unit.unit_index);
-  }
+  for (const LessonUnit* unit : neighbour_day_judges(model))
+    impl.led_subjects[unit->classes.front()].emplace_back(unit->subjects.front(), unit->unit_index);
 
   impl.group_units.assign(model.double_requirements.size(), {});
   impl.group_requirements.assign(model.double_requirements.size(), {});

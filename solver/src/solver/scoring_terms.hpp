@@ -137,6 +137,14 @@ struct ClassScratch {
   std::vector<uint32_t> day_masks;  // class x subject: the days the subject is taught
 };
 
+// A class scratch sized for the model (counters zero, lists reserved).
+ClassScratch sized_class_scratch(const SolverModel& model);
+
+// The units that judge the neighbour-day term: of each (class, subject),
+// the first unit in model order whose first class and first subject they
+// are, so that each class's subject is judged once.
+std::vector<const LessonUnit*> neighbour_day_judges(const SolverModel& model);
+
 // A subject on consecutive days (days: the class's day mask of the subject).
 void penalize_subject_on_neighbour_days(Totals& totals, const LessonUnit& unit, const ClassAmounts& amounts,
                                         uint32_t days);
