@@ -11,11 +11,15 @@
 // first complete timetable, total time, quality) on the three sample
 // projects and on generated one-session schools of 30 and 60 classes, one
 // construction attempt, and the annealing steps one worker does in its
-// 2.5 s (with delta scoring, and with a full evaluation per move).
+// 2.5 s (with delta scoring, and with a full evaluation per move).  The
+// hard test also reports its heap allocations per probe (global operator
+// new is counted in this program), which should be none once warm.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -33,6 +37,17 @@
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/slot_cost.hpp"
 #include "kestrova/util/chacha12.hpp"
+
+// Every allocation of this program, counted.
+std::atomic<uint64_t> g_allocations{0};
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace kestrova {
 namespace {
@@ -226,12 +241,18 @@ void BM_CanPlaceLessonFreeCells(benchmark::State& bench) {
       if (free) probes.emplace_back(unit, cell);
     }
   }
+  // One warm-up round over every probe, so that reused buffers have grown.
+  for (const auto& [unit, cell] : probes)
+    benchmark::DoNotOptimize(can_place_lesson(state, f.model, unit, cell));
   std::size_t i = 0;
+  const uint64_t allocations_before = g_allocations.load();
   for (auto _ : bench) {
     const auto& [unit, cell] = probes[i++ % probes.size()];
     benchmark::DoNotOptimize(can_place_lesson(state, f.model, unit, cell));
   }
   bench.counters["probes"] = static_cast<double>(probes.size());
+  bench.counters["allocs_per_probe"] = static_cast<double>(g_allocations.load() - allocations_before) /
+                                       static_cast<double>(std::max<std::size_t>(i, 1));
 }
 BENCHMARK(BM_CanPlaceLessonFreeCells)->Unit(benchmark::kMicrosecond);
 

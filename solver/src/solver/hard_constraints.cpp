@@ -271,10 +271,15 @@ void add_plan(std::vector<std::pair<uint8_t, uint32_t>>& plans, uint8_t grade, u
   if (std::find(plans.begin(), plans.end(), plan) == plans.end()) plans.push_back(plan);
 }
 
-TeacherDay read_teacher_day(const Probe& probe, uint32_t teacher) {
+// Fills day (a buffer reused between calls: its lists keep their capacity).
+void read_teacher_day(const Probe& probe, uint32_t teacher, TeacherDay& day) {
   const SolverModel& model = probe.model;
-  TeacherDay day;
+  day.in_session = 0;
+  day.other_sessions = 0;
+  day.period_mask = CellSet{};
   day.per_class.assign(probe.lesson.classes.size(), 0);
+  day.plans.clear();
+  day.locations.clear();
   for (uint8_t i = 0; i < probe.periods; ++i) day.period_mask.insert(probe.period + i);
   for (uint8_t session = 0; session < model.session_kinds; ++session) {
     for_each_session_cell(model, probe.day, session, [&](uint8_t period, uint32_t cell) {
@@ -297,7 +302,6 @@ TeacherDay read_teacher_day(const Probe& probe, uint32_t teacher) {
         day.locations.emplace_back(period, *location);
     });
   }
-  return day;
 }
 
 // No lesson in the last morning period and the first afternoon period of one day.
@@ -416,7 +420,8 @@ bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& locati
     const std::optional<TeacherConstraint>& constraint = probe.model.teacher_constraints[teacher];
     if (!constraint) continue;
     const TeacherConstraint& row = *constraint;
-    TeacherDay today = read_teacher_day(probe, teacher);
+    thread_local TeacherDay today;
+    read_teacher_day(probe, teacher, today);
     if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, teacher))
       return true;
     if (teaches_two_sessions_a_day(row, today)) return true;
@@ -455,7 +460,7 @@ struct GroupProbe {
 
 // At most so many periods, and so many distinct subjects, of a group in one
 // session of the class.
-bool exceeds_group_session_limits(const GroupProbe& g, std::vector<uint32_t> group_subjects) {
+bool exceeds_group_session_limits(const GroupProbe& g, std::vector<uint32_t>& group_subjects) {
   const SubjectGroupConstraint& rule = g.rule;
   if (!rule.max_periods_per_session && !rule.max_subjects_per_session) return false;
   unsigned total = g.probe.periods;
@@ -513,14 +518,15 @@ bool exceeds_group_week_limits(const GroupProbe& g) {
 bool breaks_subject_group_rule(const Probe& probe, uint32_t class_index, const SubjectGroupConstraint& rule) {
   // The unit's own subjects of the group; a row about another group does
   // not apply to it.
-  std::vector<uint32_t> group_subjects;
+  thread_local std::vector<uint32_t> group_subjects;  // reused, as the probe's other buffers
+  group_subjects.clear();
   for (uint32_t subject : probe.lesson.subjects) {
     if (probe.model.subject_group_of[subject] == rule.subject_group_id && !has(group_subjects, subject))
       group_subjects.push_back(subject);
   }
   if (group_subjects.empty()) return false;
   const GroupProbe g{probe, class_index, rule};
-  return exceeds_group_session_limits(g, std::move(group_subjects)) || exceeds_group_periods_per_day(g) ||
+  return exceeds_group_session_limits(g, group_subjects) || exceeds_group_periods_per_day(g) ||
          exceeds_group_week_limits(g);
 }
 
@@ -545,7 +551,8 @@ bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64
     }
   }
   if (!row.gap_between_locations && !row.no_two_location_moves) return false;
-  std::vector<std::pair<uint8_t, int64_t>> walk = check.locations;
+  thread_local std::vector<std::pair<uint8_t, int64_t>> walk;  // reused, as the probe's other buffers
+  walk.assign(check.locations.begin(), check.locations.end());
   for (uint8_t i = 0; i < probe.periods; ++i)
     walk.emplace_back(static_cast<uint8_t>(probe.period + i), location);
   std::stable_sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -666,8 +673,9 @@ bool concurrent_limit_ok(const PlacementState& state, const SolverModel& model, 
                          std::size_t unit, const CoveredCells& covered, uint32_t room_option) {
   const LessonUnit& lesson = model.lessons[unit];
   if (!concurrent_limit_applies(model, rule, lesson, room_option)) return true;
-  std::vector<uint32_t> seen;
-  std::vector<std::pair<uint8_t, uint8_t>> sessions_done;
+  thread_local std::vector<uint32_t> seen;
+  thread_local std::vector<std::pair<uint8_t, uint8_t>> sessions_done;
+  sessions_done.clear();
   for (uint8_t i = 0; i < covered.count; ++i) {
     const CellCoord& at = model.cells[covered.cells[i]];
     if (rule.day && *rule.day != at.day) continue;
@@ -706,7 +714,12 @@ PlacementVerdict can_place_lesson(const PlacementState& state, const SolverModel
   if (clashes_in_teacher_clock_time(probe)) return PlacementVerdict::not_placeable();
   if (own_room_unusable(probe)) return PlacementVerdict::not_placeable();
 
-  std::vector<uint32_t> options;
+  // Reused on each thread: this is asked millions of times in a solve, and
+  // these lists were its only allocations in the common case.
+  thread_local std::vector<uint32_t> options;
+  thread_local std::vector<LocationCheck> location_checks;
+  options.clear();
+  location_checks.clear();
   if (lesson.room_candidates.empty()) {
     options.push_back(lesson.rooms.empty() ? kNoIndex : lesson.rooms.front());
   } else {
@@ -717,7 +730,6 @@ PlacementVerdict can_place_lesson(const PlacementState& state, const SolverModel
   }
 
   if (breaks_subject_rules(probe)) return PlacementVerdict::not_placeable();
-  std::vector<LocationCheck> location_checks;
   if (breaks_teacher_rules(probe, location_checks)) return PlacementVerdict::not_placeable();
   if (breaks_subject_group_rules(probe)) return PlacementVerdict::not_placeable();
   return choose_room(probe, options, location_checks);
