@@ -1,0 +1,190 @@
+// The assistant page drawn in jsdom: a sentence becomes a previewed
+// proposal and is written through the constraint command; the key goes to
+// the credential-store command and never into local storage; the
+// language-model path runs against a stubbed fetch.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { client } from "../../../src/commands/client";
+import ConstraintsAiPage from "../../../src/pages/constraints-ai/ConstraintsAiPage";
+import { appStore } from "../../../src/store";
+import { project, subject, teacher } from "../../fixtures/records";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let container: HTMLDivElement;
+let root: Root;
+const school = project({
+  teachers: [teacher({ id: 1, code: "T01", lastName: "Trần", firstName: "Lan" }), teacher({ id: 2, code: "T02" })],
+  subjects: [subject({ id: 5, code: "TOAN", name: "Toán" })],
+});
+
+beforeEach(() => {
+  window.localStorage.clear();
+  vi.spyOn(client, "getAiApiKey").mockResolvedValue(null);
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({ project: school, toast: null });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  appStore.setState({ project: null, toast: null });
+});
+
+const text = () => document.body.textContent ?? "";
+const button = (label: string) =>
+  [...container.querySelectorAll("button")].find((b) => b.textContent?.trim() === label) as HTMLButtonElement;
+const flush = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
+const lastToast = () => appStore.getState().toast?.text ?? "";
+
+function type(element: HTMLTextAreaElement | HTMLInputElement, value: string) {
+  const prototype = element instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+  act(() => {
+    Object.getOwnPropertyDescriptor(prototype, "value")!.set!.call(element, value);
+    element.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+}
+
+async function draw() {
+  await act(async () => root.render(<ConstraintsAiPage />));
+}
+
+describe("constraint assistant page", () => {
+  it("previews a sentence and writes the confirmed proposal, then empties the page", async () => {
+    const saved = vi.spyOn(client, "setBlockedSlots").mockResolvedValue({ ...school, notebook: "saved" });
+    await draw();
+    expect(text()).toContain("Trợ lý nhập ràng buộc bằng tiếng Việt (AI & Offline)");
+    type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ sáng thứ 3");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(text()).toContain("Xem trước & Xác nhận ràng buộc (1/1 sẽ được áp dụng)");
+    expect(text()).toContain("Khóa 5 tiết nghỉ (Thứ 3 · Sáng)");
+    expect(text()).toContain("Câu gốc: “GV T01 nghỉ sáng thứ 3”");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(saved).toHaveBeenCalledTimes(1);
+    const [targetType, targetId, slots] = saved.mock.calls[0];
+    expect([targetType, targetId, slots.length]).toEqual(["teacher", 1, 5]);
+    expect(appStore.getState().project?.notebook).toBe("saved");
+    expect(text()).not.toContain("Xem trước & Xác nhận");
+    expect((container.querySelector("[data-ai-request]") as HTMLTextAreaElement).value).toBe("");
+  });
+
+  it("applies proposals one after another, each on the project the previous write returned", async () => {
+    const first = { ...school, notebook: "after-1" };
+    const blocked = vi.spyOn(client, "setBlockedSlots").mockResolvedValue(first);
+    const limits = vi.spyOn(client, "upsertTeacherConstraint").mockResolvedValue({ ...school, notebook: "after-2" });
+    await draw();
+    act(() => (container.querySelectorAll("[data-ai-sample]")[0] as HTMLButtonElement).click());
+    act(() => (container.querySelectorAll("[data-ai-sample]")[1] as HTMLButtonElement).click());
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(text()).toContain("(2/2 sẽ được áp dụng)");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(blocked).toHaveBeenCalledTimes(1);
+    expect(limits.mock.calls[0][0]).toMatchObject({ teacherId: 2, avoidFirstPeriod: true, maxConsecutivePeriods: 3, maxDaysPerWeek: 4, weight: 5 });
+    expect(appStore.getState().project?.notebook).toBe("after-2");
+  });
+
+  it("keeps the proposals when a write fails", async () => {
+    vi.spyOn(client, "setBlockedSlots").mockRejectedValue("Lỗi ghi");
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ sáng thứ 3");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(lastToast()).toBe("Lỗi ghi");
+    expect(text()).toContain("(1/1 sẽ được áp dụng)");
+  });
+
+  it("refuses an empty request and a confirmation with nothing chosen", async () => {
+    await draw();
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(lastToast()).toBe("Vui lòng nhập yêu cầu ràng buộc bằng tiếng Việt.");
+    type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ sáng thứ 3");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    act(() => (container.querySelector('[data-ai-draft] input[type="checkbox"]') as HTMLInputElement).click());
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    expect(lastToast()).toBe("Hãy chọn ít nhất 1 ràng buộc hợp lệ để áp dụng.");
+  });
+
+  it("stores the trimmed key through the credential command, never in local storage", async () => {
+    const stored = vi.spyOn(client, "setAiApiKey").mockResolvedValue(null);
+    await draw();
+    act(() => button("Cài API Key AI (tùy chọn)").click());
+    const select = container.querySelector("#ai-provider") as HTMLSelectElement;
+    act(() => {
+      select.value = "openai";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    type(container.querySelector("#ai-key")!, "  sk-secret-123  ");
+    await act(async () => button("Lưu cấu hình").click());
+    expect(stored).toHaveBeenCalledWith("sk-secret-123");
+    expect(window.localStorage.getItem("qv_ai_provider")).toBe("openai");
+    const everything = Object.keys(window.localStorage).map((k) => `${k}=${window.localStorage.getItem(k)}`).join("\n");
+    expect(everything).not.toContain("sk-secret");
+    expect(lastToast()).toBe("Đã lưu cấu hình AI API cục bộ trên máy.");
+    expect(text()).toContain("API Key (OPENAI) đã cài");
+  });
+
+  it("asks for a key before the language-model path and opens the settings", async () => {
+    const fetched = vi.fn();
+    vi.stubGlobal("fetch", fetched);
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ thứ 2");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    expect(lastToast()).toBe("Chưa cấu hình API Key Gemini/OpenAI. Hãy dùng phân tích Offline hoặc nhập API Key.");
+    expect(container.querySelector("[data-ai-settings]")).not.toBeNull();
+    expect(fetched).not.toHaveBeenCalled();
+  });
+
+  it("reads proposals from the stubbed service with the stored key, and shows a failure", async () => {
+    vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
+    const reply = (answer: string) =>
+      new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: answer }] } }] }), { status: 200 });
+    const fetched = vi
+      .fn()
+      .mockResolvedValueOnce(reply('```json\n[{"kind":"teacher_constraint","targetType":"teacher","matchedId":1,"summary":"Tránh tiết 1","teacherPatch":{"avoidFirstPeriod":true}}]\n```'))
+      .mockResolvedValueOnce(new Response("quota", { status: 429 }));
+    vi.stubGlobal("fetch", fetched);
+    await draw();
+    await flush();
+    expect(text()).toContain("API Key (GEMINI) đã cài");
+    type(container.querySelector("[data-ai-request]")!, "cô Lan tránh tiết 1");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    await flush();
+    expect(fetched.mock.calls[0][1].headers["x-goog-api-key"]).toBe("gm-key");
+    expect(text()).toContain("Tránh tiết 1");
+    expect(text()).toContain("(1/1 sẽ được áp dụng)");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    await flush();
+    expect(lastToast()).toBe("Lỗi phân tích: Gemini API lỗi (429): quota");
+    expect(text()).toContain("Tránh tiết 1");
+  });
+
+  it("lets the planner pick the target of an ambiguous proposal", async () => {
+    const twins = project({
+      teachers: [teacher({ id: 1, code: "A1", lastName: "Lê", firstName: "Hoa" }), teacher({ id: 2, code: "A2", lastName: "Lê", firstName: "Hoa" })],
+    });
+    appStore.setState({ project: twins });
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "Lê Hoa nghỉ thứ 2");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(text()).toContain("(0/1 sẽ được áp dụng)");
+    expect(text()).toContain("Tìm thấy 2 giáo viên trùng tên");
+    const target = container.querySelector('[data-ai-draft] select') as HTMLSelectElement;
+    act(() => {
+      target.value = "2";
+      target.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    expect(text()).toContain("(1/1 sẽ được áp dụng)");
+    expect(text()).not.toContain("Tìm thấy 2 giáo viên trùng tên");
+  });
+});
