@@ -1,0 +1,108 @@
+// The coordination page drawn in jsdom on the small school: the class view
+// records a substitution, the find tab plans an absent teacher's day and
+// copies it, the busy table toggles only free or marked cells.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { client } from "../../../src/commands/client";
+import CoordinationPage from "../../../src/pages/coordination/CoordinationPage";
+import { appStore } from "../../../src/store";
+import { smallSchool } from "./smallSchool";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let container: HTMLDivElement;
+let root: Root;
+
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({ project: smallSchool(), toast: null });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+  appStore.setState({ project: null, toast: null });
+});
+
+const text = () => document.body.textContent ?? "";
+const buttons = (label: string) => [...document.querySelectorAll("button")].filter((b) => b.textContent?.trim() === label) as HTMLButtonElement[];
+const draw = () => act(() => root.render(<CoordinationPage />));
+const tab = (id: string) => act(() => (container.querySelector(`[data-page-tab="${id}"]`) as HTMLButtonElement).click());
+
+describe("coordination page", () => {
+  it("ranks substitutes for the selected lesson and records the chosen one", async () => {
+    const inserted = vi.spyOn(client, "insertSubstitutionLog").mockResolvedValue(smallSchool());
+    draw();
+    expect(text()).toContain("Chế độ đề xuất độc lập — không làm thay đổi dữ liệu TKB chính.");
+    expect(text()).toContain("Lớp 6A: TOAN (Toán)");
+    expect(text()).toContain("Đề xuất GV dạy thay phù hợp (4 GV)");
+    const first = container.querySelector("[data-coord-suggestion]") as HTMLElement;
+    expect(first.dataset.coordSuggestion).toBe("T3");
+    await act(async () => (first.querySelector("button") as HTMLButtonElement).click());
+    expect(inserted).toHaveBeenCalledTimes(1);
+    expect(inserted.mock.calls[0][0]).toMatchObject({ classId: 1, subjectId: 1, absentTeacherId: 1, substituteTeacherId: 3, kind: "substitute" });
+    expect(appStore.getState().toast?.text).toBe("Đã lưu phân công dạy thay vào nhật ký.");
+  });
+
+  it("plans the absent teacher's day and copies the plan", async () => {
+    const written: string[] = [];
+    vi.stubGlobal("navigator", { clipboard: { writeText: async (t: string) => void written.push(t) } });
+    draw();
+    tab("find");
+    const picker = container.querySelector('input[aria-label="Giáo viên cần đổi"]') as HTMLInputElement;
+    act(() => picker.focus());
+    act(() => (container.querySelector('[data-picker-row="T1"]') as HTMLButtonElement).click());
+    expect(text()).toContain("Các tiết của GV T1 vào Thứ 2 (3 tiết)");
+    act(() => buttons("Tìm phương án (3 tiết)")[0].click());
+    expect(text()).toContain("Kế hoạch điều phối gộp (3/3 tiết có phương án)");
+    await act(async () => buttons("Sao chép kế hoạch")[0].click());
+    expect(written[0].split("\n")[0]).toBe("ĐIỀU PHỐI TKB — Thứ 2");
+    expect(written[0]).toContain("Kế hoạch gộp: 3/3 tiết có phương án.");
+    expect(appStore.getState().toast?.text).toBe("Đã sao chép kết quả điều phối vào bộ nhớ tạm.");
+  });
+
+  it("lists the options of one lesson by kind", () => {
+    draw();
+    tab("find");
+    const picker = container.querySelector('input[aria-label="Giáo viên cần đổi"]') as HTMLInputElement;
+    act(() => picker.focus());
+    act(() => (container.querySelector('[data-picker-row="T2"]') as HTMLButtonElement).click());
+    act(() => buttons("Tìm phương án (1 tiết)")[0].click());
+    expect(text()).toContain("phương án cho Lớp 6B — TOAN (Thứ 2, tiết 3 (sáng))");
+    expect(text()).toContain("Loại 1 — GV cùng môn, trống tiết dạy thay (");
+  });
+
+  it("toggles a coordination mark on a free cell, not on a lesson", async () => {
+    const toggled = vi.spyOn(client, "toggleCoordTeacherBusy").mockResolvedValue(smallSchool());
+    draw();
+    tab("busy");
+    // The first teacher by key is T1, who teaches Monday period 1.
+    const lesson = container.querySelector('[data-coord-busy-cell="0-0-0"]') as HTMLButtonElement;
+    expect(lesson.disabled).toBe(true);
+    expect(lesson.textContent).toBe("6A • TOAN");
+    const free = container.querySelector('[data-coord-busy-cell="1-0-0"]') as HTMLButtonElement;
+    expect(free.textContent).toBe("Trống");
+    await act(async () => free.click());
+    expect(toggled).toHaveBeenCalledWith(1, 1, 0, 0);
+  });
+
+  it("draws the swap, free and exceptions tabs", () => {
+    draw();
+    tab("swap");
+    act(() => buttons("Tìm phương án đổi tiết")[1].click());
+    expect(text()).toContain("Vui lòng chọn đủ Giáo viên nợ tiết (GV A), Giáo viên cần trả (GV B) và Thứ.");
+    tab("free");
+    expect(text()).toContain("Danh sách giáo viên trống tiết (4 GV)");
+    tab("exceptions");
+    expect(text()).toContain("Các môn GV T1 đã dạy trong TKB: TOAN.");
+    expect(text()).toContain("Tiếng Anh");
+  });
+});
