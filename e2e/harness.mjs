@@ -14,8 +14,10 @@ export const artifacts = process.env.E2E_ARTIFACTS;
 const REQUEST_TIMEOUT_MS = 30000;
 export const WINDOW_TITLE = "Kestrova - Phần mềm Xếp Thời khóa biểu";
 
-export async function webdriver(method, path, body) {
-  const response = await fetch(driverUrl + path, {
+// `base` is the driver's address: the program's driver unless a suite
+// starts one of its own.
+export async function webdriver(method, path, body, base = driverUrl) {
+  const response = await fetch(base + path, {
     method,
     headers: { "Content-Type": "application/json; charset=utf-8" },
     body: body === undefined ? undefined : JSON.stringify(body),

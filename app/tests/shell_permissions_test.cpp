@@ -14,7 +14,8 @@ TEST(ShellPermissions, GrantedOperationsPass) {
   for (std::string_view name :
        {"app|version", "app|name", "app|identifier", "event|listen", "event|unlisten", "event|emit",
         "resources|close", "dialog|open", "dialog|save", "dialog|message", "process|exit", "process|restart",
-        "updater|check", "updater|download", "updater|install", "updater|download_and_install"}) {
+        "updater|check", "updater|download", "updater|install", "updater|download_and_install",
+        "webview|print"}) {
     auto operation = authorize_shell_operation(name);
     ASSERT_TRUE(operation.ok()) << name << ": " << operation.error();
     EXPECT_EQ(std::string(operation->module) + "|" + std::string(operation->operation), name);
@@ -24,8 +25,9 @@ TEST(ShellPermissions, GrantedOperationsPass) {
 TEST(ShellPermissions, EverythingElseIsRefused) {
   for (std::string_view name :
        {"fs|read_file", "fs|read_text_file", "fs|write_file", "fs|remove", "shell|open", "dialog|ask",
-        "process|kill", "updater|set_endpoint", "automation|emit_event", "http|fetch", "app|", "|version",
-        "|", "APP|version", "app|Version", "app|version|x", "app|version "}) {
+        "process|kill", "updater|set_endpoint", "automation|emit_event", "automation|print_to_pdf",
+        "webview|print_to_pdf", "http|fetch", "app|", "|version", "|", "APP|version", "app|Version",
+        "app|version|x", "app|version "}) {
     auto operation = authorize_shell_operation(name);
     ASSERT_FALSE(operation.ok()) << name;
     EXPECT_EQ(operation.error(),
@@ -47,6 +49,7 @@ TEST(ShellPermissions, ExactlyTheListedOperationsAreGranted) {
       "updater|check",   "updater|download",
       "updater|install", "updater|download_and_install",
       "process|exit",    "process|restart",
+      "webview|print",
   };
   EXPECT_EQ(granted, expected);
 }

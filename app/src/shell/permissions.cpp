@@ -11,9 +11,9 @@ namespace {
 // The core grants (application metadata, event listen, unlisten and emit,
 // releasing resources), the
 // three plug-ins in the order they are registered - file dialogs, updater,
-// process - and nothing of the file-system module: all file access goes
-// through the program's own commands.
-constexpr std::array<ShellOperation, 16> kGranted = {{
+// process - then the web view's print, and nothing of the file-system
+// module: all file access goes through the program's own commands.
+constexpr std::array<ShellOperation, 17> kGranted = {{
     {"app", "name"},
     {"app", "version"},
     {"app", "identifier"},
@@ -30,6 +30,7 @@ constexpr std::array<ShellOperation, 16> kGranted = {{
     {"updater", "download_and_install"},
     {"process", "exit"},
     {"process", "restart"},
+    {"webview", "print"},
 }};
 
 Error refused(std::string_view name) {

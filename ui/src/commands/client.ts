@@ -107,6 +107,17 @@ export class CommandClient extends GeneratedCommands {
     return this.shell<void>("process|restart");
   }
 
+  // Prints the page through the web view.  The desktop web view takes its
+  // paper from the print set-up, not from the page's style sheet, so the
+  // shell is told the paper and its orientation; a browser prints itself.
+  async printPage(paper: "A4" | "A3" | "A5", orientation: "portrait" | "landscape"): Promise<void> {
+    if (!this.inShell()) {
+      window.print();
+      return;
+    }
+    await this.shell<unknown>("webview|print", { paper, orientation });
+  }
+
   onUpdateProgress(handler: (progress: UpdateProgress) => void): Unlisten {
     return listen<UpdateProgress>("update-progress", handler);
   }

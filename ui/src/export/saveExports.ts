@@ -9,6 +9,8 @@ import { buildFspWorkbooks, buildMissingContactsWorkbook, type FspRequest } from
 import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "./excel/teacherSummaryWorkbook";
 import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
+import { pageSurface, type SurfaceFactory } from "./png/canvas";
+import { drawTimetableImage, type TimetableImageRequest } from "./png/timetableImage";
 import { buildTimetableWebsite, type WebsiteOptions } from "./website/timetableWebsite";
 import {
   buildStudentCalendar,
@@ -107,4 +109,15 @@ export async function exportTimetableWebsite(
 export async function exportTeacherSummaryWorkbook(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
   const bytes = await workbookBytes(buildTeacherSummaryWorkbook(project));
   return commands.saveExportFile(bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+}
+
+// The sharp image of one class, teacher or room, drawn on the page's canvas.
+export async function exportTimetablePng(
+  project: ProjectData,
+  request: TimetableImageRequest,
+  commands: CommandClient = client,
+  surfaces: SurfaceFactory = pageSurface,
+): Promise<string | null> {
+  const image = await drawTimetableImage(project, request, surfaces);
+  return commands.saveExportFile(image.png, `${image.fileBase}.png`, "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" });
 }

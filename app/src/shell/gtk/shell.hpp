@@ -83,4 +83,9 @@ void show_open_dialog(Shell& shell, int64_t id, const JsonValue& args);
 void show_save_dialog(Shell& shell, int64_t id, const JsonValue& args);
 void show_message_dialog(Shell& shell, int64_t id, const JsonValue& args);
 
+// Printing the page on the paper it names; the second, without a dialog
+// into a PDF file, exists for the automation tests only.
+void print_with_dialog(Shell& shell, int64_t id, const JsonValue& args);
+void print_to_pdf(Shell& shell, int64_t id, const JsonValue& args);
+
 }  // namespace kestrova::shell

@@ -200,6 +200,7 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
     if (name == "save") return show_save_dialog(shell, id, args);
     if (name == "message") return show_message_dialog(shell, id, args);
   }
+  if (module == "webview" && name == "print") return print_with_dialog(shell, id, args);
   if (module == "process") {
     if (name == "exit") return process_exit(shell, id, args);
     if (name == "restart") return process_restart(shell, id);
@@ -217,7 +218,8 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
 // Test-only operations, reachable only with --automation: they let the
 // end-to-end tests drive paths whose real trigger needs a whole project.
 // `emit_event` raises events through the state's sink from a worker thread,
-// exactly the way the background solve does.
+// exactly the way the background solve does; `print_to_pdf` prints the page
+// as the print button does, into a PDF file instead of through the dialog.
 void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args) {
   if (operation == "emit_event") {
     std::string name = args.value("event", std::string());
@@ -235,6 +237,7 @@ void run_automation_operation(Shell& shell, std::string_view operation, int64_t 
     }).detach();
     return;
   }
+  if (operation == "print_to_pdf") return print_to_pdf(shell, id, args);
   send_reply(shell, id, fail("automation|" + std::string(operation) + " does not exist"));
 }
 

@@ -28,6 +28,7 @@ import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, DEFAULT_CELL_OPTIONS, type CellDisplayOptions, type CellView } from "../cellLabel";
+import { electiveLegendLines } from "../electiveLegend";
 import { effectiveDateText } from "../excel/effectiveDate";
 
 export type DocumentTarget = "class" | "teacher" | "room";
@@ -184,40 +185,21 @@ function weekTable(
 
 // The elective blocks a class takes part in, each once, in slot order.
 function electiveLegend(project: ProjectData, lessons: LessonView[], classId: number): Paragraph[] {
-  const seen = new Set<number>();
-  const blocks: LessonView[] = [];
-  for (const lesson of lessons) {
-    const id = lesson.slot.combinedId;
-    if (id == null || lesson.combinedKind !== "split_groups" || !lesson.classIds.includes(classId) || seen.has(id)) continue;
-    seen.add(id);
-    blocks.push(lesson);
-  }
-  if (blocks.length === 0) return [];
-  const rooms = new Map(project.rooms.map((r) => [r.id, r]));
-  const out = [
+  const lines = electiveLegendLines(project, lessons, classId);
+  if (lines.length === 0) return [];
+  return [
     paragraph([text("Chú thích Kíp chạy / Lớp tổ hợp GDPT 2018:", 17, "1E3A8A", { bold: true })], {
       alignment: AlignmentType.LEFT,
       before: 120,
       after: 30,
     }),
+    ...lines.map((line) =>
+      paragraph([text(line.head, 16, "5B21B6", { bold: true }), text(line.groups, 16, "334155")], {
+        alignment: AlignmentType.LEFT,
+        before: 40,
+      }),
+    ),
   ];
-  for (const block of blocks) {
-    const parts = (block.subClasses ?? []).map((sub) => {
-      const room = sub.roomId != null ? rooms.get(sub.roomId) : undefined;
-      const roomText = room?.name || room?.code || "Chưa gán phòng";
-      return `${sub.subjectName} (${sub.teacherFull} – ${roomText})`;
-    });
-    out.push(
-      paragraph(
-        [
-          text(`• ${block.blockCode || block.subjectCode} (${block.classNames}): `, 16, "5B21B6", { bold: true }),
-          text(parts.join(" | "), 16, "334155"),
-        ],
-        { alignment: AlignmentType.LEFT, before: 40 },
-      ),
-    );
-  }
-  return out;
 }
 
 export function buildTimetableDocument(

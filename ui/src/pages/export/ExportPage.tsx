@@ -1,15 +1,15 @@
 // Xuất & In TKB: one page in four sections chosen from the sidebar (print,
 // files, web, notify).  The display options are shared by the sections and
-// live in page state only; nothing shows without an open project.  The
-// print section is a short placeholder until its pages exist.
+// live in page state only; nothing shows without an open project.
 import { useState } from "react";
-import { PageTitle, Panel } from "../../components/PageTitle";
+import { PageTitle } from "../../components/PageTitle";
 import { DEFAULT_CELL_OPTIONS, type CellDisplayOptions } from "../../export/cellLabel";
 import { useAppStore } from "../../store";
 import { ExportFolderBar } from "./ExportFolderBar";
 import { sectionOfPage } from "./exportChoices";
 import { FilesSection } from "./FilesSection";
 import { NotifySection } from "./NotifySection";
+import { PrintSection } from "./PrintSection";
 import { WebSection } from "./WebSection";
 
 export default function ExportPage() {
@@ -21,14 +21,12 @@ export default function ExportPage() {
 
   if (section === "print") {
     return (
-      <div className="mx-auto max-w-5xl">
+      <div className="mx-auto max-w-6xl">
         <PageTitle
           title="In ấn & Xuất PDF Thời khóa biểu"
           description="Bố cục gọn sạch, căn giữa trang giấy với cột Buổi/Tiết rõ ràng và dòng Nghỉ trưa ngăn cách 2 buổi."
         />
-        <Panel>
-          <p className="text-sm text-slate-600">Chức năng in ấn đang được hoàn thiện.</p>
-        </Panel>
+        <PrintSection project={project} options={options} onOptions={setOptions} />
       </div>
     );
   }

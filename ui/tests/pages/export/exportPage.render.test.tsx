@@ -1,12 +1,17 @@
 // The export page drawn in jsdom: the section follows the sidebar page,
 // the FSP box comes with the seventh layout, the last cell switch stays on
-// and a Netlify publish without its site id is refused.
+// and a Netlify publish without its site id is refused; the print section
+// lays out one sheet per entity, with its copy for printing under the body.
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import ExportPage from "../../../src/pages/export/ExportPage";
 import { appStore } from "../../../src/store";
+import type { ProjectData } from "../../../src/commands/generated";
 import { makeProject } from "../../fakeBridge";
+import { schoolClass } from "../../fixtures/records";
+
+const THREE_CLASSES = { classes: [1, 2, 3].map((id) => schoolClass({ id, name: `10A${id}` })) };
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean;
@@ -33,8 +38,8 @@ afterEach(() => {
   appStore.setState({ project: null, toast: null, activePage: "dashboard" });
 });
 
-async function draw(page: string): Promise<void> {
-  appStore.setState({ project: makeProject(), activePage: page });
+async function draw(page: string, over: Partial<ProjectData> = {}): Promise<void> {
+  appStore.setState({ project: makeProject(over), activePage: page });
   await act(async () => root.render(<ExportPage />));
 }
 
@@ -78,5 +83,41 @@ describe("export page", () => {
       type: "error",
       text: "Vui lòng nhập đầy đủ Netlify Personal Access Token và Site ID trước khi xuất bản.",
     });
+  });
+
+  it("lays out a sheet per class, keeps the print copy under the body and prints in a browser", async () => {
+    await draw("export_print", THREE_CLASSES);
+    const project = appStore.getState().project!;
+    const sheets = container.querySelectorAll("[data-print-preview] [data-print-sheet]");
+    expect(sheets.length).toBe(3);
+    const copy = document.querySelector("body > #kestrova-print")!;
+    expect(copy.querySelectorAll("[data-print-sheet]").length).toBe(project.classes.length);
+    expect(copy.querySelector("style")!.textContent).toContain("@page{size:A4 landscape;margin:9mm}");
+    const print = vi.spyOn(window, "print").mockImplementation(() => {});
+    await act(async () => (container.querySelector("[data-print-now]") as HTMLButtonElement).click());
+    expect(print).toHaveBeenCalledTimes(1);
+    print.mockRestore();
+  });
+
+  it("prints the assignment summary upright and goes back to all entities with another view", async () => {
+    await draw("export_print", THREE_CLASSES);
+    const select = (id: string, value: string) =>
+      act(() => {
+        const element = container.querySelector(id) as HTMLSelectElement;
+        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value")!.set!.call(element, value);
+        element.dispatchEvent(new Event("change", { bubbles: true }));
+      });
+    const project = appStore.getState().project!;
+    select("#print-entity", String(project.classes[0].id));
+    expect(container.querySelectorAll("[data-print-preview] [data-print-sheet]").length).toBe(1);
+    select("#print-view", "teacher");
+    select("#print-view", "class");
+    expect((container.querySelector("#print-entity") as HTMLSelectElement).value).toBe("all");
+    select("#print-paper", "A3");
+    select("#print-view", "pcgd_summary");
+    expect(document.querySelector("#kestrova-print style")!.textContent).toContain("@page{size:A3 portrait;margin:9mm}");
+    expect(container.querySelector("#print-entity")).toBeNull();
+    expect(container.querySelector("[data-print-png]")).toBeNull();
+    expect(container.querySelector("[data-print-now]")!.textContent).toBe("In ngay / Lưu PDF (A3)");
   });
 });

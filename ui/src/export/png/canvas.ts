@@ -1,0 +1,66 @@
+// The little of a 2-D canvas the image drawers use, and the page's own
+// canvas behind it.  Drawing against this shape lets the tests hand in a
+// recorder and read back what was drawn where.
+
+export interface Canvas2D {
+  fillStyle: string | CanvasGradient | CanvasPattern;
+  strokeStyle: string | CanvasGradient | CanvasPattern;
+  lineWidth: number;
+  font: string;
+  textAlign: CanvasTextAlign;
+  textBaseline: CanvasTextBaseline;
+  scale(x: number, y: number): void;
+  fillRect(x: number, y: number, w: number, h: number): void;
+  strokeRect(x: number, y: number, w: number, h: number): void;
+  fillText(text: string, x: number, y: number): void;
+}
+
+export interface DrawingSurface {
+  context: Canvas2D | null;
+  // The PNG bytes of what was drawn, or null when the canvas gives none.
+  toPng(): Promise<Uint8Array | null>;
+}
+
+// A canvas of `width` by `height` device pixels.
+export type SurfaceFactory = (width: number, height: number) => DrawingSurface;
+
+export const pageSurface: SurfaceFactory = (width, height) => {
+  const canvas = document.createElement("canvas");
+  canvas.width = width;
+  canvas.height = height;
+  return {
+    context: canvas.getContext("2d"),
+    toPng: () =>
+      new Promise((resolve) => {
+        canvas.toBlob(async (blob) => {
+          if (!blob) return resolve(null);
+          resolve(new Uint8Array(await blob.arrayBuffer()));
+        }, "image/png");
+      }),
+  };
+};
+
+export const IMAGE_FONT = "'Segoe UI', Arial, sans-serif";
+
+export function font(spec: string, px: number): string {
+  return `${spec} ${px}px ${IMAGE_FONT}`;
+}
+
+// Centred text in a box, on its middle.
+export function centredText(ctx: Canvas2D, text: string, x: number, y: number, w: number, h: number, dy = 0): void {
+  ctx.textAlign = "center";
+  ctx.textBaseline = "middle";
+  ctx.fillText(text, x + w / 2, y + h / 2 + dy);
+}
+
+export function box(ctx: Canvas2D, x: number, y: number, w: number, h: number, fill: string | null, outline: string | null, lineWidth = 1): void {
+  if (fill) {
+    ctx.fillStyle = fill;
+    ctx.fillRect(x, y, w, h);
+  }
+  if (outline) {
+    ctx.strokeStyle = outline;
+    ctx.lineWidth = lineWidth;
+    ctx.strokeRect(x, y, w, h);
+  }
+}

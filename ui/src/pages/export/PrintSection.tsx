@@ -1,0 +1,172 @@
+// The print section: choose a view, an entity, the sessions and the paper;
+// the sheets are laid out in the window at their paper's size and printed
+// through the web view.  A copy of the sheets sits directly under the
+// page's body, hidden on screen, so the print rules can hide the whole
+// program around it; each sheet then fills one page.
+import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import { ImageDown, Printer } from "lucide-react";
+import { client } from "../../commands/client";
+import type { ProjectData } from "../../commands/generated";
+import { Button } from "../../components/Button";
+import { Field, SelectInput } from "../../components/Field";
+import { Panel } from "../../components/PageTitle";
+import type { CellDisplayOptions, CellView } from "../../export/cellLabel";
+import { MM_TO_PX, orientationOfView, PAPER_CHOICES, printableArea, type PaperSize } from "../../export/print/paper";
+import {
+  ENTITY_VIEWS,
+  IMAGE_VIEWS,
+  printEntities,
+  PRINT_VIEWS,
+  projectLessons,
+  sessionChoices,
+  viewHasDisplaySwitches,
+  type PrintView,
+  type SessionChoice,
+} from "../../export/print/printSheets";
+import { exportTimetablePng } from "../../export/saveExports";
+import { useAppStore } from "../../store";
+import { DisplaySwitches } from "./FilesSection";
+import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
+import { PrintSheets } from "./PrintSheets";
+import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
+
+// The sheets keep their paper's size; a sheet wider than the window is
+// shown smaller (a transform, so the sheets' own measures stay those of
+// the paper).
+function ScaledPreview({ sheetWidthPx, children }: { sheetWidthPx: number; children: ReactNode }) {
+  const outer = useRef<HTMLDivElement>(null);
+  const inner = useRef<HTMLDivElement>(null);
+  const [size, setSize] = useState({ available: sheetWidthPx, height: 0 });
+  useLayoutEffect(() => {
+    const measure = () => setSize({ available: outer.current?.clientWidth ?? sheetWidthPx, height: inner.current?.offsetHeight ?? 0 });
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    if (outer.current) observer.observe(outer.current);
+    if (inner.current) observer.observe(inner.current);
+    return () => observer.disconnect();
+  }, [sheetWidthPx]);
+  const scale = Math.min(1, size.available / sheetWidthPx);
+  return (
+    <div ref={outer} className="overflow-hidden" style={{ height: size.height * scale }}>
+      <div ref={inner} className="flex flex-col gap-4" style={{ width: sheetWidthPx, transform: `scale(${scale})`, transformOrigin: "top left" }}>
+        {children}
+      </div>
+    </div>
+  );
+}
+
+export function PrintSection({
+  project,
+  options,
+  onOptions,
+}: {
+  project: ProjectData;
+  options: CellDisplayOptions;
+  onOptions: (next: CellDisplayOptions) => void;
+}) {
+  const runAction = useAppStore((s) => s.runAction);
+  const showToast = useAppStore((s) => s.showToast);
+  const [choices, setChoices] = useState<PrintChoices>({ view: "class", entity: "all", sessionChoice: "all", paper: "A4" });
+  const lessons = useMemo(() => projectLessons(project), [project]);
+  const entities = useMemo(() => printEntities(project, choices.view, lessons), [project, choices.view, lessons]);
+  const orientation = orientationOfView(choices.view);
+  const request = { ...choices, orientation, options };
+  const isEntityView = ENTITY_VIEWS.includes(choices.view);
+
+  const print = () => void runAction(() => client.printPage(choices.paper, orientation));
+
+  const exportPng = async () => {
+    const target = pngTarget(choices, entities);
+    if (target === null) {
+      showToast("error", NO_PNG_TARGET);
+      return;
+    }
+    const path = await runAction(() =>
+      exportTimetablePng(project, { view: choices.view as CellView, entityId: target, sessionFilter: choices.sessionChoice, options }),
+    );
+    if (path) showToast("success", pngSuccessText(path));
+  };
+
+  return (
+    <div className="flex flex-col gap-4" data-export-section="print">
+      <Panel>
+        <div className="grid gap-3 md:grid-cols-4">
+          <Field label="Kiểu in" htmlFor="print-view">
+            <SelectInput id="print-view" value={choices.view} onChange={(e) => setChoices(withView(choices, e.target.value as PrintView))}>
+              {PRINT_VIEWS.map((c) => (
+                <option key={c.id} value={c.id}>
+                  {c.label}
+                </option>
+              ))}
+            </SelectInput>
+          </Field>
+          {isEntityView && (
+            <Field label="Đối tượng" htmlFor="print-entity">
+              <SelectInput
+                id="print-entity"
+                value={String(choices.entity)}
+                onChange={(e) => setChoices({ ...choices, entity: e.target.value === "all" ? "all" : Number(e.target.value) })}
+              >
+                <option value="all">{`Tất cả (${entities.length})`}</option>
+                {entities.map((entity) => (
+                  <option key={entity.id} value={entity.id}>
+                    {entity.title}
+                  </option>
+                ))}
+              </SelectInput>
+            </Field>
+          )}
+          {(isEntityView || choices.view === "school_all") && (
+            <Field label="Buổi học" htmlFor="print-session">
+              <SelectInput
+                id="print-session"
+                value={choices.sessionChoice}
+                onChange={(e) => setChoices({ ...choices, sessionChoice: e.target.value as SessionChoice })}
+              >
+                {sessionChoices(project).map((c) => (
+                  <option key={c.id} value={c.id}>
+                    {c.label}
+                  </option>
+                ))}
+              </SelectInput>
+            </Field>
+          )}
+          <Field label="Khổ giấy" htmlFor="print-paper">
+            <SelectInput id="print-paper" value={choices.paper} onChange={(e) => setChoices({ ...choices, paper: e.target.value as PaperSize })}>
+              {PAPER_CHOICES.map((c) => (
+                <option key={c.id} value={c.id}>
+                  {c.label}
+                </option>
+              ))}
+            </SelectInput>
+          </Field>
+        </div>
+        <div className="mt-3 flex flex-wrap justify-end gap-2">
+          {IMAGE_VIEWS.includes(choices.view) && (
+            <Button icon={ImageDown} data-print-png onClick={() => void exportPng()}>
+              Xuất ảnh PNG
+            </Button>
+          )}
+          <Button variant="primary" icon={Printer} data-print-now onClick={print}>
+            {printButtonText(choices.paper)}
+          </Button>
+        </div>
+      </Panel>
+      {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
+      <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
+        <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
+          <PrintSheets project={project} lessons={lessons} request={request} />
+        </ScaledPreview>
+      </div>
+      {createPortal(
+        <div id={PRINT_ROOT_ID}>
+          <style>{printStyleSheet(choices.paper, orientation)}</style>
+          <PrintSheets project={project} lessons={lessons} request={request} />
+        </div>,
+        document.body,
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,310 @@
+// The print sheets drawn from the print page's data: entity weeks, the
+// whole-school matrix and the two teaching-assignment tables.  The same
+// markup is the preview in the window and the printed pages.
+import type { CSSProperties } from "react";
+import type { ProjectData } from "../../commands/generated";
+import { fitTableRows, paperScale, printableArea, type Orientation, type PaperSize } from "../../export/print/paper";
+import {
+  assignmentMatrix,
+  assignmentSummary,
+  entitySheets,
+  schoolMatrix,
+  sheetHead,
+  type EntitySheet,
+  type PrintView,
+  type SheetHead,
+} from "../../export/print/printSheets";
+import type { CellDisplayOptions } from "../../export/cellLabel";
+import type { LessonView } from "../../lib/lessonView";
+
+export interface SheetsRequest {
+  view: PrintView;
+  entity: "all" | number;
+  sessionChoice: string;
+  paper: PaperSize;
+  orientation: Orientation;
+  options: CellDisplayOptions;
+}
+
+// Head, footer and spacing of an entity sheet at A4, in pixels: what the
+// rows of the week may not take.
+const ENTITY_RESERVED_PX = 112;
+const LEGEND_LINE_PX = 15;
+
+function sheetStyle(paper: PaperSize, orientation: Orientation, flow: boolean): CSSProperties {
+  const area = printableArea(paper, orientation);
+  return {
+    ["--s" as string]: paperScale(paper),
+    width: `${area.widthMm}mm`,
+    ...(flow ? {} : { height: `${(area.heightMm * 0.96).toFixed(2)}mm` }),
+  };
+}
+
+function Head({ head, title, meta }: { head: SheetHead; title: string; meta: string }) {
+  return (
+    <div className="kp-head">
+      <div className="kp-head-left">
+        <b>{head.semester}</b>
+        <div>{head.yearLine}</div>
+      </div>
+      <div className="kp-head-centre">
+        <div className="kp-title">{`THỜI KHÓA BIỂU SỐ ${head.number} — ${title}`}</div>
+        <div className="kp-date">{head.dateLine}</div>
+        {meta && <div className="kp-pill">{meta}</div>}
+      </div>
+      <div />
+    </div>
+  );
+}
+
+function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetHead; request: SheetsRequest }) {
+  const table = sheet.table;
+  const periodRows = table ? table.sessions.reduce((n, s) => n + s.rows.length, 0) : 0;
+  const separators = table ? Math.max(0, table.sessions.length - 1) : 0;
+  const fit = fitTableRows(request.paper, request.orientation, periodRows, separators, ENTITY_RESERVED_PX + sheet.legend.length * LEGEND_LINE_PX);
+  const days = table?.days.length ?? 0;
+  return (
+    <div className="kp-sheet" data-print-sheet={sheet.key} style={sheetStyle(request.paper, request.orientation, false)}>
+      <div className="kp-body">
+        <Head head={head} title={sheet.title} meta={sheet.meta} />
+        {sheet.classesHere && (
+          <div className="kp-classes">
+            Các lớp học tại cơ sở này: <b>{sheet.classesHere.length > 0 ? sheet.classesHere.join(", ") : "Không có"}</b>
+          </div>
+        )}
+        {table && (
+          <table className="kp-table">
+            <colgroup>
+              <col style={{ width: "8%" }} />
+              <col style={{ width: "5%" }} />
+              {table.days.map((d) => (
+                <col key={d} style={{ width: `${87 / days}%` }} />
+              ))}
+            </colgroup>
+            <thead>
+              <tr style={{ height: fit.headingRowPx }}>
+                <th>Buổi</th>
+                <th>Tiết</th>
+                {table.days.map((d) => (
+                  <th key={d}>{d}</th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {table.sessions.flatMap((session) => [
+                ...(session.separatorBefore
+                  ? [
+                      <tr key={`sep-${session.session}`} className="kp-sep" style={{ height: fit.separatorRowPx }}>
+                        <td colSpan={days + 2}>{session.separatorBefore}</td>
+                      </tr>,
+                    ]
+                  : []),
+                ...session.rows.map((row) => (
+                  <tr key={`${session.session}-${row.period}`} style={{ height: fit.periodRowPx }}>
+                    {row.period === 0 && (
+                      <td className="kp-session" rowSpan={session.rows.length}>
+                        {session.name}
+                      </td>
+                    )}
+                    <td className="kp-period">{row.period + 1}</td>
+                    {row.cells.map((cell, day) => (
+                      <td key={day} className={cell.isException ? "kp-exception" : undefined}>
+                        {cell.primary && <div className="kp-main">{cell.primary}</div>}
+                        {cell.secondary && <div className="kp-second">{cell.secondary}</div>}
+                      </td>
+                    ))}
+                  </tr>
+                )),
+              ])}
+            </tbody>
+          </table>
+        )}
+        {sheet.legend.length > 0 && (
+          <div className="kp-legend">
+            <div>
+              <b>Chú thích lớp chạy / tổ hợp GDPT 2018:</b>
+            </div>
+            {sheet.legend.map((line) => (
+              <div key={line.head}>
+                <b>{line.head}</b>
+                {line.groups}
+              </div>
+            ))}
+          </div>
+        )}
+        <div className="kp-foot">{head.footer}</div>
+      </div>
+    </div>
+  );
+}
+
+function SchoolMatrixPage({ project, lessons, request }: { project: ProjectData; lessons: readonly LessonView[]; request: SheetsRequest }) {
+  const matrix = schoolMatrix(project, request.sessionChoice, request.options, lessons);
+  return (
+    <div className="kp-sheet kp-flow" data-print-sheet="school_all" style={sheetStyle(request.paper, request.orientation, true)}>
+      <div className="kp-body">
+        <div className="kp-head-centre" style={{ marginBottom: 6 }}>
+          <div style={{ fontWeight: 700 }}>{project.schoolInfo.name}</div>
+          <div className="kp-title">{matrix.title}</div>
+          <div className="kp-date">{matrix.dateLine}</div>
+        </div>
+        <table className="kp-table kp-grid">
+          <colgroup>
+            <col style={{ width: "5%" }} />
+            <col style={{ width: "4%" }} />
+            <col style={{ width: "2.5%" }} />
+            {matrix.classNames.map((_name, i) => (
+              <col key={i} style={{ width: `${88.5 / Math.max(1, matrix.classNames.length)}%` }} />
+            ))}
+          </colgroup>
+          <thead>
+            <tr>
+              <th>Thứ</th>
+              <th>Ca</th>
+              <th>T</th>
+              {matrix.classNames.map((name, i) => (
+                <th key={i}>{name}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {matrix.rows.map((row, r) => (
+              <tr key={r} style={row.firstOfDay && r > 0 ? { borderTop: "2px solid #1e1b4b" } : undefined}>
+                <td className="kp-period">{row.firstOfDay ? row.day : ""}</td>
+                <td className="kp-session">{row.firstOfSession ? row.session : ""}</td>
+                <td className="kp-period">{row.period}</td>
+                {row.cells.map((cell, c) => (
+                  <td key={c} className={cell.isException ? "kp-exception" : undefined}>
+                    {cell.main && <div style={{ fontWeight: 700 }}>{cell.main}</div>}
+                    {cell.teacher && <div style={{ color: "#475569" }}>{cell.teacher}</div>}
+                  </td>
+                ))}
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </div>
+  );
+}
+
+function SummaryPage({ project, request }: { project: ProjectData; request: SheetsRequest }) {
+  const info = project.schoolInfo;
+  const head = sheetHead(project);
+  const rows = assignmentSummary(project);
+  return (
+    <div className="kp-sheet kp-flow" data-print-sheet="pcgd_summary" style={sheetStyle(request.paper, request.orientation, true)}>
+      <div className="kp-body">
+        <div className="kp-head">
+          <div className="kp-head-left">
+            <b>{info.name}</b>
+            <div>{head.yearLine}</div>
+            <div>{info.semester}</div>
+          </div>
+          <div className="kp-head-centre">
+            <div className="kp-title">BẢNG PHÂN CÔNG GIẢNG DẠY</div>
+          </div>
+          <div className="kp-head-right">
+            <div>{`Số ${head.number}`}</div>
+            <div>{head.dateLine}</div>
+          </div>
+        </div>
+        <table className="kp-table kp-grid">
+          <colgroup>
+            <col style={{ width: "5%" }} />
+            <col style={{ width: "20%" }} />
+            <col style={{ width: "15%" }} />
+            <col style={{ width: "8%" }} />
+            <col style={{ width: "44%" }} />
+            <col style={{ width: "8%" }} />
+          </colgroup>
+          <thead>
+            <tr>
+              <th>TT</th>
+              <th>Giáo viên</th>
+              <th>Kiêm nhiệm</th>
+              <th>CN</th>
+              <th>Phân công chuyên môn</th>
+              <th>Số tiết</th>
+            </tr>
+          </thead>
+          <tbody>
+            {rows.map((row, i) => (
+              <tr key={i}>
+                <td>{i + 1}</td>
+                <td className="kp-left-text">{row.name}</td>
+                <td className="kp-left-text">{row.duties}</td>
+                <td>{row.homeroom}</td>
+                <td className="kp-left-text">{row.teaching}</td>
+                <td>
+                  <b>{row.total}</b>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </div>
+  );
+}
+
+function AssignmentMatrixPage({ project, request }: { project: ProjectData; request: SheetsRequest }) {
+  const matrix = assignmentMatrix(project);
+  const columns = matrix.subjectCodes.length;
+  return (
+    <div className="kp-sheet kp-flow" data-print-sheet="pcgd_matrix" style={sheetStyle(request.paper, request.orientation, true)}>
+      <div className="kp-body">
+        <div className="kp-head-centre" style={{ marginBottom: 6 }}>
+          <div style={{ fontWeight: 700 }}>{project.schoolInfo.name}</div>
+          <div className="kp-title">{matrix.title}</div>
+        </div>
+        <table className="kp-table kp-grid">
+          <colgroup>
+            <col style={{ width: "7%" }} />
+            {matrix.subjectCodes.map((_code, i) => (
+              <col key={i} style={{ width: `${88 / Math.max(1, columns)}%` }} />
+            ))}
+            <col style={{ width: "5%" }} />
+          </colgroup>
+          <thead>
+            <tr>
+              <th>Lớp</th>
+              {matrix.subjectCodes.map((code, i) => (
+                <th key={i}>{code}</th>
+              ))}
+              <th>Tổng</th>
+            </tr>
+          </thead>
+          <tbody>
+            {matrix.rows.map((row, r) => (
+              <tr key={r}>
+                <td className="kp-period">{row.className}</td>
+                {row.cells.map((cell, c) => (
+                  <td key={c}>{cell}</td>
+                ))}
+                <td>
+                  <b>{row.total}</b>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </div>
+  );
+}
+
+export function PrintSheets({ project, lessons, request }: { project: ProjectData; lessons: readonly LessonView[]; request: SheetsRequest }) {
+  if (request.view === "school_all") return <SchoolMatrixPage project={project} lessons={lessons} request={request} />;
+  if (request.view === "pcgd_summary") return <SummaryPage project={project} request={request} />;
+  if (request.view === "pcgd_matrix") return <AssignmentMatrixPage project={project} request={request} />;
+  const head = sheetHead(project);
+  const sheets = entitySheets(project, request.view, request.entity, request.sessionChoice, request.options, lessons);
+  return (
+    <>
+      {sheets.map((sheet) => (
+        <EntityPage key={sheet.key} sheet={sheet} head={head} request={request} />
+      ))}
+    </>
+  );
+}
