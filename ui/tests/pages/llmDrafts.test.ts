@@ -115,7 +115,7 @@ describe("reading the answer", () => {
           kind: "teacher_constraint",
           targetType: "teacher",
           matchedId: 1,
-          teacherPatch: { avoidFirstPeriod: true, maxDaysPerWeek: 4, maxGapsPerSession: "2", teacherId: 77, weight: 9, oneSessionPerDay: 1 },
+          teacherPatch: { avoidFirstPeriod: true, maxDaysPerWeek: 4, maxConsecutivePeriods: 2.5, maxGapsPerSession: "2", teacherId: 77, weight: 9, oneSessionPerDay: 1 },
         },
         {
           kind: "subject_constraint",
@@ -127,7 +127,8 @@ describe("reading the answer", () => {
       "x",
       school,
     );
-    expect(t.teacherPatch).toEqual({ avoidFirstPeriod: true, maxDaysPerWeek: 4 });
+    // The fraction goes on: the back end's record reader refuses it on applying.
+    expect(t.teacherPatch).toEqual({ avoidFirstPeriod: true, maxDaysPerWeek: 4, maxConsecutivePeriods: 2.5 });
     expect(s.subjectPatch).toEqual({ doublePeriodSessions: 2, alternateDays: true });
   });
 });

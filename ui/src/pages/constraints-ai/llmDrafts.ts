@@ -55,7 +55,10 @@ export function buildLlmPrompt(project: LlmProject): string {
 type Json = unknown;
 const isObject = (v: Json): v is Record<string, Json> => typeof v === "object" && v !== null && !Array.isArray(v);
 const isInteger = (v: Json): v is number => typeof v === "number" && Number.isInteger(v);
-const isSmallCount = (v: Json): v is number => isInteger(v) && v >= 0 && v <= 255;
+// A count the service sends is passed on as a number; one the record cannot
+// hold (a fraction, a negative, above 255) is refused by the back end's
+// record reader when the proposal is applied, with its own error text.
+const isCount = (v: Json): v is number => typeof v === "number" && Number.isFinite(v);
 
 // The answer text of each service; "[]" when any step of its path is missing.
 function geminiAnswerText(reply: Json): string {
@@ -89,14 +92,14 @@ function readTeacherPatch(value: Json): TeacherPatch | undefined {
   if (!isObject(value)) return undefined;
   const patch: TeacherPatch = {};
   for (const key of TEACHER_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
-  for (const key of TEACHER_COUNT_KEYS) if (isSmallCount(value[key])) patch[key] = value[key] as number;
+  for (const key of TEACHER_COUNT_KEYS) if (isCount(value[key])) patch[key] = value[key] as number;
   return patch;
 }
 
 function readSubjectPatch(value: Json): SubjectPatch | undefined {
   if (!isObject(value)) return undefined;
   const patch: SubjectPatch = {};
-  if (isSmallCount(value.doublePeriodSessions)) patch.doublePeriodSessions = value.doublePeriodSessions;
+  if (isCount(value.doublePeriodSessions)) patch.doublePeriodSessions = value.doublePeriodSessions;
   if (typeof value.alternateDays === "boolean") patch.alternateDays = value.alternateDays;
   if (typeof value.sessionOnly === "string" && SESSION_ONLY_VALUES.has(value.sessionOnly))
     patch.sessionOnly = value.sessionOnly;

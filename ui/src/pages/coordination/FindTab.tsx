@@ -68,7 +68,7 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
   return (
     <div className="flex flex-col gap-4" data-coord-find>
       <Panel>
-        <div className="grid gap-3 md:grid-cols-4">
+        <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-[minmax(0,1.2fr)_140px_minmax(0,1.5fr)_minmax(0,1fr)]">
           <Field label="Giáo viên cần đổi *">
             <TeacherPicker
               label="Giáo viên cần đổi"

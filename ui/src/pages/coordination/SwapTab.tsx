@@ -50,7 +50,7 @@ export function SwapTab({ index }: { index: CoordinationIndex }) {
   return (
     <div className="flex flex-col gap-4" data-coord-swap>
       <Panel>
-        <div className="grid gap-3 md:grid-cols-4">
+        <div className="grid gap-3 md:grid-cols-2 xl:grid-cols-[minmax(0,1fr)_minmax(0,1fr)_140px_minmax(0,1.4fr)]">
           <Field label="Giáo viên nợ tiết (GV A) *">
             <TeacherPicker label="Giáo viên nợ tiết (GV A)" teachers={index.teachers} value={a} onChange={(key) => { setA(key); setResult(null); }} />
           </Field>
