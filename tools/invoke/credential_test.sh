@@ -37,9 +37,28 @@ check "delete" '{"ok":true,"value":null}' "$(call '{"cmd":"set_ai_api_key_cmd","
 check "deleted" '{"ok":true,"value":null}' "$(call '{"cmd":"get_ai_api_key_cmd"}')"
 check "delete again" '{"ok":true,"value":null}' "$(call '{"cmd":"set_ai_api_key_cmd","args":{"key":""}}')"
 
+# With a project open the key goes to the keyring only: not into the
+# project file (nor its journal) and not into the audit log.
+project="$home/truong.qvt"
+answers="$(printf '%s\n' \
+  '{"cmd":"create_sample_project_cmd","args":{"kind":"tieu_hoc","customPath":"'"$project"'"}}' \
+  '{"cmd":"set_ai_api_key_cmd","args":{"key":"sk-with-project"}}' \
+  '{"cmd":"get_project_data_cmd"}' | "$invoke")"
+check "stored with a project open" '{"ok":true,"value":null}' "$(printf '%s\n' "$answers" | sed -n 2p)"
+if printf '%s\n' "$answers" | sed -n 3p | grep -q "sk-with-project"; then
+  echo "FAIL the key reached the project data or its audit log" >&2
+  exit 1
+fi
+if grep -qs "sk-with-project" "$project"*; then
+  echo "FAIL the key was written to the project file" >&2
+  exit 1
+fi
+check "read back with a project" '{"ok":true,"value":"sk-with-project"}' "$(call '{"cmd":"get_ai_api_key_cmd"}')"
+call '{"cmd":"set_ai_api_key_cmd","args":{"key":""}}' >/dev/null
+
 # The keyring keeps its own encrypted files; none of ours holds the key.
-if grep -rqs "sk-second" "$XDG_CONFIG_HOME" "$home/data/kestrova" 2>/dev/null; then
+if grep -rqs -e "sk-second" -e "sk-with-project" "$XDG_CONFIG_HOME" "$home/data/kestrova" 2>/dev/null; then
   echo "FAIL the key was written to the program's files" >&2
   exit 1
 fi
-echo "credential store: 8 checks passed"
+echo "credential store: 12 checks passed"
