@@ -10,7 +10,10 @@ import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "./excel/teach
 import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
 import { pageSurface, type SurfaceFactory } from "./png/canvas";
+import { buildStudentPhoneZip, studentPhoneZipName } from "./png/studentPhoneImage";
 import { drawTimetableImage, type TimetableImageRequest } from "./png/timetableImage";
+import { buildStudentCardsPage, studentCardsFileName, type CardsPerPage } from "./print/studentCards";
+import { buildQrCardSheet, qrCardSheetName } from "./qr/qrCardSheet";
 import { buildTimetableWebsite, type WebsiteOptions } from "./website/timetableWebsite";
 import {
   buildStudentCalendar,
@@ -120,4 +123,42 @@ export async function exportTimetablePng(
 ): Promise<string | null> {
   const image = await drawTimetableImage(project, request, surfaces);
   return commands.saveExportFile(image.png, `${image.fileBase}.png`, "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" });
+}
+
+// One phone-sized image per student, in an archive with a folder per class.
+export async function exportStudentPhoneImages(
+  project: ProjectData,
+  students: readonly GdptStudent[],
+  label: string,
+  commands: CommandClient = client,
+  surfaces: SurfaceFactory = pageSurface,
+): Promise<string | null> {
+  const bytes = await buildStudentPhoneZip(project, students, surfaces);
+  return commands.saveExportFile(bytes, studentPhoneZipName(label, project.schoolInfo.schoolYear), "Gói ảnh PNG học sinh (.zip)", ["zip"], {
+    mode: "direct",
+  });
+}
+
+export async function exportQrCardSheet(
+  project: ProjectData,
+  students: readonly GdptStudent[],
+  scopeLabel: string,
+  siteLink: string,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const bytes = encoder.encode(buildQrCardSheet(project, students, siteLink));
+  return commands.saveExportFile(bytes, qrCardSheetName(scopeLabel), "Trang in Mã QR (.html)", ["html"], { mode: "direct" });
+}
+
+export async function exportStudentTimetableCards(
+  project: ProjectData,
+  students: readonly GdptStudent[],
+  perPage: CardsPerPage,
+  label: string,
+  commands: CommandClient = client,
+): Promise<string | null> {
+  const bytes = encoder.encode(buildStudentCardsPage(project, students, perPage));
+  return commands.saveExportFile(bytes, studentCardsFileName(perPage, label), "Trang in / PDF phiếu học sinh (.html)", ["html"], {
+    mode: "direct",
+  });
 }

@@ -36,3 +36,14 @@ describe("QR card sheet", () => {
     expect(qrCardSheetName("Lop_10A1")).toBe("TheQR_TKB_HocSinh_Lop_10A1.html");
   });
 });
+
+describe("QR card sheet export", () => {
+  it("is saved straight into the export folder under its scope's name", async () => {
+    const { exportQrCardSheet } = await import("../../src/export/saveExports");
+    const saved: unknown[][] = [];
+    const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/TheQR.html") };
+    await exportQrCardSheet(school, [student("HS1")], "Lop_10A1", "https://tkb.example/#x", commands as never);
+    expect(saved[0].slice(1)).toEqual(["TheQR_TKB_HocSinh_Lop_10A1.html", "Trang in Mã QR (.html)", ["html"], { mode: "direct" }]);
+    expect(new TextDecoder().decode(saved[0][0] as Uint8Array)).toContain("https://tkb.example/#student=HS1");
+  });
+});

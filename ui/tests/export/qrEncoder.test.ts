@@ -10,6 +10,7 @@ import {
   QR_TOO_LONG_ERROR,
   chooseVersion,
   encodeQr,
+  interleavedCodewords,
   qrSize,
   qrSvgDataUri,
   reedSolomonRemainder,
@@ -105,6 +106,95 @@ describe("matrix", () => {
     expect(svg).toContain('xmlns="http://www.w3.org/2000/svg"');
     expect(svg).toContain('fill="#0f172a"');
     expect(svg).toContain("M2,2h1v1h-1z"); // the top-left finder's corner
+  });
+});
+
+// An independent reading of a code: which modules are function modules
+// (worked out from the version alone), then the data bits read back in
+// placement order with mask 0 undone.
+const ALIGNMENT_CENTRES: Record<number, number[]> = {
+  1: [], 2: [6, 18], 3: [6, 22], 4: [6, 26], 5: [6, 30], 6: [6, 34], 7: [6, 22, 38], 8: [6, 24, 42], 9: [6, 26, 46], 10: [6, 28, 50],
+};
+
+function functionModules(version: number): boolean[][] {
+  const size = 4 * version + 17;
+  const taken = Array.from({ length: size }, () => new Array<boolean>(size).fill(false));
+  const mark = (r0: number, c0: number, rows: number, cols: number) => {
+    for (let r = r0; r < r0 + rows; r++) for (let c = c0; c < c0 + cols; c++) if (r >= 0 && c >= 0 && r < size && c < size) taken[r][c] = true;
+  };
+  mark(0, 0, 9, 9); // finder, separator and format area, top left
+  mark(0, size - 8, 9, 8);
+  mark(size - 8, 0, 8, 9);
+  for (let i = 0; i < size; i++) taken[6][i] = taken[i][6] = true;
+  const centres = ALIGNMENT_CENTRES[version];
+  for (const r of centres)
+    for (const c of centres) {
+      const onFinder = (r === 6 && c === 6) || (r === 6 && c === centres.at(-1)) || (r === centres.at(-1) && c === 6);
+      if (!onFinder) mark(r - 2, c - 2, 5, 5);
+    }
+  if (version >= 7) {
+    mark(size - 11, 0, 3, 6);
+    mark(0, size - 11, 6, 3);
+  }
+  return taken;
+}
+
+function readCodewords(matrix: QrMatrix): number[] {
+  const size = matrix.length;
+  const taken = functionModules((size - 17) / 4);
+  const bits: number[] = [];
+  let upwards = true;
+  for (let right = size - 1; right > 0; right -= 2) {
+    if (right === 6) right = 5;
+    for (let i = 0; i < size; i++) {
+      const row = upwards ? size - 1 - i : i;
+      for (const col of [right, right - 1]) {
+        if (taken[row][col]) continue;
+        bits.push((matrix[row][col] ? 1 : 0) ^ ((row + col) % 2 === 0 ? 1 : 0));
+      }
+    }
+    upwards = !upwards;
+  }
+  const bytes: number[] = [];
+  for (let i = 0; i + 8 <= bits.length; i += 8) bytes.push(bits.slice(i, i + 8).reduce((b, bit) => (b << 1) | bit, 0));
+  return bytes;
+}
+
+describe("every version", () => {
+  // The most bytes each version holds at level L, from its data codewords.
+  const capacity: [number, number][] = [
+    [1, 17], [2, 32], [3, 53], [4, 78], [5, 106], [6, 134], [7, 154], [8, 192], [9, 230], [10, 271],
+  ];
+
+  it.each(capacity)("version %i holds %i bytes and no more", (version, bytes) => {
+    expect(chooseVersion(bytes)).toBe(version);
+    expect(chooseVersion(bytes + 1)).toBe(version === 10 ? null : version + 1);
+  });
+
+  it.each(capacity)("version %i: timing pattern, alignment patterns drawn before it, and the masked data read back", (version, bytes) => {
+    const text = "k".repeat(bytes);
+    const m = encodeQr(text);
+    const size = m.length;
+    expect(size).toBe(4 * version + 17);
+    for (let i = 8; i <= size - 9; i++) {
+      expect(m[6][i]).toBe(i % 2 === 0);
+      expect(m[i][6]).toBe(i % 2 === 0);
+    }
+    const centres = ALIGNMENT_CENTRES[version];
+    for (const r of centres)
+      for (const c of centres) {
+        if ((r === 6 && c === 6) || (r === 6 && c === centres.at(-1)) || (r === centres.at(-1) && c === 6)) continue;
+        expect([m[r][c], m[r - 1][c], m[r][c + 1], m[r - 2][c], m[r][c + 2], m[r + 2][c - 2]]).toEqual([true, false, false, true, true, true]);
+      }
+    // Unmasked in placement order, the modules are the interleaved codewords.
+    const expected = interleavedCodewords(new TextEncoder().encode(text), version);
+    expect(readCodewords(m).slice(0, expected.length)).toEqual(expected);
+  });
+
+  it("starts the data with the byte mode, the count and the bytes", () => {
+    const words = readCodewords(encodeQr("Kestrova"));
+    // 0100 then the 8-bit count 8, then "K" (0x4b): 0100 0000 1000 0100 1011 ...
+    expect(words.slice(0, 3)).toEqual([0x40, 0x84, 0xb6]);
   });
 });
 

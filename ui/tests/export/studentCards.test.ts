@@ -39,3 +39,13 @@ describe("student timetable cards", () => {
     expect(studentCardsFileName(4, "Khối 10")).toBe("PhieuTKB_HocSinh_4TrenTrang_Khoi_10.html");
   });
 });
+
+describe("student cards export", () => {
+  it("is saved straight into the export folder under its layout's name", async () => {
+    const { exportStudentTimetableCards } = await import("../../src/export/saveExports");
+    const saved: unknown[][] = [];
+    const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/Phieu.html") };
+    await exportStudentTimetableCards(school, students, 4, "Lớp 10A1", commands as never);
+    expect(saved[0].slice(1)).toEqual(["PhieuTKB_HocSinh_4TrenTrang_Lop_10A1.html", "Trang in / PDF phiếu học sinh (.html)", ["html"], { mode: "direct" }]);
+  });
+});

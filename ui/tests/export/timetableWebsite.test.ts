@@ -98,3 +98,55 @@ describe("timetable website", { timeout: 60_000 }, () => {
     expect(view().querySelector(".st-meta")!.textContent).toContain("HS01");
   });
 });
+
+// The data object as the page's script sees it.
+function pageData(html: string): {
+  classes: { name: string }[];
+  teachers: { name: string }[];
+  rooms: { name: string }[];
+  students: { code: string; html?: string; sealed?: unknown }[];
+  requirePin: boolean;
+} {
+  const literal = /<script>const DATA = (.*);\n/.exec(html)![1];
+  return JSON.parse(literal);
+}
+
+describe("website data", () => {
+  it.each([
+    [{ onlyClasses: false, requireStudentPin: false }, 1, 1, ["clear", "clear"], false],
+    [{ onlyClasses: true, requireStudentPin: false }, 0, 0, ["clear", "clear"], false],
+    [{ onlyClasses: false, requireStudentPin: true }, 1, 1, ["sealed", "clear"], true],
+    [{ onlyClasses: true, requireStudentPin: true }, 0, 0, ["sealed", "clear"], true],
+  ])("%o: %i teacher, %i room, students %o", async (options, teachers, rooms, forms, requirePin) => {
+    const data = pageData(await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, ...options }));
+    expect(data.classes.map((c) => c.name)).toEqual(["Lớp 10A1"]);
+    expect([data.teachers.length, data.rooms.length]).toEqual([teachers, rooms]);
+    expect(data.teachers.map((t) => t.name)).toEqual(teachers ? ["Lê An (GV05)"] : []);
+    expect(data.students.map((s) => (s.sealed ? "sealed" : s.html ? "clear" : "none"))).toEqual(forms);
+    expect(data.students.every((s) => !(s.sealed && s.html))).toBe(true);
+    expect(data.requirePin).toBe(requirePin);
+  });
+});
+
+describe("student PIN", { timeout: 60_000 }, () => {
+  // Birth date "2009-04-05" as stored; the PIN is that text, trimmed.
+  it.each([
+    ["2009-04-05", true],
+    ["  2009-04-05\t", true],
+    ["2009-4-5", false],
+    ["05/04/2009", false],
+    ["2009-04-0", false],
+    ["", false],
+  ])("%j opens the entry: %s", async (typed, opens) => {
+    const html = await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true });
+    const window = await open(html, "#student=hs01");
+    await settle();
+    const pin = window.document.querySelector("#pin") as HTMLInputElement;
+    pin.value = typed;
+    pin.dispatchEvent(new window.Event("input"));
+    await settle();
+    const view = window.document.querySelector("#view")!;
+    expect(view.querySelector(".st-meta") !== null).toBe(opens);
+    expect(view.querySelector(".pinbox") !== null).toBe(!opens);
+  });
+});

@@ -1,0 +1,107 @@
+// The student's phone image on a recording canvas: its height, the head
+// lines, the separator texts, free and away cells with their cuts, the
+// refusals, and the archive of images with a folder per class.
+import { describe, expect, it } from "vitest";
+import type { Canvas2D, SurfaceFactory } from "../../src/export/png/canvas";
+import {
+  drawStudentPhoneImage,
+  NO_PHONE_CANVAS_ERROR,
+  NO_PHONE_PNG_ERROR,
+  phoneImageHeight,
+  studentPhoneEntryPath,
+} from "../../src/export/png/studentPhoneImage";
+import { exportStudentPhoneImages } from "../../src/export/saveExports";
+import { buildStudentTimetable, type StudentTimetable } from "../../src/export/studentTimetable";
+import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+
+interface Drawn {
+  text: string;
+  x: number;
+  y: number;
+  font: string;
+  fill: string;
+}
+
+function recorder(png: Uint8Array | null = new Uint8Array([137, 80, 78, 71])) {
+  const texts: Drawn[] = [];
+  const sizes: [number, number][] = [];
+  const context: Canvas2D = {
+    fillStyle: "",
+    strokeStyle: "",
+    lineWidth: 1,
+    font: "",
+    textAlign: "start",
+    textBaseline: "alphabetic",
+    scale() {},
+    fillRect() {},
+    strokeRect() {},
+    fillText(text, x, y) {
+      texts.push({ text, x, y, font: this.font, fill: String(this.fillStyle) });
+    },
+  };
+  const factory: SurfaceFactory = (w, h) => {
+    sizes.push([w, h]);
+    return { context, toPng: async () => png };
+  };
+  return { factory, texts, sizes };
+}
+
+const school = project({
+  schoolInfo: schoolInfo({ name: "THPT Hòa Bình", daysPerWeek: 5, morningPeriods: 4, hasAfternoon: true, afternoonPeriods: 4 }),
+  classes: [schoolClass({ id: 1, name: "10A1", defaultRoomId: 30 })],
+  teachers: [teacher({ id: 5, code: "GV05", lastName: "Lê", firstName: "An" })],
+  subjects: [subject({ id: 20, code: "TOAN", name: "Toán học nâng cao chuyên đề" })],
+  rooms: [room({ id: 30, code: "P101", name: "Phòng 101" }), room({ id: 31, code: "LAB", name: "Phòng thí nghiệm Hóa" })],
+  assignments: [assignment({ id: 100, classId: 1, subjectId: 20, teacherId: 5, roomId: 31 })],
+  scheduleSlots: [slot({ day: 0, session: 0, period: 0, assignmentId: 100, roomId: 31 })],
+  gdptStudents: [
+    { id: 7, code: "HS-07", fullName: "Đặng Thị Ánh", classId: 1, birthDate: "", electiveSubjectIds: [], topicSubjectIds: [], note: "" },
+    { id: 8, code: "HS-08", fullName: "Lê Văn Bình", classId: 1, electiveSubjectIds: [], topicSubjectIds: [], note: "" },
+  ],
+});
+
+const timetable = (): StudentTimetable => buildStudentTimetable(school, school.gdptStudents[0]);
+
+describe("student phone image", () => {
+  it.each([
+    [8, 2, 1440],
+    [12, 2, 1810],
+    [15, 3, 220 + 54 + 15 * 112 + 2 * 42 + 150],
+  ])("%i periods in %i sessions are %i px high", (periods, sessions, height) => {
+    expect(phoneImageHeight(periods, sessions)).toBe(height);
+  });
+
+  it("draws the head, the separator and an away room with its cuts", async () => {
+    const canvas = recorder();
+    await drawStudentPhoneImage(school, timetable(), canvas.factory);
+    expect(canvas.sizes).toEqual([[1080, 1440]]);
+    const find = (text: string) => canvas.texts.find((t) => t.text === text);
+    expect(find("TKB CÁ NHÂN: ĐẶNG THỊ ÁNH")).toMatchObject({ x: 540, y: 104, fill: "#ffffff" });
+    expect(find("Mã HS: HS-07  •  Lớp: 10A1  •  Phòng chính: Phòng 101")).toMatchObject({ y: 144 });
+    expect(find("— NGHỈ TRƯA —")).toMatchObject({ fill: "#312e81" });
+    expect(find("THỨ 6")).toBeDefined();
+    expect(find("THỨ 7")).toBeUndefined(); // the school's five days
+    // The subject cut to its first 14 characters, the away room to 12.
+    expect(find("Toán học nâng ")).toMatchObject({ y: 220 + 54 + 32, fill: "#0f172a" });
+    expect(find("GV05")).toMatchObject({ y: 220 + 54 + 60 });
+    expect(find("→ Phòng thí ng")).toMatchObject({ y: 220 + 54 + 88, fill: "#92400e" });
+    expect(find("Tổng số tiết học: 1 tiết/tuần")).toMatchObject({ x: 36 });
+  });
+
+  it("refuses without a canvas and without PNG data", async () => {
+    await expect(drawStudentPhoneImage(school, timetable(), () => ({ context: null, toPng: async () => null }))).rejects.toThrow(NO_PHONE_CANVAS_ERROR);
+    await expect(drawStudentPhoneImage(school, timetable(), recorder(null).factory)).rejects.toThrow(NO_PHONE_PNG_ERROR);
+  });
+
+  it("packs one image per student under a folder of his class", async () => {
+    expect(studentPhoneEntryPath(timetable())).toBe("10A1/HS-07_Dang_Thi_Anh.png");
+    const saved: unknown[][] = [];
+    const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/a.zip") };
+    await exportStudentPhoneImages(school, school.gdptStudents, "Lớp 10A1", commands as never, recorder().factory);
+    const [bytes, name, filter, extensions] = saved[0] as [Uint8Array, string, string, string[]];
+    expect([name, filter, extensions]).toEqual(["TKB_HocSinh_PNG_Lop_10A1_2025-2026.zip", "Gói ảnh PNG học sinh (.zip)", ["zip"]]);
+    const text = new TextDecoder("latin1").decode(bytes);
+    expect(text).toContain("10A1/HS-07_Dang_Thi_Anh.png");
+    expect(text).toContain("10A1/HS-08_Le_Van_Binh.png");
+  });
+});
