@@ -1,0 +1,235 @@
+// @vitest-environment node
+// The exam schedule template and its reader: cells as text (date and time
+// cells included), each row's slot and posts, row errors, the template read
+// back unchanged, and a schedule filled in by openpyxl with real date and
+// time cells.
+import ExcelJS from "exceljs";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { describe, expect, it } from "vitest";
+import { buildExamTemplate, EXAM_TEMPLATE_HEADINGS, EXAM_TEMPLATE_SHEET } from "../../src/export/exam/examTemplate";
+import { cellText, NO_SHEET_ERROR, readExamSchedule, readScheduleRow, type ColumnKind } from "../../src/export/exam/examScheduleReader";
+import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
+import { project, room, schoolClass, subject } from "../fixtures/records";
+
+const school = project({
+  rooms: [room({ id: 1, code: "P101", name: "Phòng 101" }), room({ id: 2, code: "P102", name: "P102" }), room({ id: 3, code: "LAB", name: "Phòng máy" })],
+  classes: [schoolClass({ id: 7, name: "8A1", defaultRoomId: 2 })],
+  subjects: [subject({ id: 5, code: "TOAN", name: "Toán" }), subject({ id: 6, code: "TA", name: "Tiếng Anh" })],
+});
+
+describe("cell text", () => {
+  it.each<[string, ExcelJS.CellValue, ColumnKind, string]>([
+    ["empty", null, "text", ""],
+    ["text trimmed", "  Toán ", "text", "Toán"],
+    ["a number", 8, "text", "8"],
+    ["a date cell", new Date(Date.UTC(2026, 9, 20)), "date", "2026-10-20"],
+    ["a date serial without format", 46315, "date", "2026-10-20"],
+    ["a time cell", new Date(Date.UTC(1899, 11, 30, 8, 0)), "time", "08:00"],
+    ["a time cell a hair short of the minute", new Date(Date.UTC(1899, 11, 30, 13, 29, 59, 999)), "time", "13:30"],
+    ["a time fraction without format", 0.5625, "time", "13:30"],
+    ["a time typed with one hour digit", "7:05", "time", "07:05"],
+    ["a time typed with seconds", "08:00:00", "time", "08:00"],
+    ["a time in words stays as typed", "8 giờ", "time", "8 giờ"],
+    ["rich text", { richText: [{ text: "To" }, { text: "án " }] }, "text", "Toán"],
+    ["a formula's result", { formula: "A1", result: "Văn" }, "text", "Văn"],
+    ["a formula's date result", { formula: "A1", result: new Date(Date.UTC(2026, 9, 21)) }, "date", "2026-10-21"],
+    ["a hyperlink's text", { text: "P101", hyperlink: "http://x" }, "text", "P101"],
+  ])("%s", (_, value, kind, text) => {
+    expect(cellText(value, kind)).toBe(text);
+  });
+});
+
+// Columns: date, session, start, end, level, grade, subject, minutes,
+// invigilators, rooms, hallways, standbys, buffer.
+const row = (cells: Partial<Record<number, string>>) => Array.from({ length: 13 }, (_, i) => cells[i + 1] ?? "");
+const base = { 1: "2026-10-20", 3: "08:00", 4: "09:30", 7: "Toán" };
+
+describe("one template row", () => {
+  it("skips a row with neither date nor subject", () => {
+    expect(readScheduleRow(row({ 3: "08:00", 10: "P101" }), 4, school, 1, 15)).toBeNull();
+  });
+
+  it.each([
+    ["no date", { ...base, 1: "" }],
+    ["no start", { ...base, 3: "" }],
+    ["no end", { ...base, 4: "" }],
+    ["no subject", { ...base, 7: "" }],
+  ])("refuses a row with %s, naming the row", (_, cells) => {
+    expect(readScheduleRow(row(cells), 5, school, 1, 15)).toEqual({ error: "Dòng 5: Thiếu Ngày thi, Giờ bắt đầu, Giờ kết thúc hoặc Môn thi." });
+  });
+
+  it.each<[string, Partial<Record<number, string>>, Record<string, unknown>]>([
+    ["afternoon in words", { 2: "Buổi Chiều" }, { session: 1 }],
+    ["afternoon without accents", { 2: "chieu" }, { session: 1 }],
+    ["morning otherwise", { 2: "Sáng" }, { session: 0 }],
+    ["level named", { 5: "Tiểu học", 6: "8" }, { level: "tieu_hoc", grade: 8 }],
+    ["level by its long name", { 5: "Trung học phổ thông" }, { level: "thpt" }],
+    ["lower-secondary by its long name", { 5: "Trung học cơ sở" }, { level: "thcs" }],
+    ["level from a primary grade", { 6: "3" }, { level: "tieu_hoc", grade: 3 }],
+    ["level from a lower-secondary grade", { 6: "9" }, { level: "thcs", grade: 9 }],
+    ["level without grade", {}, { level: "thpt", grade: 0 }],
+    ["an unreadable grade", { 6: "tám" }, { grade: 0 }],
+    ["duration empty", {}, { durationMinutes: 45 }],
+    ["duration zero", { 8: "0" }, { durationMinutes: 45 }],
+    ["duration given", { 8: "90" }, { durationMinutes: 90 }],
+    ["invigilators empty", {}, { proctorsPerRoom: 2 }],
+    ["one invigilator", { 9: "1" }, { proctorsPerRoom: 1 }],
+    ["invigilators held at two", { 9: "5" }, { proctorsPerRoom: 2 }],
+    ["standbys unreadable", { 12: "hai" }, { standbyCount: 0 }],
+    ["standbys negative", { 12: "-2" }, { standbyCount: 0 }],
+    ["buffer empty takes the campaign's", {}, { bufferMinutes: 15 }],
+    ["buffer given", { 13: "20" }, { bufferMinutes: 20 }],
+    ["subject by code, any case", { 7: "toan" }, { subjectId: 5, subjectName: "Toán" }],
+    ["subject by name", { 7: "TIẾNG ANH" }, { subjectId: 6, subjectName: "Tiếng Anh" }],
+    ["subject not in the project", { 7: "Địa lý" }, { subjectId: null, subjectName: "Địa lý" }],
+  ])("reads %s", (_, cells, expected) => {
+    const read = readScheduleRow(row({ ...base, ...cells }), 2, school, 1, 15);
+    expect(read && "slot" in read ? read.slot : read).toMatchObject(expected);
+  });
+
+  it("builds a new slot of the campaign without flags", () => {
+    const read = readScheduleRow(row(base), 2, school, 9, 15);
+    expect(read && "slot" in read && read.slot).toMatchObject({ id: 0, campaignId: 9, requiresListeningEnglish: false, requiresItTech: false, note: "" });
+  });
+
+  it("numbers an afternoon row's posts: two rooms by semicolon, each GT1 and GT2, then hallways and standbys", () => {
+    const read = readScheduleRow(row({ ...base, 2: "Chiều", 10: "p101; Phòng máy", 11: "Hành lang A; ; Hành lang B", 12: "2" }), 2, school, 1, 15);
+    expect(read && "positions" in read && read.positions.map((p) => [p.sortOrder, p.positionType, p.label, p.roomId])).toEqual([
+      [0, "gt1", "P101 — Phòng 101", 1],
+      [1, "gt2", "P101 — Phòng 101", 1],
+      [2, "gt1", "LAB — Phòng máy", 3],
+      [3, "gt2", "LAB — Phòng máy", 3],
+      [4, "hallway", "Hành lang A", null],
+      [5, "hallway", "Hành lang B", null],
+      [6, "standby", "Dự phòng 1", null],
+      [7, "standby", "Dự phòng 2", null],
+    ]);
+  });
+
+  it("gives a room its class and keeps an unknown room as a bare label", () => {
+    const read = readScheduleRow(row({ ...base, 9: "1", 10: "P102, P999" }), 2, school, 1, 15);
+    expect(read && "positions" in read && read.positions.map((p) => [p.positionType, p.label, p.roomId, p.classId])).toEqual([
+      ["gt1", "P102", 2, 7],
+      ["gt1", "P999", null, null],
+    ]);
+  });
+});
+
+async function bookBytes(fill: (sheet: ExcelJS.Worksheet) => void): Promise<Uint8Array> {
+  const book = new ExcelJS.Workbook();
+  fill(book.addWorksheet("Lịch"));
+  return workbookBytes(book);
+}
+
+describe("reading a workbook", () => {
+  it("reads the template back as its two sample slots", async () => {
+    const read = await readExamSchedule(await workbookBytes(buildExamTemplate(school)), school, 1, 10);
+    expect(read.errors).toEqual([]);
+    expect(read.slots.map((s) => [s.slot.date, s.slot.startTime, s.slot.endTime, s.slot.level, s.slot.grade, s.slot.subjectName, s.positions.length])).toEqual([
+      ["2026-10-20", "08:00", "08:45", "tieu_hoc", 3, "Tiếng Anh", 8],
+      ["2026-10-20", "08:00", "09:30", "thcs", 8, "Toán", 8],
+    ]);
+  });
+
+  it("gives every row's error and the slots of the good rows, so the caller can refuse the whole sheet", async () => {
+    const bytes = await bookBytes((sheet) => {
+      sheet.addRow([...EXAM_TEMPLATE_HEADINGS]);
+      sheet.addRow(["2026-10-20", "Sáng", "08:00", "09:00", "THCS", 6, "Toán"]);
+      sheet.addRow(["2026-10-20", "Sáng", "", "09:00", "THCS", 6, "Văn"]);
+      sheet.addRow([]);
+      sheet.addRow(["", "", "10:00", "11:00", "", "", "Sử"]);
+    });
+    const read = await readExamSchedule(bytes, school, 1, 15);
+    expect(read.errors).toEqual(["Dòng 3: Thiếu Ngày thi, Giờ bắt đầu, Giờ kết thúc hoặc Môn thi.", "Dòng 5: Thiếu Ngày thi, Giờ bắt đầu, Giờ kết thúc hoặc Môn thi."]);
+    expect(read.slots).toHaveLength(1);
+  });
+
+  it("reads date and time cells written by exceljs with their formats", async () => {
+    const bytes = await bookBytes((sheet) => {
+      sheet.addRow([...EXAM_TEMPLATE_HEADINGS]);
+      const r = sheet.addRow([new Date(Date.UTC(2026, 10, 3)), "Chiều", new Date(Date.UTC(1899, 11, 30, 13, 30)), new Date(Date.UTC(1899, 11, 30, 15, 0)), "THPT", 11, "Toán"]);
+      r.getCell(1).numFmt = "dd/mm/yyyy";
+      r.getCell(3).numFmt = "hh:mm";
+      r.getCell(4).numFmt = "hh:mm";
+    });
+    const read = await readExamSchedule(bytes, school, 1, 15);
+    expect(read.slots[0].slot).toMatchObject({ date: "2026-11-03", session: 1, startTime: "13:30", endTime: "15:00" });
+  });
+
+  it("says a workbook without sheets has none", async () => {
+    const book = new ExcelJS.Workbook();
+    book.addWorksheet("x");
+    const bytes = await workbookBytes(book);
+    // A workbook with its only sheet removed after writing cannot be made
+    // by exceljs, so the empty case goes through a loaded book.
+    const loaded = new ExcelJS.Workbook();
+    await loaded.xlsx.load(bytes.buffer as ArrayBuffer);
+    loaded.removeWorksheet(loaded.worksheets[0].id);
+    expect(await readExamSchedule(await workbookBytes(loaded), school, 1, 15)).toEqual({ slots: [], errors: [NO_SHEET_ERROR] });
+  });
+});
+
+const python = "/usr/bin/python3";
+const hasOpenpyxl =
+  existsSync(python) &&
+  (() => {
+    try {
+      execFileSync(python, ["-c", "import openpyxl"]);
+      return true;
+    } catch {
+      return false;
+    }
+  })();
+
+describe.runIf(hasOpenpyxl)("with openpyxl, an independent reader and writer", { timeout: 60_000 }, () => {
+  it("reads the template's sheet, headings, widths, samples and heading style", async () => {
+    const dir = mkdtempSync(join(tmpdir(), "kestrova-exam-"));
+    try {
+      const file = join(dir, "mau.xlsx");
+      const { writeFileSync } = await import("node:fs");
+      writeFileSync(file, await workbookBytes(buildExamTemplate(project())));
+      const script = `
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({"title": ws.title, "head": [c.value for c in ws[1]], "row2": [c.value for c in ws[2]], "row3": [c.value for c in ws[3]],
+  "width": [ws.column_dimensions[l].width for l in "AJM"], "font": [ws["A1"].font.name, ws["A1"].font.b, ws["A1"].fill.fgColor.rgb, ws.row_dimensions[1].height],
+  "stripe": [ws["A2"].fill.fill_type, ws["A3"].fill.fgColor.rgb]}, ensure_ascii=False))`;
+      const got = JSON.parse(execFileSync(python, ["-c", script, file]).toString());
+      expect(got.title).toBe(EXAM_TEMPLATE_SHEET);
+      expect(got.head).toEqual([...EXAM_TEMPLATE_HEADINGS]);
+      expect(got.row2).toEqual(["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "P101, P102", "Hành lang Tầng 1 - Khu A", 1, 15]);
+      expect(got.row3[9]).toBe("P201, P202");
+      expect(got.width).toEqual([22, 32, 18]);
+      expect(got.font).toEqual(["Arial", true, "FF312E81", 24]);
+      expect(got.stripe).toEqual([null, "FFF8FAFC"]);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  it("reads a schedule that openpyxl filled with real date and time cells", async () => {
+    const dir = mkdtempSync(join(tmpdir(), "kestrova-exam-"));
+    try {
+      const file = join(dir, "lich.xlsx");
+      const script = `
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active; ws.title = "Lich"
+ws.append(["Ngày", "Buổi", "Bắt đầu", "Kết thúc", "Cấp", "Khối", "Môn", "Phút", "GT", "Phòng", "Hành lang", "Dự phòng", "Đệm"])
+ws.append([datetime.date(2026, 12, 1), "Chiều", datetime.time(13, 30), datetime.time(15, 0), "THCS", 7, "toan", 90, None, "P101;P102", "Hành lang A", 1, None])
+ws.append([datetime.datetime(2026, 12, 2, 0, 0), "Sáng", datetime.time(7, 5), datetime.time(7, 50), None, 2, "Tiếng Việt", 45, 1, "", "", 0, 20])
+wb.save(sys.argv[1])`;
+      execFileSync(python, ["-c", script, file]);
+      const read = await readExamSchedule(readFileSync(file), school, 1, 15);
+      expect(read.errors).toEqual([]);
+      expect(read.slots.map((s) => [s.slot.date, s.slot.session, s.slot.startTime, s.slot.endTime, s.slot.level, s.slot.subjectId, s.slot.bufferMinutes, s.positions.length])).toEqual([
+        ["2026-12-01", 1, "13:30", "15:00", "thcs", 5, 15, 6],
+        ["2026-12-02", 0, "07:05", "07:50", "tieu_hoc", null, 20, 0],
+      ]);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});

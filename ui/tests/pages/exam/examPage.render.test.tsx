@@ -1,0 +1,217 @@
+// The exam page drawn in jsdom on a fake back end: the empty state, the
+// assignment tab's posts and a choice by hand that locks the post, a locked
+// campaign, a support staff member without a code, the slot editor's save,
+// and the schedule import that saves all rows or none.
+import ExcelJS from "exceljs";
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import type { ExamCampaignBundle, ExamSlot } from "../../../src/commands/generated";
+import { workbookBytes } from "../../../src/export/excel/timetableWorkbook";
+import ExamProctoringPage from "../../../src/pages/exam-proctoring/ExamProctoringPage";
+import { appStore } from "../../../src/store";
+import { FakeBridge, makeProject } from "../../fakeBridge";
+import { room } from "../../fixtures/records";
+import { bundle as makeBundle, campaign } from "../../fixtures/exam";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
+
+let container: HTMLDivElement;
+let root: Root;
+
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({ project: makeProject({ rooms: [room({ id: 1, code: "P101", name: "P101" }), room({ id: 2, code: "P102", name: "P102" })] }), toast: null });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  appStore.setState({ project: null, toast: null });
+});
+
+const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
+const everywhere = () => document.body;
+const button = (text: string) => [...everywhere().querySelectorAll("button")].find((b) => b.textContent?.trim() === text) as HTMLButtonElement | undefined;
+const click = async (el: Element | null | undefined) => {
+  expect(el).toBeTruthy();
+  await act(async () => (el as HTMLElement).click());
+  await settle();
+};
+const type = (el: Element | null, value: string) =>
+  act(() => {
+    const input = el as HTMLInputElement;
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, value);
+    input.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+
+// A back end holding one bundle that the exam commands answer.
+function backEnd(current: ExamCampaignBundle | null) {
+  const state = { bundle: current };
+  const bridge = new FakeBridge()
+    .on("list_exam_campaigns_cmd", () => (state.bundle ? [state.bundle.campaign] : []))
+    .on("load_exam_campaign_bundle_cmd", () => state.bundle)
+    .on("set_exam_assignment_cmd", (args) => {
+      const b = state.bundle!;
+      b.assignments = [...b.assignments.filter((a) => a.positionId !== args.positionId), { id: 99, campaignId: 1, positionId: args.positionId as number, staffId: args.staffId as number, isLocked: args.isLocked as boolean, assignedByAuto: false }];
+      return b;
+    })
+    .on("find_exam_candidates_cmd", () => [
+      { staffId: 3, code: "GV3", fullName: "Phạm Chi", role: "subject_teacher", level: "thcs", currentShifts: 0, isStandbyInSlot: false, eligible: false, reason: "Miễn coi thi" },
+      { staffId: 2, code: "GV2", fullName: "Lê Bình", role: "subject_teacher", level: "thcs", currentShifts: 2, isStandbyInSlot: true, eligible: true, reason: "Phù hợp" },
+    ])
+    .on("upsert_exam_staff_profile_cmd", () => state.bundle);
+  return { bridge, state };
+}
+
+async function draw(bridge: FakeBridge) {
+  await act(async () => root.render(<ExamProctoringPage commands={bridge.client()} />));
+  await settle();
+}
+
+describe("exam page", () => {
+  it("asks for a first campaign when the file has none", async () => {
+    const { bridge } = backEnd(null);
+    await draw(bridge);
+    expect(container.textContent).toContain("Chưa có đợt thi nào trong tệp dự án này");
+    expect(button("Tạo đợt thi đầu tiên")).toBeTruthy();
+  });
+
+  it("shows the posts of each slot and locks a post chosen by hand", async () => {
+    const { bridge } = backEnd(makeBundle());
+    await draw(bridge);
+    expect(container.textContent).toContain("4. Xếp lịch & Thay thế (4/6)");
+    expect(container.textContent).toContain("Ngày 20/10/2026 — Buổi Chiều");
+    expect(container.querySelector('[data-exam-post="Toán/gt1/P101"]')?.textContent).toContain("Trần An (GV1)");
+    const empty = container.querySelector('[data-exam-post="Toán/gt1/P102"] button');
+    expect(empty?.textContent).toBe("Chưa xếp — bấm chọn");
+    await click(empty);
+    const dialog = everywhere().querySelector("[data-exam-candidates]")!;
+    expect(dialog.textContent).toContain("Dự phòng ca này");
+    const choices = [...dialog.querySelectorAll("li button")] as HTMLButtonElement[];
+    expect(choices.map((b) => b.disabled)).toEqual([true, false]);
+    await click(choices[1]);
+    const call = bridge.calls.find((c) => c.name === "set_exam_assignment_cmd")!;
+    expect(call.args).toEqual({ campaignId: 1, positionId: 12, staffId: 2, isLocked: true });
+    expect(appStore.getState().toast).toEqual({ type: "success", text: "Đã gán & ghim Lê Bình." });
+    expect(container.querySelector('[data-exam-post="Toán/gt1/P102"]')?.textContent).toContain("Lê Bình (GV2)");
+  });
+
+  it("keeps the pre-check but not the assignment buttons of a locked campaign", async () => {
+    const { bridge } = backEnd(makeBundle({ campaign: campaign({ isLocked: true }) }));
+    await draw(bridge);
+    expect(button("Đã chốt khóa")).toBeTruthy();
+    expect(button("Pre-check quân số")?.disabled).toBe(false);
+    for (const text of ["Xếp tự động", "Xếp lại ngẫu nhiên", "Xóa ô chưa khóa"]) expect(button(text)?.disabled).toBe(true);
+    expect((container.querySelector("[data-exam-toggle-lock]") as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it("adds a support staff member without a code as the next NV number", async () => {
+    const { bridge } = backEnd(makeBundle());
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="staff"]'));
+    await click(container.querySelector("[data-exam-add-staff]"));
+    type(everywhere().querySelector("#exam-staff-name"), "Đỗ Thu");
+    await click(button("Thêm"));
+    const call = bridge.calls.find((c) => c.name === "upsert_exam_staff_profile_cmd")!;
+    expect(call.args.item).toMatchObject({ id: 0, code: "NV4", fullName: "Đỗ Thu", role: "boarding_teacher", level: "tieu_hoc" });
+    expect(appStore.getState().toast?.text).toBe('Đã thêm nhân sự "Đỗ Thu".');
+  });
+
+  it("saves a new slot with the posts of its chosen rooms", async () => {
+    const { bridge, state } = backEnd(makeBundle({ slots: [], positions: [], assignments: [] }));
+    bridge.on("upsert_exam_slot_with_positions_cmd", () => state.bundle);
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    expect(container.textContent).toContain("Chưa có khung giờ thi nào.");
+    await click(container.querySelector("[data-exam-add-slot]"));
+    await click(everywhere().querySelector("[data-exam-save-slot]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập đủ Ngày thi, Giờ bắt đầu, Giờ kết thúc và Môn thi." });
+    type(everywhere().querySelector("#exam-slot-name"), "Ngữ văn");
+    await click(everywhere().querySelector('[data-exam-room="P102"]'));
+    await click(button("Tự sinh theo tỷ lệ 3 phòng / 1 GT"));
+    await click(everywhere().querySelector("[data-exam-save-slot]"));
+    const call = bridge.calls.find((c) => c.name === "upsert_exam_slot_with_positions_cmd")!;
+    expect(call.args.slot).toMatchObject({ id: 0, subjectName: "Ngữ văn", bufferMinutes: 15, proctorsPerRoom: 2, standbyCount: 1 });
+    expect((call.args.positions as { positionType: string; label: string }[]).map((p) => `${p.positionType}:${p.label}`)).toEqual([
+      "gt1:P102",
+      "gt2:P102",
+      "hallway:Hành lang Khu 1",
+      "standby:Dự phòng 1",
+    ]);
+    expect(appStore.getState().toast?.text).toBe("Đã thêm khung giờ thi mới.");
+  });
+});
+
+async function scheduleFile(rows: (string | number)[][]): Promise<File> {
+  const book = new ExcelJS.Workbook();
+  const sheet = book.addWorksheet("MauLichThi");
+  sheet.addRow(["Ngày", "Buổi", "Bắt đầu", "Kết thúc", "Cấp", "Khối", "Môn"]);
+  for (const r of rows) sheet.addRow(r);
+  return new File([(await workbookBytes(book)) as BlobPart], "lich.xlsx");
+}
+
+async function importInto(file: File) {
+  const input = container.querySelector("[data-exam-import-file]") as HTMLInputElement;
+  Object.defineProperty(input, "files", { value: [file], configurable: true });
+  await act(async () => input.dispatchEvent(new Event("change", { bubbles: true })));
+  // Reading the workbook takes a few turns of the event loop.
+  for (let i = 0; i < 20 && !appStore.getState().toast; i++) await act(async () => new Promise((resolve) => setTimeout(resolve, 20)));
+}
+
+describe("schedule import", () => {
+  it("saves nothing when a row is wrong", async () => {
+    const { bridge, state } = backEnd(makeBundle({ slots: [], positions: [], assignments: [] }));
+    bridge.on("upsert_exam_slot_with_positions_cmd", () => state.bundle);
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    await importInto(await scheduleFile([["2026-10-20", "Sáng", "08:00", "09:00", "THCS", 6, "Toán"], ["2026-10-20", "Sáng", "", "09:00", "THCS", 6, "Văn"]]));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Tệp lịch thi có 1 lỗi: Dòng 3: Thiếu Ngày thi, Giờ bắt đầu, Giờ kết thúc hoặc Môn thi." });
+    expect(bridge.namesCalled()).not.toContain("upsert_exam_slot_with_positions_cmd");
+  });
+
+  it("removes the slots it added when a later save fails", async () => {
+    const { bridge, state } = backEnd(makeBundle({ slots: [], positions: [], assignments: [] }));
+    let saves = 0;
+    bridge
+      .on("upsert_exam_slot_with_positions_cmd", (args) => {
+        saves++;
+        if (saves === 2) throw "Khung giờ thi không hợp lệ.";
+        state.bundle = { ...state.bundle!, slots: [{ ...(args.slot as ExamSlot), id: 50 }] };
+        return state.bundle;
+      })
+      .on("delete_exam_slot_cmd", (args) => {
+        state.bundle = { ...state.bundle!, slots: state.bundle!.slots.filter((s) => s.id !== args.slotId) };
+        return state.bundle;
+      });
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    await importInto(await scheduleFile([["2026-10-20", "Sáng", "08:00", "09:00", "THCS", 6, "Toán"], ["2026-10-21", "Sáng", "08:00", "09:00", "THCS", 6, "Văn"]]));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Lỗi nhập lịch thi Excel: Khung giờ thi không hợp lệ." });
+    expect(bridge.calls.filter((c) => c.name === "delete_exam_slot_cmd").map((c) => c.args.slotId)).toEqual([50]);
+    expect(container.textContent).toContain("Chưa có khung giờ thi nào.");
+  });
+
+  it("saves every row of a good sheet", async () => {
+    const { bridge, state } = backEnd(makeBundle({ slots: [], positions: [], assignments: [] }));
+    bridge.on("upsert_exam_slot_with_positions_cmd", (args) => {
+      state.bundle = { ...state.bundle!, slots: [...state.bundle!.slots, { ...(args.slot as ExamSlot), id: 60 + state.bundle!.slots.length }] };
+      return state.bundle;
+    });
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    await importInto(await scheduleFile([["2026-10-20", "Sáng", "08:00", "09:00", "THCS", 6, "Toán"], ["2026-10-21", "Chiều", "13:30", "15:00", "THCS", 7, "Văn"]]));
+    expect(appStore.getState().toast).toEqual({ type: "success", text: "Đã nhập 2 khung giờ thi từ Excel." });
+    expect(container.textContent).toContain("Ngày 21/10/2026 — Buổi Chiều (1 khung giờ)");
+  });
+});
