@@ -1,6 +1,9 @@
 // End-to-end suite: an exam campaign planned on the exam page of the real
 // window, from its staff to its workbooks.
 import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { assert, assertEqual, waitFor, saveScreenshot, openSampleFresh } from "../harness.mjs";
 
 const noticeWith = (session, text) =>
@@ -45,6 +48,13 @@ const READ_BOOK = `
 import sys, json, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 print(json.dumps({ws.title: [[c.value for c in row] for row in ws.iter_rows(max_row=6)] for ws in wb.worksheets}, ensure_ascii=False, default=str))`;
+
+const WRITE_SCHEDULE = `
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active; ws.title = "MauLichThi"
+ws.append(["Ngày thi (YYYY-MM-DD)", "Buổi (Sáng/Chiều)", "Giờ bắt đầu", "Giờ kết thúc", "Cấp học", "Khối", "Môn thi", "Thời lượng (phút)", "Số GT/phòng (1-2)", "Danh sách Mã phòng", "Hành lang", "Số dự phòng", "Đệm nhận đề (phút)"])
+ws.append([datetime.date(2027, 1, 5), "Chiều", datetime.time(14, 0), datetime.time(14, 45), "THCS", 7, "Tin học", 45, 1, "TIN", "", 0, 10])
+wb.save(sys.argv[1])`;
 
 export const tests = [
   [
@@ -150,6 +160,24 @@ export const tests = [
       const scheduleBook = JSON.parse(execFileSync("/usr/bin/python3", ["-c", READ_BOOK, schedulePath]).toString());
       assertEqual(scheduleBook.LichKiemTra[3].slice(2, 8), ["Sáng", "07:30 – 09:00", "THCS — Khối 6", "Toán", "60 phút", "KHTN1 — Phòng Lab KHTN 1, KHTN2 — Phòng Lab KHTN 2"], "first slot of the schedule");
       await saveScreenshot(session, "exam-stats.png");
+
+      // A filled schedule template with a real date and time cells, chosen in
+      // the file field: its one afternoon slot on the computer room is added.
+      const dir = mkdtempSync(join(tmpdir(), "kestrova-exam-e2e-"));
+      try {
+        const file = join(dir, "LichThi.xlsx");
+        execFileSync("/usr/bin/python3", ["-c", WRITE_SCHEDULE, file]);
+        await clickWhenThere(session, '[data-page-tab="schedule"]');
+        await waitFor(session, `return document.querySelector("[data-exam-import-file]") !== null;`, "the import field");
+        await session.type("[data-exam-import-file]", file);
+        await noticeWith(session, "Đã nhập 1 khung giờ thi từ Excel.");
+        await waitFor(session, `return document.querySelector('[data-exam-slot="Tin học"]') !== null;`, "the imported slot");
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+      const imported = await session.run(`return document.querySelector('[data-page-tab="assign"]').textContent;`);
+      assertEqual(imported, "4. Xếp lịch & Thay thế (11/13)", "posts after the import");
+      await saveScreenshot(session, "exam-imported.png");
 
       // Locking the campaign keeps the assignment from changing.
       await clickWhenThere(session, "[data-exam-lock]");
