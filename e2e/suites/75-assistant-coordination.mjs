@@ -64,6 +64,8 @@ export const tests = [
   [
     "the coordination page plans an absent teacher's day, records a substitute and copies the plan",
     async (session, context) => {
+      await openSampleFresh(context, "tieu_hoc", "10");
+      session = context.session;
       await session.run(INSTALL_PROBE);
       const solved = await session.runAsync(
         `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 8, threads: 2, keepLocked: false, clearUnlocked: true } });`,
@@ -112,6 +114,18 @@ export const tests = [
       await saveScreenshot(session, "coordination-find.png");
       await session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes(arguments[0])).click();`, shape === "plan" ? "Sao chép kế hoạch" : "Sao chép kết quả");
       await noticeContaining(session, "Đã sao chép kết quả điều phối vào bộ nhớ tạm.", "the copied plan");
+
+      // The absent teacher's week with a coordination mark of its own.
+      await session.click('[data-page-tab="busy"]');
+      await session.click('input[aria-label="Chọn giáo viên xem / bổ sung lịch bận"]');
+      await session.run(`const field = document.querySelector('input[aria-label="Chọn giáo viên xem / bổ sung lịch bận"]');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, arguments[0]);
+        field.dispatchEvent(new Event("input", { bubbles: true }));`, absent);
+      await session.click(`[data-picker-row="${absent}"]`);
+      const free = await waitFor(session, `return [...document.querySelectorAll("[data-coord-busy-cell]")].find((b) => b.textContent === "Trống")?.dataset.coordBusyCell ?? null;`, "a free cell of the teacher");
+      await session.click(`[data-coord-busy-cell="${free}"]`);
+      await waitFor(session, `return document.querySelector('[data-coord-busy-cell="${free}"]').textContent === "Bận ✕";`, "the coordination mark");
+      await saveScreenshot(session, "coordination-busy.png");
     },
   ],
 ];

@@ -45,10 +45,10 @@ export function BusyTab({ index }: { index: CoordinationIndex }) {
       <p className="mb-2 text-[13px] text-slate-600">
         Lịch dạy và lịch nghỉ cố định của TKB chính được tự động tổng hợp. Bạn có thể bấm vào ô trống để đánh dấu thêm lịch bận riêng cho Điều phối (không làm thay đổi TKB chính).
       </p>
-      <table className="w-full border-collapse text-[13px]" data-coord-busy>
+      <table className="w-full table-fixed border-collapse text-[13px]" data-coord-busy>
         <thead>
           <tr className="bg-slate-50 text-slate-600">
-            <th className="border border-slate-200 px-2 py-1 text-left">Tiết</th>
+            <th className="w-24 border border-slate-200 px-2 py-1 text-left">Tiết</th>
             {index.weekdays.map((d) => (
               <th key={d} className="border border-slate-200 px-2 py-1">{DAY_LABELS[d]}</th>
             ))}

@@ -84,10 +84,10 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
             </div>
             <p className="mb-2 text-xs text-slate-600">Nhấp vào tiết cần dạy thay để lọc GV rảnh phù hợp & ghi sổ bên phải</p>
             <div className="overflow-auto">
-              <table className="w-full border-collapse text-[13px]" data-coord-class-week>
+              <table className="w-full table-fixed border-collapse text-[13px]" data-coord-class-week>
                 <thead>
                   <tr className="bg-slate-50 text-slate-600">
-                    <th className="border border-slate-200 px-2 py-1 text-left">Buổi / Tiết</th>
+                    <th className="w-28 border border-slate-200 px-2 py-1 text-left whitespace-nowrap">Buổi / Tiết</th>
                     {Array.from({ length: days }, (_, d) => (
                       <th key={d} className="border border-slate-200 px-2 py-1">{DAY_LABELS[d]}</th>
                     ))}
