@@ -114,6 +114,11 @@ describe("exam page", () => {
     expect(button("Pre-check quân số")?.disabled).toBe(false);
     for (const text of ["Xếp tự động", "Xếp lại ngẫu nhiên", "Xóa ô chưa khóa"]) expect(button(text)?.disabled).toBe(true);
     expect((container.querySelector("[data-exam-toggle-lock]") as HTMLButtonElement).disabled).toBe(true);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    expect(button("Nhập lịch thi từ Excel")?.disabled).toBe(true);
+    expect(button("Thêm khung giờ thi")?.disabled).toBe(true);
+    expect(button("Tải mẫu Excel lịch thi")?.disabled).toBe(false);
+    expect([...container.querySelectorAll('[data-exam-slot] button')].every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
   });
 
   it("adds a support staff member without a code as the next NV number", async () => {
