@@ -48,3 +48,37 @@ export const TONE_CLASSES: Record<string, string> = {
   gray: "bg-slate-200/70 opacity-70",
   same: "outline-2 -outline-offset-2 outline-sky-500",
 };
+
+// The comparison panes beside the main grid: what a small cell shows.
+export type PaneContent = "subject" | "teacher" | "subject_teacher" | "class" | "class_subject";
+
+export const PANE_CONTENTS: Record<ViewKind, [PaneContent, string][]> = {
+  class: [
+    ["subject", "Mã môn"],
+    ["teacher", "GV"],
+    ["subject_teacher", "Môn+GV"],
+  ],
+  teacher: [
+    ["class", "Lớp"],
+    ["subject", "Mã môn"],
+    ["class_subject", "Lớp+Môn"],
+  ],
+  room: [
+    ["class", "Lớp"],
+    ["subject", "Mã môn"],
+    ["teacher", "GV"],
+  ],
+};
+
+export function paneText(lesson: LessonView, content: PaneContent): string {
+  if (content === "subject") return lesson.subjectCode;
+  if (content === "teacher") return lesson.teacherCode;
+  if (content === "subject_teacher") return `${lesson.subjectCode} (${lesson.teacherCode})`;
+  if (content === "class") return lesson.classNames;
+  return `${lesson.classNames} - ${lesson.subjectCode}`;
+}
+
+export function paneTitle(lesson: LessonView): string {
+  const room = lesson.roomCode ? ` • Phòng ${lesson.roomCode}` : "";
+  return `${lesson.subjectCode} — ${lesson.subjectName} • ${lesson.teacherFull} • Lớp ${lesson.classNames}${room}`;
+}

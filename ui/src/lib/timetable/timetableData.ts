@@ -54,6 +54,9 @@ export interface UnplacedItem {
   subjectName: string;
   className: string;
   teacherCode: string;
+  teacherFull: string;
+  teacherIds: number[];
+  classIds: number[];
   placed: number;
   total: number;
   missing: number;
@@ -81,6 +84,9 @@ export function unplacedItemsOf(project: ProjectData, kind: ViewKind, entityId: 
       subjectName: subject?.name ?? "?",
       className: project.classes.find((c) => c.id === a.classId)?.name ?? "?",
       teacherCode: teacher ? teacher.code || teacher.shortName : "Chưa gán",
+      teacherFull: teacher ? `${teacher.lastName} ${teacher.firstName}`.trim() : "Chưa gán",
+      teacherIds: a.teacherId != null ? [a.teacherId] : [],
+      classIds: [a.classId],
       placed,
       total: a.periodsPerWeek,
       missing: a.periodsPerWeek - placed,
@@ -98,7 +104,10 @@ export function unplacedItemsOf(project: ProjectData, kind: ViewKind, entityId: 
     if (c.periodsPerWeek - placed <= 0) continue;
     const codes = [...new Set(c.items.map((i) => project.subjects.find((s) => s.id === i.subjectId)?.code ?? ""))].filter(Boolean);
     const classNames = [...new Set(c.items.map((i) => project.classes.find((k) => k.id === i.classId)?.name ?? "?"))];
-    const teachers = [...new Set(c.items.flatMap((i) => (i.teacherId != null ? [project.teachers.find((t) => t.id === i.teacherId)?.code ?? "?"] : [])))];
+    const teacherIds = [...new Set(c.items.flatMap((i) => (i.teacherId != null ? [i.teacherId] : [])))];
+    const teacherRecords = teacherIds.map((id) => project.teachers.find((t) => t.id === id));
+    const teachers = [...new Set(teacherRecords.map((t) => t?.code ?? "?"))];
+    const fullNames = [...new Set(teacherRecords.map((t) => (t ? `${t.lastName} ${t.firstName}`.trim() : "?")))];
     items.push({
       id: `cb-${c.id}`,
       assignmentId: null,
@@ -107,6 +116,9 @@ export function unplacedItemsOf(project: ProjectData, kind: ViewKind, entityId: 
       subjectName: c.name || `Lớp ghép ${classNames.join(", ")}`,
       className: classNames.join(", "),
       teacherCode: teachers.length > 0 ? teachers.join(", ") : "Chưa gán",
+      teacherFull: fullNames.length > 0 ? fullNames.join(", ") : "Chưa gán",
+      teacherIds,
+      classIds: [...new Set(c.items.map((i) => i.classId))],
       placed,
       total: c.periodsPerWeek,
       missing: c.periodsPerWeek - placed,
@@ -123,4 +135,41 @@ export function roomForNewSlot(project: ProjectData, assignmentId: number | null
   const subject = project.subjects.find((s) => s.id === a.subjectId);
   const schoolClass = project.classes.find((c) => c.id === a.classId);
   return a.roomId ?? subject?.requiresRoomId ?? schoolClass?.defaultRoomId ?? null;
+}
+
+export interface TeacherGapRow {
+  id: number;
+  code: string;
+  gaps: number;
+  sessions: number;
+  placed: number;
+}
+
+// Each teacher's gaps: in every (day, session) with two lessons or more,
+// each step between distinct periods minus one.  Most gaps first, then most
+// lessons placed.
+export function teacherGapList(project: ProjectData, lessons: LessonView[]): TeacherGapRow[] {
+  const periods = new Map<number, Map<string, Set<number>>>();
+  const placed = new Map<number, number>();
+  for (const l of lessons) {
+    for (const id of l.teacherIds) {
+      placed.set(id, (placed.get(id) ?? 0) + 1);
+      let bySession = periods.get(id);
+      if (!bySession) periods.set(id, (bySession = new Map()));
+      const key = `${l.slot.day}-${l.slot.session}`;
+      let set = bySession.get(key);
+      if (!set) bySession.set(key, (set = new Set()));
+      set.add(l.slot.period);
+    }
+  }
+  const rows: TeacherGapRow[] = project.teachers.map((t) => {
+    const bySession = periods.get(t.id) ?? new Map<string, Set<number>>();
+    let gaps = 0;
+    for (const set of bySession.values()) {
+      const sorted = [...set].sort((a, b) => a - b);
+      for (let i = 1; i < sorted.length; i++) gaps += sorted[i] - sorted[i - 1] - 1;
+    }
+    return { id: t.id, code: t.code || t.shortName, gaps, sessions: bySession.size, placed: placed.get(t.id) ?? 0 };
+  });
+  return rows.sort((a, b) => b.gaps - a.gaps || b.placed - a.placed);
 }

@@ -1,10 +1,11 @@
 // The solver panel: the whole-school solve in the background with live
 // progress, cancel and a preview that the planner approves before anything
 // is saved; the optimisation run; the pre-solve check and the diagnosis with
-// its one-click fixes and ranked relaxations.
+// its one-click fixes and ranked relaxations; re-solving chosen subjects or
+// the homeroom teachers' periods; the bottleneck heat map.
 import { useState } from "react";
-import { Play, ScanSearch, ShieldCheck, Square } from "lucide-react";
-import type { DiagnosticIssue, PcgdReport, RelaxationSuggestion, SoftWeights, SolveResult } from "../../commands/generated";
+import { Flame, Play, ScanSearch, ShieldCheck, Square } from "lucide-react";
+import type { DiagnosticIssue, PcgdReport, RelaxationSuggestion, SlotPressure, SoftWeights, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { ConfirmDialog } from "../../components/ConfirmDialog";
@@ -13,6 +14,8 @@ import { SolveProgressDialog, SolveResultPreview } from "../../components/timeta
 import { totalRequiredPeriods, validBadgeText } from "../../lib/timetable/gridLayout";
 import { approveSolveResult, seedNow, useSolveRun, type ApprovalBanner } from "../../lib/timetable/solveRun";
 import { appStore, useAppStore } from "../../store";
+import { HeatMapSection } from "./HeatMapSection";
+import { PartialSolves } from "./PartialSolves";
 
 export const DEFAULT_WEIGHTS: Required<SoftWeights> = {
   teacherGaps: 80,
@@ -65,6 +68,8 @@ export default function SolverPanelPage() {
   const [relaxations, setRelaxations] = useState<RelaxationSuggestion[]>([]);
   const [issueFilter, setIssueFilter] = useState("all");
   const [fixing, setFixing] = useState<DiagnosticIssue | null>(null);
+  const [heatCells, setHeatCells] = useState<SlotPressure[]>([]);
+  const [heatShown, setHeatShown] = useState(false);
 
   if (!project) return null;
   const slots = project.scheduleSlots.length;
@@ -87,6 +92,25 @@ export default function SolverPanelPage() {
     if (!found) return;
     setIssues(found[0]);
     setRelaxations(found[1]);
+  }
+
+  // The scan runs diagnosis, relaxations and the heat map in one go; the
+  // heat-map cells are kept but the map stays closed.
+  async function scan() {
+    const found = await appStore
+      .getState()
+      .runAction(() => Promise.all([client.diagnoseTimetable(), client.suggestMinimalRelaxations(), client.computeBottleneckHeatmap()]));
+    if (!found) return;
+    setIssues(found[0]);
+    setRelaxations(found[1]);
+    setHeatCells(found[2]);
+  }
+
+  async function showHeatMap() {
+    const found = await appStore.getState().runAction(() => client.computeBottleneckHeatmap());
+    if (!found) return;
+    setHeatCells(found);
+    setHeatShown(true);
   }
 
   async function approve(result: SolveResult) {
@@ -166,6 +190,9 @@ export default function SolverPanelPage() {
           )}
           <Button icon={ShieldCheck} onClick={() => void precheck()}>
             Kiểm tra tiền khả thi (Pre-check)
+          </Button>
+          <Button icon={Flame} data-heat-open onClick={() => void showHeatMap()}>
+            Bản đồ nhiệt điểm nghẽn
           </Button>
           <Button onClick={() => appStore.getState().setActivePage("timetable_school")}>Lưới toàn trường</Button>
         </div>
@@ -313,7 +340,11 @@ export default function SolverPanelPage() {
         </div>
       </Panel>
 
-      <Panel title="Bước 3: Chẩn đoán & Tinh chỉnh TKB tự động" aside={<Button size="sm" icon={ScanSearch} onClick={() => void refreshDiagnosis()}>Quét & Phân tích ngay</Button>}>
+      <PartialSolves project={project} disabled={solve.running} onResult={(result) => setPreview({ result, mode: "solve", pending: false })} />
+
+      {heatShown && <HeatMapSection info={project.schoolInfo} cells={heatCells} onHide={() => setHeatShown(false)} />}
+
+      <Panel title="Bước 3: Chẩn đoán & Tinh chỉnh TKB tự động" aside={<Button size="sm" icon={ScanSearch} onClick={() => void scan()}>Quét & Phân tích ngay</Button>}>
         {issues === null && <p className="text-[13px] text-slate-600">Bấm Quét & Phân tích ngay để chẩn đoán TKB hiện tại.</p>}
         {issues !== null && (
           <div className="mb-2 flex flex-wrap gap-1">

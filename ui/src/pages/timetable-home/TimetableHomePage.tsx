@@ -6,11 +6,12 @@
 // store.  The whole-school solve runs in the background with a preview.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { DndContext, pointerWithin, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
-import { Lock, PanelRight, Sparkles, Wand2, X } from "lucide-react";
+import { ChevronDown, ChevronRight, Lock, PanelRight, Plus, Sparkles, Wand2, X } from "lucide-react";
 import type { MovePreview, ScheduleSlot, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { Modal } from "../../components/Modal";
+import { BulkDialog } from "../../components/timetable/BulkDialog";
 import { BlockedNotice, DropConfirmDialog, type PendingDrop } from "../../components/timetable/DropDialogs";
 import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
@@ -21,13 +22,15 @@ import { matchesQuery } from "../../lib/text";
 import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
 import { countsAsSuccess, displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
-import { cellKey, evaluateCells, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
-import { checkPlacement } from "../../lib/timetable/placementCheck";
+import { applyBulk, BULK_DONE, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
+import { cellKey, evaluateCells, evaluateDropTarget, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
 import { applyMoves, cellText, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../lib/timetable/slotEdits";
 import { seedNow, useSolveRun } from "../../lib/timetable/solveRun";
-import { entityEntries, lessonViewsOf, roomForNewSlot, unplacedItemsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
+import { entityEntries, lessonViewsOf, roomForNewSlot, teacherGapList, unplacedItemsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { appStore, useAppStore } from "../../store";
+import { ComparisonPanes, paneGridId, startingPanes, type PaneState } from "./ComparisonPanes";
+import { itemCheck, SidePanel, type SideTab } from "./SidePanel";
 
 interface Banner {
   kind: "success" | "warn";
@@ -75,6 +78,11 @@ export default function TimetableHomePage() {
   const [preview, setPreview] = useState<Preview | null>(null);
   const [classSolving, setClassSolving] = useState(false);
   const [sideOpen, setSideOpen] = useState(true);
+  const [sideTab, setSideTab] = useState<SideTab>("quick");
+  const [panesOpen, setPanesOpen] = useState(true);
+  const [panes, setPanes] = useState<PaneState[]>(startingPanes);
+  const [picker, setPicker] = useState<Cell | null>(null);
+  const [bulk, setBulk] = useState<BulkKind | null>(null);
   const forced = useForcedKeys();
   const sensors = useDragSensors();
   const solve = useSolveRun();
@@ -99,6 +107,7 @@ export default function TimetableHomePage() {
     [project, lessons, dragged, kind, entityId, cells],
   );
   const unplaced = useMemo(() => (project ? unplacedItemsOf(project, kind, entityId) : []), [project, kind, entityId]);
+  const gaps = useMemo(() => (project ? teacherGapList(project, lessons) : []), [project, lessons]);
 
   if (!project || !info) return null;
   const timetableNumber = info.timetableNumber || "1";
@@ -136,6 +145,13 @@ export default function TimetableHomePage() {
       return;
     }
     setDragged(lesson);
+    followLesson(lesson);
+  }
+
+  // The comparison panes show the lesson's first class, first teacher and room.
+  function followLesson(lesson: { classIds: number[]; teacherIds: number[]; roomIds: number[] }) {
+    const first = { class: lesson.classIds[0], teacher: lesson.teacherIds[0], room: lesson.roomIds[0] };
+    setPanes((current) => current.map((pane) => (first[pane.kind] != null ? { ...pane, entityId: first[pane.kind]! } : pane)));
   }
 
   function onDragOver(event: DragOverEvent) {
@@ -147,6 +163,10 @@ export default function TimetableHomePage() {
     hoverTimer.current = window.setTimeout(() => setDetailKey(key), 320);
   }
 
+  function followItem(item: UnplacedItem) {
+    followLesson({ classIds: item.classIds, teacherIds: item.teacherIds, roomIds: [] });
+  }
+
   function endDrag() {
     setDragged(null);
     setHoverKey(null);
@@ -156,7 +176,16 @@ export default function TimetableHomePage() {
   async function onDragEnd(event: DragEndEvent) {
     const lesson = dragged;
     const target = event.over?.data.current?.cell as Cell | undefined;
-    const verdict = target && verdicts?.get(cellKey(target.day, target.session, target.period));
+    const gridId = event.over?.data.current?.gridId as string | undefined;
+    const pane = panes.find((p) => paneGridId(p.kind) === gridId);
+    let verdict: DropEvaluation | undefined;
+    if (target && pane && lesson) {
+      const paneEntries = entityEntries(project!, lessons, pane.kind);
+      const paneEntity = paneEntries.some((e) => e.id === pane.entityId) ? pane.entityId : (paneEntries[0]?.id ?? 0);
+      verdict = evaluateDropTarget(project!, lessons, lesson, pane.kind, paneEntity, target.day, target.session, target.period);
+    } else if (target) {
+      verdict = verdicts?.get(cellKey(target.day, target.session, target.period));
+    }
     endDrag();
     if (!lesson || !target || !verdict) return;
     await handleDrop(lesson, target, verdict, forced.current);
@@ -259,6 +288,7 @@ export default function TimetableHomePage() {
   async function onCellClick(cell: Cell, event: React.MouseEvent) {
     setSelected(cell);
     const lesson = lessonAt(cell);
+    if (lesson) followLesson(lesson);
     if (lesson && (event.ctrlKey || event.metaKey)) {
       await save(toggleLock(project!.scheduleSlots, lesson.slot.id), "Chỉnh sửa TKB", false);
     }
@@ -273,24 +303,24 @@ export default function TimetableHomePage() {
     if (await save(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", "Đã gỡ tiết về danh sách Tiết chưa xếp.");
   }
 
-  async function placeItem(item: UnplacedItem, cell: Cell, force = false) {
+  async function placeItem(item: UnplacedItem, cell: Cell, force = false, fromTray = true) {
     const cellName = `${dayLabel(cell.day)} ${sessionLabel(cell.session)} T${cell.period + 1}`;
     const occupying = lessonAt(cell);
-    if (occupying && !force) {
+    if (occupying && fromTray && !force) {
       appStore.getState().showToast("error", `Ô ${cellName} đã có tiết (${occupying.subjectCode}). Hãy chọn ô trống khác.`);
       return;
     }
-    if (item.assignmentId != null) {
-      const check = checkPlacement(project!, lessons, item.assignmentId, cell);
-      if (check.error) {
-        appStore.getState().showToast("error", `Không thể xếp vào ${cellName}: ${check.error}`);
-        return;
-      }
-      if (check.violations.length > 0 && !force) {
-        setWarning({ item, cell, violations: check.violations });
-        return;
-      }
+    const check = itemCheck(project!, lessons, item, cell);
+    if (check.error) {
+      appStore.getState().showToast("error", `Không thể xếp vào ${cellName}: ${check.error}`);
+      return;
     }
+    if (check.violations.length > 0 && !force) {
+      setPicker(null);
+      setWarning({ item, cell, violations: check.violations });
+      return;
+    }
+    setPicker(null);
     const slot: ScheduleSlot = {
       id: 0,
       scenarioId: project!.activeScenarioId,
@@ -304,7 +334,11 @@ export default function TimetableHomePage() {
       colorTag: null,
     };
     const slots = [...project!.scheduleSlots, slot];
-    const label = item.combinedId != null ? `Xếp thủ công ${item.subjectName || "Lớp ghép"}` : `Xếp thủ công ${item.subjectCode}${force ? " (phá vỡ ràng buộc)" : ""}`;
+    const block = project!.combinedAssignments.find((c) => c.id === item.combinedId);
+    const label =
+      item.combinedId != null
+        ? `Xếp thủ công ${block?.name || block?.blockCode?.trim() || "Lớp ghép"}`
+        : `Xếp thủ công ${item.subjectCode}${force ? " (phá vỡ ràng buộc)" : ""}`;
     if (!(await save(slots, label))) return;
     const at = `${dayLabel(cell.day)} ${sessionLabel(cell.session)} T${cell.period + 1}`;
     if (item.combinedId != null) appStore.getState().showToast("success", `Đã xếp ${item.subjectName} vào ${at}.`);
@@ -319,6 +353,12 @@ export default function TimetableHomePage() {
       (c) => after.some((l) => mine(l) && l.slot.day === c.day && l.slot.session === c.session && l.slot.period === c.period),
     );
     if (next) setSelected(next);
+  }
+
+  async function runBulk(kindOfBulk: BulkKind, filter: BulkFilter) {
+    setBulk(null);
+    const slots = applyBulk(project!.scheduleSlots, lessons, kindOfBulk, filter);
+    if (await save(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", BULK_DONE[kindOfBulk]);
   }
 
   // ----- solver shortcuts ------------------------------------------------
@@ -397,6 +437,9 @@ export default function TimetableHomePage() {
 
   // ----- drawing ---------------------------------------------------------
 
+  const teacherPane = panes.find((p) => p.kind === "teacher");
+  const teacherEntries = entityEntries(project, lessons, "teacher");
+  const paneTeacherId = teacherEntries.some((e) => e.id === teacherPane?.entityId) ? teacherPane!.entityId : (teacherEntries[0]?.id ?? 0);
   const statusVerdict = detailKey ? verdicts?.get(detailKey) : undefined;
   const title = kind === "class" && chosen ? chosen.label : (chosen?.label ?? "Lịch chính");
   const fillRate = fillRateOf(project.scheduleSlots.length, total);
@@ -443,6 +486,23 @@ export default function TimetableHomePage() {
       );
     }
     if (blockedAt(cell)) return <div className="px-1 text-slate-500">Nghỉ</div>;
+    const isSelected = selected.day === cell.day && selected.session === cell.session && selected.period === cell.period;
+    if (isSelected && !dragged && unplaced.length > 0) {
+      return (
+        <button
+          type="button"
+          data-pick-lesson
+          className="flex w-full items-center justify-center gap-1 rounded border border-dashed border-sky-400 py-1 text-[12px] text-sky-700 hover:bg-sky-100"
+          onClick={(e) => {
+            e.stopPropagation();
+            setPicker(cell);
+          }}
+        >
+          <Plus className="h-3 w-3" aria-hidden="true" />
+          Chọn tiết
+        </button>
+      );
+    }
     return null;
   }
 
@@ -500,6 +560,20 @@ export default function TimetableHomePage() {
           </Button>
           <Button onClick={() => void optimise()} disabled={solve.running}>
             Tối ưu
+          </Button>
+          <Button onClick={() => setBulk("lock")}>Cố định</Button>
+          <Button onClick={() => setBulk("unlock")}>Mở khóa</Button>
+          <Button onClick={() => setBulk("color")}>Tô màu</Button>
+          <Button variant="danger" onClick={() => setBulk("clear")}>
+            Xóa TKB
+          </Button>
+          <Button
+            onClick={() => {
+              setSideOpen(true);
+              setSideTab("gaps");
+            }}
+          >
+            Tiết trống ({gaps.filter((g) => g.gaps > 0).length})
           </Button>
           <Button icon={PanelRight} onClick={() => setSideOpen(!sideOpen)}>
             {sideOpen ? "Ẩn bảng phụ" : "Hiện bảng phụ"}
@@ -607,68 +681,71 @@ export default function TimetableHomePage() {
               <span className="min-w-0 flex-1 truncate">{hoverText(statusVerdict)}</span>
             </div>
           )}
-          <div className="min-h-0 flex-1 overflow-auto rounded-lg border border-slate-200 bg-white">
-            <DndContext sensors={sensors} collisionDetection={pointerWithin} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
-              <WeekGrid
-                gridId="home"
-                rows={rows}
-                dayCount={dayCount}
-                morningBreakAfter={info.morningBreakAfter}
-                afternoonBreakAfter={info.afternoonBreakAfter}
-                cellClass={cellClass}
-                cellTitle={cellTitle}
-                renderCell={renderCell}
-                onCellClick={(cell, event) => void onCellClick(cell, event)}
-              />
-            </DndContext>
-          </div>
+          <DndContext sensors={sensors} collisionDetection={pointerWithin} autoScroll={false} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
+            <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-auto">
+              <div className="rounded-lg border border-slate-200 bg-white">
+                <WeekGrid
+                  gridId="home"
+                  rows={rows}
+                  dayCount={dayCount}
+                  morningBreakAfter={info.morningBreakAfter}
+                  afternoonBreakAfter={info.afternoonBreakAfter}
+                  cellClass={cellClass}
+                  cellTitle={cellTitle}
+                  renderCell={renderCell}
+                  onCellClick={(cell, event) => void onCellClick(cell, event)}
+                />
+              </div>
+              <section>
+                <button type="button" className="flex items-center gap-1 text-[13px] font-semibold text-slate-700" onClick={() => setPanesOpen(!panesOpen)}>
+                  {panesOpen ? <ChevronDown className="h-4 w-4" aria-hidden="true" /> : <ChevronRight className="h-4 w-4" aria-hidden="true" />}
+                  Đối chiếu song song (TKB lớp • TKB giáo viên • TKB phòng)
+                </button>
+                {panesOpen && (
+                  <div className="mt-2">
+                    <ComparisonPanes
+                      project={project}
+                      lessons={lessons}
+                      rows={rows}
+                      dayCount={dayCount}
+                      panes={panes}
+                      selected={selected}
+                      dragging={dragged !== null}
+                      onPaneChange={(index, pane) => setPanes((current) => current.map((p, i) => (i === index ? pane : p)))}
+                      onSelect={setSelected}
+                    />
+                  </div>
+                )}
+              </section>
+            </div>
+          </DndContext>
         </div>
 
         {sideOpen && (
-          <aside className="flex w-64 shrink-0 flex-col gap-2 overflow-y-auto rounded-lg border border-slate-200 bg-white p-3 text-[13px]" data-side-panel>
-            <p className="font-semibold">{chosen ? `${chosen.label} (${chosen.badge})` : "Chưa chọn"}</p>
-            <div className="flex gap-3 text-slate-600">
-              <span>
-                Tỉ lệ xếp: <b className="tabular-nums text-slate-900">{fillRate}%</b>
-              </span>
-              <span>
-                Đã xếp: <b className="tabular-nums text-slate-900">{`${project.scheduleSlots.length}/${total}`}</b>
-              </span>
-            </div>
-            <p className="font-semibold">
-              Tiết chưa xếp ({unplaced.length}) <span className="font-normal text-slate-600">Ô: {cellText(selected)}</span>
-            </p>
-            {unplaced.length === 0 && <p className="text-slate-600">Đã xếp đủ tiết cho đối tượng đang chọn.</p>}
-            {unplaced.map((item) => {
-              const check = item.assignmentId != null ? checkPlacement(project, lessons, item.assignmentId, selected) : { error: null, violations: [] };
-              const at = `${dayLabel(selected.day)} ${sessionLabel(selected.session)} T${selected.period + 1}`;
-              const title = check.error
-                ? `Không xếp được vào ô đang chọn: ${check.error}`
-                : check.violations.length > 0
-                  ? `Bấm để xếp ngay vào ô đang chọn (cảnh báo ${check.violations.length} ràng buộc)`
-                  : `Bấm để xếp ngay ${item.subjectCode} vào ${at}`;
-              return (
-                <button
-                  key={item.id}
-                  type="button"
-                  title={title}
-                  data-unplaced={item.id}
-                  onClick={() => void placeItem(item, selected)}
-                  className="rounded-md border border-slate-200 px-2 py-1 text-left hover:bg-slate-50"
-                >
-                  <span className="font-medium">
-                    {item.subjectCode} — {item.subjectName}
-                  </span>
-                  <span className="block text-slate-600">
-                    {kind === "class" ? item.teacherCode : `Lớp ${item.className}`}
-                    {check.error && " • Bận"}
-                    {!check.error && check.violations.length > 0 && ` • Vi phạm ${check.violations.length} RB`}
-                    <span className="float-right font-semibold text-amber-700">+{item.missing}</span>
-                  </span>
-                </button>
-              );
-            })}
-          </aside>
+          <SidePanel
+            project={project}
+            lessons={lessons}
+            kind={kind}
+            chosen={chosen}
+            selected={selected}
+            selectedLesson={lessonAt(selected)}
+            unplaced={unplaced}
+            paneTeacherId={paneTeacherId}
+            tab={sideTab}
+            onTab={setSideTab}
+            onPlace={(item) => {
+              followItem(item);
+              void placeItem(item, selected);
+            }}
+            fillRate={fillRate}
+            total={total}
+            gaps={gaps}
+            onPickTeacher={(id) => {
+              setKind("teacher");
+              setFilter("");
+              setChosenId(id);
+            }}
+          />
         )}
       </div>
 
@@ -720,6 +797,40 @@ export default function TimetableHomePage() {
           </div>
         </Modal>
       )}
+      {picker && (
+        <Modal open onClose={() => setPicker(null)} title={`Chọn tiết chưa xếp cho ô ${cellText(picker)}`}>
+          <div className="flex flex-col gap-1 text-[13px]" data-lesson-picker>
+            {unplaced.map((item) => {
+              const check = itemCheck(project, lessons, item, picker);
+              return (
+                <button
+                  key={item.id}
+                  type="button"
+                  disabled={check.error !== null}
+                  title={check.error ?? undefined}
+                  data-picker-item={item.id}
+                  onClick={() => {
+                    followItem(item);
+                    void placeItem(item, picker, false, false);
+                  }}
+                  className="rounded-md border border-slate-200 px-2 py-1 text-left hover:bg-slate-50 disabled:opacity-50"
+                >
+                  <span className="font-medium">
+                    {item.subjectCode} — {item.subjectName}
+                  </span>
+                  <span className="block text-slate-600">
+                    {kind === "class" ? `${item.teacherCode} • ${item.teacherFull}` : `Lớp ${item.className}`}
+                    {check.error && ` • ${check.error}`}
+                    {!check.error && check.violations.length > 0 && ` • Vi phạm ${check.violations.length} RB`}
+                    <span className="float-right font-semibold text-amber-700">+{item.missing}</span>
+                  </span>
+                </button>
+              );
+            })}
+          </div>
+        </Modal>
+      )}
+      {bulk && <BulkDialog project={project} kind={bulk} onClose={() => setBulk(null)} onRun={(filter) => void runBulk(bulk, filter)} />}
       <SolveProgressDialog open={solve.running} progress={solve.progress} onCancel={() => void solve.cancel()} />
       {preview && (
         <SolveResultPreview

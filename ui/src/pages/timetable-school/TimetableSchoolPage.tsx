@@ -13,10 +13,12 @@ import { Lock } from "lucide-react";
 import type { MovePreview, ScheduleSlot } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
+import { BulkDialog } from "../../components/timetable/BulkDialog";
 import { DropConfirmDialog, type PendingDrop } from "../../components/timetable/DropDialogs";
 import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
+import { applyBulk, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { decideDrop, TONE_CLASSES } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, hoverText } from "../../lib/timetable/dragSupport";
 import { gridSessions, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
@@ -69,6 +71,7 @@ export default function TimetableSchoolPage() {
   const [changed, setChanged] = useState<Set<string>>(new Set());
   const [spotlight, setSpotlight] = useState(false);
   const [gapsShown, setGapsShown] = useState(false);
+  const [bulk, setBulk] = useState<BulkKind | null>(null);
   const timers = useRef<number[]>([]);
   useEffect(() => () => timers.current.forEach((t) => window.clearTimeout(t)), []);
 
@@ -216,6 +219,13 @@ export default function TimetableSchoolPage() {
     await save(project!.scheduleSlots.map((s) => (chosen.has(s.id) ? change(s) : s)));
   }
 
+  async function runBulk(kindOfBulk: BulkKind, filter: BulkFilter) {
+    setBulk(null);
+    if (await save(applyBulk(project!.scheduleSlots, lessons, kindOfBulk, filter))) {
+      appStore.getState().showToast("success", "Đã thực hiện thao tác hàng loạt trên TKB.");
+    }
+  }
+
   async function removeSelected() {
     const chosen = selectedLessons;
     const unlocked = chosen.filter((l) => !l.slot.isLocked);
@@ -269,6 +279,20 @@ export default function TimetableSchoolPage() {
         <Button size="sm" onClick={() => setGapsShown(!gapsShown)}>
           Tiết trống GV ({gapRows.length})
         </Button>
+        <span className="ml-auto flex flex-wrap gap-1">
+          <Button size="sm" onClick={() => setBulk("lock")}>
+            Cố định TKB
+          </Button>
+          <Button size="sm" onClick={() => setBulk("unlock")}>
+            Mở khóa
+          </Button>
+          <Button size="sm" onClick={() => setBulk("color")}>
+            Tô màu theo đối tượng
+          </Button>
+          <Button size="sm" variant="danger" onClick={() => setBulk("clear")}>
+            Xóa TKB
+          </Button>
+        </span>
       </div>
       <p className="text-[12px] text-slate-600">
         <b>Ctrl + Nhấp:</b> Cố định / bỏ cố định tiết (xanh dương đậm) · <b>Shift + Nhấp:</b> Chọn nhiều tiết cùng lúc · <b>Kéo - Thả:</b> Dịch chuyển & tự động
@@ -343,6 +367,7 @@ export default function TimetableSchoolPage() {
           onDrop={(column, cell, event) => void onDrop(column, cell, event)}
         />
       </div>
+      {bulk && <BulkDialog project={project} kind={bulk} onClose={() => setBulk(null)} onRun={(filter) => void runBulk(bulk, filter)} />}
       {confirm && <DropConfirmDialog drop={confirm} onClose={() => setConfirm(null)} onConfirm={() => void confirmDrop(confirm)} />}
       {plan && <MovePlanPanel project={project} lessons={lessons} options={plan.options} primarySlotIds={plan.ids} onApply={applyPlan} onClose={() => setPlan(null)} />}
     </div>
