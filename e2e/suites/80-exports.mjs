@@ -209,6 +209,9 @@ export const tests = [
         assertEqual(pages.count, 10, `${paper} printed pages (one per class)`);
         for (const box of pages.boxes) assertEqual(box, expected[paper], `${paper} page size in points`);
       }
+      // The print button's own operation takes only the three papers.
+      const refused = await session.runAsync(`return await __e2e.outcome("webview|print", { paper: "Letter", orientation: "landscape" });`);
+      assertEqual(refused, { ok: false, error: 'Khổ giấy in không hợp lệ: "Letter" (chỉ A4, A3 hoặc A5).', type: "string" }, "another paper");
       // The assignment summary stands upright.
       await setSelect(session, "#print-view", "pcgd_summary");
       await waitFor(session, `return document.querySelector('[data-print-preview] [data-print-sheet="pcgd_summary"]') !== null;`, "the summary sheet");

@@ -9,7 +9,9 @@ import {
   MM_TO_PX,
   orientationOfView,
   pageRule,
+  paperScale,
   printableArea,
+  typeScale,
   type PaperSize,
 } from "../../src/export/print/paper";
 import {
@@ -94,8 +96,8 @@ describe("paper", () => {
   ])("rows of a %s sheet with %i periods fit in the page", (paper, periods) => {
     const reserved = 112;
     const fit = fitTableRows(paper, "landscape", periods, 1, reserved);
-    const scale = paper === "A3" ? 297 / 210 : paper === "A5" ? 148 / 210 : 1;
-    const used = reserved * scale + fit.headingRowPx + fit.separatorRowPx + periods * fit.periodRowPx;
+    const scale = paperScale(paper);
+    const used = reserved * typeScale(paper) + fit.headingRowPx + fit.separatorRowPx + periods * fit.periodRowPx;
     expect(used).toBeLessThanOrEqual(printableArea(paper, "landscape").heightMm * MM_TO_PX * 0.96);
     expect(fit.periodRowPx).toBeLessThanOrEqual(Math.round(44 * scale));
   });

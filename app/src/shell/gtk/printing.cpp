@@ -80,17 +80,36 @@ void print_with_dialog(Shell& shell, int64_t id, const JsonValue& args) {
     send_reply(shell, id, fail("Cửa sổ ứng dụng chưa sẵn sàng để in."));
     return;
   }
-  WebKitPrintOperation* operation = make_operation(shell, *setup);
-  // The dialog runs its own loop; the window keeps answering meanwhile.
-  WebKitPrintOperationResponse response =
-      webkit_print_operation_run_dialog(operation, GTK_WINDOW(shell.window));
-  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
-    release_when_done(operation);
-  } else {
-    g_object_unref(operation);
-  }
-  JsonValue answer = response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT ? "print" : "cancel";
-  send_reply(shell, id, answer.dump());
+  // The dialog runs a loop of its own until it is closed: never inside the
+  // web view's message handler that brought the request, so it starts
+  // from the main loop once that handler has returned.
+  struct DialogCall {
+    Shell* shell;
+    int64_t id;
+    PrintSetup setup;
+  };
+  auto* call = new DialogCall{&shell, id, *setup};
+  g_idle_add(
+      +[](gpointer data) -> gboolean {
+        std::unique_ptr<DialogCall> call(static_cast<DialogCall*>(data));
+        Shell& shell = *call->shell;
+        if (!shell.view || !shell.window) {
+          send_reply(shell, call->id, fail("Cửa sổ ứng dụng chưa sẵn sàng để in."));
+          return G_SOURCE_REMOVE;
+        }
+        WebKitPrintOperation* operation = make_operation(shell, call->setup);
+        WebKitPrintOperationResponse response =
+            webkit_print_operation_run_dialog(operation, GTK_WINDOW(shell.window));
+        bool printing = response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT;
+        if (printing) {
+          release_when_done(operation);
+        } else {
+          g_object_unref(operation);
+        }
+        send_reply(shell, call->id, JsonValue(printing ? "print" : "cancel").dump());
+        return G_SOURCE_REMOVE;
+      },
+      call);
 }
 
 void print_to_pdf(Shell& shell, int64_t id, const JsonValue& args) {

@@ -44,9 +44,17 @@ export function printableArea(paper: PaperSize, orientation: Orientation): Paper
   return { widthMm: page.widthMm - 2 * PAPER_MARGIN_MM, heightMm: page.heightMm - 2 * PAPER_MARGIN_MM };
 }
 
-// Type and spacing grow and shrink with the paper: A4 is the measure.
+// Row heights grow and shrink with the paper: A4 is the measure.
 export function paperScale(paper: PaperSize): number {
   return PORTRAIT_MM[paper][0] / PORTRAIT_MM.A4[0];
+}
+
+// Type changes less than the paper, so an A5 sheet stays readable and an
+// A3 one does not shout.
+const TYPE_SCALE: Record<PaperSize, number> = { A3: 1.3, A4: 1, A5: 0.82 };
+
+export function typeScale(paper: PaperSize): number {
+  return TYPE_SCALE[paper];
 }
 
 export function pageRule(paper: PaperSize, orientation: Orientation): string {
@@ -56,8 +64,9 @@ export function pageRule(paper: PaperSize, orientation: Orientation): string {
 export const MM_TO_PX = 96 / 25.4;
 
 // A sheet takes at least 96 % of the printable height; what its head,
-// legend and footer leave is shared by the table's rows.  A period row is
-// 44 px on A4 (scaled with the paper) unless that would not fit.
+// legend and footer (sized with the type) leave is shared by the table's
+// rows.  A period row is 44 px on A4 (scaled with the paper) unless that
+// would not fit.
 export interface RowFit {
   periodRowPx: number;
   separatorRowPx: number;
@@ -71,12 +80,12 @@ export function fitTableRows(
   separatorRows: number,
   reservedPx: number,
 ): RowFit {
-  const scale = paperScale(paper);
+  const type = typeScale(paper);
   const sheetPx = printableArea(paper, orientation).heightMm * MM_TO_PX * 0.96;
-  const headingRowPx = Math.round(26 * scale);
-  const separatorRowPx = Math.round(20 * scale);
-  const left = sheetPx - reservedPx * scale - headingRowPx - separatorRows * separatorRowPx;
-  const wanted = 44 * scale;
+  const headingRowPx = Math.round(26 * type);
+  const separatorRowPx = Math.round(20 * type);
+  const left = sheetPx - reservedPx * type - headingRowPx - separatorRows * separatorRowPx;
+  const wanted = 44 * paperScale(paper);
   const periodRowPx = periodRows > 0 ? Math.max(12, Math.floor(Math.min(wanted, left / periodRows))) : wanted;
   return { periodRowPx, separatorRowPx, headingRowPx };
 }

@@ -3,7 +3,7 @@
 // markup is the preview in the window and the printed pages.
 import type { CSSProperties } from "react";
 import type { ProjectData } from "../../commands/generated";
-import { fitTableRows, paperScale, printableArea, type Orientation, type PaperSize } from "../../export/print/paper";
+import { fitTableRows, printableArea, typeScale, type Orientation, type PaperSize } from "../../export/print/paper";
 import {
   assignmentMatrix,
   assignmentSummary,
@@ -34,7 +34,7 @@ const LEGEND_LINE_PX = 15;
 function sheetStyle(paper: PaperSize, orientation: Orientation, flow: boolean): CSSProperties {
   const area = printableArea(paper, orientation);
   return {
-    ["--s" as string]: paperScale(paper),
+    ["--s" as string]: typeScale(paper),
     width: `${area.widthMm}mm`,
     ...(flow ? {} : { height: `${(area.heightMm * 0.96).toFixed(2)}mm` }),
   };
