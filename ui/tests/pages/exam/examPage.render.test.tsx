@@ -11,7 +11,7 @@ import { workbookBytes } from "../../../src/export/excel/timetableWorkbook";
 import ExamProctoringPage from "../../../src/pages/exam-proctoring/ExamProctoringPage";
 import { appStore } from "../../../src/store";
 import { FakeBridge, makeProject } from "../../fakeBridge";
-import { room } from "../../fixtures/records";
+import { room, teacher } from "../../fixtures/records";
 import { bundle as makeBundle, campaign } from "../../fixtures/exam";
 
 declare global {
@@ -105,6 +105,57 @@ describe("exam page", () => {
     expect(call.args).toEqual({ campaignId: 1, positionId: 12, staffId: 2, isLocked: true });
     expect(appStore.getState().toast).toEqual({ type: "success", text: "Đã gán & ghim Lê Bình." });
     expect(container.querySelector('[data-exam-post="Toán/gt1/P102"]')?.textContent).toContain("Lê Bình (GV2)");
+  });
+
+  it("lists the pre-check, runs the automatic assignment on seed 42 and a random seed with the relax switch, and shows its warnings", async () => {
+    const { bridge, state } = backEnd(makeBundle());
+    bridge
+      .on("precheck_exam_campaign_cmd", () => [{ severity: "error", slotId: 2, category: "Quân số", message: "Thiếu 1 giám thị" }])
+      .on("auto_assign_exam_campaign_cmd", () => ({ totalPositions: 6, assignedPositions: 5, unassignedPositions: 1, lockedKept: 1, relaxedCount: 0, warnings: ["Ca Toán thiếu GT2"], bundle: state.bundle }))
+      .on("clear_unlocked_exam_assignments_cmd", () => state.bundle);
+    await draw(bridge);
+    await click(button("Pre-check quân số"));
+    expect(container.querySelector("[data-exam-issues]")?.textContent).toBe("Kết quả Pre-check quân số (1)[Quân số] Thiếu 1 giám thị");
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Pre-check phát hiện 1 vấn đề cần xử lý." });
+    await click(button("Xếp tự động"));
+    expect(appStore.getState().toast).toEqual({ type: "info", text: "Đã xếp 5/6 vị trí (giữ nguyên 1 ô khóa)." });
+    expect(container.textContent).toContain("Lưu ý từ lần xếp gần nhất (1):Ca Toán thiếu GT2");
+    await click(container.querySelector('button[role="switch"]'));
+    await click(button("Xếp lại ngẫu nhiên"));
+    const runs = bridge.calls.filter((c) => c.name === "auto_assign_exam_campaign_cmd").map((c) => c.args);
+    expect(runs[0]).toEqual({ campaignId: 1, seed: 42, allowRelaxDeficit: false });
+    expect(runs[1].allowRelaxDeficit).toBe(true);
+    expect(Number.isInteger(runs[1].seed) && (runs[1].seed as number) >= 1 && (runs[1].seed as number) <= 1_000_000_000).toBe(true);
+    await click(button("Xóa ô chưa khóa"));
+    expect(bridge.namesCalled()).not.toContain("clear_unlocked_exam_assignments_cmd");
+    await click(button("Xác nhận xóa"));
+    expect(bridge.namesCalled()).toContain("clear_unlocked_exam_assignments_cmd");
+    expect(appStore.getState().toast?.text).toBe("Đã xóa các phân công chưa khóa.");
+  });
+
+  it("draws the statistics and mails the notices with the typed account, refusing a missing password", async () => {
+    appStore.setState({ project: makeProject({ teachers: [teacher({ id: 7, email: "an@truong.edu.vn" })] }) });
+    const b = makeBundle();
+    b.staffProfiles[0].teacherId = 7;
+    const { bridge } = backEnd(b);
+    bridge.on("send_email_batch_cmd", () => ({ sent: 1, failed: 0, message: "Đã gửi 1/1 email." }));
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="stats"]'));
+    expect(container.textContent).toContain("2 / 2 ca");
+    expect(container.textContent).toContain("Nhật ký thay thế đột xuất (1)");
+    expect(container.querySelector('[data-exam-stat="GV3"]')?.textContent).toContain("Miễn coi • Nhờ thay -1");
+    expect(container.querySelector('[data-exam-stat="GV1"]')?.className).toContain("bg-amber-50");
+    await click(button("Gửi Email cá nhân"));
+    type(everywhere().querySelector("#exam-smtp-user"), "phongdaotao@truong.edu.vn");
+    await click(button("Gửi hàng loạt"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập đủ máy chủ SMTP, email và mật khẩu ứng dụng." });
+    type(everywhere().querySelector("#exam-smtp-password"), "mat-khau");
+    await click(button("Gửi hàng loạt"));
+    const call = bridge.calls.find((c) => c.name === "send_email_batch_cmd")!;
+    const payload = call.args.payload as { smtpHost: string; smtpPort: number; username: string; fromName: string; items: { toEmail: string }[] };
+    expect([payload.smtpHost, payload.smtpPort, payload.username, payload.fromName]).toEqual(["smtp.gmail.com", 587, "phongdaotao@truong.edu.vn", "Trường THPT Nguyễn Du"]);
+    expect(payload.items.map((i) => i.toEmail)).toEqual(["an@truong.edu.vn"]);
+    expect(appStore.getState().toast).toEqual({ type: "success", text: "Đã gửi 1/1 email." });
   });
 
   it("keeps the pre-check but not the assignment buttons of a locked campaign", async () => {
