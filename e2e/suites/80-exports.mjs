@@ -302,4 +302,41 @@ export const tests = [
       }
     },
   ],
+  [
+    "the export page reaches every export, publishing and the notices",
+    async (session, context) => {
+      session = context.session;
+      const clickText = (text) =>
+        session.run(`const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);
+          if (!button) throw new Error("no button " + arguments[0]);
+          button.click();`, text);
+      await openExportSection(session, "export_files", "files");
+      for (const text of ["Tải xuống tệp Excel TKB (MAU1)", "Tải xuống tệp Word (.docx)", "Tải xuống Bảng PCGD tổng hợp GV (.xlsx)", "Xuất tệp .fet XML"])
+        assert(await session.run(`return [...document.querySelectorAll("button")].some((b) => b.textContent.trim() === arguments[0]);`, text), `button ${text}`);
+      await clickText("Tải xuống tệp Word (.docx)");
+      assert((await notice(session, "Đã xuất tệp Word:", "the Word notice")).endsWith(".docx"), "Word document saved");
+      await clickText("Tải xuống Bảng PCGD tổng hợp GV (.xlsx)");
+      assert((await notice(session, "Đã xuất Bảng PCGD tổng hợp GV:", "the summary notice")).endsWith(".xlsx"), "summary saved");
+      await saveScreenshot(session, "export-files-saved.png");
+
+      await openExportSection(session, "export_web", "web");
+      await clickText("Tải Website TKB lên Netlify ngay");
+      await notice(session, "Vui lòng nhập đầy đủ Netlify Personal Access Token và Site ID trước khi xuất bản.", "the Netlify refusal");
+      await saveScreenshot(session, "export-web.png");
+
+      await session.click('[data-tab="export_notify"]');
+      await waitFor(session, `return document.body.textContent.includes("Gửi thông báo TKB qua Email & Zalo OA");`, "the notify section");
+      for (const text of ["Gửi TKB cá nhân tới từng Giáo viên", "Gửi TKB lớp học cho Giáo viên chủ nhiệm", "Gửi TKB tổ chuyên môn cho Tổ trưởng", "Gửi TKB phòng học"])
+        assert(await session.run(`return document.body.textContent.includes(arguments[0]);`, text), `audience ${text}`);
+      await clickText("Gửi TKB qua Email");
+      await notice(session, "Vui lòng nhập đầy đủ Máy chủ SMTP, Tài khoản Email và Mật khẩu ứng dụng trước khi gửi.", "the e-mail refusal");
+      await clickText("Gửi thông báo qua Zalo OA");
+      await notice(session, "Vui lòng nhập Zalo OA Access Token trước khi gửi thông báo.", "the Zalo refusal");
+      await saveScreenshot(session, "export-notify.png");
+
+      await session.click('[data-tab="export_print"]');
+      await waitFor(session, `return document.querySelector('[data-export-section="print"] [data-print-now]') !== null;`, "the print section again");
+      await session.click('[data-nav-group="dashboard"]');
+    },
+  ],
 ];
