@@ -1,10 +1,12 @@
 // End-to-end suite: school-data pages and local storage across restarts.
-import { Session, assert, waitFor, PAGE_READY, DASHBOARD_READY, saveScreenshot } from "../harness.mjs";
+import { Session, assert, waitFor, PAGE_READY, DASHBOARD_READY, saveScreenshot, openSampleFresh } from "../harness.mjs";
 
 export const tests = [
   [
     "a teacher and an assignment added on their pages are there after the project is opened again",
-    async (session, context) => {
+    async (_, context) => {
+      await openSampleFresh(context, "thcs", "12");
+      const session = context.session;
       const noticeWith = (text) =>
         waitFor(session, `return [...document.querySelectorAll("[data-notice]")].some((n) => n.textContent.includes(${JSON.stringify(text)}));`, `the notice "${text}"`);
       await session.click('[data-nav-group="data"]');

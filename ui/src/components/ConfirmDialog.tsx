@@ -4,6 +4,7 @@
 import { TriangleExclamationPoint } from "lucide-react";
 import { Button } from "./Button";
 import { Modal } from "./Modal";
+import type { PendingConfirm } from "./useProjectCommand";
 
 export interface ConfirmDialogProps {
   open: boolean;
@@ -34,5 +35,23 @@ export function ConfirmDialog({ open, title, message, confirmLabel = "Xác nhậ
     >
       <p className="whitespace-pre-line">{message}</p>
     </Modal>
+  );
+}
+
+// The dialog of a page's pending confirmation: open while one is pending;
+// confirming closes it first and then runs the command.
+export function PendingConfirmDialog({ pending, onClose }: { pending: PendingConfirm | null; onClose: () => void }) {
+  return (
+    <ConfirmDialog
+      open={pending !== null}
+      title={pending?.title ?? ""}
+      message={pending?.message ?? ""}
+      onCancel={onClose}
+      onConfirm={() => {
+        const run = pending?.run;
+        onClose();
+        void run?.();
+      }}
+    />
   );
 }

@@ -1,9 +1,12 @@
 // Class names of the school-data tables, so every page's table reads alike:
 // sticky header, 32 px rows, hover slate-50, selection sky-50, 13 px text
-// with tabular figures.
+// with tabular figures.  The head cells themselves are sticky and opaque
+// (WebKit paints neither the background nor the stacking of a sticky
+// <thead>, so rows scrolled under it showed through); the inset shadow is
+// their bottom line, which a collapsed border would leave behind.
 export const TABLE = "w-full border-collapse text-[13px] tabular-nums";
-export const THEAD = "sticky top-0 z-10 bg-slate-50 text-left text-slate-600";
-export const TH = "border-b border-slate-200 px-2 py-1.5 font-medium whitespace-nowrap";
+export const THEAD = "text-left text-slate-600";
+export const TH = "sticky top-0 z-10 bg-slate-50 shadow-[inset_0_-1px_0_var(--color-slate-200)] border-b border-slate-200 px-2 py-1.5 font-medium whitespace-nowrap";
 export const TD = "border-b border-slate-100 px-2 py-1 align-middle";
 export const TR = "h-8 hover:bg-slate-50";
 export const TR_SELECTED = "h-8 bg-sky-50";

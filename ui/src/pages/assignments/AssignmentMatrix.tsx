@@ -12,7 +12,7 @@ export function AssignmentMatrix({ project, onOpen }: { project: ProjectData; on
       <table className={TABLE}>
         <thead className={THEAD}>
           <tr>
-            <th className={`${TH} sticky left-0 bg-slate-50`}>Lớp \ Môn</th>
+            <th className={`${TH} left-0 z-20`}>Lớp \ Môn</th>
             {project.subjects.map((s) => (
               <th key={s.id} className={`${TH} text-center`} title={s.name}>
                 {s.shortName || s.code}

@@ -7,18 +7,32 @@ import { ClipboardCheck, FileSpreadsheet, Trash } from "lucide-react";
 import { client } from "../../commands/client";
 import type { PcgdReport } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import { TextInput } from "../../components/Field";
-import { CHECKBOX, headTickState, TABLE, TD, TH, THEAD, toggleAll, toggleOne, TR, TR_SELECTED } from "../../components/DataTable";
+import { TD } from "../../components/DataTable";
+import { RecordTable, type TableColumn } from "../../components/RecordTable";
 import { PageTitle } from "../../components/PageTitle";
 import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "../../export/excel/teacherSummaryWorkbook";
 import { workbookBytes } from "../../export/excel/timetableWorkbook";
 import { useProjectCommand, type PendingConfirm } from "../../components/useProjectCommand";
 import { useAppStore } from "../../store";
 import { AssignmentMatrix } from "./AssignmentMatrix";
-import { assignmentsOf, emptyForm, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
+import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
 import { PcgdReportPanel } from "./PcgdReportPanel";
 import { QuickAssignmentForm } from "./QuickAssignmentForm";
+
+// The widths hold when a long list is drawn in a window; the subject takes
+// what is left.
+const COLUMNS: TableColumn[] = [
+  { label: "TT", width: "w-14" },
+  { label: "Lớp", width: "w-14" },
+  { label: "Môn học" },
+  { label: "Giáo viên" },
+  { label: "Phòng học", width: "w-28" },
+  { label: "Số tiết", width: "w-14" },
+  { label: "Buổi", width: "w-16" },
+  { label: "Xóa", width: "w-12" },
+];
 
 const SIDE_TABS: [SideTab, string][] = [
   ["class", "Lớp"],
@@ -41,13 +55,13 @@ export default function AssignmentsPage() {
   const [report, setReport] = useState<PcgdReport | null>(null);
   const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   const entries = useMemo(() => (project ? sideEntries(project, tab, filter) : []), [project, tab, filter]);
+  const lookups = useMemo(() => lookupsOf(project), [project]);
   if (!project) return null;
   const entry = selectedEntry(entries, chosen);
   const label = entry?.label ?? "Chưa chọn";
   const listed = assignmentsOf(project.assignments, tab, entry?.id ?? null);
   const listedIds = listed.map((a) => a.id);
   const tickedIds = project.assignments.filter((a) => ticked.has(a.id)).map((a) => a.id);
-  const headState = headTickState(listedIds, ticked);
   const sum = listed.reduce((total, a) => total + a.periodsPerWeek, 0);
 
   const switchTab = (next: SideTab) => {
@@ -113,8 +127,10 @@ export default function AssignmentsPage() {
       },
     });
 
-  const subjectOf = (id: number) => project.subjects.find((s) => s.id === id);
-  const teacherOf = (id: number | null | undefined) => project.teachers.find((t) => t.id === id);
+  const subjectOf = (id: number) => lookups.subjects.get(id);
+  const teacherOf = (id: number | null | undefined) => (id == null ? undefined : lookups.teachers.get(id));
+  const classOf = (id: number) => lookups.classes.get(id);
+  const roomOf = (id: number | null | undefined) => (id == null ? undefined : lookups.rooms.get(id));
 
   return (
     <div data-assignments-page>
@@ -228,89 +244,57 @@ export default function AssignmentsPage() {
                 )}
               </div>
             </div>
-            <div className="max-h-[calc(100vh-300px)] overflow-auto">
-              <table className={TABLE}>
-                <thead className={THEAD}>
-                  <tr>
-                    <th className={`${TH} w-8`}>
-                      <input
-                        type="checkbox"
-                        className={CHECKBOX}
-                        aria-label="Chọn tất cả"
-                        checked={headState === "all"}
-                        ref={(el) => {
-                          if (el) el.indeterminate = headState === "some";
-                        }}
-                        onChange={() => setTicked(toggleAll(listedIds, ticked))}
-                      />
-                    </th>
-                    <th className={TH}>TT</th>
-                    {tab !== "class" && <th className={TH}>Lớp</th>}
-                    <th className={TH}>Môn học</th>
-                    <th className={TH}>Giáo viên</th>
-                    <th className={TH}>Phòng học</th>
-                    <th className={TH}>Số tiết</th>
-                    <th className={TH}>Buổi</th>
-                    <th className={TH}>Xóa</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {listed.map((a, index) => {
-                    const subject = subjectOf(a.subjectId);
-                    const teacher = teacherOf(a.teacherId);
-                    return (
-                      <tr
-                        key={a.id}
-                        data-assignment-row={`${subject?.code ?? "?"}/${teacher?.code ?? ""}`}
-                        className={`${ticked.has(a.id) || form.editingId === a.id ? TR_SELECTED : TR} cursor-pointer`}
-                        onClick={() => setForm(formFromAssignment(a, project))}
-                      >
-                        <td className={TD} onClick={(e) => e.stopPropagation()}>
-                          <input type="checkbox" className={CHECKBOX} aria-label={`Chọn mục ${index + 1}`} checked={ticked.has(a.id)} onChange={() => setTicked(toggleOne(a.id, ticked))} />
-                        </td>
-                        <td className={TD}>{index + 1}</td>
-                        {tab !== "class" && <td className={TD}>{project.classes.find((c) => c.id === a.classId)?.name ?? "?"}</td>}
-                        <td className={TD}>
-                          <span className="inline-flex items-center gap-1.5">
-                            <span className="h-2.5 w-2.5 shrink-0 rounded-full" style={{ background: subject?.color || "#6366f1" }} aria-hidden="true" />
-                            {subject ? (
-                              <>
-                                <span className="font-semibold">{subject.code}</span> {subject.name}
-                              </>
-                            ) : (
-                              "?"
-                            )}
-                          </span>
-                        </td>
-                        <td className={TD}>{teacher ? `${teacher.code} ${`${teacher.lastName} ${teacher.firstName}`.trim()}` : <span className="text-amber-700">Chưa gán</span>}</td>
-                        <td className={TD}>{project.rooms.find((r) => r.id === a.roomId)?.name ?? "—"}</td>
-                        <td className={TD}>{a.periodsPerWeek}</td>
-                        <td className={TD}>{sessionPrefLabel(a.sessionPref)}</td>
-                        <td className={TD} onClick={(e) => e.stopPropagation()}>
-                          <IconButton icon={Trash} title="Xóa" onClick={() => askDeleteOne(a.id)} />
-                        </td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-              {listed.length === 0 && <p className="p-4 text-[13px] text-slate-600">Chưa có phân công nào. Nhập nhanh ở khung bên phải hoặc nhập từ tệp Excel.</p>}
-            </div>
+            <RecordTable
+              columns={tab === "class" ? COLUMNS.filter((c) => c.label !== "Lớp") : COLUMNS}
+              rows={listed}
+              rowId={(a) => a.id}
+              tick={{ ticked, onChange: setTicked, label: (_, index) => `Chọn mục ${index + 1}` }}
+              look={(a) => ({
+                tone: form.editingId === a.id ? "selected" : undefined,
+                className: "cursor-pointer",
+                onClick: () => setForm(formFromAssignment(a, project)),
+                attrs: { "data-assignment-row": `${subjectOf(a.subjectId)?.code ?? "?"}/${teacherOf(a.teacherId)?.code ?? ""}` },
+              })}
+              cells={(a, index) => {
+                const subject = subjectOf(a.subjectId);
+                const teacher = teacherOf(a.teacherId);
+                const teacherText = teacher && `${teacher.code} ${`${teacher.lastName} ${teacher.firstName}`.trim()}`;
+                return (
+                  <>
+                    <td className={TD}>{index + 1}</td>
+                    {tab !== "class" && <td className={TD}>{classOf(a.classId)?.name ?? "?"}</td>}
+                    <td className={TD} title={subject ? `${subject.code} ${subject.name}` : undefined}>
+                      <span className="inline-flex items-center gap-1.5">
+                        <span className="h-2.5 w-2.5 shrink-0 rounded-full" style={{ background: subject?.color || "#6366f1" }} aria-hidden="true" />
+                        {subject ? (
+                          <>
+                            <span className="font-semibold">{subject.code}</span> {subject.name}
+                          </>
+                        ) : (
+                          "?"
+                        )}
+                      </span>
+                    </td>
+                    <td className={TD} title={teacherText}>
+                      {teacherText ?? <span className="text-amber-700">Chưa gán</span>}
+                    </td>
+                    <td className={TD}>{roomOf(a.roomId)?.name ?? "—"}</td>
+                    <td className={TD}>{a.periodsPerWeek}</td>
+                    <td className={TD}>{sessionPrefLabel(a.sessionPref)}</td>
+                  </>
+                );
+              }}
+              actions={(a) => <IconButton icon={Trash} title="Xóa" onClick={() => askDeleteOne(a.id)} />}
+              empty="Chưa có phân công nào. Nhập nhanh ở khung bên phải hoặc nhập từ tệp Excel."
+              height="max-h-[calc(100vh-300px)]"
+              boxed={false}
+              attrs={{ "data-assignment-list": true }}
+            />
           </section>
           <QuickAssignmentForm project={project} tab={tab} form={form} onChange={setForm} onSubmit={() => void submit()} onReset={() => setForm(emptyForm())} />
         </div>
       )}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const run = confirm?.run;
-          setConfirm(null);
-          void run?.();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

@@ -237,3 +237,17 @@ export function matrixCellLines(cell: readonly Assignment[], teachers: readonly 
   if (cell.length === 1) return [name(cell[0]), `${cell[0].periodsPerWeek}t`];
   return cell.map((a) => `${name(a)} (${a.periodsPerWeek}t)`);
 }
+
+// Records by id, so that a list of many assignments looks each name up once
+// instead of searching the whole project for every row.
+export interface Lookups {
+  classes: Map<number, ProjectData["classes"][number]>;
+  subjects: Map<number, Subject>;
+  teachers: Map<number, Teacher>;
+  rooms: Map<number, ProjectData["rooms"][number]>;
+}
+
+export function lookupsOf(data: Pick<ProjectData, "classes" | "subjects" | "teachers" | "rooms"> | null): Lookups {
+  const index = <R extends { id: number }>(list: readonly R[] | undefined) => new Map((list ?? []).map((r) => [r.id, r] as const));
+  return { classes: index(data?.classes), subjects: index(data?.subjects), teachers: index(data?.teachers), rooms: index(data?.rooms) };
+}

@@ -1,30 +1,28 @@
 // Combined lessons: several classes taught together in one period, or a
 // class split into parallel groups; listed with their items as chips and
 // edited one at a time in a drawer.
-import { useState } from "react";
-import { Pencil, Plus, Trash } from "lucide-react";
+import { Pencil, Trash } from "lucide-react";
 import { client } from "../../commands/client";
 import type { CombinedAssignment } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
-import { CHECKBOX, headTickState, toggleAll, toggleOne } from "../../components/DataTable";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
+import { CHECKBOX, toggleOne } from "../../components/DataTable";
+import { TickAllBox } from "../../components/RecordTable";
 import { PageTitle } from "../../components/PageTitle";
-import { useProjectCommand, type PendingConfirm } from "../../components/useProjectCommand";
+import { RecordTools } from "../../components/RecordTools";
+import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { CombinedDrawer } from "./CombinedDrawer";
 import { canSave, chipLabel, editCopy, headLine, newCombined } from "./combinedRules";
 
 export default function CombinedAssignmentsPage() {
   const project = useAppStore((s) => s.project);
-  const apply = useProjectCommand();
-  const [record, setRecord] = useState<CombinedAssignment | null>(null);
-  const [ticked, setTicked] = useState<Set<number>>(new Set());
-  const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
+  const list = useRecordList<CombinedAssignment>();
+  const { apply, draft: record, setDraft: setRecord, ticked, setTicked } = list;
   if (!project) return null;
-  const list = project.combinedAssignments;
-  const ids = list.map((c) => c.id);
+  const records = project.combinedAssignments;
+  const ids = records.map((c) => c.id);
   const tickedIds = ids.filter((id) => ticked.has(id));
-  const headState = headTickState(ids, ticked);
 
   const save = async () => {
     if (!record || !canSave(record)) return;
@@ -35,65 +33,39 @@ export default function CombinedAssignmentsPage() {
   return (
     <div data-combined-page>
       <PageTitle
-        title={`Phân công giảng dạy ghép / chia nhóm tổ hợp (${list.length})`}
+        title={`Phân công giảng dạy ghép / chia nhóm tổ hợp (${records.length})`}
         description="Dùng cho 2+ lớp học chung 1 tiết (GDTC, Quốc phòng, Chuyên đề) hoặc tách nhóm tổ hợp đồng thời. Bấm vào nhóm để mở ngăn kéo chỉnh sửa ngay bên cạnh."
         actions={
-          <>
-            {tickedIds.length > 0 && (
-              <Button
-                variant="danger"
-                icon={Trash}
-                onClick={() =>
-                  setConfirm({
-                    title: "Xóa các PCGD ghép đã chọn",
-                    message: `Bạn có chắc muốn xóa ${tickedIds.length} nhóm phân công ghép đã chọn?`,
-                    run: async () => {
-                      if (await apply(() => client.deleteEntities("combined_assignments", tickedIds), `Đã xóa ${tickedIds.length} nhóm PCGD ghép.`)) setTicked(new Set());
-                    },
-                  })
-                }
-              >
-                Xóa đã chọn ({tickedIds.length})
-              </Button>
-            )}
-            {list.length > 0 && (
-              <Button
-                icon={Trash}
-                onClick={() =>
-                  setConfirm({
-                    title: "Xóa tất cả PCGD ghép / tổ hợp",
-                    message: `Xóa toàn bộ ${list.length} nhóm phân công ghép và các tiết tương ứng đã xếp trên TKB?`,
-                    run: async () => {
-                      if (await apply(() => client.clearEntities("combined_assignments"), "Đã xóa toàn bộ PCGD ghép / tổ hợp.")) setTicked(new Set());
-                    },
-                  })
-                }
-              >
-                Xóa tất cả
-              </Button>
-            )}
-            <Button variant="primary" icon={Plus} onClick={() => setRecord(newCombined(project))}>
-              Thêm nhóm ghép / tổ hợp
-            </Button>
-          </>
+          <RecordTools
+            tickedCount={tickedIds.length}
+            onDeleteTicked={() =>
+              list.askThenRun(
+                { title: "Xóa các PCGD ghép đã chọn", message: `Bạn có chắc muốn xóa ${tickedIds.length} nhóm phân công ghép đã chọn?` },
+                () => client.deleteEntities("combined_assignments", tickedIds),
+                `Đã xóa ${tickedIds.length} nhóm PCGD ghép.`,
+              )
+            }
+            total={records.length}
+            onDeleteAll={() =>
+              list.askThenRun(
+                { title: "Xóa tất cả PCGD ghép / tổ hợp", message: `Xóa toàn bộ ${records.length} nhóm phân công ghép và các tiết tương ứng đã xếp trên TKB?` },
+                () => client.clearEntities("combined_assignments"),
+                "Đã xóa toàn bộ PCGD ghép / tổ hợp.",
+              )
+            }
+            addLabel="Thêm nhóm ghép / tổ hợp"
+            onAdd={() => setRecord(newCombined(project))}
+          />
         }
       />
-      {list.length > 0 && (
+      {records.length > 0 && (
         <label className="mb-2 inline-flex items-center gap-2 text-[13px]">
-          <input
-            type="checkbox"
-            className={CHECKBOX}
-            checked={headState === "all"}
-            ref={(el) => {
-              if (el) el.indeterminate = headState === "some";
-            }}
-            onChange={() => setTicked(toggleAll(ids, ticked))}
-          />
+          <TickAllBox ids={ids} ticked={ticked} onChange={setTicked} />
           Chọn tất cả
         </label>
       )}
       <ul className="flex flex-col gap-2">
-        {list.map((c) => (
+        {records.map((c) => (
           <li key={c.id} className={`rounded-lg border p-3 ${ticked.has(c.id) ? "border-sky-300 bg-sky-50" : "border-slate-200 bg-white"}`} style={{ borderLeft: `3px solid ${c.blockColor || "#7c3aed"}` }}>
             <div className="flex items-center gap-2">
               <input type="checkbox" className={CHECKBOX} aria-label={`Chọn ${c.name}`} checked={ticked.has(c.id)} onChange={() => setTicked(toggleOne(c.id, ticked))} />
@@ -107,7 +79,7 @@ export default function CombinedAssignmentsPage() {
                 icon={Trash}
                 title="Xóa"
                 onClick={() =>
-                  setConfirm({
+                  list.ask({
                     title: "Xóa phân công ghép / tổ hợp",
                     message: `Bạn có chắc muốn xóa nhóm "${c.name}"? Các tiết đã xếp của nhóm này trên TKB cũng sẽ bị gỡ.`,
                     run: () => apply(() => client.deleteEntity("combined_assignments", c.id), "Đã xóa phân công ghép."),
@@ -125,19 +97,9 @@ export default function CombinedAssignmentsPage() {
           </li>
         ))}
       </ul>
-      {list.length === 0 && <p className="rounded-lg border border-slate-200 bg-white p-4 text-[13px] text-slate-600">Chưa có phân công giảng dạy ghép nào.</p>}
+      {records.length === 0 && <p className="rounded-lg border border-slate-200 bg-white p-4 text-[13px] text-slate-600">Chưa có phân công giảng dạy ghép nào.</p>}
       {record && <CombinedDrawer project={project} record={record} onChange={setRecord} onClose={() => setRecord(null)} onSave={() => void save()} />}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const run = confirm?.run;
-          setConfirm(null);
-          void run?.();
-        }}
-      />
+      <PendingConfirmDialog pending={list.confirm} onClose={list.closeConfirm} />
     </div>
   );
 }

@@ -6,10 +6,20 @@ import { Save } from "lucide-react";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { SelectInput, Switch, TextInput } from "../../components/Field";
-import { CELL_INPUT, TABLE, TD, TH, THEAD, TR, TR_EDITING } from "../../components/DataTable";
+import { CELL_INPUT, TD } from "../../components/DataTable";
+import { RecordTable, type TableColumn } from "../../components/RecordTable";
 import { PageTitle } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { pendingKey, saveInOrder, standardGrades, standardRows, subjectsToSave, weeklySum, withoutSubjects, type PendingCell, type PendingEdits } from "./standardRules";
+
+const PER_SESSION_HINT = "Số tiết tối đa của môn này được xếp trong 1 buổi (buổi sáng hoặc buổi chiều)";
+const COLUMNS: TableColumn[] = [
+  { label: "Mã môn" },
+  { label: "Môn học" },
+  { label: "Số tiết / 1 tuần" },
+  { label: "Giới hạn số tiết / 1 buổi", title: PER_SESSION_HINT },
+  { label: "Ghi chú" },
+];
 
 export default function SubjectStandardsPage() {
   const project = useAppStore((s) => s.project);
@@ -112,53 +122,43 @@ export default function SubjectStandardsPage() {
           {shownGrade === "all" ? "Tất cả khối" : `Khối ${shownGrade}`}: {weeklySum(rows)} tiết/tuần • {filled}/{rows.length} dòng có tiết chuẩn
         </span>
       </div>
-      <div className="max-h-[calc(100vh-300px)] overflow-auto rounded-lg border border-slate-200 bg-white">
-        <table className={TABLE}>
-          <thead className={THEAD}>
-            <tr>
-              {shownGrade === "all" && <th className={TH}>Khối</th>}
-              <th className={TH}>Mã môn</th>
-              <th className={TH}>Môn học</th>
-              <th className={TH}>Số tiết / 1 tuần</th>
-              <th className={TH} title="Số tiết tối đa của môn này được xếp trong 1 buổi (buổi sáng hoặc buổi chiều)">
-                Giới hạn số tiết / 1 buổi
-              </th>
-              <th className={TH}>Ghi chú</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map(({ subject, grade: g, texts }) => (
-              <tr key={`${g}_${subject.id}`} className={texts.pending ? TR_EDITING : TR}>
-                {shownGrade === "all" && <td className={TD}>Khối {g}</td>}
-                <td className={`${TD} font-semibold`}>{subject.code}</td>
-                <td className={TD}>
-                  <span className="inline-flex items-center gap-1.5">
-                    <span className="h-2.5 w-2.5 rounded-full" style={{ background: subject.color || "#6366f1" }} aria-hidden="true" />
-                    {subject.name}
-                  </span>
-                </td>
-                <td className={TD}>
-                  <input className={`${CELL_INPUT} w-16`} inputMode="numeric" placeholder="—" aria-label={`Số tiết ${subject.name} khối ${g}`} value={texts.weekly} onChange={(e) => edit(subject.id, g, { weekly: digits(e.target.value, 2) })} />
-                </td>
-                <td className={TD}>
-                  <input
-                    className={`${CELL_INPUT} w-20`}
-                    inputMode="numeric"
-                    placeholder="Mặc định"
-                    title="Số tiết tối đa của môn này được xếp trong 1 buổi (buổi sáng hoặc buổi chiều)"
-                    value={texts.perSession}
-                    onChange={(e) => edit(subject.id, g, { perSession: digits(e.target.value, 1) })}
-                  />
-                </td>
-                <td className={TD}>
-                  <input className={CELL_INPUT} placeholder="Ghi chú riêng cho khối này..." value={texts.note} onChange={(e) => edit(subject.id, g, { note: e.target.value })} />
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-        {rows.length === 0 && <p className="p-4 text-[13px] text-slate-600">Không có dòng môn học phù hợp với bộ lọc hiện tại.</p>}
-      </div>
+      <RecordTable
+        columns={shownGrade === "all" ? [{ label: "Khối" }, ...COLUMNS] : COLUMNS}
+        rows={rows}
+        rowId={(r) => r.subject.id * 100 + r.grade}
+        rowKey={(r) => `${r.grade}_${r.subject.id}`}
+        look={(r) => ({ tone: r.texts.pending ? "editing" : undefined })}
+        height="max-h-[calc(100vh-300px)]"
+        cells={({ subject, grade: g, texts }) => (
+          <>
+            {shownGrade === "all" && <td className={TD}>Khối {g}</td>}
+            <td className={`${TD} font-semibold`}>{subject.code}</td>
+            <td className={TD}>
+              <span className="inline-flex items-center gap-1.5">
+                <span className="h-2.5 w-2.5 rounded-full" style={{ background: subject.color || "#6366f1" }} aria-hidden="true" />
+                {subject.name}
+              </span>
+            </td>
+            <td className={TD}>
+              <input className={`${CELL_INPUT} w-16`} inputMode="numeric" placeholder="—" aria-label={`Số tiết ${subject.name} khối ${g}`} value={texts.weekly} onChange={(e) => edit(subject.id, g, { weekly: digits(e.target.value, 2) })} />
+            </td>
+            <td className={TD}>
+              <input
+                className={`${CELL_INPUT} w-20`}
+                inputMode="numeric"
+                placeholder="Mặc định"
+                title={PER_SESSION_HINT}
+                value={texts.perSession}
+                onChange={(e) => edit(subject.id, g, { perSession: digits(e.target.value, 1) })}
+              />
+            </td>
+            <td className={TD}>
+              <input className={CELL_INPUT} placeholder="Ghi chú riêng cho khối này..." value={texts.note} onChange={(e) => edit(subject.id, g, { note: e.target.value })} />
+            </td>
+          </>
+        )}
+        empty="Không có dòng môn học phù hợp với bộ lọc hiện tại."
+      />
       <p className="mt-3 rounded-md bg-slate-100 p-3 text-[13px] text-slate-700">
         <b>Lưu ý:</b> Cột "Giới hạn số tiết / 1 buổi" áp dụng riêng cho từng buổi sáng hoặc buổi chiều của khối đó: nhập 2 cho Tiếng Việt khối 1 nghĩa là không bao giờ xếp quá 2 tiết Tiếng Việt
         trong một buổi sáng hoặc một buổi chiều; để trống thì phần mềm dùng mặc định của bộ xếp lịch.

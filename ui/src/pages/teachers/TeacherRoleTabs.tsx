@@ -6,9 +6,14 @@ import { client } from "../../commands/client";
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { SelectInput, Switch, TextInput } from "../../components/Field";
-import { CELL_INPUT, TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
+import { CELL_INPUT, TD } from "../../components/DataTable";
+import { labelColumns, RecordTable } from "../../components/RecordTable";
 import type { ProjectCommand } from "../../components/useProjectCommand";
 import { fullName, leaderChoices, matchesDuty, matchesHomeroom, teacherOptionLabel } from "./teacherRules";
+
+const HOMEROOM_COLUMNS = labelColumns(["Khối", "Lớp học", "Giáo viên chủ nhiệm", "Tổ chuyên môn"]);
+const DUTY_COLUMNS = labelColumns(["Mã GV", "Họ và tên", "Tổ chuyên môn", "Nội dung kiêm nhiệm", "Lưu"]);
+const LEADER_COLUMNS = labelColumns(["Tổ chuyên môn", "Số thành viên", "Tổ trưởng chuyên môn"]);
 
 interface TabProps {
   project: ProjectData;
@@ -27,47 +32,34 @@ export function HomeroomTab({ project, apply }: TabProps) {
       </h2>
       <p className="mb-2 text-[13px] text-slate-600">Chọn giáo viên chủ nhiệm trực tiếp cho từng lớp học. Dữ liệu tự động đồng bộ sang bảng Lớp học và Bảng PCGD tổng hợp.</p>
       <TextInput className="mb-2 w-64" value={query} onChange={(e) => setQuery(e.target.value)} placeholder="Tìm lớp hoặc GVCN..." />
-      <div className="max-h-[calc(100vh-300px)] overflow-auto rounded-lg border border-slate-200 bg-white">
-        <table className={TABLE}>
-          <thead className={THEAD}>
-            <tr>
-              <th className={TH}>Khối</th>
-              <th className={TH}>Lớp học</th>
-              <th className={TH}>Giáo viên chủ nhiệm</th>
-              <th className={TH}>Tổ chuyên môn</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((c) => {
-              const teacher = teacherOf(c.homeroomTeacherId);
-              return (
-                <tr key={c.id} className={TR}>
-                  <td className={TD}>Khối {c.grade}</td>
-                  <td className={`${TD} font-medium`}>{c.name}</td>
-                  <td className={TD}>
-                    <select
-                      className={`${CELL_INPUT} max-w-72`}
-                      aria-label={`GVCN lớp ${c.name}`}
-                      value={c.homeroomTeacherId ?? ""}
-                      onChange={(e) =>
-                        void apply(() => client.upsertClass({ ...c, homeroomTeacherId: e.target.value ? Number(e.target.value) : null }), `Đã cập nhật GVCN lớp ${c.name}.`)
-                      }
-                    >
-                      <option value="">— Chưa gán GVCN —</option>
-                      {project.teachers.map((t) => (
-                        <option key={t.id} value={t.id}>
-                          {teacherOptionLabel(t)}
-                        </option>
-                      ))}
-                    </select>
-                  </td>
-                  <td className={TD}>{project.teacherGroups.find((g) => g.id === teacher?.groupId)?.name ?? "—"}</td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
+      <RecordTable
+        columns={HOMEROOM_COLUMNS}
+        rows={rows}
+        rowId={(c) => c.id}
+        height="max-h-[calc(100vh-300px)]"
+        cells={(c) => (
+          <>
+            <td className={TD}>Khối {c.grade}</td>
+            <td className={`${TD} font-medium`}>{c.name}</td>
+            <td className={TD}>
+              <select
+                className={`${CELL_INPUT} max-w-72`}
+                aria-label={`GVCN lớp ${c.name}`}
+                value={c.homeroomTeacherId ?? ""}
+                onChange={(e) => void apply(() => client.upsertClass({ ...c, homeroomTeacherId: e.target.value ? Number(e.target.value) : null }), `Đã cập nhật GVCN lớp ${c.name}.`)}
+              >
+                <option value="">— Chưa gán GVCN —</option>
+                {project.teachers.map((t) => (
+                  <option key={t.id} value={t.id}>
+                    {teacherOptionLabel(t)}
+                  </option>
+                ))}
+              </select>
+            </td>
+            <td className={TD}>{project.teacherGroups.find((g) => g.id === teacherOf(c.homeroomTeacherId)?.groupId)?.name ?? "—"}</td>
+          </>
+        )}
+      />
     </section>
   );
 }
@@ -103,45 +95,36 @@ export function DutiesTab({ project, apply }: TabProps) {
         <TextInput className="w-64" value={query} onChange={(e) => setQuery(e.target.value)} placeholder="Tìm mã, tên GV hoặc kiêm nhiệm..." />
         <Switch checked={onlyWithDuty} onChange={setOnlyWithDuty} label="Chỉ hiện GV có kiêm nhiệm" />
       </div>
-      <div className="max-h-[calc(100vh-300px)] overflow-auto rounded-lg border border-slate-200 bg-white">
-        <table className={TABLE}>
-          <thead className={THEAD}>
-            <tr>
-              <th className={TH}>Mã GV</th>
-              <th className={TH}>Họ và tên</th>
-              <th className={TH}>Tổ chuyên môn</th>
-              <th className={TH}>Nội dung kiêm nhiệm</th>
-              <th className={TH}>Lưu</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((t) => {
-              const text = pending[t.id] ?? t.note;
-              return (
-                <tr key={t.id} className={TR}>
-                  <td className={`${TD} font-medium`}>{t.code}</td>
-                  <td className={TD}>{fullName(t)}</td>
-                  <td className={TD}>{project.teacherGroups.find((g) => g.id === t.groupId)?.name ?? "—"}</td>
-                  <td className={TD}>
-                    <input
-                      className={CELL_INPUT}
-                      value={text}
-                      placeholder="Nhập chức vụ kiêm nhiệm..."
-                      onChange={(e) => setPending({ ...pending, [t.id]: e.target.value })}
-                      onKeyDown={(e) => e.key === "Enter" && text !== t.note && void saveDuty(t.id)}
-                    />
-                  </td>
-                  <td className={TD}>
-                    <Button size="sm" variant="primary" disabled={text === t.note} title={text === t.note ? "Chưa có thay đổi" : undefined} onClick={() => void saveDuty(t.id)}>
-                      Lưu
-                    </Button>
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
+      <RecordTable
+        columns={DUTY_COLUMNS}
+        rows={rows}
+        rowId={(t) => t.id}
+        height="max-h-[calc(100vh-300px)]"
+        cells={(t) => {
+          const text = pending[t.id] ?? t.note;
+          return (
+            <>
+              <td className={`${TD} font-medium`}>{t.code}</td>
+              <td className={TD}>{fullName(t)}</td>
+              <td className={TD}>{project.teacherGroups.find((g) => g.id === t.groupId)?.name ?? "—"}</td>
+              <td className={TD}>
+                <input
+                  className={CELL_INPUT}
+                  value={text}
+                  placeholder="Nhập chức vụ kiêm nhiệm..."
+                  onChange={(e) => setPending({ ...pending, [t.id]: e.target.value })}
+                  onKeyDown={(e) => e.key === "Enter" && text !== t.note && void saveDuty(t.id)}
+                />
+              </td>
+              <td className={TD}>
+                <Button size="sm" variant="primary" disabled={text === t.note} title={text === t.note ? "Chưa có thay đổi" : undefined} onClick={() => void saveDuty(t.id)}>
+                  Lưu
+                </Button>
+              </td>
+            </>
+          );
+        }}
+      />
     </section>
   );
 }
@@ -156,54 +139,45 @@ export function LeadersTab({ project, apply }: TabProps) {
         Danh sách Tổ trưởng chuyên môn ({assigned}/{groups.length} tổ đã gán)
       </h2>
       <p className="mb-2 text-[13px] text-slate-600">Chọn tổ trưởng trực tiếp cho từng tổ chuyên môn. Ưu tiên hiển thị giáo viên thuộc tổ ở đầu danh sách chọn.</p>
-      <div className="overflow-auto rounded-lg border border-slate-200 bg-white">
-        <table className={TABLE}>
-          <thead className={THEAD}>
-            <tr>
-              <th className={TH}>Tổ chuyên môn</th>
-              <th className={TH}>Số thành viên</th>
-              <th className={TH}>Tổ trưởng chuyên môn</th>
-            </tr>
-          </thead>
-          <tbody>
-            {groups.map((g) => {
-              const { own, others } = leaderChoices(g, project.teachers);
-              return (
-                <tr key={g.id} className={TR}>
-                  <td className={`${TD} font-medium`}>{g.name}</td>
-                  <td className={TD}>{own.length} GV</td>
-                  <td className={TD}>
-                    <SelectInput
-                      className="max-w-80"
-                      aria-label={`Tổ trưởng tổ ${g.name}`}
-                      value={g.leaderTeacherId ?? ""}
-                      onChange={(e) =>
-                        void apply(() => client.upsertTeacherGroup({ ...g, leaderTeacherId: e.target.value ? Number(e.target.value) : null }), `Đã cập nhật tổ trưởng tổ ${g.name}.`)
-                      }
-                    >
-                      <option value="">— Chưa gán tổ trưởng —</option>
-                      <optgroup label={`Giáo viên trong tổ ${g.name}`}>
-                        {own.map((t) => (
-                          <option key={t.id} value={t.id}>
-                            {teacherOptionLabel(t)}
-                          </option>
-                        ))}
-                      </optgroup>
-                      <optgroup label="Giáo viên khác">
-                        {others.map((t) => (
-                          <option key={t.id} value={t.id}>
-                            {teacherOptionLabel(t)}
-                          </option>
-                        ))}
-                      </optgroup>
-                    </SelectInput>
-                  </td>
-                </tr>
-              );
-            })}
-          </tbody>
-        </table>
-      </div>
+      <RecordTable
+        columns={LEADER_COLUMNS}
+        rows={groups}
+        rowId={(g) => g.id}
+        height=""
+        cells={(g) => {
+          const { own, others } = leaderChoices(g, project.teachers);
+          return (
+            <>
+              <td className={`${TD} font-medium`}>{g.name}</td>
+              <td className={TD}>{own.length} GV</td>
+              <td className={TD}>
+                <SelectInput
+                  className="max-w-80"
+                  aria-label={`Tổ trưởng tổ ${g.name}`}
+                  value={g.leaderTeacherId ?? ""}
+                  onChange={(e) => void apply(() => client.upsertTeacherGroup({ ...g, leaderTeacherId: e.target.value ? Number(e.target.value) : null }), `Đã cập nhật tổ trưởng tổ ${g.name}.`)}
+                >
+                  <option value="">— Chưa gán tổ trưởng —</option>
+                  <optgroup label={`Giáo viên trong tổ ${g.name}`}>
+                    {own.map((t) => (
+                      <option key={t.id} value={t.id}>
+                        {teacherOptionLabel(t)}
+                      </option>
+                    ))}
+                  </optgroup>
+                  <optgroup label="Giáo viên khác">
+                    {others.map((t) => (
+                      <option key={t.id} value={t.id}>
+                        {teacherOptionLabel(t)}
+                      </option>
+                    ))}
+                  </optgroup>
+                </SelectInput>
+              </td>
+            </>
+          );
+        }}
+      />
     </section>
   );
 }
