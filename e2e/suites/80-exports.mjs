@@ -12,7 +12,7 @@ import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
 
 const uiDir = fileURLToPath(new URL("../../ui/", import.meta.url));
 const home = process.env.HOME;
@@ -44,6 +44,8 @@ async function setSelect(session, css, value) {
 // The sample, solved, with two students, opened in a restarted program.
 async function openSolvedPrimary(context) {
   let session = context.session;
+  // The first test of a run may meet a window still loading.
+  await waitFor(session, PAGE_READY, "the frame", 30000);
   await session.run(INSTALL_PROBE);
   const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "tieu_hoc", customPath: null });`);
   assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
@@ -213,11 +215,21 @@ export const tests = [
       const refused = await session.runAsync(`return await __e2e.outcome("webview|print", { paper: "Letter", orientation: "landscape" });`);
       assertEqual(refused, { ok: false, error: 'Khổ giấy in không hợp lệ: "Letter" (chỉ A4, A3 hoặc A5).', type: "string" }, "another paper");
       // The assignment summary stands upright.
+      await setSelect(session, "#print-paper", "A4");
       await setSelect(session, "#print-view", "pcgd_summary");
       await waitFor(session, `return document.querySelector('[data-print-preview] [data-print-sheet="pcgd_summary"]') !== null;`, "the summary sheet");
       assertEqual(await session.run(`return document.querySelector("#print-entity");`), null, "no entity list for the summary");
+      await saveScreenshot(session, "export-print-pcgd-summary.png");
+      // The whole-school matrix and the assignment matrix flow over pages
+      // but never run wider than the paper.
+      for (const view of ["school_all", "pcgd_matrix"]) {
+        await setSelect(session, "#print-view", view);
+        const widths = await waitFor(session, `const sheet = document.querySelector('[data-print-preview] [data-print-sheet="${view}"]');
+          return sheet ? [sheet.clientWidth, sheet.querySelector("table").scrollWidth] : null;`, `the ${view} sheet`);
+        assert(widths[1] <= widths[0], `${view} wider than the paper: ${widths}`);
+        await saveScreenshot(session, `export-print-${view}.png`);
+      }
       await setSelect(session, "#print-view", "class");
-      await setSelect(session, "#print-paper", "A4");
     },
   ],
   [
