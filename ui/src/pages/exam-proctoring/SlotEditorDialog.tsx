@@ -146,7 +146,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
         </label>
         <div className="rounded-md border border-slate-200 p-3">
           <div className="mb-2 flex items-center justify-between gap-2">
-            <p className="text-[13px] font-medium text-slate-700">Chọn phòng thi theo Mã phòng ({form.roomIds.length} phòng đã chọn)</p>
+            <p className="text-[13px] font-medium text-slate-700">Chọn phòng thi theo Mã phòng ({form.roomIds.length + form.looseRooms.length} phòng đã chọn)</p>
             <TextInput value={roomFilter} onChange={(e) => setRoomFilter(e.target.value)} placeholder="Lọc mã phòng..." aria-label="Lọc mã phòng" className="w-48" />
           </div>
           <div className="flex max-h-40 flex-wrap gap-1.5 overflow-auto">
@@ -165,13 +165,25 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
                 </button>
               );
             })}
+            {form.looseRooms.map((label) => (
+              <button
+                key={`loose-${label}`}
+                type="button"
+                aria-pressed="true"
+                title="Phòng không có trong danh mục phòng học — bấm để bỏ"
+                onClick={() => setForm({ ...form, looseRooms: form.looseRooms.filter((l) => l !== label) })}
+                className="rounded-md border border-sky-600 bg-sky-600 px-2 py-0.5 text-[13px] text-white focus-visible:outline-2 focus-visible:outline-sky-500"
+              >
+                {label}
+              </button>
+            ))}
             {project.rooms.length === 0 && <p className="text-[13px] text-slate-600">Dự án chưa có phòng học nào.</p>}
           </div>
         </div>
         <Field label="Giám thị hành lang (phân cách bằng dấu chấm phẩy `;`)" htmlFor="exam-slot-hallway">
           <div className="flex gap-2">
             <TextInput id="exam-slot-hallway" className="flex-1" value={form.hallwayText} onChange={(e) => setForm({ ...form, hallwayText: e.target.value })} />
-            <Button onClick={() => setForm({ ...form, hallwayText: autoHallwayText(form.roomIds.length) })}>Tự sinh theo tỷ lệ 3 phòng / 1 GT</Button>
+            <Button onClick={() => setForm({ ...form, hallwayText: autoHallwayText(form.roomIds.length + form.looseRooms.length) })}>Tự sinh theo tỷ lệ 3 phòng / 1 GT</Button>
           </div>
         </Field>
         <button type="submit" hidden />

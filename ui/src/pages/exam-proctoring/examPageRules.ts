@@ -109,6 +109,9 @@ export function busyWindowText(w: ExamBusyWindow): string {
 export interface SlotForm {
   slot: ExamSlot;
   roomIds: number[];
+  // Room labels of posts without a project room (an imported room code the
+  // project does not know): kept, so editing the slot does not drop them.
+  looseRooms: string[];
   hallwayText: string;
 }
 
@@ -134,6 +137,7 @@ export function newSlotForm(campaign: Pick<ExamCampaign, "id" | "defaultBufferMi
       note: "",
     },
     roomIds: [],
+    looseRooms: [],
     hallwayText: "",
   };
 }
@@ -143,12 +147,16 @@ export function newSlotForm(campaign: Pick<ExamCampaign, "id" | "defaultBufferMi
 export function slotFormOf(slot: ExamSlot, positions: readonly ExamSlotPosition[]): SlotForm {
   const own = positions.filter((p) => p.slotId === slot.id).sort((a, b) => a.sortOrder - b.sortOrder);
   const roomIds: number[] = [];
+  const looseRooms: string[] = [];
   for (const p of own) {
-    if ((p.positionType === "gt1" || p.positionType === "gt2") && p.roomId != null && !roomIds.includes(p.roomId)) roomIds.push(p.roomId);
+    if (p.positionType !== "gt1" && p.positionType !== "gt2") continue;
+    if (p.roomId != null && !roomIds.includes(p.roomId)) roomIds.push(p.roomId);
+    if (p.roomId == null && !looseRooms.includes(p.label)) looseRooms.push(p.label);
   }
   return {
     slot: { ...slot },
     roomIds,
+    looseRooms,
     hallwayText: own
       .filter((p) => p.positionType === "hallway")
       .map((p) => p.label)
@@ -170,7 +178,7 @@ export function slotFormError(form: SlotForm): string | null {
 }
 
 // The slot as saved (subject name trimmed) and its posts rebuilt from the
-// chosen rooms, in the order they were chosen.
+// chosen rooms, in the order they were chosen, then the rooms kept by label.
 export function slotToSave(form: SlotForm, project: Pick<ProjectData, "rooms" | "classes">): { slot: ExamSlot; positions: ExamSlotPosition[] } {
   const rooms: PostRoom[] = form.roomIds.map((id) => {
     const room = project.rooms.find((r) => r.id === id);
@@ -180,6 +188,7 @@ export function slotToSave(form: SlotForm, project: Pick<ProjectData, "rooms" | 
       classId: project.classes.find((c) => c.defaultRoomId === id)?.id ?? null,
     };
   });
+  for (const label of form.looseRooms) rooms.push({ roomId: null, label, classId: null });
   const slot = { ...form.slot, subjectName: form.slot.subjectName.trim() };
   const positions = buildSlotPositions(
     {

@@ -104,6 +104,7 @@ describe("slot editor", () => {
     expect(newSlotForm(campaign({ id: 2, defaultBufferMinutes: 20 }), "2026-10-01")).toEqual({
       slot: expect.objectContaining({ id: 0, campaignId: 2, date: "2026-10-01", session: 0, startTime: "08:00", endTime: "09:00", bufferMinutes: 20, level: "thcs", grade: 6, subjectId: null, subjectName: "", durationMinutes: 60, proctorsPerRoom: 2, standbyCount: 1 }),
       roomIds: [],
+      looseRooms: [],
       hallwayText: "",
     });
   });
@@ -131,7 +132,7 @@ describe("slot editor", () => {
   it("rebuilds the posts in the order the rooms were chosen, a missing room by its id", () => {
     const form = newSlotForm(campaign(), "2026-10-01");
     const { slot, positions } = slotToSave(
-      { slot: { ...form.slot, id: 8, subjectName: " Toán ", standbyCount: 2, requiresItTech: true }, roomIds: [2, 1, 99], hallwayText: "Khu A;\nKhu B; " },
+      { slot: { ...form.slot, id: 8, subjectName: " Toán ", standbyCount: 2, requiresItTech: true }, roomIds: [2, 1, 99], looseRooms: [], hallwayText: "Khu A;\nKhu B; " },
       school,
     );
     expect(slot.subjectName).toBe("Toán");
@@ -152,7 +153,7 @@ describe("slot editor", () => {
 
   it("one invigilator gives GT1 posts only", () => {
     const form = newSlotForm(campaign(), "2026-10-01");
-    const { positions } = slotToSave({ slot: { ...form.slot, proctorsPerRoom: 1, standbyCount: 0 }, roomIds: [1], hallwayText: "" }, school);
+    const { positions } = slotToSave({ slot: { ...form.slot, proctorsPerRoom: 1, standbyCount: 0 }, roomIds: [1], looseRooms: [], hallwayText: "" }, school);
     expect(positions.map((p) => p.positionType)).toEqual(["gt1"]);
   });
 
@@ -160,7 +161,21 @@ describe("slot editor", () => {
     const b = bundle();
     const form = slotFormOf(b.slots[1], [...b.positions, post(30, 2, "hallway", "Khu 2", 9)]);
     expect(form.roomIds).toEqual([1, 2]);
+    expect(form.looseRooms).toEqual([]);
     expect(form.hallwayText).toBe("Hành lang Khu 1; Khu 2");
+  });
+
+  it("keeps an imported room the project does not know when the slot is edited and saved", () => {
+    const b = bundle();
+    const positions = [post(40, 2, "gt1", "P999", 0), post(41, 2, "gt2", "P999", 1), post(42, 2, "gt1", "P101", 2, { roomId: 1 })];
+    const form = slotFormOf(b.slots[1], positions);
+    expect([form.roomIds, form.looseRooms]).toEqual([[1], ["P999"]]);
+    expect(slotToSave(form, school).positions.map((p) => `${p.positionType}:${p.label}:${p.roomId}`).slice(0, 4)).toEqual([
+      "gt1:P101 — Phòng 101:1",
+      "gt2:P101 — Phòng 101:1",
+      "gt1:P999:null",
+      "gt2:P999:null",
+    ]);
   });
 });
 
