@@ -4,6 +4,8 @@ export interface PageTab<T extends string> {
   id: T;
   label: string;
   count?: number;
+  // A count that calls for attention (errors) is drawn red.
+  alert?: boolean;
 }
 
 export function PageTabs<T extends string>({ tabs, active, onChange }: { tabs: PageTab<T>[]; active: T; onChange: (id: T) => void }) {
@@ -23,7 +25,7 @@ export function PageTabs<T extends string>({ tabs, active, onChange }: { tabs: P
         >
           {tab.label}
           {tab.count !== undefined && (
-            <span className="rounded-full bg-slate-100 px-1.5 text-xs text-slate-600 tabular-nums">{tab.count}</span>
+            <span className={`rounded-full px-1.5 text-xs tabular-nums ${tab.alert ? "bg-red-50 text-red-700" : "bg-slate-100 text-slate-600"}`}>{tab.count}</span>
           )}
         </button>
       ))}

@@ -1,0 +1,61 @@
+// A grade's blocks as split-group combined lessons: the items over the
+// source classes, rooms taken from room groups, and the lesson's fields.
+import { describe, expect, it } from "vitest";
+import { buildGdptCombinedItems } from "../../../src/pages/gdpt-2018/syncItems";
+import { project, room, schoolClass } from "../../fixtures/records";
+import { running, student } from "./fixtures";
+
+const classes = [schoolClass({ id: 1, name: "10A1", grade: 10 }), schoolClass({ id: 2, name: "10A2", grade: 10 }), schoolClass({ id: 3, name: "10A3", grade: 10 })];
+const rooms = [room({ id: 30, groupId: 4 }), room({ id: 31, groupId: 4 }), room({ id: 32, groupId: 5 })];
+const itemsOf = (list: ReturnType<typeof buildGdptCombinedItems>) => list.map((c) => c.items.map((i) => [i.classId, i.subjectId, i.teacherId ?? null, i.roomId ?? null]));
+
+describe("combined-item distribution", () => {
+  it("four running classes over two source classes: one item each, spread, no extra item", () => {
+    const subs = [5, 6, 7, 8].map((subjectId, i) => running({ id: i + 1, subjectId, teacherId: 70 + i, sourceClassIds: [1, 2] }));
+    const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10);
+    expect(itemsOf([lesson])).toEqual([
+      [
+        [1, 5, 70, null],
+        [2, 6, 71, null],
+        [1, 7, 72, null],
+        [2, 8, 73, null],
+      ],
+    ]);
+    expect(lesson).toMatchObject({ id: 0, name: "[GDPT2018 K10] Kíp A (10A1+10A2)", kind: "split_groups", periodsPerWeek: 2, roomId: null, note: "#GDPT_K10 • 4 lớp con" });
+  });
+
+  it("an item sits on its students' homeroom class, and every source class is present", () => {
+    const students = [student(1, 3), student(2, 2)];
+    const subs = [running({ id: 1, subjectId: 5, studentIds: [1], sourceClassIds: [1] }), running({ id: 2, subjectId: 6, studentIds: [2], roomId: 32 })];
+    const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptStudents: students, gdptRunningClasses: subs }), 10);
+    // Sources: 1 (stored), 3 and 2 (students' homerooms).
+    expect(itemsOf([lesson])).toEqual([
+      [
+        [3, 5, null, null],
+        [2, 6, null, 32],
+        [1, 5, null, null],
+      ],
+    ]);
+    expect(lesson.name).toBe("[GDPT2018 K10] Kíp A (10A1+10A3+10A2)");
+  });
+
+  it("two running classes sharing a room group get two different rooms of it", () => {
+    const subs = [running({ id: 1, subjectId: 5, roomGroupId: 4, sourceClassIds: [1] }), running({ id: 2, subjectId: 5, roomGroupId: 4 }), running({ id: 3, subjectId: 5, roomGroupId: 4 })];
+    const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10);
+    expect(lesson.items.map((i) => i.roomId)).toEqual([30, 31, null]);
+    expect(lesson.note).toBe("#GDPT_K10 • 3 lớp con • roomGroups:4");
+  });
+
+  it("a room already fixed on a running class is not handed out from its group", () => {
+    const subs = [running({ id: 1, subjectId: 5, roomId: 30, sourceClassIds: [1] }), running({ id: 2, subjectId: 6, roomGroupId: 4 })];
+    expect(buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10)[0].items.map((i) => i.roomId)).toEqual([30, 31]);
+  });
+
+  it("a block without any source class goes on the grade's first class, with its settings", () => {
+    const cells = [{ day: 2, session: 1, period: 0 }];
+    const subs = [running({ id: 1, subjectId: 5, blockCode: "LC-B", blockColor: "#2563eb", doubleSessions: 1, periodsPerWeek: 4, sessionPref: "afternoon", fixedSlots: cells })];
+    const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10);
+    expect(lesson).toMatchObject({ blockCode: "LC-B", blockColor: "#2563eb", doubleSessions: 1, periodsPerWeek: 4, sessionPref: "afternoon", fixedSlots: cells });
+    expect(lesson.items.map((i) => i.classId)).toEqual([1]);
+  });
+});
