@@ -28,7 +28,7 @@ import { exportTimetablePng } from "../../export/saveExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
-import { PrintSheets } from "./PrintSheets";
+import { printContent, PrintSheets } from "./PrintSheets";
 import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
 
 // The sheets keep their paper's size; a sheet wider than the window is
@@ -72,7 +72,8 @@ export function PrintSection({
   const lessons = useMemo(() => projectLessons(project), [project]);
   const entities = useMemo(() => printEntities(project, choices.view, lessons), [project, choices.view, lessons]);
   const orientation = orientationOfView(choices.view);
-  const request = { ...choices, orientation, options };
+  const request = useMemo(() => ({ ...choices, orientation, options }), [choices, orientation, options]);
+  const content = useMemo(() => printContent(project, lessons, request), [project, lessons, request]);
   const isEntityView = ENTITY_VIEWS.includes(choices.view);
 
   const print = () => void runAction(() => client.printPage(choices.paper, orientation));
@@ -157,13 +158,13 @@ export function PrintSection({
       {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
       <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
         <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
-          <PrintSheets project={project} lessons={lessons} request={request} />
+          <PrintSheets project={project} content={content} request={request} />
         </ScaledPreview>
       </div>
       {createPortal(
         <div id={PRINT_ROOT_ID}>
           <style>{printStyleSheet(choices.paper, orientation)}</style>
-          <PrintSheets project={project} lessons={lessons} request={request} />
+          <PrintSheets project={project} content={content} request={request} />
         </div>,
         document.body,
       )}

@@ -10,10 +10,13 @@ import {
   entitySheets,
   schoolMatrix,
   sheetHead,
+  type AssignmentMatrix,
   type EntitySheet,
   type PrintView,
+  type SchoolMatrix,
   type SheetHead,
 } from "../../export/print/printSheets";
+import type { TeacherSummaryRow } from "../../export/excel/teacherSummaryWorkbook";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import type { LessonView } from "../../lib/lessonView";
 
@@ -138,8 +141,7 @@ function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetH
   );
 }
 
-function SchoolMatrixPage({ project, lessons, request }: { project: ProjectData; lessons: readonly LessonView[]; request: SheetsRequest }) {
-  const matrix = schoolMatrix(project, request.sessionChoice, request.options, lessons);
+function SchoolMatrixPage({ project, matrix, request }: { project: ProjectData; matrix: SchoolMatrix; request: SheetsRequest }) {
   return (
     <div className="kp-sheet kp-flow" data-print-sheet="school_all" style={sheetStyle(request.paper, request.orientation, true)}>
       <div className="kp-body">
@@ -188,10 +190,8 @@ function SchoolMatrixPage({ project, lessons, request }: { project: ProjectData;
   );
 }
 
-function SummaryPage({ project, request }: { project: ProjectData; request: SheetsRequest }) {
+function SummaryPage({ project, head, rows, request }: { project: ProjectData; head: SheetHead; rows: TeacherSummaryRow[]; request: SheetsRequest }) {
   const info = project.schoolInfo;
-  const head = sheetHead(project);
-  const rows = assignmentSummary(project);
   return (
     <div className="kp-sheet kp-flow" data-print-sheet="pcgd_summary" style={sheetStyle(request.paper, request.orientation, true)}>
       <div className="kp-body">
@@ -248,8 +248,7 @@ function SummaryPage({ project, request }: { project: ProjectData; request: Shee
   );
 }
 
-function AssignmentMatrixPage({ project, request }: { project: ProjectData; request: SheetsRequest }) {
-  const matrix = assignmentMatrix(project);
+function AssignmentMatrixPage({ project, matrix, request }: { project: ProjectData; matrix: AssignmentMatrix; request: SheetsRequest }) {
   const columns = matrix.subjectCodes.length;
   return (
     <div className="kp-sheet kp-flow" data-print-sheet="pcgd_matrix" style={sheetStyle(request.paper, request.orientation, true)}>
@@ -294,16 +293,32 @@ function AssignmentMatrixPage({ project, request }: { project: ProjectData; requ
   );
 }
 
-export function PrintSheets({ project, lessons, request }: { project: ProjectData; lessons: readonly LessonView[]; request: SheetsRequest }) {
-  if (request.view === "school_all") return <SchoolMatrixPage project={project} lessons={lessons} request={request} />;
-  if (request.view === "pcgd_summary") return <SummaryPage project={project} request={request} />;
-  if (request.view === "pcgd_matrix") return <AssignmentMatrixPage project={project} request={request} />;
-  const head = sheetHead(project);
-  const sheets = entitySheets(project, request.view, request.entity, request.sessionChoice, request.options, lessons);
+// What the sheets show, built once for the preview and the print copy.
+export type PrintContent =
+  | { kind: "entities"; head: SheetHead; sheets: EntitySheet[] }
+  | { kind: "school_all"; matrix: SchoolMatrix }
+  | { kind: "pcgd_summary"; head: SheetHead; rows: TeacherSummaryRow[] }
+  | { kind: "pcgd_matrix"; matrix: AssignmentMatrix };
+
+export function printContent(project: ProjectData, lessons: readonly LessonView[], request: SheetsRequest): PrintContent {
+  if (request.view === "school_all") return { kind: "school_all", matrix: schoolMatrix(project, request.sessionChoice, request.options, lessons) };
+  if (request.view === "pcgd_summary") return { kind: "pcgd_summary", head: sheetHead(project), rows: assignmentSummary(project) };
+  if (request.view === "pcgd_matrix") return { kind: "pcgd_matrix", matrix: assignmentMatrix(project) };
+  return {
+    kind: "entities",
+    head: sheetHead(project),
+    sheets: entitySheets(project, request.view, request.entity, request.sessionChoice, request.options, lessons),
+  };
+}
+
+export function PrintSheets({ project, content, request }: { project: ProjectData; content: PrintContent; request: SheetsRequest }) {
+  if (content.kind === "school_all") return <SchoolMatrixPage project={project} matrix={content.matrix} request={request} />;
+  if (content.kind === "pcgd_summary") return <SummaryPage project={project} head={content.head} rows={content.rows} request={request} />;
+  if (content.kind === "pcgd_matrix") return <AssignmentMatrixPage project={project} matrix={content.matrix} request={request} />;
   return (
     <>
-      {sheets.map((sheet) => (
-        <EntityPage key={sheet.key} sheet={sheet} head={head} request={request} />
+      {content.sheets.map((sheet) => (
+        <EntityPage key={sheet.key} sheet={sheet} head={content.head} request={request} />
       ))}
     </>
   );
