@@ -2,7 +2,8 @@
 // workbooks read back by openpyxl, and the audit log read, exported and
 // cleared in the real window.
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor } from "../harness.mjs";
 
 // Sheet names, the first rows and the frozen pane of every sheet.
@@ -68,7 +69,7 @@ export const tests = [
       const tiles = await session.run(`return Object.fromEntries([...document.querySelectorAll("[data-stat-tile]")].map((t) => [t.dataset.statTile, t.querySelector("p:nth-child(2)").textContent]));`);
       assertEqual(tiles.rate, "100.0%", "placed rate tile");
       assertEqual(tiles.classes, "15", "classes tile");
-      // The first period of Monday: every class of the morning sample is in a lesson.
+      // Monday period 1 (the flag ceremony of the sample leaves it empty) in the form of every cell.
       const monday = await session.run(`return document.querySelector('[data-stat-cell="0-0-0"]').textContent;`);
       assert(/^\d+ lớp\d+ GV • \d+ P$/.test(monday), `density cell: ${monday}`);
       await session.click('[data-stat-cell="1-0-2"]');
@@ -91,6 +92,23 @@ export const tests = [
       const [classes, teachers, rooms] = monday.match(/\d+/g);
       assertEqual(density.MatDo_ToanTruong.rows[3][1], `${classes} lớp / ${teachers} GV / ${rooms} P`, "Monday period 1 in the sheet and on the page");
       assertEqual(density.NhatKy_DayThay.rows[3].slice(0, 4), [1, "2026-12-07", "Dạy thay", data.classes[0].name], "the substitution row");
+
+      // An export folder that cannot be made (its parent is a file): the
+      // failure is an error notice with the back end's text, and no file.
+      const blocker = join(process.env.HOME, "khong-phai-thu-muc");
+      writeFileSync(blocker, "");
+      await session.run(`localStorage.setItem("qv_export_dir", arguments[0]);`, join(blocker, "Xuat"));
+      await session.click("[data-stats-export]");
+      const failure = await waitFor(session, `return document.querySelector('[data-notice="error"]')?.textContent ?? null;`, "the error notice of the failed save");
+      assert(failure.includes("Không thể tạo thư mục xuất"), `failed save notice: ${failure}`);
+      assert(!existsSync(join(blocker, "Xuat")), "nothing written under the blocked folder");
+      await saveScreenshot(session, "statistics-export-failed.png");
+      await session.run(`localStorage.setItem("qv_export_dir", "");`);
+
+      // The substitution row goes through its delete button.
+      await session.click('[data-substitution-log] button[title="Xóa bản ghi"]');
+      await waitFor(session, `return document.querySelector("[data-substitution-log]") === null
+        && [...document.querySelectorAll("[data-notice]")].some((n) => n.textContent.includes("Đã xóa bản ghi dạy thay / đổi tiết."));`, "the deleted substitution row");
 
       await openTab(session, "stats_timeslot");
       await session.click('[data-choice="classes"]');
