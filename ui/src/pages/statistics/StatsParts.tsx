@@ -155,6 +155,13 @@ export function SideList({ title, empty, items, name }: { title: string; empty: 
   );
 }
 
+// No day or no session in use: nothing to count until the school's week is set.
 export function EmptyWeek() {
-  return <p className="rounded-lg border border-slate-200 bg-white p-4 text-sm text-slate-600">Chưa bật buổi học hoặc ngày học nào trong Thông tin trường, nên chưa có số liệu thống kê.</p>;
+  const setActivePage = useAppStore((s) => s.setActivePage);
+  return (
+    <div className="flex flex-wrap items-center justify-between gap-3 rounded-lg border border-slate-200 bg-white p-4" data-empty-week>
+      <p className="text-sm text-slate-600">Chưa bật buổi học hoặc ngày học nào trong Thông tin chung, nên chưa có số liệu thống kê.</p>
+      <Button onClick={() => setActivePage("school_info")}>Mở Thông tin chung</Button>
+    </div>
+  );
 }

@@ -119,6 +119,17 @@ describe("statistics overview", () => {
   });
 });
 
+describe("a school without a week", () => {
+  it.each(["statistics", "stats_timeslot", "stats_session", "stats_by_group"])("%s says what is missing and opens the school settings", (page) => {
+    const base = school();
+    draw(page, { ...base, schoolInfo: { ...base.schoolInfo, hasMorning: false, hasAfternoon: false } });
+    expect(container.querySelector("[data-stats-grid]")).toBeNull();
+    expect(text("[data-empty-week]")).toContain("Chưa bật buổi học hoặc ngày học nào");
+    click(buttonNamed("Mở Thông tin chung"));
+    expect(appStore.getState().activePage).toBe("school_info");
+  });
+});
+
 describe("statistics per period and per session", () => {
   it("switches the figures and details the chosen period", () => {
     draw("stats_timeslot", school());
