@@ -9,8 +9,7 @@ import { labelColumns, RecordTable, VIRTUAL_FROM } from "../../src/components/Re
 import { TD } from "../../src/components/DataTable";
 import AssignmentsPage from "../../src/pages/assignments/AssignmentsPage";
 import { appStore } from "../../src/store";
-import { makeProject } from "../fakeBridge";
-import { assignment, schoolClass, subject, teacher } from "../fixtures";
+import { sixtyClassSchool } from "../pages/assignments/sixtyClassSchool";
 
 declare global {
   var IS_REACT_ACT_ENVIRONMENT: boolean;
@@ -146,21 +145,6 @@ describe("the shared list table", () => {
     expect(container.textContent).toContain("Mới");
   });
 });
-
-// A 60-class school: 27 assignments a class (15 subjects, some taught by two
-// teachers in halves), 1,620 in all, every one in room 1.
-function sixtyClassSchool() {
-  const classes = Array.from({ length: 60 }, (_, c) => schoolClass(c + 1, { name: `${6 + Math.floor(c / 15)}A${(c % 15) + 1}`, grade: 6 + Math.floor(c / 15) }));
-  const subjects = Array.from({ length: 15 }, (_, s) => subject(s + 1, { code: `MON${s + 1}` }));
-  const teachers = Array.from({ length: 90 }, (_, t) => teacher(t + 1));
-  const assignments = classes.flatMap((c, ci) =>
-    Array.from({ length: 27 }, (_, k) => {
-      const a = assignment(ci * 27 + k + 1, c.id, (k % 15) + 1, ((ci + k) % 90) + 1, 2);
-      return { ...a, roomId: 1 };
-    }),
-  );
-  return makeProject({ classes, subjects, teachers, assignments, rooms: [{ id: 1, code: "P1", name: "Phòng 1", groupId: null, locationId: null, capacity: 45, isSubjectRoom: false, note: "" }] as never });
-}
 
 describe("the teaching-assignment list of a 60-class school", () => {
   it("lists all 1,620 assignments of one room in a window of a few dozen rows", () => {
