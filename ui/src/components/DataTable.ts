@@ -11,6 +11,7 @@ export const TD = "border-b border-slate-100 px-2 py-1 align-middle";
 export const TR = "h-8 hover:bg-slate-50";
 export const TR_SELECTED = "h-8 bg-sky-50";
 export const TR_EDITING = "h-8 bg-amber-50/60";
+export const TR_ALERT = "h-8 bg-red-50 text-red-700";
 export const CHECKBOX = "h-4 w-4 accent-sky-600 focus-visible:outline-2 focus-visible:outline-sky-500";
 export const CELL_INPUT =
   "h-7 w-full min-w-0 rounded-md border border-slate-300 bg-white px-1.5 text-[13px] text-slate-900 placeholder:text-slate-400 focus-visible:border-sky-500 focus-visible:outline-2 focus-visible:outline-sky-500/40";

@@ -6,7 +6,8 @@ import { Check, Pencil, Plus, Save, Trash, X } from "lucide-react";
 import { Button, IconButton } from "./Button";
 import { ConfirmDialog } from "./ConfirmDialog";
 import { TextInput } from "./Field";
-import { CHECKBOX, TABLE, TD, TH, THEAD, TR, TR_SELECTED } from "./DataTable";
+import { CHECKBOX, TD } from "./DataTable";
+import { RecordTable } from "./RecordTable";
 import {
   countInGroup,
   filterMembers,
@@ -181,37 +182,28 @@ export function GroupMembersEditor({ groupWord, memberWord, groups, members, onC
                 Bỏ chọn đang lọc
               </Button>
             </div>
-            <div className="max-h-[60vh] overflow-auto">
-              <table className={TABLE}>
-                <thead className={THEAD}>
-                  <tr>
-                    <th className={`${TH} w-14`}>Chọn</th>
-                    <th className={TH}>Mã</th>
-                    <th className={TH}>Tên {memberWord}</th>
-                    <th className={TH}>Trạng thái nhóm</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {shown.map((m) => {
-                    const on = selection.has(m.id);
-                    return (
-                      <tr key={m.id} className={`${on ? TR_SELECTED : TR} cursor-pointer`} onClick={() => toggle(m.id)}>
-                        <td className={TD}>
-                          <input type="checkbox" className={CHECKBOX} checked={on} onChange={() => toggle(m.id)} onClick={(e) => e.stopPropagation()} aria-label={m.name} />
-                        </td>
-                        <td className={`${TD} font-medium`}>{m.code}</td>
-                        <td className={TD}>
-                          {m.name}
-                          {m.sub && <span className="block text-xs text-slate-600">{m.sub}</span>}
-                        </td>
-                        <td className={`${TD} text-slate-600`}>{memberStatus(m, on, group, groups)}</td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-              {shown.length === 0 && <p className="p-3 text-[13px] text-slate-600">Không có {memberWord} phù hợp điều kiện lọc.</p>}
-            </div>
+            <RecordTable
+              columns={[{ label: "Chọn", className: "w-14" }, { label: "Mã" }, { label: `Tên ${memberWord}` }, { label: "Trạng thái nhóm" }]}
+              rows={shown}
+              rowId={(m) => m.id}
+              look={(m) => ({ tone: selection.has(m.id) ? "selected" : undefined, className: "cursor-pointer", onClick: () => toggle(m.id) })}
+              cells={(m) => (
+                <>
+                  <td className={TD}>
+                    <input type="checkbox" className={CHECKBOX} checked={selection.has(m.id)} onChange={() => toggle(m.id)} onClick={(e) => e.stopPropagation()} aria-label={m.name} />
+                  </td>
+                  <td className={`${TD} font-medium`}>{m.code}</td>
+                  <td className={TD}>
+                    {m.name}
+                    {m.sub && <span className="block text-xs text-slate-600">{m.sub}</span>}
+                  </td>
+                  <td className={`${TD} text-slate-600`}>{memberStatus(m, selection.has(m.id), group, groups)}</td>
+                </>
+              )}
+              empty={`Không có ${memberWord} phù hợp điều kiện lọc.`}
+              height="max-h-[60vh]"
+              boxed={false}
+            />
           </>
         )}
       </section>

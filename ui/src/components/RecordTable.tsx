@@ -16,7 +16,7 @@ import { useRef, type Key, type ReactNode } from "react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { Pencil, Trash } from "lucide-react";
 import { Button, IconButton } from "./Button";
-import { CELL_INPUT, CHECKBOX, headTickState, TABLE, TD, TH, THEAD, toggleAll, toggleOne, TR, TR_EDITING, TR_SELECTED } from "./DataTable";
+import { CELL_INPUT, CHECKBOX, headTickState, TABLE, TD, TH, THEAD, toggleAll, toggleOne, TR, TR_ALERT, TR_EDITING, TR_SELECTED } from "./DataTable";
 
 // Lists longer than this are drawn in a window; a row is 32 px high.
 export const VIRTUAL_FROM = 100;
@@ -54,8 +54,9 @@ export interface TickColumn<T> {
 
 // How one listed row looks and reacts beyond its cells.
 export interface RowLook {
-  // "selected" draws the row as ticked, "editing" as changed and unsaved.
-  tone?: "selected" | "editing";
+  // "selected" draws the row as ticked, "editing" as changed and unsaved,
+  // "alert" as over a limit.
+  tone?: "selected" | "editing" | "alert";
   className?: string;
   onClick?: () => void;
   attrs?: Record<`data-${string}`, string | boolean>;
@@ -135,7 +136,7 @@ export function RecordTable<T>(props: RecordTableProps<T>) {
     if (editor && editor.id !== 0 && editor.id === id) return editorRow(editor, index);
     const rowLook = look?.(row, index) ?? {};
     const ticked = tick?.ticked.has(id) ?? false;
-    const base = rowLook.tone === "editing" ? TR_EDITING : ticked || rowLook.tone === "selected" ? TR_SELECTED : TR;
+    const base = rowLook.tone === "alert" ? TR_ALERT : rowLook.tone === "editing" ? TR_EDITING : ticked || rowLook.tone === "selected" ? TR_SELECTED : TR;
     return (
       <tr
         key={rowKey(row)}

@@ -3,7 +3,11 @@
 // can hold.
 import type { PcgdReport } from "../../commands/generated";
 import { Button } from "../../components/Button";
-import { TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
+import { TD } from "../../components/DataTable";
+import { labelColumns, RecordTable } from "../../components/RecordTable";
+
+const TEACHER_COLUMNS = labelColumns(["Giáo viên", "Tổ", "Lớp", "Tổng tiết", "Định mức"]);
+const CLASS_COLUMNS = labelColumns(["Lớp", "PCGD", "Ghép", "Ngoại lệ", "Tổng / Tối đa"]);
 
 export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClose: () => void }) {
   return (
@@ -31,59 +35,41 @@ export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClo
         </ul>
       )}
       <div className="grid gap-4 lg:grid-cols-2">
-        <div className="max-h-80 overflow-auto">
-          <table className={TABLE}>
-            <thead className={THEAD}>
-              <tr>
-                <th className={TH}>Giáo viên</th>
-                <th className={TH}>Tổ</th>
-                <th className={TH}>Lớp</th>
-                <th className={TH}>Tổng tiết</th>
-                <th className={TH}>Định mức</th>
-              </tr>
-            </thead>
-            <tbody>
-              {report.teacherStats.map((t) => (
-                <tr key={t.teacherId} className={TR}>
-                  <td className={TD}>{t.teacherName}</td>
-                  <td className={TD}>{t.groupName || "—"}</td>
-                  <td className={TD}>{t.classCount}</td>
-                  <td className={TD}>{t.totalPeriods}</td>
-                  <td className={TD}>{t.quotaPeriods}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-        <div className="max-h-80 overflow-auto">
-          <table className={TABLE}>
-            <thead className={THEAD}>
-              <tr>
-                <th className={TH}>Lớp</th>
-                <th className={TH}>PCGD</th>
-                <th className={TH}>Ghép</th>
-                <th className={TH}>Ngoại lệ</th>
-                <th className={TH}>Tổng / Tối đa</th>
-              </tr>
-            </thead>
-            <tbody>
-              {report.classStats.map((c) => {
-                const over = c.totalPeriods > c.maxAvailablePeriods;
-                return (
-                  <tr key={c.classId} className={over ? "h-8 bg-red-50 text-red-700" : TR}>
-                    <td className={TD}>{c.className}</td>
-                    <td className={TD}>{c.assignedPeriods}</td>
-                    <td className={TD}>{c.combinedPeriods}</td>
-                    <td className={TD}>{c.exceptionPeriods}</td>
-                    <td className={TD}>
-                      {c.totalPeriods} / {c.maxAvailablePeriods}
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        </div>
+        <RecordTable
+          columns={TEACHER_COLUMNS}
+          rows={report.teacherStats}
+          rowId={(t) => t.teacherId}
+          height="max-h-80"
+          boxed={false}
+          cells={(t) => (
+            <>
+              <td className={TD}>{t.teacherName}</td>
+              <td className={TD}>{t.groupName || "—"}</td>
+              <td className={TD}>{t.classCount}</td>
+              <td className={TD}>{t.totalPeriods}</td>
+              <td className={TD}>{t.quotaPeriods}</td>
+            </>
+          )}
+        />
+        <RecordTable
+          columns={CLASS_COLUMNS}
+          rows={report.classStats}
+          rowId={(c) => c.classId}
+          height="max-h-80"
+          boxed={false}
+          look={(c) => ({ tone: c.totalPeriods > c.maxAvailablePeriods ? "alert" : undefined })}
+          cells={(c) => (
+            <>
+              <td className={TD}>{c.className}</td>
+              <td className={TD}>{c.assignedPeriods}</td>
+              <td className={TD}>{c.combinedPeriods}</td>
+              <td className={TD}>{c.exceptionPeriods}</td>
+              <td className={TD}>
+                {c.totalPeriods} / {c.maxAvailablePeriods}
+              </td>
+            </>
+          )}
+        />
       </div>
     </section>
   );
