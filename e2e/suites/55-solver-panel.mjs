@@ -1,8 +1,30 @@
 // End-to-end suite: the solver panel solves the primary sample in the
 // background; a preview closed without approval saves nothing; a second run is approved, its lessons show in the main
 // grid, one is dragged, undone and redone, in the class and teacher views;
-// the bulk lock dialog locks every lesson as one undo step.
-import { assert, assertEqual, waitFor, INSTALL_PROBE, KEY_F2, saveScreenshot, openSampleFresh } from "../harness.mjs";
+// the bulk lock dialog locks every lesson as one undo step; a drop on a
+// clash goes through the move planner; the whole-school view removes a
+// Shift-selection and the four-pane view locks with Ctrl+click, each undone.
+import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh } from "../harness.mjs";
+
+const KEY_SHIFT = "\uE008";
+
+// A click on the first element matching `css` with a modifier key held.
+async function modifierClick(session, css, key) {
+  const origin = { "element-6066-11e4-a52e-4f735466cecf": await session.find(css) };
+  const pause = { type: "pause", duration: 0 };
+  await webdriver("POST", `/session/${session.id}/actions`, {
+    actions: [
+      { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: key }, pause, pause, pause, { type: "keyUp", value: key }] },
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [pause, { type: "pointerMove", origin, x: 0, y: 0 }, { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }, pause],
+      },
+    ],
+  });
+  await webdriver("DELETE", `/session/${session.id}/actions`);
+}
 
 const UNDO = 'button[title="Hoàn tác thao tác TKB (Ctrl+Z)"]';
 const REDO = 'button[title="Làm lại thao tác TKB (Ctrl+Y)"]';
@@ -36,6 +58,13 @@ const cellText = (session, cell) => session.run(`return document.querySelector($
 const cellsRead = (...pairs) =>
   `return ${pairs.map(([cell, text]) => `document.querySelector(${JSON.stringify(HOME_CELL(cell))})?.textContent === ${JSON.stringify(text)}`).join(" && ")};`;
 
+// The grid's header row stays on top while its box scrolls: a lesson of the
+// first row is lifted only with the box scrolled back up.
+const scrollGridToTop = (session) =>
+  session.run(`let box = document.querySelector("[data-week-grid='home']").parentElement;
+    while (box && box.scrollHeight <= box.clientHeight) box = box.parentElement;
+    if (box) box.scrollTop = 0;`);
+
 // Lifts a lesson of the main grid and drops it on a cell judged free or a
 // clean swap (green or yellow), then confirms.  Slot ids change with every
 // save, so the cells are compared by what they show.
@@ -44,6 +73,7 @@ async function dragAndConfirm(session) {
     return card ? card.closest("td").dataset.cell : null;`);
   assert(from, "a lesson in the main grid");
   const fromText = await cellText(session, from);
+  await scrollGridToTop(session);
   await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
   const to = await waitFor(
     session,
@@ -139,6 +169,84 @@ export const tests = [
       assert(locked, "every lesson locked after the bulk lock");
       await session.click(UNDO);
       await waitFor(session, `return document.querySelector('[data-week-grid="home"] [title="Tiết đã cố định (Ctrl+Nhấp để mở khóa)"]') === null;`, "no lock marks after undo");
+    },
+  ],
+  [
+    "a drop on a cell with clashes opens the move planner, whose plan applies as one undo step",
+    async (session, context) => {
+      session = context.session;
+      await session.click('[data-kind-tab="class"]');
+      await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "a class's lessons");
+      let applied = false;
+      for (let attempt = 0; attempt < 10 && !applied; attempt++) {
+        const from = await session.run(`const cards = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell] [data-lesson]")];
+          return cards[arguments[0] % cards.length].closest("td").dataset.cell;`, attempt);
+        const fromText = await cellText(session, from);
+        await scrollGridToTop(session);
+        await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
+        const targets = await waitFor(
+          session,
+          `if (!document.querySelector("[data-drag-status]")) return null;
+           if (!document.querySelector("[data-week-grid='home'] td[data-tone]")) return null;
+           return [...document.querySelectorAll("[data-week-grid='home'] td[data-tone='red']")].map((c) => c.dataset.cell);`,
+          "the cells judged while dragging",
+        );
+        if (targets.length === 0) {
+          await session.releaseOn(HOME_CELL(from));
+          continue;
+        }
+        const to = targets[attempt % targets.length];
+        const toText = await cellText(session, to);
+        await session.releaseOn(HOME_CELL(to));
+        const opened = await waitFor(
+          session,
+          `return document.querySelector("[data-move-plan]") ? "plan" : document.querySelector("[data-blocked-notice]") ? "notice" : null;`,
+          "the move planner or its notice",
+        );
+        if (opened === "notice") {
+          assert(await clickButton(session, "Đóng"), "the notice's close button");
+          continue;
+        }
+        await saveScreenshot(session, "timetable-move-plan.png");
+        await session.click("[data-plan-apply]");
+        await waitFor(session, `return document.querySelector("[data-banner]")?.textContent.includes("Đã cập nhật vị trí tiết học") ?? false;`, "the banner of the applied plan");
+        await waitFor(session, cellsRead([to, fromText]), "the dragged lesson in its target cell");
+        await saveScreenshot(session, "timetable-move-plan-applied.png");
+        await session.click(UNDO);
+        await waitFor(session, cellsRead([from, fromText], [to, toText]), "both cells as before after undoing the plan");
+        applied = true;
+      }
+      assert(applied, "no drop among ten tries opened a plan that applied");
+    },
+  ],
+  [
+    "the whole-school view removes a Shift-selection and the four-pane view locks a lesson, each as one undo step",
+    async (session, context) => {
+      session = context.session;
+      const before = await slotCount(session);
+      await session.press(KEY_F9);
+      await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length > 2;`, "the whole-school lessons");
+      await modifierClick(session, "[data-school-table] [data-lesson]", KEY_SHIFT);
+      await modifierClick(session, "[data-school-table] tbody tr:nth-child(3) [data-lesson]", KEY_SHIFT);
+      const chosen = await waitFor(session, `return document.querySelector("[data-school-selection]")?.textContent.match(/Đang chọn (\\d+) tiết/)?.[1] ?? null;`, "the selection bar");
+      assertEqual(chosen, "2", "lessons selected with Shift");
+      await saveScreenshot(session, "timetable-school-selection.png");
+      assert(await clickButton(session, "Gỡ tiết"), "the remove button of the selection");
+      await waitFor(session, `return document.querySelector("[data-school-selection]") === null;`, "the selection cleared");
+      assertEqual(await slotCount(session), before - 2, "lessons after removing the selection");
+      await session.click(UNDO);
+      await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length === ${before};`, "the lessons back after undo");
+
+      await session.press(KEY_F5);
+      await waitFor(session, `return document.querySelector("[data-timetable-multi] [data-pane='0'] [data-lesson]") !== null;`, "the four panes");
+      const lockMark = `document.querySelector("[data-timetable-multi] [data-pane='0'] [data-lesson] svg")`;
+      assert(await session.run(`return ${lockMark} === null;`), "no lock mark before Ctrl+click");
+      await modifierClick(session, "[data-timetable-multi] [data-pane='0'] [data-lesson]", KEY_CTRL);
+      await waitFor(session, `return ${lockMark} !== null;`, "the lock mark after Ctrl+click");
+      assertEqual((await projectSlots(session)).filter((s) => s.isLocked).length, 1, "locked lessons after Ctrl+click");
+      await saveScreenshot(session, "timetable-multi-locked.png");
+      await session.click(UNDO);
+      await waitFor(session, `return ${lockMark} === null;`, "no lock mark after undo");
     },
   ],
 ];

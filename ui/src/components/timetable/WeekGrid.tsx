@@ -16,6 +16,8 @@ export interface WeekGridProps {
   rowLabel?: (row: GridRow) => string;
   cellClass: (cell: Cell) => string;
   cellTitle?: (cell: Cell) => string;
+  // The verdict of the cell while a lesson is dragged, as an attribute.
+  cellTone?: (cell: Cell) => string | undefined;
   renderCell: (cell: Cell) => ReactNode;
   onCellClick: (cell: Cell, event: React.MouseEvent) => void;
   compact?: boolean;
@@ -59,13 +61,14 @@ export function WeekGrid(props: WeekGridProps) {
   );
 }
 
-function GridCell({ gridId, cell, cellClass, cellTitle, renderCell, onCellClick, compact }: WeekGridProps & { cell: Cell }) {
+function GridCell({ gridId, cell, cellClass, cellTitle, cellTone, renderCell, onCellClick, compact }: WeekGridProps & { cell: Cell }) {
   const id = `${gridId}:${cellKey(cell.day, cell.session, cell.period)}`;
   const { setNodeRef } = useDroppable({ id, data: { gridId, cell } });
   return (
     <td
       ref={setNodeRef}
       data-cell={cellKey(cell.day, cell.session, cell.period)}
+      data-tone={cellTone?.(cell)}
       title={cellTitle?.(cell)}
       onClick={(event) => onCellClick(cell, event)}
       className={`border border-slate-200 p-0.5 align-top ${compact ? "h-9" : "h-14"} ${cellClass(cell)}`}

@@ -692,6 +692,10 @@ export default function TimetableHomePage() {
                   afternoonBreakAfter={info.afternoonBreakAfter}
                   cellClass={cellClass}
                   cellTitle={cellTitle}
+                  cellTone={(cell) => {
+                    const verdict = verdicts?.get(cellKey(cell.day, cell.session, cell.period));
+                    return verdict && `${verdict.tone}${verdict.fixedBlocked ? "-fixed" : ""}`;
+                  }}
                   renderCell={renderCell}
                   onCellClick={(cell, event) => void onCellClick(cell, event)}
                 />
