@@ -1,0 +1,177 @@
+// What every import reader shares: loading the workbook's first sheet,
+// finding where the data begin (a template has title, subtitle and header
+// in rows 1-3; a plain sheet has its header in row 1), the rows that hold
+// something, cell texts and numbers, name matching against the project,
+// and the row findings a reader reports.
+import ExcelJS from "exceljs";
+import type { CellValue, Row, Worksheet } from "exceljs";
+import type { Teacher } from "../../commands/generated";
+
+export type WorkbookInput = ArrayBuffer | Uint8Array;
+
+export interface RowIssue {
+  row: number;
+  column: string;
+  severity: "warning" | "error";
+  message: string;
+}
+
+// `skipped` counts the rows with content that gave no record; each of them
+// has an issue saying why.  `unchanged` counts rows identical to a record
+// the project already holds, left out because sending them would add a
+// second copy.
+export interface ReadResult<T> {
+  items: T[];
+  skipped: number;
+  unchanged: number;
+  issues: RowIssue[];
+}
+
+export function emptyResult<T>(): ReadResult<T> {
+  return { items: [], skipped: 0, unchanged: 0, issues: [] };
+}
+
+export async function loadFirstSheet(input: WorkbookInput): Promise<Worksheet | null> {
+  const book = new ExcelJS.Workbook();
+  const buffer = input instanceof Uint8Array ? input.buffer.slice(input.byteOffset, input.byteOffset + input.byteLength) : input;
+  await book.xlsx.load(buffer as ArrayBuffer);
+  const sheets = book.worksheets;
+  return sheets.length > 0 ? sheets[0] : null;
+}
+
+const HEADER_WORDS = ["stt", "mã", "khối", "tên", "lớp", "môn"];
+
+// Row 4 when A3 reads like a header cell of a template, otherwise row 2.
+export function firstDataRow(sheet: Worksheet): number {
+  const a3 = sheet.getCell(3, 1).text.trim().toLowerCase();
+  return HEADER_WORDS.some((word) => a3.includes(word)) ? 4 : 2;
+}
+
+function plainValue(value: CellValue): unknown {
+  if (value === null || value === undefined) return null;
+  if (typeof value === "object" && !(value instanceof Date)) {
+    if ("result" in value) return (value as { result?: unknown }).result ?? null;
+    if ("richText" in value) return value.richText.map((part) => part.text).join("");
+    if ("text" in value) return (value as { text: unknown }).text;
+  }
+  return value;
+}
+
+export class SheetRow {
+  constructor(
+    readonly number: number,
+    private readonly row: Row,
+  ) {}
+
+  // The displayed text, trimmed.
+  text(column: number): string {
+    return this.row.getCell(column).text.trim();
+  }
+
+  value(column: number): unknown {
+    return plainValue(this.row.getCell(column).value);
+  }
+
+  // The stored value as a number; NaN when empty or not a number.
+  num(column: number): number {
+    const value = this.value(column);
+    if (typeof value === "number") return value;
+    if (typeof value === "string" && value.trim() !== "") return Number(value.trim());
+    return Number.NaN;
+  }
+
+  cellCount(): number {
+    return this.row.cellCount;
+  }
+}
+
+// The rows from `start` on that hold a non-blank cell.  A row whose only
+// content is a running number in column A counts as empty when the reader
+// asks so (templates number only their filled rows, but users often
+// number spare rows ahead).
+export function dataRows(sheet: Worksheet, start: number, numberOnlyIsEmpty = true): SheetRow[] {
+  const rows: SheetRow[] = [];
+  sheet.eachRow({ includeEmpty: false }, (row, rowNumber) => {
+    if (rowNumber < start) return;
+    const filled: number[] = [];
+    row.eachCell({ includeEmpty: false }, (cell, column) => {
+      if (cell.text.trim() !== "") filled.push(column);
+    });
+    if (filled.length === 0) return;
+    if (numberOnlyIsEmpty && filled.length === 1 && filled[0] === 1 && /^\d+$/.test(row.getCell(1).text.trim())) return;
+    rows.push(new SheetRow(rowNumber, row));
+  });
+  return rows;
+}
+
+export const lowerKey = (text: string | null | undefined) => (text ?? "").trim().toLowerCase();
+
+// The first record whose field equals the text after lower-casing both.
+export function findBy<T>(records: readonly T[], text: string, field: (record: T) => string | null | undefined): T | undefined {
+  const key = lowerKey(text);
+  if (key === "") return undefined;
+  return records.find((record) => lowerKey(field(record)) === key);
+}
+
+// "by X, else by Y": a whole walk per field, in order.
+export function findByEach<T>(records: readonly T[], text: string, ...fields: ((record: T) => string | null | undefined)[]): T | undefined {
+  for (const field of fields) {
+    const found = findBy(records, text, field);
+    if (found) return found;
+  }
+  return undefined;
+}
+
+// "by X or Y": one walk testing each record on every field.
+export function findByAny<T>(records: readonly T[], text: string, ...fields: ((record: T) => string | null | undefined)[]): T | undefined {
+  const key = lowerKey(text);
+  if (key === "") return undefined;
+  return records.find((record) => fields.some((field) => lowerKey(field(record)) === key));
+}
+
+export const teacherRefText = (t: Teacher) => `${t.code} - ${t.lastName} ${t.firstName}`.trim();
+export const teacherNameText = (t: Teacher) => `${t.lastName} ${t.firstName}`.trim();
+
+// A teacher named by "{code} - {lastName} {firstName}", the code, or the
+// full name.
+export function findTeacherByReference(teachers: readonly Teacher[], text: string): Teacher | undefined {
+  return findByAny(teachers, text, teacherRefText, (t) => t.code, teacherNameText);
+}
+
+export function firstDigits(text: string): number | null {
+  const match = /\d+/.exec(text);
+  return match ? Number(match[0]) : null;
+}
+
+export function sessionModeOf(text: string): string {
+  const t = text.trim().toLowerCase();
+  if (t.includes("3 buổi") || t.includes("3 buoi") || t === "all" || t.includes("tất cả")) return "all";
+  if (t.includes("tối") || t === "toi" || t === "evening") return "evening";
+  if (t.includes("chiều") || t === "chieu" || t === "afternoon") return "afternoon";
+  if (t.includes("2") || t.includes("cả") || t.includes("hai") || t === "both") return "both";
+  return "morning";
+}
+
+export function sessionPrefOf(text: string): string {
+  const t = text.trim().toLowerCase();
+  if (t === "sáng" || t === "sang" || t === "morning") return "morning";
+  if (t === "chiều" || t === "chieu" || t === "afternoon") return "afternoon";
+  if (t === "tối" || t === "toi" || t === "evening") return "evening";
+  return "any";
+}
+
+export interface SplitName {
+  lastName: string;
+  firstName: string;
+  shortName: string;
+}
+
+export function splitFullName(text: string): SplitName {
+  const words = text.trim().split(/\s+/).filter((w) => w !== "");
+  if (words.length === 0) return { lastName: "", firstName: "", shortName: "" };
+  const first = words[words.length - 1];
+  return { lastName: words.slice(0, -1).join(" "), firstName: first, shortName: first };
+}
+
+export const SKIPPED = "Dòng này bị bỏ qua.";
+export const orBlank = (text: string) => text || "(trống)";

@@ -1,0 +1,310 @@
+// @vitest-environment node
+// Import readers: where the data begin, the mapping tables of coded
+// words, name matching, and the findings each reader reports for the rows
+// it skips or cannot match.
+import ExcelJS from "exceljs";
+import { describe, expect, it } from "vitest";
+import { readAssignments, readCombined, readExceptions, readGdptStudents, readStandards } from "../../src/import/excel/planReaders";
+import { readClasses, readGrades, readRooms, readSubjects, readTeachers, SUBJECT_IMPORT_COLORS } from "../../src/import/excel/schoolReaders";
+import { firstDataRow, sessionModeOf, sessionPrefOf, splitFullName } from "../../src/import/excel/sheetReading";
+import { project } from "../fixtures/records";
+import { smallSchool } from "./school";
+
+type Cell = string | number | null;
+
+// A workbook whose first sheet holds `rows` from row 1.
+async function sheet(rows: Cell[][], secondSheet = false): Promise<Uint8Array> {
+  const book = new ExcelJS.Workbook();
+  const first = book.addWorksheet("Dữ liệu");
+  rows.forEach((row, r) => row.forEach((value, c) => value !== null && (first.getCell(r + 1, c + 1).value = value)));
+  if (secondSheet) book.addWorksheet("Khác").getCell(1, 1).value = "không đọc";
+  return new Uint8Array(await book.xlsx.writeBuffer());
+}
+
+// Title, subtitle and header rows, then the body from row 4.
+const templateRows = (header: string[], body: Cell[][]): Cell[][] => [["TIÊU ĐỀ"], ["Năm học"], header, ...body];
+
+describe("start row", () => {
+  it.each([
+    ["STT", 4],
+    ["Mã phòng", 4],
+    ["Khối học", 4],
+    ["Tên lớp", 4],
+    ["Lớp", 4],
+    ["Môn", 4],
+    ["10A1", 2],
+    ["", 2],
+  ])("A3 reading %j starts the data at row %i", async (a3, start) => {
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load((await sheet([["x"], ["y"], [a3]])).buffer as ArrayBuffer);
+    expect(firstDataRow(book.worksheets[0])).toBe(start);
+  });
+
+  it("a plain sheet with its header in row 1 is read from row 2", async () => {
+    const rooms = await readRooms(await sheet([["STT", "Mã phòng", "Tên phòng"], [1, "P1", "Phòng 1"], [2, "P2", ""]]), project());
+    expect(rooms.items.map((r) => [r.code, r.name])).toEqual([
+      ["P1", "Phòng 1"],
+      ["P2", "P2"],
+    ]);
+  });
+
+  it("a file without data rows gives an empty result", async () => {
+    expect(await readRooms(await sheet([]), project())).toEqual({ items: [], skipped: 0, unchanged: 0, issues: [] });
+  });
+});
+
+describe("mapping tables", () => {
+  it.each([
+    ["Cả 3 buổi", "all"],
+    ["tất cả", "all"],
+    ["all", "all"],
+    ["Tối", "evening"],
+    ["toi", "evening"],
+    ["Chiều", "afternoon"],
+    ["afternoon", "afternoon"],
+    ["2 buổi", "both"],
+    ["Cả hai", "both"],
+    ["both", "both"],
+    ["Sáng", "morning"],
+    ["", "morning"],
+  ])("session mode of %j is %s", (text, mode) => {
+    expect(sessionModeOf(text)).toBe(mode);
+  });
+
+  it.each([
+    ["Sáng", "morning"],
+    ["sang", "morning"],
+    ["CHIỀU", "afternoon"],
+    ["evening", "evening"],
+    ["Cả hai", "any"],
+    ["2 buổi", "any"],
+    ["", "any"],
+  ])("session preference of %j is %s", (text, pref) => {
+    expect(sessionPrefOf(text)).toBe(pref);
+  });
+
+  it.each([
+    ["Nguyễn Văn An", { lastName: "Nguyễn Văn", firstName: "An", shortName: "An" }],
+    ["  Lan ", { lastName: "", firstName: "Lan", shortName: "Lan" }],
+    ["", { lastName: "", firstName: "", shortName: "" }],
+  ])("splits %j", (text, split) => {
+    expect(splitFullName(text)).toEqual(split);
+  });
+
+  it("teachers: employment, quota and duty defaults, full name split", async () => {
+    const rows = templateRows(["STT", "Mã GV"], [
+      [1, "A1", "Phạm Thị Thu", "", "", "", "", "", "", "", "", "Liên trường"],
+      [2, "A2", "Võ", "Hà", "", "", "", "", 0, "", -1, "thinh_giang"],
+      [3, "A3", "Đỗ", "Nam", "Nam (Lý)", "Tổ Toán", "n@x.vn", "09", 21, "ghi", 2, "Cơ hữu"],
+    ]);
+    const { items, issues } = await readTeachers(await sheet(rows), smallSchool());
+    expect(items.map((t) => [t.lastName, t.firstName, t.shortName, t.quotaPeriods, t.concurrentDutyPeriods, t.employmentType])).toEqual([
+      ["Phạm Thị", "Thu", "Thu", 17, 0, "lien_truong"],
+      ["Võ", "Hà", "Hà", 17, 0, "thinh_giang"],
+      ["Đỗ", "Nam", "Nam (Lý)", 21, 2, "co_huu"],
+    ]);
+    expect(items[2]).toMatchObject({ groupId: 1, email: "n@x.vn", phone: "09", note: "ghi", zaloId: "" });
+    expect(issues).toEqual([]);
+  });
+
+  it("subjects: code from the name, category words, difficulty, colours cycling", async () => {
+    const body: Cell[][] = [[1, "", "Khoa học tự nhiên", "", "", "", "", "", "Lựa chọn", 3]];
+    for (let i = 2; i <= 10; i += 1) body.push([i, `M${i}`, `Môn ${i}`, "", "", "", "", "", ["Chuyên đề", "Năng khiếu", "HĐTN", "hdtn", ""][i % 5], i === 2 ? 1 : i === 3 ? 5 : ""]);
+    const { items } = await readSubjects(await sheet(templateRows(["STT", "Mã môn"], body)), project());
+    expect(items[0]).toMatchObject({ code: "KHOA H", shortName: "Khoa học tự nhiên", category: "lua_chon", difficulty: 3 });
+    expect(items.slice(1, 6).map((s) => s.category)).toEqual(["hdtn", "hdtn", "bat_buoc", "chuyen_de", "nang_khieu"]);
+    expect(items.slice(1, 3).map((s) => s.difficulty)).toEqual([1, 2]);
+    expect(items.map((s) => s.color)).toEqual([...SUBJECT_IMPORT_COLORS, SUBJECT_IMPORT_COLORS[0]]);
+  });
+
+  it("a subject the project holds keeps its colour", async () => {
+    const { items } = await readSubjects(await sheet(templateRows(["STT"], [[1, "toan", "Toán mới"], [2, "", "Vật lý"]])), smallSchool());
+    expect(items.map((s) => s.color)).toEqual(["#111111", "#222222"]);
+  });
+
+  it("grades: the STT cell stands in for an empty grade cell; out of range is reported", async () => {
+    const rows = templateRows(["STT", "Khối học"], [[3, "", "Chiều"], [4, "Khối 13"], [5, "abc"], [6, "Khối 9", "Cả 3 buổi", "ghi chú"]]);
+    const result = await readGrades(await sheet(rows), project());
+    expect(result.items.map((g) => [g.id, g.gradeNumber, g.name, g.defaultSessionMode, g.note])).toEqual([
+      [0, 3, "Khối 3", "afternoon", ""],
+      [0, 9, "Khối 9", "all", "ghi chú"],
+    ]);
+    expect(result.skipped).toBe(2);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
+      [5, "B (Khối học)", "error"],
+      [6, "B (Khối học)", "error"],
+    ]);
+    expect(result.issues[0].message).toBe('Không đọc được khối học (1–12) từ "Khối 13". Dòng này bị bỏ qua.');
+  });
+
+  it("rooms: capacity default, room kind, group and site matched, unknown names reported", async () => {
+    const rows = templateRows(["STT", "Mã phòng"], [
+      [1, "P9", "Phòng 9", "phòng thí nghiệm", "cs1", "", "Phòng học thường"],
+      [2, "P8", "", "Nhóm lạ", "Nơi lạ", -3, ""],
+      [3, "", "", "", "", "", "", "chỉ có ghi chú"],
+    ]);
+    const result = await readRooms(await sheet(rows), smallSchool());
+    expect(result.items.map((r) => [r.code, r.name, r.groupId, r.locationId, r.capacity, r.isSubjectRoom])).toEqual([
+      ["P9", "Phòng 9", 1, 1, 45, false],
+      ["P8", "P8", null, null, 45, true],
+    ]);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
+      [5, "D (Nhóm phòng)", "warning"],
+      [5, "E (Địa điểm)", "warning"],
+      [6, "B (Mã phòng)", "error"],
+    ]);
+    expect(result.skipped).toBe(1);
+  });
+
+  it("classes: repeated name, unmatched homeroom, site and room warnings; grade 10 by default", async () => {
+    const rows = templateRows(["STT", "Tên lớp"], [
+      [1, "8A", "", "Chiều", "Nhóm X", "Cô Lan", "Nơi lạ", "", "P404"],
+      [2, "8a", "Khối 8", "", "", "gv01", "", "", "Phòng 101"],
+      [3, "", "Khối 8"],
+    ]);
+    const result = await readClasses(await sheet(rows), smallSchool());
+    expect(result.items.map((c) => [c.code, c.name, c.grade, c.sessionMode, c.homeroomTeacherId, c.defaultRoomId])).toEqual([
+      ["8A", "8A", 10, "afternoon", null, null],
+      ["8a", "8a", 8, "morning", 1, 1],
+    ]);
+    expect(result.issues.map((i) => [i.row, i.column, i.message])).toEqual([
+      [4, "E (Nhóm lớp)", 'Không tìm thấy nhóm lớp "Nhóm X".'],
+      [4, "F (GVCN)", 'Không khớp tên/mã GVCN "Cô Lan".'],
+      [4, "G (Địa điểm)", 'Không tìm thấy địa điểm "Nơi lạ".'],
+      [4, "I (Phòng chính)", 'Không tìm thấy phòng học "P404".'],
+      [5, "B (Tên lớp)", 'Trùng tên lớp "8a" trong tệp Excel.'],
+      [6, "B (Tên lớp)", "Thiếu tên lớp. Dòng này bị bỏ qua."],
+    ]);
+  });
+
+  it("exceptions: scopes, days, sessions, periods held to 0-5 and the counted flag", async () => {
+    const rows = templateRows(["STT", "Tên ngoại lệ"], [
+      [1, "Họp", "Nhóm lớp", "Khối 6", "Thứ 3", "Chiều", 9, "Không"],
+      [2, "SHL", "Lớp học", "6A2", "thứ 7", "tối", "Tiết 2", ""],
+      [3, "Họp tổ", "Tổ chuyên môn", "tổ toán", "", "", "", ""],
+      [4, "Trực", "GV", "GV02", "Thứ 9", "afternoon", "x", "có"],
+      [5, "Chào cờ", "", "", "", "", "", ""],
+      [6, "Lạ", "Lớp học", "9Z"],
+    ]);
+    const result = await readExceptions(await sheet(rows), smallSchool());
+    expect(result.items.map((e) => [e.targetType, e.targetId, e.day, e.session, e.period, e.countsAsPeriod])).toEqual([
+      ["class_group", 1, 1, 1, 5, false],
+      ["class", 2, 5, 2, 1, true],
+      ["teacher_group", 1, 0, 0, 0, true],
+      ["teacher", 2, 0, 1, 0, true],
+      ["school", null, 0, 0, 0, true],
+      ["class", null, 0, 0, 0, true],
+    ]);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([[9, "D (Đối tượng cụ thể)", "warning"]]);
+  });
+
+  it("teaching assignments: skipped rows with their reasons, teacher and room warnings, periods out of range", async () => {
+    const rows = templateRows(["STT", "Lớp học"], [
+      [1, "6A1", "TOAN", "GV01", 5, "Sáng", "", ""],
+      [2, "9Z", "XYZ", "", 2],
+      [3, "6A2", "Lý", "Cô Hoa", "ba", "", "P999"],
+      [4, "L7A1", "Thể dục", "Trần Minh", 30, "2 buổi"],
+      [5, "", "", "GV01", 2],
+    ]);
+    const result = await readAssignments(await sheet(rows), smallSchool());
+    expect(result.items.map((a) => [a.id, a.classId, a.subjectId, a.teacherId, a.periodsPerWeek, a.sessionPref, a.roomId])).toEqual([
+      [1, 1, 1, 1, 5, "morning", 1],
+      [2, 2, 2, null, 0, "any", null],
+      [0, 3, 3, 2, 30, "any", null],
+    ]);
+    expect(result.skipped).toBe(2);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity, i.message])).toEqual([
+      [5, "B (Lớp)", "error", 'Không tìm thấy lớp "9Z". Dòng này bị bỏ qua.'],
+      [5, "C (Môn học)", "error", 'Không tìm thấy môn học "XYZ". Dòng này bị bỏ qua.'],
+      [6, "D (Giáo viên)", "warning", 'Sai chính tả hoặc không tìm thấy GV "Cô Hoa" (lớp 6A2 - Vật lý). Tạm để trống GV.'],
+      [6, "G (Phòng học)", "warning", 'Không tìm thấy phòng học "P999" (lớp 6A2 - Vật lý).'],
+      [6, "E (Số tiết)", "warning", 'Số tiết "ba" không hợp lệ ở lớp 6A2 - Vật lý.'],
+      [7, "E (Số tiết)", "warning", 'Số tiết "30" không hợp lệ ở lớp 7A1 - Thể dục.'],
+      [8, "B (Lớp)", "error", "Thiếu lớp và môn học. Dòng này bị bỏ qua."],
+    ]);
+  });
+
+  it("teaching assignments on a plain sheet without a number column", async () => {
+    const rows: Cell[][] = [["Lớp", "Môn", "GV", "Tiết"], ["6A1", "TOAN", "", 3], ["7A1", "XX"]];
+    const result = await readAssignments(await sheet(rows), smallSchool());
+    expect(result.items.map((a) => [a.classId, a.subjectId, a.periodsPerWeek])).toEqual([[1, 1, 3]]);
+    expect(result.issues.map((i) => i.column)).toEqual(["B (Môn học)"]);
+  });
+
+  it("combined: a teacher code for every class, unmatched class tokens reported, kind words", async () => {
+    const rows = templateRows(["STT", "Tên nhóm ghép"], [
+      [1, "Ghép mới", "Ghép lớp", "6A1, 6a2 , 9Z", "TD", "GV01", "", "Sáng"],
+      [2, "Chia", "Chia nhóm", "7A1,7A1", "Toán", "GV01, GV02", 3],
+      [3, "Không môn", "", "6A1", "Hóa"],
+    ]);
+    const result = await readCombined(await sheet(rows), smallSchool());
+    expect(result.items.map((c) => [c.id, c.kind, c.periodsPerWeek, c.sessionPref, c.items.map((i) => [i.classId, i.teacherId])])).toEqual([
+      [0, "merge_classes", 2, "morning", [[1, 1], [2, 1]]],
+      [0, "split_groups", 3, "any", [[3, 1], [3, 2]]],
+    ]);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
+      [4, "D (Các lớp học)", "warning"],
+      [6, "E (Môn học)", "error"],
+    ]);
+  });
+
+  it("standards, long layout: set, clear and note per grade on one copy per subject", async () => {
+    const rows = templateRows(["STT", "Khối học", "Mã môn", "Môn học", "Số tiết/1 tuần", "Giới hạn số tiết/1 buổi", "Ghi chú"], [
+      [1, "Khối 6", "TOAN", "", 5, "", ""],
+      [2, "Khối 8", "", "lý", 2, 1, "Phòng Lý"],
+      [3, "Khối 7", "TOAN", "", "", "x", "ôn thi"],
+      [4, "", "TOAN", "", 3],
+      [5, "Khối 6", "HOA", "", 3],
+    ]);
+    const result = await readStandards(await sheet(rows), smallSchool());
+    expect(result.items.map((s) => [s.code, s.standardPeriods, s.maxPeriodsPerSessionByGrade, s.standardNotesByGrade])).toEqual([
+      ["TOAN", { "6": 5 }, {}, { "7": "ôn thi" }],
+      ["LY", { "8": 2 }, { "8": 1 }, { "8": "Phòng Lý" }],
+    ]);
+    expect(result.issues.map((i) => [i.row, i.column])).toEqual([
+      [7, "B (Khối học)"],
+      [8, "C (Mã môn)"],
+    ]);
+  });
+
+  it("standards, wide layout: one grade column per header with digits", async () => {
+    const rows: Cell[][] = [["Mã môn", "Tên môn", "Lớp 6", "Khối 7", "Ghi chú"], ["TOAN", "", 5, "", "x"], ["", "Thể dục", 2, 2]];
+    const result = await readStandards(await sheet(rows), smallSchool());
+    expect(result.items.map((s) => [s.code, s.standardPeriods])).toEqual([
+      ["TOAN", { "6": 5 }],
+      ["TD", { "6": 2, "7": 2 }],
+    ]);
+  });
+
+  it("students: missing name or code and repeated codes are errors; an unknown class is reported and skipped", async () => {
+    const rows = templateRows(["STT", "Mã HS", "Họ và tên", "Lớp", "Email (HS/PH)", "SĐT", "Ngày sinh", "Môn lựa chọn", "Chuyên đề", "Ghi chú"], [
+      [1, "hs1", "An", "6A1", "a@x", "09", "2013-01-01", "LY; toán / Hóa, LY", "TD", "n"],
+      [2, "", "Bình", "6A1"],
+      [3, "HS1", "Chi", "6A2"],
+      [4, "HS4", "", "6A2"],
+      [5, "HS5", "Dũng", "9Z"],
+    ]);
+    const result = await readGdptStudents(await sheet(rows), smallSchool(), 6);
+    expect(result.items).toEqual([
+      { id: 0, code: "hs1", fullName: "An", classId: 1, email: "a@x", phone: "09", birthDate: "2013-01-01", electiveSubjectIds: [2, 1], topicSubjectIds: [3], note: "n" },
+    ]);
+    expect(result.errors).toEqual([
+      "Dòng 5 (Bình): Thiếu Mã HS (bắt buộc).",
+      'Dòng 6: Trùng Mã HS "HS1" với dòng 4 trong tệp tải lên.',
+      "Dòng 7: Thiếu Họ và tên học sinh.",
+    ]);
+    expect(result.skipped).toBe(1);
+    expect(result.issues.map((i) => [i.row, i.column])).toEqual([[8, "D (Lớp hành chính)"]]);
+  });
+
+  it("students, short layout without contact columns", async () => {
+    const rows: Cell[][] = [["Mã HS", "Họ tên", "Lớp", "Môn", "Ghi chú"], ["S1", "Hà", "6A1", "LY", "ghi"]];
+    const result = await readGdptStudents(await sheet(rows), smallSchool(), 6);
+    expect(result.items[0]).toMatchObject({ code: "S1", email: "", electiveSubjectIds: [2], topicSubjectIds: [], note: "ghi" });
+  });
+
+  it("only the first sheet is read", async () => {
+    const result = await readRooms(await sheet([["STT", "Mã"], [1, "P1"]], true), project());
+    expect(result.items.map((r) => r.code)).toEqual(["P1"]);
+  });
+});
