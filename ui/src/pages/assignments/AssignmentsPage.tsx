@@ -20,6 +20,7 @@ import { AssignmentMatrix } from "./AssignmentMatrix";
 import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
 import { PcgdReportPanel } from "./PcgdReportPanel";
 import { QuickAssignmentForm } from "./QuickAssignmentForm";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 // The widths hold when a long list is drawn in a window; the subject takes
 // what is left.
@@ -139,6 +140,7 @@ export default function AssignmentsPage() {
         description="Chọn lớp / giáo viên ở cột trái để xem danh sách môn học gọn gàng và nhập nhanh PCGD ở cột phải."
         actions={
           <>
+            <ExcelTemplateButtons kind="pcgd" />
             {project.assignments.length > 0 && (
               <Button icon={Trash} onClick={askDeleteAll}>
                 Xóa tất cả PCGD

@@ -14,6 +14,7 @@ import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { classMembers, classToSave, filterClasses, gradesWithClasses, newClass, SESSION_MODE_CHOICES, sessionModeLabel } from "./classRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 const GRADES = Array.from({ length: 12 }, (_, i) => i + 1);
 const COLUMNS = labelColumns(["Tên lớp", "Khối", "Buổi học", "Nhóm lớp", "Giáo viên chủ nhiệm", "Địa điểm", "Phòng chính", "Thao tác"]);
@@ -126,7 +127,9 @@ export default function ClassesPage() {
                 }
                 addLabel="Thêm lớp học"
                 onAdd={() => setDraft(newClass(project))}
-              />
+              >
+                <ExcelTemplateButtons kind="classes" />
+              </RecordTools>
           </RecordBar>
           <RecordTable
             columns={COLUMNS}

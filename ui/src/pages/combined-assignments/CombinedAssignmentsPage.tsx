@@ -14,6 +14,7 @@ import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { CombinedDrawer } from "./CombinedDrawer";
 import { canSave, chipLabel, editCopy, headLine, newCombined } from "./combinedRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 export default function CombinedAssignmentsPage() {
   const project = useAppStore((s) => s.project);
@@ -55,7 +56,9 @@ export default function CombinedAssignmentsPage() {
             }
             addLabel="Thêm nhóm ghép / tổ hợp"
             onAdd={() => setRecord(newCombined(project))}
-          />
+          >
+            <ExcelTemplateButtons kind="combined" />
+          </RecordTools>
         }
       />
       {records.length > 0 && (

@@ -11,6 +11,7 @@ import { RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { cellLabel, dayChoices, exceptionToSave, newException, SESSION_LABELS, TARGET_TYPES, targetChoices, targetLabel, withTargetType } from "./exceptionRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 const COLUMNS = labelColumns(["Tên ngoại lệ", "Áp dụng cho", "Thời điểm", "Tính tiết", "Thao tác"]);
 
@@ -123,7 +124,9 @@ export default function ExceptionsPage() {
             }
             addLabel="Thêm ngoại lệ"
             onAdd={() => setDraft(newException())}
-          />
+          >
+            <ExcelTemplateButtons kind="exceptions" />
+          </RecordTools>
         }
       />
       <RecordTable

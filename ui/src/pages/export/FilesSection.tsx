@@ -6,6 +6,7 @@ import { useState } from "react";
 import { FileCode2, FileSpreadsheet, FileText } from "lucide-react";
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
+import { FetImportButton } from "../../components/FetImportButton";
 import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
@@ -253,7 +254,8 @@ function FetCard({ project }: { project: ProjectData }) {
   };
   return (
     <Panel title="Liên thông chuẩn quốc tế FET XML (.fet)">
-      <div className="flex justify-end">
+      <div className="flex justify-end gap-2">
+        <FetImportButton />
         <Button icon={FileCode2} onClick={() => void exportFet()}>
           Xuất tệp .fet XML
         </Button>

@@ -17,6 +17,7 @@ import { useAppStore } from "../../store";
 import { cleanTimes, gradeToSave, levelLabel, MODE_CHOICES, modeLabel, newGrade, periodCell, templateTimes, timesButtonLabel, type TimeMap } from "./gradeRules";
 import { LevelTimesSection } from "./LevelTimesSection";
 import { PeriodTimeBoxes } from "./PeriodTimeBoxes";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 const NUMBERS = (n: number) => Array.from({ length: n }, (_, i) => i + 1);
 const COLUMNS = labelColumns(["STT", "Khối học", "Buổi học mặc định", "Tiết sáng", "Tiết chiều", "Tiết tối", "Khung giờ tiết", "Ghi chú", "Thao tác"]);
@@ -116,7 +117,9 @@ export default function GradesPage() {
             }
             addLabel="Thêm khối học"
             onAdd={() => setDraft(newGrade(grades))}
-          />
+          >
+            <ExcelTemplateButtons kind="grades" />
+          </RecordTools>
         }
       />
       <RecordTable

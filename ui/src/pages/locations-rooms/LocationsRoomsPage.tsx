@@ -16,6 +16,7 @@ import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { LocationsTab } from "./LocationsTab";
 import { deleteAllConfirm, deleteOneConfirm, filterRooms, newRoom, roomKind, roomMembers, withCodeFromName } from "./roomRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 type Tab = "rooms" | "groups" | "locations";
 
@@ -92,7 +93,9 @@ export default function LocationsRoomsPage() {
                 onDeleteAll={() => list.askThenRun(deleteAllConfirm("phòng học", rooms.length), () => client.clearEntities("rooms"), "Đã xóa tất cả phòng học.")}
                 addLabel="Thêm phòng học"
                 onAdd={() => setDraft(newRoom())}
-              />
+              >
+                <ExcelTemplateButtons kind="rooms" />
+              </RecordTools>
           </RecordBar>
           <RecordTable
             columns={COLUMNS}

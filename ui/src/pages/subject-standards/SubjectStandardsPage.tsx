@@ -11,6 +11,7 @@ import { RecordTable, type TableColumn } from "../../components/RecordTable";
 import { PageTitle } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { pendingKey, saveInOrder, standardGrades, standardRows, subjectsToSave, weeklySum, withoutSubjects, type PendingCell, type PendingEdits } from "./standardRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 const PER_SESSION_HINT = "Số tiết tối đa của môn này được xếp trong 1 buổi (buổi sáng hoặc buổi chiều)";
 const COLUMNS: TableColumn[] = [
@@ -88,9 +89,12 @@ export default function SubjectStandardsPage() {
         title="Tiết chuẩn môn học theo từng Khối"
         description="Nhập số tiết chuẩn mỗi tuần và giới hạn số tiết tối đa trong 1 buổi học (buổi sáng hoặc buổi chiều) cho từng khối."
         actions={
-          <Button variant="primary" icon={Save} onClick={() => void save()}>
-            Lưu tiết chuẩn{pendingCount > 0 ? ` (${pendingCount})` : ""}
-          </Button>
+          <>
+            <ExcelTemplateButtons kind="standards" />
+            <Button variant="primary" icon={Save} onClick={() => void save()}>
+              Lưu tiết chuẩn{pendingCount > 0 ? ` (${pendingCount})` : ""}
+            </Button>
+          </>
         }
       />
       <div className="mb-3 flex flex-wrap items-center gap-3">

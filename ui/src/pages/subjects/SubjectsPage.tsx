@@ -27,6 +27,7 @@ import {
   subjectToSave,
   withPlace,
 } from "./subjectRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 const COLUMNS = labelColumns(["Màu", "Mã", "Tên môn học", "Viết tắt", "Nhóm môn", "Phân loại", "Độ nặng", "Phòng yêu cầu", "Tiết chuẩn", "Thao tác"]);
 
@@ -164,7 +165,9 @@ export default function SubjectsPage() {
                 }
                 addLabel="Thêm môn học"
                 onAdd={() => setDraft({ record: newSubject(), standards: "" })}
-              />
+              >
+                <ExcelTemplateButtons kind="subjects" />
+              </RecordTools>
           </RecordBar>
           <RecordTable
             columns={COLUMNS}

@@ -30,6 +30,7 @@ import {
   teacherMembers,
   teacherToSave,
 } from "./teacherRules";
+import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 
 type Tab = "list" | "groups" | "homeroom" | "duties" | "leaders";
 
@@ -182,7 +183,9 @@ export default function TeachersPage() {
                 addLabel="Thêm giáo viên"
                 onAdd={() => setDraft(newTeacher())}
                 addAttrs={{ "data-add-teacher": true }}
-              />
+              >
+                <ExcelTemplateButtons kind="teachers" />
+              </RecordTools>
           </RecordBar>
           <RecordTable
             columns={COLUMNS}

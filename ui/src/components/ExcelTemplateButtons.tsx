@@ -1,0 +1,78 @@
+// The Excel template and import buttons of a data page: the template is
+// built from the open project and saved into the export folder; a chosen
+// workbook is read, its records go to the page's bulk command, and the
+// reader's row findings open the import report.  Every data page uses
+// this one component with its kind.
+import { useRef, useState } from "react";
+import { FileSpreadsheet, Upload } from "lucide-react";
+import { client } from "../commands/client";
+import { hasRecords, IMPORT_KINDS, READ_FAILED, unchangedText, type PageImportKind } from "../import/excel/importKinds";
+import type { RowIssue } from "../import/excel/sheetReading";
+import { buildTemplate, templateFileName } from "../import/excel/templateKinds";
+import { templateBytes } from "../import/excel/templateSheets";
+import { errorText } from "../store/busySlice";
+import { useAppStore } from "../store";
+import { Button } from "./Button";
+import { ImportReportDialog } from "./ImportReportDialog";
+
+export function ExcelTemplateButtons({ kind }: { kind: PageImportKind }) {
+  const project = useAppStore((s) => s.project);
+  const runAction = useAppStore((s) => s.runAction);
+  const setProject = useAppStore((s) => s.setProject);
+  const showToast = useAppStore((s) => s.showToast);
+  const fileInput = useRef<HTMLInputElement>(null);
+  const [issues, setIssues] = useState<RowIssue[]>([]);
+  if (!project) return null;
+  const row = IMPORT_KINDS[kind];
+
+  const saveTemplate = async () => {
+    const path = await runAction(async () => {
+      const bytes = await templateBytes(buildTemplate(kind, project));
+      return client.saveFreeTemplateExcel(bytes, kind, templateFileName(kind), null);
+    });
+    if (path) showToast("success", row.savedText(String(path)));
+  };
+
+  const importFile = async (file: File) => {
+    let result;
+    try {
+      result = await row.read(await file.arrayBuffer(), project);
+    } catch (error) {
+      showToast("error", READ_FAILED(errorText(error)));
+      return;
+    }
+    setIssues(result.issues);
+    if (!hasRecords(result)) {
+      if (result.unchanged > 0) showToast("info", unchangedText(result));
+      else showToast(row.noneLevel, row.noneText);
+      return;
+    }
+    const next = await runAction(() => row.send(client, result, setProject), row.doneText(result));
+    if (next) setProject(next);
+  };
+
+  return (
+    <>
+      <Button icon={FileSpreadsheet} data-excel-template={kind} onClick={() => void saveTemplate()}>
+        {row.templateLabel}
+      </Button>
+      <Button icon={Upload} data-excel-import={kind} onClick={() => fileInput.current?.click()}>
+        {row.importLabel}
+      </Button>
+      <input
+        ref={fileInput}
+        type="file"
+        accept=".xlsx"
+        className="hidden"
+        data-excel-file={kind}
+        onChange={(e) => {
+          const file = e.target.files?.[0];
+          // Cleared so that the same file can be chosen again.
+          e.target.value = "";
+          if (file) void importFile(file);
+        }}
+      />
+      <ImportReportDialog title={row.reportTitle} issues={issues} onClose={() => setIssues([])} />
+    </>
+  );
+}

@@ -1,0 +1,49 @@
+// The FET import button of the export page: picks a .fet or .xml file,
+// reads it as text and imports its school data through the bulk commands
+// with the web view's XML parser; the project returned replaces the open
+// one and the import's summary is shown.
+import { useRef } from "react";
+import { FileInput } from "lucide-react";
+import { client } from "../commands/client";
+import { importFetText } from "../import/fet/fetImport";
+import { useAppStore } from "../store";
+import { Button } from "./Button";
+
+export function FetImportButton() {
+  const runAction = useAppStore((s) => s.runAction);
+  const setProject = useAppStore((s) => s.setProject);
+  const showToast = useAppStore((s) => s.showToast);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const importFile = async (file: File) => {
+    const text = await file.text();
+    const result = await runAction(async () => {
+      const outcome = await importFetText(text, new DOMParser(), client);
+      if (!outcome.ok) throw new Error(outcome.error);
+      return outcome;
+    });
+    if (!result) return;
+    setProject(result.project);
+    showToast("success", result.summary);
+  };
+
+  return (
+    <>
+      <Button icon={FileInput} data-fet-import onClick={() => fileInput.current?.click()}>
+        Nhập tệp .fet XML
+      </Button>
+      <input
+        ref={fileInput}
+        type="file"
+        accept=".fet,.xml"
+        className="hidden"
+        data-fet-file
+        onChange={(e) => {
+          const file = e.target.files?.[0];
+          e.target.value = "";
+          if (file) void importFile(file);
+        }}
+      />
+    </>
+  );
+}

@@ -1,0 +1,141 @@
+// The shared template and import buttons of the data pages and the FET
+// import button, drawn in jsdom over a fake shell: what they send, the
+// notices they show and the import report of the reader's findings.
+import ExcelJS from "exceljs";
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { ExcelTemplateButtons } from "../../src/components/ExcelTemplateButtons";
+import { FetImportButton } from "../../src/components/FetImportButton";
+import { buildTemplate } from "../../src/import/excel/templateKinds";
+import { templateBytes } from "../../src/import/excel/templateSheets";
+import { appStore } from "../../src/store";
+import { smallSchool } from "./school";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let posted: { cmd: string; args: Record<string, unknown> }[];
+let answers: Map<string, (args: Record<string, unknown>) => unknown>;
+let container: HTMLDivElement;
+let root: Root;
+const school = smallSchool();
+
+beforeEach(() => {
+  posted = [];
+  answers = new Map();
+  window.webkit = {
+    messageHandlers: {
+      kestrova: {
+        postMessage: (message: unknown) => {
+          const { id, cmd, args } = message as { id: number; cmd: string; args: string };
+          const parsed = JSON.parse(args) as Record<string, unknown>;
+          posted.push({ cmd, args: parsed });
+          const answer = answers.get(cmd);
+          setTimeout(() => {
+            if (answer) window.__KESTROVA_BRIDGE__!.settle(id, true, JSON.stringify(answer(parsed)));
+            else window.__KESTROVA_BRIDGE__!.settle(id, false, `Lệnh ${cmd} chưa được hỗ trợ.`);
+          }, 0);
+        },
+      },
+    },
+  };
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  appStore.setState({ project: school, toast: null });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  appStore.setState({ project: null, toast: null });
+  delete window.webkit;
+});
+
+async function settle(): Promise<void> {
+  for (let i = 0; i < 20; i += 1) await act(() => new Promise((r) => setTimeout(r, 5)));
+}
+
+async function choose(selector: string, file: File): Promise<void> {
+  const input = container.querySelector(selector) as HTMLInputElement;
+  Object.defineProperty(input, "files", { value: [file], configurable: true });
+  await act(async () => {
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+  });
+  await settle();
+}
+
+describe("Excel template and import buttons", () => {
+  it("saves the page's template through the export folder command", async () => {
+    answers.set("write_free_template_export_cmd", () => "/xuat/DanhSachPhongHoc.xlsx");
+    act(() => root.render(<ExcelTemplateButtons kind="rooms" />));
+    expect([...container.querySelectorAll("button")].map((b) => b.textContent)).toEqual(["Xuất / Mẫu Excel", "Nhập Excel"]);
+    await act(async () => (container.querySelector("[data-excel-template]") as HTMLElement).click());
+    await settle();
+    expect(posted.map((p) => p.cmd)).toEqual(["write_free_template_export_cmd"]);
+    expect(posted[0].args).toMatchObject({ templateKind: "rooms", grade: null });
+    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã lưu tệp Excel phòng học: /xuat/DanhSachPhongHoc.xlsx" });
+  });
+
+  it("imports a filled template through the bulk command and shows the row findings", async () => {
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load((await templateBytes(buildTemplate("rooms", school))).buffer as ArrayBuffer);
+    const sheet = book.worksheets[0];
+    sheet.getCell("B6").value = "P202";
+    sheet.getCell("C6").value = "Phòng 202";
+    sheet.getCell("D6").value = "Nhóm chưa có";
+    sheet.getCell("H7").value = "dòng chỉ có ghi chú";
+    const bytes = new Uint8Array(await book.xlsx.writeBuffer());
+    answers.set("bulk_import_rooms_cmd", () => ({ ...school, rooms: [...school.rooms, { id: 3, code: "P202", name: "Phòng 202", capacity: 45, isSubjectRoom: true, note: "" }] }));
+    act(() => root.render(<ExcelTemplateButtons kind="rooms" />));
+    await choose("[data-excel-file]", new File([bytes], "phong.xlsx"));
+    expect(posted.map((p) => p.cmd)).toEqual(["bulk_import_rooms_cmd"]);
+    expect((posted[0].args.items as { code: string }[]).map((r) => r.code)).toEqual(["P101", "LAB", "P202"]);
+    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã nhập 3 phòng học từ Excel." });
+    expect(appStore.getState().project!.rooms).toHaveLength(3);
+    expect(document.body.textContent).toContain("Báo cáo lỗi nhập Excel Phòng học (2 lỗi/cảnh báo theo dòng & cột)");
+    expect(document.body.textContent).toContain('Không tìm thấy nhóm phòng "Nhóm chưa có".');
+  });
+
+  it("an unchanged teacher template sends nothing and says so", async () => {
+    const bytes = await templateBytes(buildTemplate("teachers", school));
+    act(() => root.render(<ExcelTemplateButtons kind="teachers" />));
+    await choose("[data-excel-file]", new File([bytes as BlobPart], "gv.xlsx"));
+    expect(posted).toEqual([]);
+    expect(appStore.getState().toast).toMatchObject({ type: "info", text: "Không có thay đổi: 2 dòng trong tệp trùng với dữ liệu hiện có." });
+  });
+
+  it("a file that is not a workbook gives the read error", async () => {
+    act(() => root.render(<ExcelTemplateButtons kind="classes" />));
+    await choose("[data-excel-file]", new File(["không phải xlsx"], "x.xlsx"));
+    expect(posted).toEqual([]);
+    expect(appStore.getState().toast?.type).toBe("error");
+    expect(appStore.getState().toast?.text.startsWith("Lỗi đọc tệp Excel: ")).toBe(true);
+  });
+});
+
+describe("FET import button", () => {
+  const FET = `<?xml version="1.0"?><fet><Subjects_List><Subject><Name>Tin học</Name><Code>TIN</Code></Subject></Subjects_List></fet>`;
+
+  it("imports the file and shows the summary", async () => {
+    const after = { ...school, subjects: [...school.subjects, { ...school.subjects[0], id: 9, code: "TIN", name: "Tin học" }] };
+    answers.set("get_project_data_cmd", () => school);
+    answers.set("bulk_import_subjects_cmd", () => after);
+    act(() => root.render(<FetImportButton />));
+    await choose("[data-fet-file]", new File([FET], "truong.fet"));
+    expect(posted.map((p) => p.cmd)).toEqual(["get_project_data_cmd", "bulk_import_subjects_cmd"]);
+    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã nhập từ FET XML: 0 lớp, 0 GV, 1 môn, 0 phòng, 0 PCGD." });
+    expect(appStore.getState().project!.subjects).toHaveLength(4);
+  });
+
+  it("a file with entities is refused without any command", async () => {
+    act(() => root.render(<FetImportButton />));
+    await choose("[data-fet-file]", new File(['<!DOCTYPE fet [<!ENTITY a "x">]><fet>&a;</fet>'], "x.fet"));
+    expect(posted).toEqual([]);
+    expect(appStore.getState().toast?.type).toBe("error");
+    expect(appStore.getState().toast?.text.startsWith("Tệp XML không hợp lệ: ")).toBe(true);
+  });
+});
