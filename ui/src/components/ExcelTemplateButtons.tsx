@@ -15,7 +15,9 @@ import { useAppStore } from "../store";
 import { Button } from "./Button";
 import { ImportReportDialog } from "./ImportReportDialog";
 
-export function ExcelTemplateButtons({ kind }: { kind: PageImportKind }) {
+// `onImported` runs after records were sent (the standards page drops its
+// pending edits then, as they were typed over the older values).
+export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKind; onImported?: () => void }) {
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
@@ -49,6 +51,7 @@ export function ExcelTemplateButtons({ kind }: { kind: PageImportKind }) {
     }
     const next = await runAction(() => row.send(client, result, setProject), row.doneText(result));
     if (next) setProject(next);
+    onImported?.();
   };
 
   return (

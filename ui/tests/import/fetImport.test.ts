@@ -216,3 +216,26 @@ describe("importing a FET file", () => {
     if (!result.ok) expect(result.error.length).toBeLessThanOrEqual("Tệp XML không hợp lệ: ".length + 120);
   });
 });
+
+describe("a file written by the FET export", () => {
+  it("reads back with the school's teachers, subjects, classes and weekly periods", async () => {
+    const { buildFetXml } = await import("../../src/export/fetExport");
+    const { smallSchool } = await import("./school");
+    const school = smallSchool();
+    const read = readFetText(buildFetXml(school), parser);
+    if (!read.ok) throw new Error(read.error);
+    expect(read.data.teachers.map((t) => `${t.lastName} ${t.firstName}`.trim()).sort()).toEqual(school.teachers.map((t) => `${t.lastName} ${t.firstName}`).sort());
+    expect(read.data.subjects).toHaveLength(school.subjects.length);
+    expect(read.data.classes.map((c) => c.name).sort()).toEqual(school.classes.map((c) => c.name).sort());
+    // One activity per weekly period, summed back into the assignments.
+    const back = fakeBackEnd(project());
+    const result = await importFetText(buildFetXml(school), parser, back.commands);
+    if (!result.ok) throw new Error(result.error);
+    const p = result.project;
+    const named = (a: Assignment) => [p.classes.find((c) => c.id === a.classId)?.name, p.subjects.find((s) => s.id === a.subjectId)?.name, p.teachers.find((t) => t.id === a.teacherId)?.firstName ?? null, a.periodsPerWeek];
+    expect(p.assignments.map(named)).toEqual([
+      ["6A1", "Toán", "Lan", 4],
+      ["6A2", "Vật lý", null, 2],
+    ]);
+  });
+});

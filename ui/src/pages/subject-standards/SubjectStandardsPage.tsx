@@ -90,7 +90,7 @@ export default function SubjectStandardsPage() {
         description="Nhập số tiết chuẩn mỗi tuần và giới hạn số tiết tối đa trong 1 buổi học (buổi sáng hoặc buổi chiều) cho từng khối."
         actions={
           <>
-            <ExcelTemplateButtons kind="standards" />
+            <ExcelTemplateButtons kind="standards" onImported={() => setPending({})} />
             <Button variant="primary" icon={Save} onClick={() => void save()}>
               Lưu tiết chuẩn{pendingCount > 0 ? ` (${pendingCount})` : ""}
             </Button>
