@@ -297,6 +297,16 @@ describe("mapping tables", () => {
     expect(result.issues.map((i) => [i.row, i.column])).toEqual([[8, "D (Lớp hành chính)"]]);
   });
 
+  it("a birth date typed as a date reads as its day", async () => {
+    const rows: Cell[][] = [["STT", "Mã HS", "Họ tên", "Lớp", "Email", "SĐT", "Ngày sinh"], [1, "S1", "Hà", "6A1", "", "", null]];
+    const bytes = await sheet(rows);
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load(bytes.buffer as ArrayBuffer);
+    book.worksheets[0].getCell("G2").value = new Date(Date.UTC(2010, 4, 15));
+    const result = await readGdptStudents(new Uint8Array(await book.xlsx.writeBuffer()), smallSchool(), 6);
+    expect(result.items[0].birthDate).toBe("2010-05-15");
+  });
+
   it("students, short layout without contact columns", async () => {
     const rows: Cell[][] = [["Mã HS", "Họ tên", "Lớp", "Môn", "Ghi chú"], ["S1", "Hà", "6A1", "LY", "ghi"]];
     const result = await readGdptStudents(await sheet(rows), smallSchool(), 6);

@@ -63,9 +63,12 @@ export class SheetRow {
     private readonly row: Row,
   ) {}
 
-  // The displayed text, trimmed.
+  // The displayed text, trimmed; a date cell reads as its day, 2010-05-15
+  // (the workbook keeps dates as UTC days).
   text(column: number): string {
-    return this.row.getCell(column).text.trim();
+    const cell = this.row.getCell(column);
+    if (cell.value instanceof Date && !Number.isNaN(cell.value.getTime())) return cell.value.toISOString().slice(0, 10);
+    return cell.text.trim();
   }
 
   value(column: number): unknown {
