@@ -22,7 +22,9 @@ const FET = `<?xml version="1.0" encoding="UTF-8"?>
 <Activities_List><Activity><Teacher>Đặng Thu Hà</Teacher><Subject>Tin học nâng cao</Subject><Students>9F1</Students><Duration>2</Duration></Activity></Activities_List>
 </fet>`;
 
-describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", () => {
+// Each case starts Node with the TypeScript loader and a back end: slow on
+// a loaded machine, hence the long limit (not a timing check).
+describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { timeout: 120_000 }, () => {
   it("prints each bulk call it sends and leaves the records in the project file", () => {
     const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-import-"));
     const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, "data"), XDG_CONFIG_HOME: join(dir, "config") };
