@@ -1,8 +1,9 @@
 // The state every school-data list keeps: the record in its editor (or
 // none), the ticked ids and the confirmation waiting for an answer; and the
-// one way a list deletes after asking: the command runs, and the ticks are
-// dropped only when it went through.
+// ways a list deletes after asking: many rows, where the ticks are dropped
+// only when the command went through, or one row of a table.
 import { useState } from "react";
+import { client } from "../commands/client";
 import type { ProjectData } from "../commands/generated";
 import { useProjectCommand, type PendingConfirm } from "./useProjectCommand";
 
@@ -23,6 +24,8 @@ export function useRecordList<D>() {
         if (await apply(work, successText)) setTicked(new Set());
       },
     });
+  const askDeleteOne = (text: ConfirmText, table: string, id: number, successText = "Đã xóa.") =>
+    setConfirm({ ...text, run: () => apply(() => client.deleteEntity(table, id), successText) });
   return {
     apply,
     draft,
@@ -33,5 +36,6 @@ export function useRecordList<D>() {
     ask: setConfirm,
     closeConfirm: () => setConfirm(null),
     askThenRun,
+    askDeleteOne,
   };
 }

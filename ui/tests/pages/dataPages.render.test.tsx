@@ -2,7 +2,8 @@
 // rows, opens its editor, and the group editor asks before it drops ticks.
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { client } from "../../src/commands/client";
 import AssignmentsPage from "../../src/pages/assignments/AssignmentsPage";
 import ClassesPage from "../../src/pages/classes/ClassesPage";
 import CombinedAssignmentsPage from "../../src/pages/combined-assignments/CombinedAssignmentsPage";
@@ -51,6 +52,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  vi.restoreAllMocks();
   act(() => root.unmount());
   container.remove();
   appStore.setState({ project: null, toast: null });
@@ -95,5 +97,37 @@ describe("school-data pages", () => {
     click([...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Hủy"));
     expect(container.textContent).toContain("Thành viên nhóm: Khối 6 sáng");
     expect(container.textContent).toContain("Đang chọn 2 / 2 lớp học");
+  });
+
+  // Ticking a row, asking, confirming: the ticked ids go to the back end,
+  // and the ticks are dropped only when it took them.
+  it.each([
+    ["classes", <ClassesPage />, "Chọn lớp 6A1", "Xóa các lớp học đã chọn", "classes"],
+    ["teachers", <TeachersPage />, "Chọn Nguyễn Thị Hoa", "Xóa các giáo viên đã chọn", "teachers"],
+    ["subjects", <SubjectsPage />, "Chọn Toán", "Xóa các môn học đã chọn", "subjects"],
+    ["exceptions", <ExceptionsPage />, "Chọn Chào cờ", "Xóa các ngoại lệ đã chọn", "exceptions"],
+    ["combined", <CombinedAssignmentsPage />, "Chọn Ghép GDTC", "Xóa các PCGD ghép đã chọn", "combined_assignments"],
+  ])("the %s page deletes its ticked rows after asking", async (_, page, tickLabel, title, table) => {
+    const project = appStore.getState().project!;
+    const sent = vi.spyOn(client, "deleteEntities").mockResolvedValueOnce(project).mockRejectedValueOnce(new Error("Cơ sở dữ liệu đang bận."));
+    draw(page);
+    const tickAndAsk = () => {
+      click(container.querySelector(`input[aria-label="${tickLabel}"]`));
+      click(buttonWith("Xóa đã chọn (1)"));
+      expect(document.body.textContent).toContain(title);
+    };
+    const confirm = () => act(async () => [...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận xóa")?.dispatchEvent(new MouseEvent("click", { bubbles: true })));
+
+    tickAndAsk();
+    await confirm();
+    expect(sent).toHaveBeenLastCalledWith(table, [1]);
+    expect(buttonWith("Xóa đã chọn")).toBeUndefined();
+
+    // A refusal keeps the tick and says why.
+    tickAndAsk();
+    await confirm();
+    expect(sent).toHaveBeenCalledTimes(2);
+    expect(buttonWith("Xóa đã chọn (1)")).toBeDefined();
+    expect(appStore.getState().toast?.type).toBe("error");
   });
 });

@@ -157,11 +157,11 @@ export default function ClassesPage() {
               <EditDeleteActions
                 onEdit={() => setDraft({ ...c })}
                 onDelete={() =>
-                  list.ask({
-                    title: "Xóa lớp học",
-                    message: "Bạn có chắc muốn xóa lớp học này? Các dữ liệu PCGD và lịch liên quan có thể bị ảnh hưởng.",
-                    run: () => apply(() => client.deleteEntity("classes", c.id), "Đã xóa."),
-                  })
+                  list.askDeleteOne(
+                    { title: "Xóa lớp học", message: "Bạn có chắc muốn xóa lớp học này? Các dữ liệu PCGD và lịch liên quan có thể bị ảnh hưởng." },
+                    "classes",
+                    c.id,
+                  )
                 }
               />
             )}

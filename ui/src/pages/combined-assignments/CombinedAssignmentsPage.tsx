@@ -82,11 +82,12 @@ export default function CombinedAssignmentsPage() {
                 icon={Trash}
                 title="Xóa"
                 onClick={() =>
-                  list.ask({
-                    title: "Xóa phân công ghép / tổ hợp",
-                    message: `Bạn có chắc muốn xóa nhóm "${c.name}"? Các tiết đã xếp của nhóm này trên TKB cũng sẽ bị gỡ.`,
-                    run: () => apply(() => client.deleteEntity("combined_assignments", c.id), "Đã xóa phân công ghép."),
-                  })
+                  list.askDeleteOne(
+                    { title: "Xóa phân công ghép / tổ hợp", message: `Bạn có chắc muốn xóa nhóm "${c.name}"? Các tiết đã xếp của nhóm này trên TKB cũng sẽ bị gỡ.` },
+                    "combined_assignments",
+                    c.id,
+                    "Đã xóa phân công ghép.",
+                  )
                 }
               />
             </div>

@@ -120,7 +120,7 @@ export default function LocationsRoomsPage() {
             actions={(r) => (
               <EditDeleteActions
                 onEdit={() => setDraft({ ...r })}
-                onDelete={() => list.ask({ ...deleteOneConfirm("phòng học"), run: () => apply(() => client.deleteEntity("rooms", r.id), "Đã xóa.") })}
+                onDelete={() => list.askDeleteOne(deleteOneConfirm("phòng học"), "rooms", r.id)}
               />
             )}
             empty="Không có phòng học phù hợp."

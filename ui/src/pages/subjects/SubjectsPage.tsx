@@ -199,11 +199,11 @@ export default function SubjectsPage() {
               <EditDeleteActions
                 onEdit={() => edit(s)}
                 onDelete={() =>
-                  list.ask({
-                    title: "Xóa môn học",
-                    message: "Bạn có chắc muốn xóa môn học này? Các dữ liệu PCGD, lịch học và ràng buộc liên quan có thể bị ảnh hưởng.",
-                    run: () => apply(() => client.deleteEntity("subjects", s.id), "Đã xóa."),
-                  })
+                  list.askDeleteOne(
+                    { title: "Xóa môn học", message: "Bạn có chắc muốn xóa môn học này? Các dữ liệu PCGD, lịch học và ràng buộc liên quan có thể bị ảnh hưởng." },
+                    "subjects",
+                    s.id,
+                  )
                 }
               />
             )}

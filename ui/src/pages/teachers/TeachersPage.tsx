@@ -80,11 +80,11 @@ export default function TeachersPage() {
   };
 
   const askDelete = (t: Teacher) =>
-    list.ask({
-      title: "Xóa giáo viên",
-      message: "Bạn có chắc muốn xóa giáo viên này? Các PCGD và ràng buộc liên quan sẽ được cập nhật tương ứng.",
-      run: () => apply(() => client.deleteEntity("teachers", t.id), "Đã xóa."),
-    });
+    list.askDeleteOne(
+      { title: "Xóa giáo viên", message: "Bạn có chắc muốn xóa giáo viên này? Các PCGD và ràng buộc liên quan sẽ được cập nhật tương ứng." },
+      "teachers",
+      t.id,
+    );
 
   const askDeleteTicked = () =>
     list.askThenRun(
