@@ -3,7 +3,8 @@
 // grid, one is dragged, undone and redone, in the class and teacher views;
 // the bulk lock dialog locks every lesson as one undo step; a drop on a
 // clash goes through the move planner; the whole-school view removes a
-// Shift-selection and the four-pane view locks with Ctrl+click, each undone.
+// Shift-selection and the four-pane view locks with Ctrl+click, each undone;
+// the heat map shows and a subject re-solve is undone.
 import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh } from "../harness.mjs";
 
 const KEY_SHIFT = "\uE008";
@@ -247,6 +248,37 @@ export const tests = [
       await saveScreenshot(session, "timetable-multi-locked.png");
       await session.click(UNDO);
       await waitFor(session, `return ${lockMark} === null;`, "no lock mark after undo");
+    },
+  ],
+  [
+    "the solver panel shows the heat map and re-solves one subject as one undo step",
+    async (session, context) => {
+      session = context.session;
+      await openSolverPanel(session);
+      await session.click("[data-heat-open]");
+      const heatCells = await waitFor(session, `const n = document.querySelectorAll("[data-heat-map] tbody td").length; return n > 0 ? n : null;`, "the heat map");
+      assert(heatCells >= 25, `heat-map cells: ${heatCells}`);
+      await session.run(`document.querySelector("[data-heat-map]").scrollIntoView();`);
+      await saveScreenshot(session, "solver-heat-map.png");
+
+      const cellsOf = (slots) => slots.map((s) => `${s.assignmentId}/${s.combinedId}@${s.day}-${s.session}-${s.period}:${s.isLocked}`).sort();
+      const before = cellsOf(await projectSlots(session));
+      await session.run(`document.querySelector("[data-subject-chips] button").click();`);
+      await session.click("[data-solve-subjects]");
+      await waitFor(session, `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Đóng");`, "the preview of the subject re-solve", 60000);
+      await saveScreenshot(session, "solver-subject-resolve.png");
+      assert(await clickButton(session, "Đóng"), "the preview's close button");
+      const after = cellsOf(await projectSlots(session));
+      assert(JSON.stringify(after) !== JSON.stringify(before), "the subject re-solve changed the timetable (its lessons are locked after)");
+      await session.click(UNDO);
+      const deadline = Date.now() + 15000;
+      let undone = [];
+      while (Date.now() < deadline) {
+        undone = cellsOf(await projectSlots(session));
+        if (JSON.stringify(undone) === JSON.stringify(before)) break;
+        await new Promise((resolve) => setTimeout(resolve, 200));
+      }
+      assertEqual(undone, before, "the lessons after undoing the subject re-solve");
     },
   ],
 ];

@@ -5,7 +5,7 @@
 // lessons, locked with Ctrl+click; every change is one undo step of the
 // store.  The whole-school solve runs in the background with a preview.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { DndContext, pointerWithin, type DragEndEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
+import { DndContext, pointerWithin, type DragEndEvent, type DragMoveEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { ChevronDown, ChevronRight, Lock, PanelRight, Plus, Sparkles, Wand2, X } from "lucide-react";
 import type { MovePreview, ScheduleSlot, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
@@ -20,7 +20,7 @@ import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { matchesQuery } from "../../lib/text";
 import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
-import { draggedText, HIGHLIGHT_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
+import { draggedText, HIGHLIGHT_MS, HOVER_DETAIL_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
 import { countsAsSuccess, displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { applyBulk, BULK_DONE, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { cellKey, evaluateCells, evaluateDropTarget, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
@@ -88,7 +88,14 @@ export default function TimetableHomePage() {
   const solve = useSolveRun();
   const timers = useRef<number[]>([]);
   const hoverTimer = useRef<number | null>(null);
-  useEffect(() => () => timers.current.forEach((t) => window.clearTimeout(t)), []);
+  const restAt = useRef({ x: 0, y: 0 });
+  useEffect(
+    () => () => {
+      timers.current.forEach((t) => window.clearTimeout(t));
+      if (hoverTimer.current) window.clearTimeout(hoverTimer.current);
+    },
+    [],
+  );
 
   const lessons = useMemo(() => (project ? lessonViewsOf(project) : []), [project]);
   const entries = useMemo(() => (project ? entityEntries(project, lessons, kind) : []), [project, lessons, kind]);
@@ -154,13 +161,28 @@ export default function TimetableHomePage() {
     setPanes((current) => current.map((pane) => (first[pane.kind] != null ? { ...pane, entityId: first[pane.kind]! } : pane)));
   }
 
+  // The hovered cell's detail shows after the pointer rests for a moment:
+  // entering another cell or moving more than 4 pixels starts the wait again.
+  function restartDetail(key: string | null) {
+    setDetailKey(null);
+    if (hoverTimer.current) window.clearTimeout(hoverTimer.current);
+    hoverTimer.current = window.setTimeout(() => setDetailKey(key), HOVER_DETAIL_MS);
+  }
+
   function onDragOver(event: DragOverEvent) {
     const target = event.over?.data.current?.cell as Cell | undefined;
     const key = target ? cellKey(target.day, target.session, target.period) : null;
     setHoverKey(key);
-    setDetailKey(null);
-    if (hoverTimer.current) window.clearTimeout(hoverTimer.current);
-    hoverTimer.current = window.setTimeout(() => setDetailKey(key), 320);
+    restAt.current = event.delta;
+    restartDetail(key);
+  }
+
+  function onDragMove(event: DragMoveEvent) {
+    const { x, y } = event.delta;
+    if (Math.hypot(x - restAt.current.x, y - restAt.current.y) <= 4) return;
+    restAt.current = { x, y };
+    const target = event.over?.data.current?.cell as Cell | undefined;
+    restartDetail(target ? cellKey(target.day, target.session, target.period) : null);
   }
 
   function followItem(item: UnplacedItem) {
@@ -681,7 +703,7 @@ export default function TimetableHomePage() {
               <span className="min-w-0 flex-1 truncate">{hoverText(statusVerdict)}</span>
             </div>
           )}
-          <DndContext sensors={sensors} collisionDetection={pointerWithin} autoScroll={false} onDragStart={onDragStart} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
+          <DndContext sensors={sensors} collisionDetection={pointerWithin} autoScroll={false} onDragStart={onDragStart} onDragMove={onDragMove} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={endDrag}>
             <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-auto">
               <div className="rounded-lg border border-slate-200 bg-white">
                 <WeekGrid
