@@ -79,3 +79,24 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
     </>
   );
 }
+
+// The student template of one grade for the elective-block page, whose
+// import keeps its own refusal rules for student codes.
+export function GdptTemplateButton({ grade }: { grade: number }) {
+  const project = useAppStore((s) => s.project);
+  const runAction = useAppStore((s) => s.runAction);
+  const showToast = useAppStore((s) => s.showToast);
+  if (!project) return null;
+  const save = async () => {
+    const path = await runAction(async () => {
+      const bytes = await templateBytes(buildTemplate("gdpt_students", project, grade));
+      return client.saveFreeTemplateExcel(bytes, "gdpt_students", templateFileName("gdpt_students", grade), grade);
+    });
+    if (path) showToast("success", `Đã lưu tệp mẫu Excel học sinh chuẩn Kestrova: ${String(path)}`);
+  };
+  return (
+    <Button icon={FileSpreadsheet} data-excel-template="gdpt_students" onClick={() => void save()}>
+      Mẫu Excel HS (đủ Email/Zalo/PIN)
+    </Button>
+  );
+}

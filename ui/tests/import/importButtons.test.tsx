@@ -5,7 +5,7 @@ import ExcelJS from "exceljs";
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { ExcelTemplateButtons } from "../../src/components/ExcelTemplateButtons";
+import { ExcelTemplateButtons, GdptTemplateButton } from "../../src/components/ExcelTemplateButtons";
 import { FetImportButton } from "../../src/components/FetImportButton";
 import { buildTemplate } from "../../src/import/excel/templateKinds";
 import { templateBytes } from "../../src/import/excel/templateSheets";
@@ -78,6 +78,15 @@ describe("Excel template and import buttons", () => {
     expect(posted.map((p) => p.cmd)).toEqual(["write_free_template_export_cmd"]);
     expect(posted[0].args).toMatchObject({ templateKind: "rooms", grade: null });
     expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã lưu tệp Excel phòng học: /xuat/DanhSachPhongHoc.xlsx" });
+  });
+
+  it("saves the student template of one grade", async () => {
+    answers.set("write_free_template_export_cmd", () => "/xuat/HocSinh_GDPT2018_Khoi6.xlsx");
+    act(() => root.render(<GdptTemplateButton grade={6} />));
+    await act(async () => (container.querySelector('[data-excel-template="gdpt_students"]') as HTMLElement).click());
+    await settle();
+    expect(posted[0]).toMatchObject({ cmd: "write_free_template_export_cmd", args: { templateKind: "gdpt_students", grade: 6 } });
+    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã lưu tệp mẫu Excel học sinh chuẩn Kestrova: /xuat/HocSinh_GDPT2018_Khoi6.xlsx" });
   });
 
   it("imports a filled template through the bulk command and shows the row findings", async () => {

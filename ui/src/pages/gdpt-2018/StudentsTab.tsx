@@ -2,7 +2,7 @@
 // the Excel import, the split settings and button, the student list and
 // its form.
 import { useRef, useState } from "react";
-import { FileSpreadsheet, Plus, Trash, UploadCloud, Wand, X } from "lucide-react";
+import { Plus, Trash, UploadCloud, Wand, X } from "lucide-react";
 import type { GdptStudent } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button, IconButton } from "../../components/Button";
@@ -15,6 +15,7 @@ import type { GdptContext } from "./pageContext";
 import { StudentForm } from "./StudentForm";
 import { checkStudent, filterStudents, importRefusalText, importSuccessText, newStudent, wishChips, type DuplicateMode } from "./studentRules";
 import { readStudentWorkbook } from "./studentWorkbook";
+import { GdptTemplateButton } from "../../components/ExcelTemplateButtons";
 
 export function StudentsTab({ ctx }: { ctx: GdptContext }) {
   const { project, grade, settings, setSettings } = ctx;
@@ -81,9 +82,7 @@ export function StudentsTab({ ctx }: { ctx: GdptContext }) {
             <option value="upsert">Trùng Mã HS: Cập nhật (Upsert)</option>
             <option value="skip">Trùng Mã HS: Bỏ qua mã đã có</option>
           </SelectInput>
-          <Button icon={FileSpreadsheet} disabled title="Tệp mẫu học sinh chưa có trong bản này">
-            Mẫu Excel HS (đủ Email/Zalo/PIN)
-          </Button>
+          <GdptTemplateButton grade={grade} />
           <Button icon={UploadCloud} onClick={() => fileInput.current?.click()}>
             Nhập Excel HS
           </Button>
