@@ -90,6 +90,23 @@ describe("the shared list table", () => {
     expect(parseFloat(spacer?.style.height ?? "0")).toBe((count - drawn) * 32);
   });
 
+  it("a row being edited in a long list is drawn as its editor in its place", () => {
+    draw(
+      <RecordTable
+        columns={labelColumns(["Tên", "Thao tác"])}
+        rows={rowsOf(1600)}
+        rowId={(r) => r.id}
+        cells={(r) => <td className={TD}>{r.name}</td>}
+        editor={{ id: 5, cells: <td className={TD}>đang sửa</td>, onSave: () => {}, onCancel: () => {} }}
+      />,
+    );
+    const rows = [...listedRows()];
+    expect(rows[4].hasAttribute("data-row-editor")).toBe(true);
+    expect(rows[4].textContent).toContain("đang sửa");
+    expect(rows.map((r) => r.textContent)).not.toContain("Dòng 5");
+    expect(rows[5].textContent).toBe("Dòng 6");
+  });
+
   it("the head box of a long list ticks every row, drawn or not", () => {
     let next = new Set<number>();
     draw(
