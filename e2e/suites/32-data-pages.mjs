@@ -1,12 +1,53 @@
-// End-to-end suite: a long list on a school-data page in the real window.
-// 1,600 teaching assignments all in one room fill the room's list; the
-// window draws a few dozen rows, scrolls to the last one and keeps its head
-// in place.
-import { Session, assert, waitFor, INSTALL_PROBE, DASHBOARD_READY, saveScreenshot, openSampleFresh } from "../harness.mjs";
+// End-to-end suite: the shared list table of the school-data pages in the
+// real window.  A row is added with Enter, edited and left with Escape, and
+// deleted after the question; 1,600 teaching assignments all in one room
+// fill the room's list, of which the window draws a few dozen rows, scrolls
+// to the last one and keeps its head in place.
+import { Session, assert, waitFor, INSTALL_PROBE, DASHBOARD_READY, KEY_ENTER, KEY_ESCAPE, saveScreenshot, openSampleFresh } from "../harness.mjs";
 
 const LONG_LIST = 1600;
 
+const noticeWith = (session, text) =>
+  waitFor(session, `return [...document.querySelectorAll("[data-notice]")].some((n) => n.textContent.includes(${JSON.stringify(text)}));`, `the notice "${text}"`);
+const clickButton = (session, text) =>
+  session.run(`const b = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]); if (!b) throw new Error("no button " + arguments[0]); b.click();`, text);
+
 export const tests = [
+  [
+    "an exception is added with Enter, left unchanged with Escape and deleted after the question",
+    async (_, context) => {
+      await openSampleFresh(context, "thcs", "12");
+      const page = context.session;
+      const name = "Họp tổ chuyên môn E2E";
+      const rowOf = `[...document.querySelectorAll("[data-exceptions-page] tbody tr")].find((r) => r.textContent.includes(${JSON.stringify(name)}))`;
+      await page.click('[data-nav-group="data"]');
+      await page.click('[data-tab="exceptions"]');
+      await waitFor(page, `return document.querySelector("[data-exceptions-page]") !== null;`, "the exceptions page");
+      await page.click("[data-add-record]");
+      await waitFor(page, `return document.querySelector("[data-row-editor]") !== null;`, "the new row");
+      await page.type('[data-row-editor] input[aria-label="Tên ngoại lệ"]', name);
+      await page.press(KEY_ENTER);
+      await noticeWith(page, "Đã thêm dữ liệu ngoại lệ.");
+      await waitFor(page, `return document.querySelector("[data-row-editor]") === null && (${rowOf}) !== undefined;`, "the new exception's row");
+
+      // Editing in place and leaving with Escape keeps the stored name.
+      await page.run(`${rowOf}.querySelector("button").click();`);
+      await waitFor(page, `return document.querySelector("[data-row-editor]") !== null;`, "the row editor");
+      await page.type('[data-row-editor] input[aria-label="Tên ngoại lệ"]', " (sửa)");
+      await saveScreenshot(page, "exceptions-editing.png");
+      await page.press(KEY_ESCAPE);
+      await waitFor(page, `return document.querySelector("[data-row-editor]") === null;`, "the editor closed by Escape");
+      assert(await page.run(`return !document.querySelector("[data-exceptions-page]").textContent.includes("(sửa)");`), "Escape kept the edit");
+
+      await page.click(`input[aria-label="Chọn ${name}"]`);
+      await clickButton(page, "Xóa đã chọn (1)");
+      await waitFor(page, `return document.querySelector('[role="dialog"]')?.textContent.includes("Bạn có chắc muốn xóa 1 mục dữ liệu ngoại lệ đã chọn?") ?? false;`, "the question before deleting");
+      await saveScreenshot(page, "exceptions-delete-question.png");
+      await page.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận xóa").click();`);
+      await noticeWith(page, "Đã xóa 1 dữ liệu ngoại lệ.");
+      await waitFor(page, `return (${rowOf}) === undefined && ![...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("Xóa đã chọn"));`, "the row and its tick gone");
+    },
+  ],
   [
     "the assignment list of a room with 1,600 assignments draws a window of rows and scrolls to the last",
     async (session, context) => {

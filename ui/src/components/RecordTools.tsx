@@ -39,7 +39,7 @@ export function RecordTools(props: RecordToolsProps) {
         </Button>
       )}
       {addLabel && onAdd && (
-        <Button size={size} variant="primary" icon={Plus} onClick={onAdd} {...addAttrs}>
+        <Button size={size} variant="primary" icon={Plus} onClick={onAdd} data-add-record {...addAttrs}>
           {addLabel}
         </Button>
       )}
