@@ -46,15 +46,22 @@ function firstElement(doc: Document, name: string): Element | null {
   return doc.getElementsByTagName(name)[0] ?? null;
 }
 
+// The trimmed texts of the elements of that name inside `element`.  FET
+// writes them as direct children, which one walk over the children finds;
+// only when there is none there is the whole subtree searched.
+function namedTexts(element: Element, name: string): string[] {
+  const direct = Array.from(element.children).filter((child) => child.localName === name);
+  const found = direct.length > 0 ? direct : Array.from(element.getElementsByTagName(name));
+  return found.map((e) => e.textContent?.trim() ?? "");
+}
+
 // The trimmed text of the first element of that name inside `element`.
 function childText(element: Element, name: string): string {
-  return element.getElementsByTagName(name)[0]?.textContent?.trim() ?? "";
+  return namedTexts(element, name)[0] ?? "";
 }
 
 function allTexts(element: Element, name: string): string[] {
-  return Array.from(element.getElementsByTagName(name))
-    .map((e) => e.textContent?.trim() ?? "")
-    .filter((t) => t !== "");
+  return namedTexts(element, name).filter((t) => t !== "");
 }
 
 function positiveNumber(text: string, fallback: number): number {
@@ -62,8 +69,11 @@ function positiveNumber(text: string, fallback: number): number {
   return text !== "" && Number.isFinite(value) && value > 0 ? value : fallback;
 }
 
+// The lists are children of the root element in a FET file; a search of
+// the whole document is the fallback (and much slower in a script's DOM).
 function listItems(doc: Document, list: string, item: string): Element[] {
-  const parent = firstElement(doc, list);
+  const root = doc.documentElement;
+  const parent = (root ? elementChildren(root, list)[0] : undefined) ?? firstElement(doc, list);
   return parent ? elementChildren(parent, item) : [];
 }
 
