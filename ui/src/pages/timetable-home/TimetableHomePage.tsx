@@ -1,13 +1,16 @@
 // The main timetable grid: one class's, teacher's or room's week of the
 // active scenario, edited by hand.  Lessons are dragged to move or swap
 // (judged cell by cell while dragging), forced with Alt or Shift, planned
-// through the move planner when blocked, placed from the tray of unplaced
-// lessons, locked with Ctrl+click; every change is one undo step of the
-// store.  The whole-school solve runs in the background with a preview.
+// through the move planner when blocked, placed from the tray or the
+// "Chọn tiết" picker of unplaced lessons, locked with Ctrl+click, and
+// locked, coloured or cleared in bulk; every change is one undo step of the
+// store.  The comparison panes below show the class, teacher and room of
+// the lesson in hand and take drops too.  The solver shortcuts live in
+// useHomeSolver.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { DndContext, pointerWithin, type DragEndEvent, type DragMoveEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { ChevronDown, ChevronRight, Lock, PanelRight, Plus, Sparkles, Wand2, X } from "lucide-react";
-import type { MovePreview, ScheduleSlot, SolveResult } from "../../commands/generated";
+import type { MovePreview, ScheduleSlot } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { Modal } from "../../components/Modal";
@@ -21,36 +24,22 @@ import type { LessonView } from "../../lib/lessonView";
 import { matchesQuery } from "../../lib/text";
 import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, HOVER_DETAIL_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
-import { countsAsSuccess, displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { applyBulk, BULK_DONE, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { cellKey, evaluateCells, evaluateDropTarget, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
 import { applyMoves, cellText, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../lib/timetable/slotEdits";
-import { seedNow, useSolveRun } from "../../lib/timetable/solveRun";
 import { entityEntries, lessonViewsOf, roomForNewSlot, teacherGapList, unplacedItemsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { appStore, useAppStore } from "../../store";
 import { ComparisonPanes, paneGridId, startingPanes, type PaneState } from "./ComparisonPanes";
 import { itemCheck, SidePanel, type SideTab } from "./SidePanel";
-
-interface Banner {
-  kind: "success" | "warn";
-  title: string;
-  detail: string;
-  undo: boolean;
-}
+import { useHomeSolver, type Banner } from "./useHomeSolver";
 
 interface PlanState {
   options: MovePreview[];
   lesson: LessonView;
   target: Cell;
   forcedOffered: boolean;
-}
-
-interface Preview {
-  result: SolveResult;
-  mode: "solve" | "single_class";
-  label?: string;
-  classId?: number;
 }
 
 const KIND_TABS: [ViewKind, string][] = [
@@ -75,8 +64,6 @@ export default function TimetableHomePage() {
   const [plan, setPlan] = useState<PlanState | null>(null);
   const [warning, setWarning] = useState<{ item: UnplacedItem; cell: Cell; violations: string[] } | null>(null);
   const [banner, setBanner] = useState<Banner | null>(null);
-  const [preview, setPreview] = useState<Preview | null>(null);
-  const [classSolving, setClassSolving] = useState(false);
   const [sideOpen, setSideOpen] = useState(true);
   const [sideTab, setSideTab] = useState<SideTab>("quick");
   const [panesOpen, setPanesOpen] = useState(true);
@@ -85,7 +72,6 @@ export default function TimetableHomePage() {
   const [bulk, setBulk] = useState<BulkKind | null>(null);
   const forced = useForcedKeys();
   const sensors = useDragSensors();
-  const solve = useSolveRun();
   const timers = useRef<number[]>([]);
   const hoverTimer = useRef<number | null>(null);
   const restAt = useRef({ x: 0, y: 0 });
@@ -105,6 +91,7 @@ export default function TimetableHomePage() {
   const dayCount = info ? gridDayCount(info) : 6;
   const cells = useMemo(() => displayCells(rows, dayCount), [rows, dayCount]);
   const total = project ? totalRequiredPeriods(project) : 0;
+  const { solve, preview, setPreview, classSolving, solveSchool, solveClass, approve, optimise, retry } = useHomeSolver(total, setBanner);
   const shown = useMemo(
     () => lessons.filter((l) => (kind === "class" ? l.classIds : kind === "teacher" ? l.teacherIds : l.roomIds).includes(entityId)),
     [lessons, kind, entityId],
@@ -383,80 +370,6 @@ export default function TimetableHomePage() {
     if (await save(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", BULK_DONE[kindOfBulk]);
   }
 
-  // ----- solver shortcuts ------------------------------------------------
-
-  async function solveSchool(seconds = 12) {
-    const result = await solve.start(
-      { timeLimitSecs: seconds, threads: 0, keepLocked: true, clearUnlocked: true, seed: seedNow() },
-      "Đang khởi tạo dữ liệu và phân tích ràng buộc...",
-      total,
-    );
-    if (result) setPreview({ result, mode: "solve" });
-  }
-
-  async function solveClass(seconds = 4) {
-    if (classSolving || solve.running || kind !== "class" || !chosen) return;
-    setClassSolving(true);
-    try {
-      const result = await client.solveForClass(entityId, seconds);
-      const name = project!.classes.find((c) => c.id === entityId)?.name;
-      setPreview({ result, mode: "single_class", label: name ? `Lớp ${name}` : `Lớp #${entityId}`, classId: entityId });
-    } catch (error) {
-      appStore.getState().showToast("error", String(error));
-    } finally {
-      setClassSolving(false);
-    }
-  }
-
-  async function approve(p: Preview) {
-    const { result } = p;
-    const rate = p.mode === "single_class" ? (total <= 0 ? 100 : placementRateOf(result.slots.length, total)) : result.placementRate;
-    const label = p.mode === "single_class" ? `Xếp nhanh ${p.label}` : "Xếp TKB tự động";
-    const before = appStore.getState().project;
-    await appStore.getState().pushUndoAndSaveSlots(result.slots, rate, result.qualityScore, label);
-    if (appStore.getState().project === before) return;
-    if (p.mode === "solve") appStore.getState().setLastSolveResult(result);
-    setPreview(null);
-    const shownLabel = p.mode === "single_class" ? p.label! : "TKB tự động";
-    const success = countsAsSuccess(result.placementRate);
-    appStore
-      .getState()
-      .showToast(success ? "success" : "info", `${p.mode === "single_class" ? p.label : "TKB tự động"} đã được lưu: ${result.placedLessons}/${result.totalLessons} tiết (${result.placementRate.toFixed(1)}%).`);
-    const tail = result.unplacedItems.length > 0 ? ` • Thiếu ${result.unplacedItems.length} mục.` : ".";
-    setBanner({
-      kind: success ? "success" : "warn",
-      title: p.mode === "single_class" ? `Đã áp dụng xếp nhanh ${shownLabel}` : "Đã áp dụng TKB tự động",
-      detail: `Đã xếp ${result.placedLessons}/${result.totalLessons} tiết (${result.placementRate.toFixed(1)}%) • ${(result.elapsedMs / 1000).toFixed(2)}s${tail}`,
-      undo: true,
-    });
-  }
-
-  async function optimise() {
-    const store = appStore.getState();
-    if (project!.scheduleSlots.length === 0) {
-      store.showToast("info", "Chưa có tiết nào trên lưới TKB để tối ưu. Hãy bấm Xếp tự động trước.");
-      return;
-    }
-    const result = await store.runAction(() =>
-      client.autoOptimize({ phaseBalanceSessions: true, phaseCompactDays: true, phaseReduceGaps: true, phaseClassQuality: true, timeLimitSecs: 8 }),
-    );
-    if (!result) return;
-    const fresh = await store.runAction(() => client.getProjectData());
-    if (!fresh) return;
-    // The optimisation saved already: the undo entry holds the slots of before.
-    store.pushUndoSnapshot("Tối ưu TKB");
-    store.setLastSolveResult(result);
-    store.setProject(fresh);
-    const q = result.qualityBreakdown;
-    store.showToast("success", `Tối ưu xong: ${result.qualityScore.toFixed(1)}/100, còn ${q.teacherGaps} tiết trống.`);
-    setBanner({
-      kind: "success",
-      title: "Hoàn tất tối ưu hóa TKB",
-      detail: `Điểm chất lượng: ${result.qualityScore.toFixed(1)}/100 • Tiết trống GV: ${q.teacherGaps} • Buổi lẻ 1 tiết: ${q.singlePeriodSessions} • ${(result.elapsedMs / 1000).toFixed(2)}s.`,
-      undo: false,
-    });
-  }
-
   // ----- drawing ---------------------------------------------------------
 
   const teacherPane = panes.find((p) => p.kind === "teacher");
@@ -573,7 +486,7 @@ export default function TimetableHomePage() {
         </select>
         <div className="ml-auto flex flex-wrap items-center gap-2">
           {kind === "class" && chosen && (
-            <Button icon={Wand2} onClick={() => void solveClass()} disabled={classSolving || solve.running}>
+            <Button icon={Wand2} onClick={() => void solveClass(entityId)} disabled={classSolving || solve.running}>
               {classSolving ? "Đang xếp lớp..." : "Xếp nhanh lớp này"}
             </Button>
           )}
@@ -863,14 +776,9 @@ export default function TimetableHomePage() {
           result={preview.result}
           mode={preview.mode}
           label={preview.label}
-          pending
-          onApprove={() => void approve(preview)}
-          onRetry={() => {
-            const p = preview;
-            setPreview(null);
-            if (p.mode === "single_class") void solveClass(6);
-            else void solveSchool(16);
-          }}
+          pending={preview.pending}
+          onApprove={preview.pending ? () => void approve(preview) : undefined}
+          onRetry={preview.mode === "optimize" ? undefined : () => retry(preview)}
           onClose={() => setPreview(null)}
           onOpenDiagnosis={() => appStore.getState().setActivePage("solver_panel")}
         />

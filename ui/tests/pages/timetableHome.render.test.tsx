@@ -1,0 +1,89 @@
+// The main grid drawn in jsdom on the small school: the "Chọn tiết" picker
+// of an empty selected cell places a lesson and moves on to the next free
+// cell; the bulk clear keeps locked lessons; Ctrl+click locks as one undo
+// step; the comparison panes follow a clicked lesson.
+import { act } from "react";
+import { createRoot, type Root } from "react-dom/client";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ProjectData, ScheduleSlot } from "../../src/commands/generated";
+import { client } from "../../src/commands/client";
+import TimetableHomePage from "../../src/pages/timetable-home/TimetableHomePage";
+import { appStore } from "../../src/store";
+import { baseSchool } from "../timetable/school";
+
+declare global {
+  var IS_REACT_ACT_ENVIRONMENT: boolean;
+}
+globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+
+let container: HTMLDivElement;
+let root: Root;
+let saved: ScheduleSlot[][];
+
+beforeEach(() => {
+  container = document.createElement("div");
+  document.body.appendChild(container);
+  root = createRoot(container);
+  saved = [];
+  appStore.setState({ project: baseSchool(), toast: null, undoStack: [], redoStack: [] });
+  vi.spyOn(client, "saveScheduleSlots").mockImplementation(async (slots: ScheduleSlot[]) => {
+    saved.push(slots);
+    const project: ProjectData = { ...appStore.getState().project!, scheduleSlots: slots.map((s, i) => ({ ...s, id: s.id || 100 + i })) };
+    return project;
+  });
+});
+
+afterEach(() => {
+  act(() => root.unmount());
+  container.remove();
+  vi.restoreAllMocks();
+  appStore.setState({ project: null, toast: null, undoStack: [], redoStack: [] });
+});
+
+const text = () => document.body.textContent ?? "";
+const cell = (key: string) => container.querySelector(`[data-week-grid="home"] td[data-cell="${key}"]`) as HTMLElement;
+const button = (label: string) => [...document.querySelectorAll("button")].find((b) => b.textContent?.trim() === label) as HTMLButtonElement;
+const draw = () => act(() => root.render(<TimetableHomePage />));
+
+describe("main grid", () => {
+  it("places a lesson through the picker of the selected empty cell and selects the next free cell", async () => {
+    draw();
+    await act(async () => cell("1-0-0").click());
+    const pick = cell("1-0-0").querySelector("[data-pick-lesson]") as HTMLButtonElement;
+    expect(pick.textContent).toBe("Chọn tiết");
+    await act(async () => pick.click());
+    const items = [...document.querySelectorAll("[data-picker-item]")];
+    expect(items.map((i) => (i as HTMLElement).dataset.pickerItem)).toEqual(["a-1"]);
+    await act(async () => (items[0] as HTMLButtonElement).click());
+    expect(saved).toHaveLength(1);
+    expect(saved[0].at(-1)).toMatchObject({ id: 0, assignmentId: 1, day: 1, session: 0, period: 0, isLocked: false });
+    expect(appStore.getState().undoStack.map((e) => e.label)).toEqual(["Xếp thủ công M1"]);
+    expect(appStore.getState().toast?.text).toBe("Đã xếp M1 (Lớp 1) vào Thứ 3 Sáng T1.");
+    expect(document.querySelector("[data-lesson-picker]")).toBeNull();
+    expect(text()).toContain("Ô: Thứ 4 S1");
+  });
+
+  it("the bulk clear keeps locked lessons", async () => {
+    const data = baseSchool();
+    data.scheduleSlots = data.scheduleSlots.map((s) => (s.id === 1 ? { ...s, isLocked: true } : s));
+    appStore.setState({ project: data });
+    draw();
+    await act(async () => button("Xóa TKB").click());
+    expect(text()).toContain("Xóa TKB (giữ nguyên tiết cố định)");
+    await act(async () => (document.querySelector("[data-bulk-run]") as HTMLButtonElement).click());
+    expect(saved).toHaveLength(1);
+    expect(saved[0].map((s) => s.id)).toEqual([1]);
+    expect(appStore.getState().toast?.text).toBe("Đã xóa các tiết TKB chưa cố định theo phạm vi đã chọn.");
+  });
+
+  it("Ctrl+click locks a lesson as one undo step and the panes follow it", async () => {
+    draw();
+    await act(async () => cell("0-0-1").dispatchEvent(new MouseEvent("click", { bubbles: true, ctrlKey: true })));
+    expect(saved).toHaveLength(1);
+    expect(saved[0].find((s) => s.id === 2)?.isLocked).toBe(true);
+    expect(appStore.getState().undoStack.map((e) => e.label)).toEqual(["Chỉnh sửa TKB"]);
+    const teacherPane = container.querySelector('[data-pane-kind="teacher"] select') as HTMLSelectElement;
+    expect(teacherPane.value).toBe("2");
+    expect(text()).toContain("Đối chiếu song song (TKB lớp • TKB giáo viên • TKB phòng)");
+  });
+});
