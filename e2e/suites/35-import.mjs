@@ -2,15 +2,19 @@
 // and read back through the page's import button, and a FET file imported
 // from the export page.
 import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { INSTALL_PROBE, assert, openSampleFresh, saveScreenshot, waitFor } from "../harness.mjs";
 
-const noticeWith = (session, text, timeoutMs = 20000) =>
+// The first notice holding `text` that was not shown before (`seen`).
+const noticeWith = (session, text, seen = [], timeoutMs = 20000) =>
   waitFor(
     session,
-    `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(${JSON.stringify(text)})) ?? null;`,
+    `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(arguments[0]) && !arguments[1].includes(t)) ?? null;`.replace("arguments[0]", JSON.stringify(text)).replace("arguments[1]", JSON.stringify(seen)),
     `the notice "${text}"`,
     timeoutMs,
   );
+
+const shownNotices = (session) => session.run(`return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent);`);
 
 // Hands bytes to a page's hidden file input, as a chosen file would.
 async function chooseFile(session, inputCss, name, bytes) {
@@ -33,6 +37,21 @@ async function projectCount(session, list) {
   assert(answer.ok, `get_project_data_cmd: ${JSON.stringify(answer).slice(0, 200)}`);
   return answer.value[list].length;
 }
+
+// The interface's own workbook library fills a saved template as a user would.
+const ExcelJS = createRequire(import.meta.url)("../../ui/node_modules/exceljs");
+
+const savedPath = (notice) => /(\/.*?\.xlsx)/.exec(notice)?.[1] ?? "";
+
+const TEMPLATE_PAGES = [
+  ["data", "grades", "grades", "Đã tải tệp Excel khối học: "],
+  ["data", "classes", "classes", "Đã lưu tệp Excel lớp học: "],
+  ["data", "subjects", "subjects", "Đã lưu tệp Excel môn học: "],
+  ["data", "subject_standards", "standards", "Đã tải tệp Excel tiết chuẩn: "],
+  ["data", "exceptions", "exceptions", "Đã lưu tệp Excel dữ liệu ngoại lệ: "],
+  ["assignments", "assignments", "pcgd", "Đã tải tệp Excel PCGD (nhập theo mã): "],
+  ["assignments", "combined_assignments", "combined", "Đã lưu tệp Excel PCGD ghép: "],
+];
 
 const FET = `<?xml version="1.0" encoding="UTF-8"?>
 <fet version="6.9.0">
@@ -60,7 +79,7 @@ export const tests = [
       assert(before > 0, "the sample has no rooms");
       await session.click('[data-excel-template="rooms"]');
       const saved = await noticeWith(session, "Đã lưu tệp Excel phòng học: ");
-      const path = /(\/\S+\.xlsx)/.exec(saved)?.[1] ?? "";
+      const path = savedPath(saved);
       assert(path.endsWith(".xlsx"), `saved path: ${path}`);
       await saveScreenshot(session, "import-rooms-template-saved.png");
 
@@ -79,12 +98,59 @@ export const tests = [
       await waitFor(session, `return document.querySelector("[data-teachers-page]") !== null;`, "the teachers page");
       await session.click('[data-excel-template="teachers"]');
       const saved = await noticeWith(session, "Đã lưu tệp Excel giáo viên: ");
-      const path = /(\/\S+\.xlsx)/.exec(saved)?.[1] ?? "";
+      const path = savedPath(saved);
       const teachers = await projectCount(session, "teachers");
       await chooseFile(session, '[data-excel-file="teachers"]', "DanhSachGiaoVien.xlsx", readFileSync(path));
       await noticeWith(session, "Không có thay đổi: ");
       const again = await projectCount(session, "teachers");
       assert(again === teachers, `teachers before ${teachers}, after ${again}`);
+    },
+  ],
+  [
+    "every other data page saves its template as a workbook with the data sheet first",
+    async (session, context) => {
+      session = context.session;
+      for (const [group, page, kind, notice] of TEMPLATE_PAGES) {
+        await session.click(`[data-nav-group="${group}"]`);
+        await session.click(`[data-tab="${page}"]`);
+        await waitFor(session, `return document.querySelector('[data-excel-template="${kind}"]') !== null;`, `the template button of ${page}`);
+        const before = await shownNotices(session);
+        await session.click(`[data-excel-template="${kind}"]`);
+        const path = savedPath(await noticeWith(session, notice, before));
+        const book = new ExcelJS.Workbook();
+        await book.xlsx.load(readFileSync(path));
+        const names = book.worksheets.map((w) => w.name);
+        assert(names[1] === "DanhMuc" && names[names.length - 1] === "Hướng dẫn nhập", `${page}: sheets ${names.join(", ")}`);
+      }
+    },
+  ],
+  [
+    "a filled classes template imports its new class and shows the row findings",
+    async (session, context) => {
+      session = context.session;
+      await session.click('[data-nav-group="data"]');
+      await session.click('[data-tab="classes"]');
+      await waitFor(session, `return document.querySelector('[data-excel-template="classes"]') !== null;`, "the classes page");
+      const before = await shownNotices(session);
+      await session.click('[data-excel-template="classes"]');
+      const path = savedPath(await noticeWith(session, "Đã lưu tệp Excel lớp học: ", before));
+      const book = new ExcelJS.Workbook();
+      await book.xlsx.load(readFileSync(path));
+      const sheet = book.worksheets[0];
+      const classes = await projectCount(session, "classes");
+      const row = 4 + classes;
+      sheet.getCell(row, 2).value = "9E2E";
+      sheet.getCell(row, 3).value = "Khối 9";
+      sheet.getCell(row, 4).value = "Sáng";
+      sheet.getCell(row, 6).value = "Thầy Không Có";
+      const filled = Buffer.from(await book.xlsx.writeBuffer());
+      await chooseFile(session, '[data-excel-file="classes"]', "DanhSachLopHoc.xlsx", filled);
+      await noticeWith(session, `Đã nhập ${classes + 1} lớp học từ Excel (1 cảnh báo dòng/cột).`);
+      await waitFor(session, `return [...document.querySelectorAll('[role="dialog"]')].some((d) => d.textContent.includes('Không khớp tên/mã GVCN "Thầy Không Có".'));`, "the import report");
+      await saveScreenshot(session, "import-classes-report.png");
+      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Đã hiểu").click();`);
+      const after = await projectCount(session, "classes");
+      assert(after === classes + 1, `classes before ${classes}, after ${after}`);
     },
   ],
   [
