@@ -1,10 +1,14 @@
 // End-to-end suite: the solver panel solves the primary sample in the
-// background; a preview closed without approval saves nothing; a second run is approved, its lessons show in the main
-// grid, one is dragged, undone and redone, in the class and teacher views;
-// the bulk lock dialog locks every lesson as one undo step; a drop on a
-// clash goes through the move planner; the whole-school view removes a
-// Shift-selection and the four-pane view locks with Ctrl+click, each undone;
-// the heat map shows and a subject re-solve is undone.
+// background; a preview closed without approval saves nothing; an approved
+// result shows in the main grid, where a lesson is dragged, undone and
+// redone in the class and the teacher view; the bulk lock dialog locks every
+// lesson as one undo step; a drop on a clash goes through the move planner;
+// the whole-school view removes a Shift-selection, judges only the dragged
+// lesson's column and moves within it; the four-pane view locks with
+// Ctrl+click and plans every drop; the heat map shows and a subject
+// re-solve is undone.  (A run of the primary sample ends in well under a
+// second, too soon to press its cancel button from here; cancelling is
+// covered by the solver panel's jsdom test.)
 import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh } from "../harness.mjs";
 
 const KEY_SHIFT = "\uE008";
@@ -279,6 +283,69 @@ export const tests = [
         await new Promise((resolve) => setTimeout(resolve, 200));
       }
       assertEqual(undone, before, "the lessons after undoing the subject re-solve");
+    },
+  ],
+  [
+    "the whole-school view judges the dragged lesson's column only, and a move within it is confirmed and undone",
+    async (session, context) => {
+      session = context.session;
+      await session.press(KEY_F9);
+      await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length > 2;`, "the whole-school lessons");
+      // The web view's own drag and drop does not follow the driver's
+      // pointer, so the drag events are sent to the page as the web view
+      // would send them.
+      const source = await session.run(`const card = document.querySelector("[data-school-table] tbody td:nth-child(2) [data-lesson]");
+        window.__drag = new DataTransfer();
+        card.dispatchEvent(new DragEvent("dragstart", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));
+        const td = card.closest("td");
+        return { key: td.dataset.schoolCell, text: td.textContent };`);
+      const column = source.key.split("-")[0];
+      const target = await waitFor(
+        session,
+        `const cells = [...document.querySelectorAll("[data-school-table] td[data-school-cell]")];
+         const mine = cells.filter((c) => c.dataset.schoolCell.split("-")[0] === ${JSON.stringify(column)});
+         const others = cells.filter((c) => c.dataset.schoolCell.split("-")[0] !== ${JSON.stringify(column)});
+         if (!others.every((c) => c.className.includes("opacity-40"))) return null;
+         const green = mine.find((c) => c.dataset.schoolCell !== ${JSON.stringify(source.key)} && c.className.includes("outline-emerald-500"));
+         return green ? { key: green.dataset.schoolCell, text: green.textContent } : null;`,
+        "the dragged lesson's column judged and the other columns dimmed",
+      );
+      await saveScreenshot(session, "timetable-school-dragging.png");
+      await session.run(`const td = document.querySelector('[data-school-cell="${target.key}"]');
+        td.dispatchEvent(new DragEvent("dragover", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));
+        td.dispatchEvent(new DragEvent("drop", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));`);
+      await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+      await session.click("[data-drop-confirm]");
+      const reads = (...pairs) =>
+        `return ${pairs.map(([key, text]) => `document.querySelector('[data-school-cell="${key}"]')?.textContent === ${JSON.stringify(text)}`).join(" && ")};`;
+      await waitFor(session, reads([target.key, source.text]), "the lesson in its new row");
+      await saveScreenshot(session, "timetable-school-moved.png");
+      await session.click(UNDO);
+      await waitFor(session, reads([source.key, source.text], [target.key, target.text]), "both rows as before after undo");
+    },
+  ],
+  [
+    "the four-pane view sends every drop through the move planner, whose plan applies and is undone",
+    async (session, context) => {
+      session = context.session;
+      await session.press(KEY_F5);
+      const pane = '[data-timetable-multi] [data-pane="0"]';
+      await waitFor(session, `return document.querySelector(${JSON.stringify(`${pane} [data-lesson]`)}) !== null;`, "the first pane's lessons");
+      const cellOf = (key) => `${pane} td[data-cell="${key}"]`;
+      const picked = await session.run(`const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
+        const from = cells.find((c) => c.querySelector("[data-lesson]"));
+        const free = cells.find((c) => c.textContent.trim() === "" && c.dataset.cell.split("-")[1] === from.dataset.cell.split("-")[1]);
+        return free ? { from: from.dataset.cell, fromText: from.textContent, to: free.dataset.cell } : null;`);
+      assert(picked, "a lesson and a free cell of its session in the first pane");
+      await session.pressOn(`${cellOf(picked.from)} [data-lesson]`);
+      await session.releaseOn(cellOf(picked.to));
+      await waitFor(session, `return document.querySelector("[data-move-plan]") !== null;`, "the move planner of the four-pane view");
+      await saveScreenshot(session, "timetable-multi-plan.png");
+      await session.click("[data-plan-apply]");
+      const reads = (...pairs) => `return ${pairs.map(([key, text]) => `document.querySelector(${JSON.stringify(cellOf(key))})?.textContent === ${JSON.stringify(text)}`).join(" && ")};`;
+      await waitFor(session, reads([picked.to, picked.fromText]), "the lesson in its new cell of the pane");
+      await session.click(UNDO);
+      await waitFor(session, reads([picked.from, picked.fromText], [picked.to, ""]), "the pane as before after undo");
     },
   ],
 ];

@@ -211,8 +211,8 @@ function TeacherWeek({
             </option>
           ))}
         </select>
-        <span className="rounded border border-amber-400 bg-amber-50 px-1">Vị trí cũ</span>
-        <span className="rounded border border-emerald-500 bg-emerald-50 px-1">Vị trí mới</span>
+        <span className="rounded border border-amber-400 bg-amber-50 px-1 whitespace-nowrap">Vị trí cũ</span>
+        <span className="rounded border border-emerald-500 bg-emerald-50 px-1 whitespace-nowrap">Vị trí mới</span>
       </div>
       <table className="mt-2 w-full table-fixed border-collapse text-[12px]">
         <thead>
