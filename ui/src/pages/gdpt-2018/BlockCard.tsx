@@ -80,7 +80,7 @@ export function BlockCard({ ctx, block, onAdd, onAssign }: { ctx: GdptContext; b
         </div>
       </header>
       <div className="flex flex-wrap items-center gap-3 border-t border-slate-100 px-3 py-2 text-[13px]">
-        <label className="inline-flex items-center gap-1">
+        <label className="inline-flex items-center gap-1 whitespace-nowrap">
           Số tiết:
           <input
             type="number"
@@ -91,7 +91,7 @@ export function BlockCard({ ctx, block, onAdd, onAssign }: { ctx: GdptContext; b
             onChange={(e) => void saveSettings({ periodsPerWeek: clampInt(e.target.value, 1, 10) })}
           />
         </label>
-        <label className="inline-flex items-center gap-1">
+        <label className="inline-flex items-center gap-1 whitespace-nowrap">
           Tiết đôi:
           <input
             type="number"
@@ -102,7 +102,7 @@ export function BlockCard({ ctx, block, onAdd, onAssign }: { ctx: GdptContext; b
             onChange={(e) => void saveSettings({ doubleSessions: clampInt(e.target.value, 0, Math.floor(block.periodsPerWeek / 2)) })}
           />
         </label>
-        <span className="inline-flex flex-wrap items-center gap-1">
+        <span className="inline-flex flex-wrap items-center gap-1 whitespace-nowrap">
           Lớp nguồn:
           {classes.map((c) => (
             <ClassToggle
