@@ -14,7 +14,7 @@ import { clampInt, gradeStudents } from "./gdptRules";
 import type { GdptContext } from "./pageContext";
 import { StudentForm } from "./StudentForm";
 import { checkStudent, filterStudents, importRefusalText, importSuccessText, newStudent, wishChips, type DuplicateMode } from "./studentRules";
-import { readStudentWorkbook } from "./studentWorkbook";
+import { readGdptStudents } from "../../import/excel/planReaders";
 import { GdptTemplateButton } from "../../components/ExcelTemplateButtons";
 
 export function StudentsTab({ ctx }: { ctx: GdptContext }) {
@@ -32,7 +32,7 @@ export function StudentsTab({ ctx }: { ctx: GdptContext }) {
 
   const importFile = async (file: File) => {
     try {
-      const read = await readStudentWorkbook(file, project);
+      const read = await readGdptStudents(await file.arrayBuffer(), project, grade);
       if (read.errors.length > 0) {
         setImportErrors(read.errors);
         ctx.toast("error", importRefusalText(read.errors.length));
