@@ -39,3 +39,11 @@ export function hoverText(verdict: DropEvaluation | undefined): string {
 
 export const HIGHLIGHT_MS = 2600;
 export const HOVER_DETAIL_MS = 320;
+
+// The swatch beside each word of the drag legend.
+export const TONE_SWATCH: Record<string, string> = {
+  green: "bg-emerald-500",
+  yellow: "bg-amber-500",
+  red: "bg-red-600",
+  gray: "bg-slate-400",
+};

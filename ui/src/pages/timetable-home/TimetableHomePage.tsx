@@ -23,7 +23,7 @@ import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { matchesQuery } from "../../lib/text";
 import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
-import { draggedText, HIGHLIGHT_MS, HOVER_DETAIL_MS, hoverText, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
+import { draggedText, HIGHLIGHT_MS, HOVER_DETAIL_MS, hoverText, TONE_SWATCH, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
 import { displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { applyBulk, BULK_DONE, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { cellKey, evaluateCells, evaluateDropTarget, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
@@ -608,7 +608,7 @@ export default function TimetableHomePage() {
               </span>
               {TONE_LEGEND.map(([tone, label]) => (
                 <span key={tone} className="flex items-center gap-1">
-                  <span className={`inline-block h-3 w-3 rounded-sm ${tone === "green" ? "bg-emerald-500" : tone === "yellow" ? "bg-amber-500" : tone === "red" ? "bg-red-600" : "bg-slate-400"}`} />
+                  <span className={`inline-block h-3 w-3 rounded-sm ${TONE_SWATCH[tone]}`} />
                   {label}
                 </span>
               ))}

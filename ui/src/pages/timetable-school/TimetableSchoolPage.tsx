@@ -20,7 +20,7 @@ import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { applyBulk, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { decideDrop, TONE_CLASSES } from "../../lib/timetable/cardText";
-import { draggedText, HIGHLIGHT_MS, hoverText } from "../../lib/timetable/dragSupport";
+import { draggedText, HIGHLIGHT_MS, hoverText, TONE_SWATCH } from "../../lib/timetable/dragSupport";
 import { gridSessions, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { evaluateDropTarget, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
 import {
@@ -329,7 +329,10 @@ export default function TimetableSchoolPage() {
             Đang kéo: <b>{draggedText(drag.lesson)}</b>
           </span>
           {TONE_LEGEND.map(([tone, label]) => (
-            <span key={tone}>{label}</span>
+            <span key={tone} className="flex items-center gap-1">
+              <span className={`inline-block h-3 w-3 rounded-sm ${TONE_SWATCH[tone]}`} />
+              {label}
+            </span>
           ))}
           <span className="min-w-0 flex-1 truncate">{hoverText(hoverVerdict)}</span>
         </div>
