@@ -2,13 +2,13 @@
 // personal timetables: print cards, calendar files, QR cards, the list of
 // students without contact and the batch e-mail of personal notices.
 import { useState } from "react";
-import { CalendarDays, FileSpreadsheet, Mail, Printer, QrCode } from "lucide-react";
+import { CalendarDays, FileSpreadsheet, Image, Mail, Printer, QrCode } from "lucide-react";
 import type { GdptStudent } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { SelectInput, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CardsPerPage } from "../../export/print/studentCards";
-import { exportMissingContactsWorkbook } from "../../export/saveExports";
+import { exportMissingContactsWorkbook, exportQrCardSheet, exportStudentPhoneImages, exportStudentTimetableCards } from "../../export/saveExports";
 import { buildStudentTimetable, studentDays, type StudentCell } from "../../export/studentTimetable";
 import { sessionsInUse } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
@@ -16,7 +16,7 @@ import { useAppStore } from "../../store";
 import { client } from "../../commands/client";
 import { gradeStudents } from "./gdptRules";
 import type { GdptContext } from "./pageContext";
-import { exportQrCardSheet, exportStudentCalendarFiles, exportStudentTimetableCards, NO_STUDENTS_TO_EXPORT } from "./personalExports";
+import { exportStudentCalendarFiles, NO_STUDENTS_TO_EXPORT } from "./personalExports";
 import { hasEmail, hasNoContact, planEmailBatch, scopeStudents, searchAllStudents, selectedStudent, type RecipientScope } from "./personalRules";
 
 const SAMPLE_SITE = "https://tkb-truong-cua-ban.netlify.app";
@@ -43,8 +43,9 @@ export function PersonalTab({ ctx }: { ctx: GdptContext }) {
   const target = scopeStudents(project, grade, scope, selected);
   const noContact = target.students.filter(hasNoContact);
 
-  const exportWith = async (work: () => Promise<string | null>, success: (path: string) => string) => {
-    if (target.students.length === 0) {
+  // The QR sheet refuses an empty scope with its own text.
+  const exportWith = async (work: () => Promise<string | null>, success: (path: string) => string, checkEmpty = true) => {
+    if (checkEmpty && target.students.length === 0) {
       ctx.toast("error", NO_STUDENTS_TO_EXPORT);
       return;
     }
@@ -133,7 +134,11 @@ export function PersonalTab({ ctx }: { ctx: GdptContext }) {
               <p className="font-medium">Ảnh PNG dọc điện thoại (.zip) &amp; Lịch (.ics)</p>
               <p className="text-xs text-slate-600">Gói ảnh chia thư mục theo lớp để gửi GVCN; tệp lịch .ics nhập được vào Google Calendar, Outlook, lịch điện thoại.</p>
               <div className="mt-1 flex flex-wrap gap-2">
-                <Button disabled title="Ảnh PNG điện thoại chưa có trong bản này">
+                <Button
+                  icon={Image}
+                  onClick={() => void exportWith(() => exportStudentPhoneImages(project, target.students, target.label), (path) => `Đã xuất gói ảnh PNG điện thoại: ${path}`)}
+                  data-export-png
+                >
                   Xuất .ZIP PNG
                 </Button>
                 <Button
@@ -149,7 +154,7 @@ export function PersonalTab({ ctx }: { ctx: GdptContext }) {
               <TextInput className="w-96" value={site} placeholder={`Link trang TKB Online (${SAMPLE_SITE})`} onChange={(e) => setSite(e.target.value)} aria-label="Link trang TKB Online" />
               <Button
                 icon={QrCode}
-                onClick={() => void exportWith(() => exportQrCardSheet(project, target.students, target.label, site), (path) => `Đã xuất phiếu Mã QR: ${path}`)}
+                onClick={() => void exportWith(() => exportQrCardSheet(project, target.students, target.label, site), (path) => `Đã tạo trang in thẻ Mã QR cá nhân: ${path}`, false)}
               >
                 Xuất phiếu Mã QR cá nhân ({target.students.length} HS)
               </Button>

@@ -146,6 +146,22 @@ describe("elective page", () => {
     expect(container.textContent).toContain("Xuất TKB Cá nhân học sinh hàng loạt & Thẻ Mã QR (4 học sinh)");
   });
 
+  it("the exports of an empty scope are refused, the QR sheet with its own text; one student's calendar is one .ics file", async () => {
+    const saved = vi.spyOn(client, "saveExportFile").mockImplementation(async (_bytes, name) => `/tmp/${name}`);
+    await draw(school({ gdptStudents: [student(1, 2, [5])], gdptRunningClasses: [] }));
+    await tab("personal");
+    await click(container.querySelector("[data-export-ics]"));
+    expect(saved.mock.calls.map((call) => call[1])).toEqual(["TKB_HS001_Hoc_sinh_1.ics"]);
+    expect(appStore.getState().toast?.text).toBe("Đã xuất file lịch .ics: /tmp/TKB_HS001_Hoc_sinh_1.ics");
+
+    await draw(school({ gdptStudents: [], gdptRunningClasses: [] }));
+    await click(container.querySelector("[data-export-png]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Không có học sinh nào để xuất." });
+    await click(buttonWith("Xuất phiếu Mã QR cá nhân (0 HS)"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Không có học sinh nào trong phạm vi đã chọn để tạo phiếu QR." });
+    expect(saved).toHaveBeenCalledTimes(1);
+  });
+
   it("a lower-secondary school without running classes sees the notice until it opens the page", async () => {
     await draw(makeProject({ schoolInfo: { ...makeProject().schoolInfo, level: "thcs" } }));
     expect(container.querySelector("[data-gdpt-level-notice]")?.textContent).toContain("THCS");
