@@ -47,6 +47,7 @@ export const tests = [
       await openSampleFresh(context, "thpt", "15");
       session = context.session;
       await session.run(INSTALL_PROBE);
+      await session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
       // Without running classes the page's tab is hidden: the palette reaches it.
       await session.press(KEY_CTRL, "k");
       await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette");
@@ -120,6 +121,14 @@ export const tests = [
       const free = await session.run(`return document.querySelectorAll('[data-personal-week] td[data-kind="free"]').length;`);
       assertEqual(free, 0, "free block periods of HS001");
       await saveScreenshot(session, "gdpt-personal.png");
+
+      // The class's personal timetables as print cards and calendar files.
+      await clickWhen(session, "[data-export-cards]");
+      const printed = await waitFor(session, `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes("Đã tạo trang in PDF (2 phiếu/A4): ")) ?? null;`, "the cards notice");
+      assert(printed.includes("PhieuTKB_HocSinh_2TrenTrang_Lop_10A1.html"), `cards notice: ${printed}`);
+      await clickWhen(session, "[data-export-ics]");
+      const ics = await waitFor(session, `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes("Đã xuất file lịch .ics: ")) ?? null;`, "the calendar notice");
+      assert(ics.includes(".zip"), `calendar notice: ${ics}`);
     },
   ],
 ];

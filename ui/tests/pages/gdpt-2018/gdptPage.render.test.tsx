@@ -80,6 +80,41 @@ describe("elective page", () => {
     ]);
   });
 
+  it("a new block is saved from its preset form, with fixed cells picked on its grid", async () => {
+    const upsert = vi.spyOn(client, "upsertGdptRunningClass").mockImplementation(async () => school());
+    await draw(school());
+    await click(container.querySelector("[data-new-block]"));
+    const form = container.querySelector("[data-new-block-form]")!;
+    expect((form.querySelector("#nb-name") as HTMLInputElement).value).toBe("Kíp Lựa chọn B – Khối 10");
+    await click(form.querySelector('[data-fixed-cell="0-0-0"]'));
+    expect(form.querySelector("[data-picker-state]")?.className).toContain("text-red-700");
+    await click(form.querySelector('[data-fixed-cell="1-0-0"]'));
+    expect(form.querySelector("[data-picker-state]")?.textContent).toBe("Ghim cứng đúng 2/2 tiết đã chọn");
+    await act(async () => (form as HTMLFormElement).requestSubmit());
+    expect(upsert.mock.calls[0][0]).toMatchObject({ id: 0, code: "LC-B_TIN_1", name: "Tin học 1", blockName: "Kíp Lựa chọn B – Khối 10", blockColor: "#2563eb", mode: "level2", sourceClassIds: [1, 2], fixedSlots: [{ day: 0, session: 0, period: 0 }, { day: 1, session: 0, period: 0 }] });
+    expect(appStore.getState().toast?.text).toBe('Đã tạo Kíp chạy "Kíp Lựa chọn B – Khối 10" (LC-B).');
+    expect(container.querySelector("[data-new-block-form]")).toBeNull();
+  });
+
+  it("a running class renamed in place saves on Enter and refuses a name taken in its block", async () => {
+    const upsert = vi.spyOn(client, "upsertGdptRunningClass").mockImplementation(async () => school());
+    await draw(school());
+    const input = () => container.querySelector('[data-subclass="RC1"] input') as HTMLInputElement;
+    const type = (text: string) =>
+      act(async () => {
+        const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
+        setter.call(input(), text);
+        input().dispatchEvent(new Event("input", { bubbles: true }));
+      });
+    await type("lớp con 2");
+    await act(async () => input().dispatchEvent(new FocusEvent("focusout", { bubbles: true })));
+    expect(appStore.getState().toast?.text).toBe('Tên lớp con "lớp con 2" đã tồn tại trong Kíp "Kíp Lựa chọn A – Khối 10".');
+    expect(input().value).toBe("Lớp con 1");
+    await type("Tin A");
+    await act(async () => input().dispatchEvent(new FocusEvent("focusout", { bubbles: true })));
+    expect(upsert.mock.calls.map((call) => call[0].name)).toEqual(["Tin A"]);
+  });
+
   it("the split from the students tab replaces the grade's running classes and returns to the blocks in level 3", async () => {
     const saved = vi.spyOn(client, "bulkSaveGdptRunningClasses").mockImplementation(async () => school({ gdptRunningClasses: [] }));
     await draw(school());
