@@ -11,7 +11,7 @@ import { BlockCard } from "./BlockCard";
 import { newBlockForm, newBlockRunningClass, type NewBlockForm as Form } from "./blockForms";
 import { deriveBlocks, gradeStudents } from "./gdptRules";
 import { NewBlockForm } from "./NewBlockForm";
-import type { GdptContext } from "./pageContext";
+import { usableSettings, type GdptContext } from "./pageContext";
 
 export function BlocksTab({ ctx }: { ctx: GdptContext }) {
   const { project, grade, mode } = ctx;
@@ -48,7 +48,7 @@ export function BlocksTab({ ctx }: { ctx: GdptContext }) {
             Gợi ý chia Kíp từ {students.length} HS
           </Button>
         )}
-        <Button variant="primary" icon={Plus} onClick={() => setForm(form ? null : newBlockForm(project, grade, blocks.length, ctx.settings.defaultPeriods))} data-new-block>
+        <Button variant="primary" icon={Plus} onClick={() => setForm(form ? null : newBlockForm(project, grade, blocks.length, usableSettings(ctx.settings).defaultPeriods))} data-new-block>
           Tạo Kíp chạy mới (Mức 2/3)
         </Button>
       </div>

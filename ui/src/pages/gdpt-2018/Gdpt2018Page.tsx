@@ -14,7 +14,7 @@ import { useAppStore } from "../../store";
 import { suggestRunningClassSplit } from "./autoSplit";
 import { BlocksTab } from "./BlocksTab";
 import { currentGrade, deriveBlocks, gradeStudents, gradesOffered, showsLevelNotice, type GdptMode } from "./gdptRules";
-import { INITIAL_SETTINGS, type Ask, type GdptContext, type PageSettings } from "./pageContext";
+import { INITIAL_SETTINGS, usableSettings, type Ask, type GdptContext, type PageSettings } from "./pageContext";
 import { PersonalTab } from "./PersonalTab";
 import { issueCounts, precheckGdptGrade } from "./precheck";
 import { PrecheckTab } from "./PrecheckTab";
@@ -52,7 +52,7 @@ export default function Gdpt2018Page() {
   }
 
   const runSplit = () => {
-    const result = suggestRunningClassSplit(project, grade, settings);
+    const result = suggestRunningClassSplit(project, grade, usableSettings(settings));
     if ("error" in result) {
       showToast("error", result.error);
       return;

@@ -140,11 +140,18 @@ export function StudentsTab({ ctx }: { ctx: GdptContext }) {
         <div className="mt-3 flex flex-wrap items-end gap-3 border-t border-slate-100 pt-3 text-[13px]">
           <label className="flex flex-col gap-1">
             Sĩ số tối đa / lớp chạy
-            <TextInput type="number" min={10} max={60} className="w-24" value={settings.classSize} onChange={(e) => setSettings({ ...settings, classSize: clampInt(e.target.value, 10, 60) })} data-class-size />
+            <TextInput type="number" min={10} max={60} className="w-24" value={settings.classSize}
+              onChange={(e) => setSettings({ ...settings, classSize: Number(e.target.value) || 0 })}
+              onBlur={() => setSettings({ ...settings, classSize: clampInt(settings.classSize, 10, 60) })}
+              data-class-size
+            />
           </label>
           <label className="flex flex-col gap-1">
             Tiết/tuần mặc định
-            <TextInput type="number" min={1} max={8} className="w-24" value={settings.defaultPeriods} onChange={(e) => setSettings({ ...settings, defaultPeriods: clampInt(e.target.value, 1, 8) })} />
+            <TextInput type="number" min={1} max={8} className="w-24" value={settings.defaultPeriods}
+              onChange={(e) => setSettings({ ...settings, defaultPeriods: Number(e.target.value) || 0 })}
+              onBlur={() => setSettings({ ...settings, defaultPeriods: clampInt(settings.defaultPeriods, 1, 8) })}
+            />
           </label>
           <Button variant="primary" icon={Wand} onClick={ctx.runSplit} data-run-split>
             Gợi ý chia Kíp chạy tự động (không trùng HS)

@@ -4,7 +4,7 @@
 import type { ProjectData } from "../../commands/generated";
 import type { ProjectCommand } from "../../components/useProjectCommand";
 import type { NoticeType } from "../../store";
-import type { GdptMode } from "./gdptRules";
+import { clampInt, type GdptMode } from "./gdptRules";
 import type { DuplicateMode } from "./studentRules";
 
 export interface Ask {
@@ -23,6 +23,11 @@ export interface PageSettings {
 }
 
 export const INITIAL_SETTINGS: PageSettings = { classSize: 40, defaultPeriods: 2, duplicateMode: "upsert", showZeroDemand: false };
+
+// The numbers as their fields allow them, also while one is being typed.
+export function usableSettings(s: PageSettings): { classSize: number; defaultPeriods: number } {
+  return { classSize: clampInt(s.classSize, 10, 60), defaultPeriods: clampInt(s.defaultPeriods, 1, 8) };
+}
 
 export interface GdptContext {
   project: ProjectData;

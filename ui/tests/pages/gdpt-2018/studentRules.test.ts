@@ -1,6 +1,7 @@
 // The student form's checks, the list search, wish chips and the import
 // notices.
 import { describe, expect, it } from "vitest";
+import { INITIAL_SETTINGS, usableSettings } from "../../../src/pages/gdpt-2018/pageContext";
 import { checkStudent, filterStudents, importSuccessText, newStudent, wishChips } from "../../../src/pages/gdpt-2018/studentRules";
 import { project, schoolClass, subject } from "../../fixtures/records";
 import { student } from "./fixtures";
@@ -39,5 +40,15 @@ describe("student form", () => {
     [3, "skip", 2, "Đã nhập 3 học sinh (Bỏ qua mã đã có) • bỏ qua 2 dòng sai tên lớp."],
   ] as const)("import of %i in mode %s with %i skipped", (n, mode, skipped, text) => {
     expect(importSuccessText(n, mode, skipped)).toBe(text);
+  });
+});
+
+describe("page settings", () => {
+  it.each([
+    [{ classSize: 5, defaultPeriods: 0 }, { classSize: 10, defaultPeriods: 1 }],
+    [{ classSize: 75, defaultPeriods: 9 }, { classSize: 60, defaultPeriods: 8 }],
+    [{ classSize: 35, defaultPeriods: 3 }, { classSize: 35, defaultPeriods: 3 }],
+  ])("typed %j are used as %j", (typed, used) => {
+    expect(usableSettings({ ...INITIAL_SETTINGS, ...typed })).toEqual(used);
   });
 });
