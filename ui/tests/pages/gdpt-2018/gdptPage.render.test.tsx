@@ -148,6 +148,21 @@ describe("elective page", () => {
     expect(items.map((rc) => [rc.id, rc.studentIds])).toEqual([[1, [1, 2, 3, 4, 5]]]);
   });
 
+  it("assigning beyond a running class's maximum asks over the dialog, and the answer saves", async () => {
+    const saved = vi.spyOn(client, "bulkSaveGdptRunningClasses").mockImplementation(async () => school());
+    const small = school();
+    small.gdptRunningClasses[0].maxStudents = 3;
+    await draw(small);
+    await click(container.querySelector("[data-assign-open]"));
+    await click(document.querySelector('[data-assign-row="HS005"] input[type="checkbox"]'));
+    await click(buttonWith("Áp dụng cho 1 HS"));
+    expect(document.body.textContent).toContain('Gán thêm 1 học sinh sẽ đưa lớp "Lớp con 1" lên 4 HS (vượt sĩ số tối đa dự kiến (3 HS)). Bạn vẫn muốn tiếp tục gán?');
+    expect(saved).not.toHaveBeenCalled();
+    await click(buttonWith("Vẫn gán"));
+    expect(saved.mock.calls[0][0].map((rc) => [rc.id, rc.studentIds])).toEqual([[1, [1, 2, 3, 5]]]);
+    expect(document.querySelector("[data-assign-dialog]")).not.toBeNull();
+  });
+
   it("the pre-check blocks the sync while errors remain, then sends the grade's combined lessons", async () => {
     await draw(school());
     await tab("precheck");
