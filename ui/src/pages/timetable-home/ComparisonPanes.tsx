@@ -86,8 +86,8 @@ function Pane({
     project.blockedSlots.some((b) => b.targetType === pane.kind && b.targetId === entityId && b.day === c.day && b.session === c.session && b.period === c.period);
   return (
     <div className="min-w-0 rounded-lg border border-slate-200 bg-white p-2" data-pane-kind={pane.kind}>
+      <p className="mb-1 text-[13px] font-semibold">{PANE_TITLES[pane.kind]}</p>
       <div className="mb-1 flex items-center gap-1 text-[13px]">
-        <span className="font-semibold whitespace-nowrap">{PANE_TITLES[pane.kind]}</span>
         <select
           className="h-7 min-w-0 flex-1 rounded-md border border-slate-300 px-1"
           value={entityId}
