@@ -68,11 +68,18 @@ Status relax_subject_constraint(db::Database& db, const JsonValue& payload) {
 }
 
 // A limit takes the suggested value, or goes (NULL) when the payload names
-// none; a yes/no rule is switched off.
+// none; a yes/no rule is switched off.  The limits are period and day
+// counts of one byte: a value outside 0-255 would be read back wrapped (300
+// as 44, -1 as 255, which is no limit at all), so it is refused instead.
 Status relax_teacher_field(db::Database& db, const JsonValue& payload) {
   const int64_t teacher_id = payload_integer(payload, "teacherId").value_or(0);
   const std::string field = payload_text(payload, "field").value_or("");
   const std::optional<int64_t> new_value = payload_integer(payload, "newValue");
+  const bool takes_value = field == "max_days_per_week" || field == "max_periods_per_session" ||
+                           field == "max_consecutive_periods";
+  if (takes_value && new_value && (*new_value < 0 || *new_value > 255))
+    return fail("Giá trị mới của giới hạn '" + field + "' không hợp lệ: " + std::to_string(*new_value) +
+                " (chỉ nhận từ 0 đến 255).");
   if (field == "max_days_per_week")
     return run_relaxation(db, "UPDATE teacher_constraints SET max_days_per_week = ?1 WHERE teacher_id = ?2",
                           new_value, teacher_id);
