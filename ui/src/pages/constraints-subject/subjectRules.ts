@@ -55,7 +55,8 @@ export interface CalendarLimits {
 export function calendarLimits(info: SchoolInfo): CalendarLimits {
   const sessions = sessionsInUse(info);
   const days = info.daysPerWeek;
-  const weekly = (periods: number) => (periods > 0 ? Math.max(1, days * periods) : 5);
+  // A session without a period count of its own is taken as five periods.
+  const weekly = (periods: number) => Math.max(1, days * (periods > 0 ? periods : 5));
   return {
     sessionsPerWeek: Math.max(1, days * Math.max(1, sessions.length)),
     longestSession: Math.max(1, ...sessions.map((s) => s.periods)),

@@ -11,7 +11,8 @@ describe("calendar limits", () => {
   const info = makeProject().schoolInfo;
   it.each([
     ["6 days, 5 + 4", {}, { sessionsPerWeek: 12, longestSession: 5, periodsPerDay: 9, morningPerWeek: 30, afternoonPerWeek: 24 }],
-    ["no afternoon periods gives the weekly afternoon limit 5", { afternoonPeriods: 0 }, { sessionsPerWeek: 6, longestSession: 5, periodsPerDay: 5, morningPerWeek: 30, afternoonPerWeek: 5 }],
+    ["no afternoon periods counts the afternoon as 5 periods a day", { afternoonPeriods: 0 }, { sessionsPerWeek: 6, longestSession: 5, periodsPerDay: 5, morningPerWeek: 30, afternoonPerWeek: 30 }],
+    ["no morning periods on a 5-day week", { morningPeriods: 0, daysPerWeek: 5 }, { sessionsPerWeek: 5, longestSession: 4, periodsPerDay: 4, morningPerWeek: 25, afternoonPerWeek: 20 }],
     ["nothing taught", { hasMorning: false, hasAfternoon: false }, { sessionsPerWeek: 6, longestSession: 1, periodsPerDay: 1, morningPerWeek: 30, afternoonPerWeek: 24 }],
   ])("%s", (_name, over, expected) => {
     expect(calendarLimits({ ...info, ...over })).toEqual(expected);
