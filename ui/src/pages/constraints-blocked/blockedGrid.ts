@@ -2,6 +2,7 @@
 // builds the target's complete new list; the page sends it in one command.
 import type { BlockedSlot, ProjectData, SchoolInfo } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
+import { codeNameLabel } from "../../lib/labels";
 
 export type BlockedTargetType = "teacher" | "class" | "subject" | "subject_group" | "room";
 
@@ -26,11 +27,6 @@ export function gridShape(info: SchoolInfo): GridShape {
   return { days: info.daysPerWeek, sessions: sessionsInUse(info) };
 }
 
-export function roomLabel(room: { code: string; name: string }): string {
-  const name = room.name.trim();
-  return name && name !== room.code ? `${room.code} — ${name}` : room.code;
-}
-
 export function blockedTargets(project: ProjectData, type: BlockedTargetType): BlockedTarget[] {
   switch (type) {
     case "teacher":
@@ -46,7 +42,7 @@ export function blockedTargets(project: ProjectData, type: BlockedTargetType): B
     case "subject_group":
       return project.subjectGroups.map((g) => ({ id: g.id, label: g.name, fields: [g.name] }));
     case "room":
-      return project.rooms.map((r) => ({ id: r.id, label: roomLabel(r), fields: [r.code, r.name] }));
+      return project.rooms.map((r) => ({ id: r.id, label: codeNameLabel(r), fields: [r.code, r.name] }));
   }
 }
 

@@ -77,3 +77,14 @@ describe("blocked targets", () => {
     expect(found.map((t) => t.label)).toEqual(["Lớp 10A1"]);
   });
 });
+
+describe("room labels of the target list", () => {
+  const room = (id: number, code: string, name: string) => ({ id, code, name, groupId: null, locationId: null, capacity: 40, isSubjectRoom: false, note: "" });
+  it.each([
+    ["a name that says more", room(1, "P101", "Phòng Tin học"), "P101 — Phòng Tin học"],
+    ["no name", room(2, "P102", ""), "P102"],
+    ["the code again in another case", room(3, "lab1", "LAB1"), "lab1"],
+  ])("%s", (_name, r, expected) => {
+    expect(blockedTargets(makeProject({ rooms: [r] }), "room").map((t) => t.label)).toEqual([expected]);
+  });
+});
