@@ -17,8 +17,8 @@ export type GroupId =
 export interface NavTab {
   page: string;
   label: string;
-  // A count from the open project shown beside the label; `hideZero` tabs
-  // disappear while it is 0.
+  // A count from the open project shown beside the label; a `hideZero`
+  // badge is left off while it is 0 (the tab itself stays).
   badge?: (project: ProjectData) => number;
   hideZero?: boolean;
   hint?: string;
@@ -142,13 +142,15 @@ export function groupOfPage(page: string): NavGroup {
   );
 }
 
-// The tabs of a group as shown for a project: badges counted, tabs whose
-// count must not be zero left out when it is.
+// The tabs of a group as shown for a project, with their badges counted.
+// A badge that means nothing at zero (no running classes, no audit rows
+// yet) is left off, but its tab stays: the GDPT 2018 page is where the
+// first running classes are made.
 export function visibleTabs(group: NavGroup, project: ProjectData | null) {
-  return group.tabs.flatMap((tab) => {
-    const count = tab.badge && project ? tab.badge(project) : undefined;
-    if (tab.hideZero && !count) return [];
-    return [{ ...tab, count }];
+  return group.tabs.map((tab) => {
+    const counted = tab.badge && project ? tab.badge(project) : undefined;
+    const count = tab.hideZero && !counted ? undefined : counted;
+    return { ...tab, count };
   });
 }
 

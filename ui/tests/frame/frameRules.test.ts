@@ -33,15 +33,16 @@ describe("navigation", () => {
     expect(groupOfPage("scenarios").id).toBe("timetable");
   });
 
-  it("hides the GDPT 2018 and audit-log tabs while their count is 0; other badges show 0", () => {
+  it("drops the GDPT 2018 and audit-log badges while their count is 0, keeping the tabs; other badges show 0", () => {
     const project = makeProject();
     const assignments = visibleTabs(NAV_GROUPS.find((g) => g.id === "assignments")!, project);
     expect(assignments.map((t) => [t.page, t.count])).toEqual([
       ["assignments", 0],
       ["combined_assignments", 0],
+      ["gdpt_2018", undefined],
     ]);
     const stats = visibleTabs(NAV_GROUPS.find((g) => g.id === "stats")!, project);
-    expect(stats.some((t) => t.page === "audit_logs")).toBe(false);
+    expect(stats.find((t) => t.page === "audit_logs")).toMatchObject({ count: undefined });
     const withLogs = visibleTabs(NAV_GROUPS.find((g) => g.id === "stats")!, makeProject({ auditLogs: [{} as never] }));
     expect(withLogs.find((t) => t.page === "audit_logs")?.count).toBe(1);
   });
