@@ -93,6 +93,15 @@ class BackgroundSolve : public testing::SmallSchoolFile {
     });
   }
 
+  // The sink writes into this fixture's members, which go before the base's
+  // AppState and its delivery thread: detach it, then wait for a delivery
+  // already under way, so no event reaches a member that is gone.
+  void TearDown() override {
+    state_.set_event_sink({});
+    state_.flush_events();
+    testing::SmallSchoolFile::TearDown();
+  }
+
   // A run on a thread of its own.  A case that fails half-way still lets
   // its runs go before it ends, so a failure never hangs the test.
   class Run {
