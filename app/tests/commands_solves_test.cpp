@@ -155,6 +155,15 @@ TEST_F(SolveCommands, TheBackgroundSolveSavesAndReportsItsProgress) {
     std::lock_guard<std::mutex> lock(mutex);
     events.push_back(std::string(name) + " " + payload);
   });
+  // The fixture's state outlives the list the sink writes into: detach the
+  // sink and wait for a delivery under way before the list goes.
+  struct DetachSink {
+    AppState& state;
+    ~DetachSink() {
+      state.set_event_sink({});
+      state.flush_events();
+    }
+  } detach{state_};
   CommandReply reply = run_task("start_background_solve_cmd", kQuickSolve);
   ASSERT_TRUE(reply.ok()) << reply.error();
   EXPECT_EQ(one("SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 1"), "9");
