@@ -56,68 +56,49 @@ async function oneByOne<T>(records: T[], save: (record: T) => Promise<ProjectDat
 
 const unchangedTail = (result: AnyResult, noun: string) => (result.unchanged > 0 ? ` ${result.unchanged} ${noun} không đổi.` : "");
 
+// Most kinds are one bulk command over the rows read, with the notices
+// worded around the noun of the page; a kind names only where it differs.
+function bulkKind(noun: string, reportNoun: string, read: ImportKind["read"], send: ImportKind["send"], differences: Partial<ImportKind> = {}): ImportKind {
+  return {
+    templateLabel: "Xuất / Mẫu Excel",
+    importLabel: "Nhập Excel",
+    savedText: (path) => `Đã lưu tệp Excel ${noun}: ${path}`,
+    reportTitle: `Báo cáo lỗi nhập Excel ${reportNoun}`,
+    read,
+    send,
+    noneText: `Không tìm thấy dòng ${noun} hợp lệ trong tệp Excel.`,
+    noneLevel: "info",
+    doneText: (r) => `Đã nhập ${r.items.length} ${noun} từ Excel.`,
+    ...differences,
+  };
+}
+
 export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
-  grades: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
+  grades: bulkKind("khối học", "Khối học", readGrades, (c, r) => c.bulkImportGrades(r.items as never), {
     savedText: (path) => `Đã tải tệp Excel khối học: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Khối học",
-    read: readGrades,
-    send: (c, r) => c.bulkImportGrades(r.items as never),
-    noneText: "Không tìm thấy dòng khối học hợp lệ trong tệp Excel.",
     noneLevel: "error",
-    doneText: (r) => `Đã nhập ${r.items.length} khối học từ Excel.`,
-  },
-  rooms: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
-    savedText: (path) => `Đã lưu tệp Excel phòng học: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Phòng học",
-    read: readRooms,
-    send: (c, r) => c.bulkImportRooms(r.items as never),
-    noneText: "Không tìm thấy dòng phòng học hợp lệ trong tệp Excel.",
-    noneLevel: "info",
-    doneText: (r) => `Đã nhập ${r.items.length} phòng học từ Excel.`,
-  },
-  classes: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
-    savedText: (path) => `Đã lưu tệp Excel lớp học: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Lớp học",
-    read: readClasses,
-    send: (c, r) => c.bulkImportClasses(r.items as never),
-    noneText: "Không tìm thấy dòng lớp học hợp lệ trong tệp Excel.",
-    noneLevel: "info",
+  }),
+  rooms: bulkKind("phòng học", "Phòng học", readRooms, (c, r) => c.bulkImportRooms(r.items as never)),
+  classes: bulkKind("lớp học", "Lớp học", readClasses, (c, r) => c.bulkImportClasses(r.items as never), {
     doneText: (r) => `Đã nhập ${r.items.length} lớp học từ Excel${r.issues.length > 0 ? ` (${r.issues.length} cảnh báo dòng/cột)` : ""}.`,
-  },
-  teachers: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập GV từ Excel",
-    savedText: (path) => `Đã lưu tệp Excel giáo viên: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Giáo viên",
-    read: readTeachers,
+  }),
+  teachers: bulkKind(
+    "giáo viên",
+    "Giáo viên",
+    readTeachers,
     // Edited teachers are saved under their own id first; the new ones go
     // to the bulk import, which makes their codes unique.
-    send: async (c, r, keep) => {
+    async (c, r, keep) => {
       const updated = await oneByOne(r.updates ?? [], (t) => c.upsertTeacher(t), keep);
       if (r.items.length > 0 || !updated) return c.bulkImportTeachers(r.items as never);
       return updated;
     },
-    noneText: "Không tìm thấy dòng giáo viên hợp lệ trong tệp Excel.",
-    noneLevel: "info",
-    doneText: (r) => `Đã nhập ${r.items.length + (r.updates?.length ?? 0)} giáo viên từ Excel (tự động xử lý mã trùng).${unchangedTail(r, "giáo viên")}`,
-  },
-  subjects: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
-    savedText: (path) => `Đã lưu tệp Excel môn học: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Môn học",
-    read: readSubjects,
-    send: (c, r) => c.bulkImportSubjects(r.items as never),
-    noneText: "Không tìm thấy dòng môn học hợp lệ trong tệp Excel.",
-    noneLevel: "info",
-    doneText: (r) => `Đã nhập ${r.items.length} môn học từ Excel.`,
-  },
+    {
+      importLabel: "Nhập GV từ Excel",
+      doneText: (r) => `Đã nhập ${r.items.length + (r.updates?.length ?? 0)} giáo viên từ Excel (tự động xử lý mã trùng).${unchangedTail(r, "giáo viên")}`,
+    },
+  ),
+  subjects: bulkKind("môn học", "Môn học", readSubjects, (c, r) => c.bulkImportSubjects(r.items as never)),
   standards: {
     templateLabel: "Xuất / Tải mẫu Excel",
     importLabel: "Nhập từ Excel",
@@ -129,40 +110,19 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
     noneLevel: "error",
     doneText: (r) => `Đã cập nhật tiết chuẩn cho ${r.items.length} môn học từ Excel.`,
   },
-  exceptions: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
-    savedText: (path) => `Đã lưu tệp Excel dữ liệu ngoại lệ: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel Ngoại lệ",
-    read: readExceptions,
-    send: (c, r) => c.bulkImportExceptions(r.items as never),
+  exceptions: bulkKind("dữ liệu ngoại lệ", "Ngoại lệ", readExceptions, (c, r) => c.bulkImportExceptions(r.items as never), {
     noneText: "Không tìm thấy dòng ngoại lệ hợp lệ trong tệp Excel.",
-    noneLevel: "info",
-    doneText: (r) => `Đã nhập ${r.items.length} dữ liệu ngoại lệ từ Excel.`,
-  },
-  pcgd: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
+  }),
+  pcgd: bulkKind("PCGD", "PCGD", readAssignments, (c, r) => c.bulkImportAssignments(r.items as never), {
     savedText: (path) => `Đã tải tệp Excel PCGD (nhập theo mã): ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel PCGD",
-    read: readAssignments,
-    send: (c, r) => c.bulkImportAssignments(r.items as never),
     noneText: "Không tìm thấy dòng PCGD hợp lệ nào (xem chi tiết lỗi dòng/cột).",
     noneLevel: "error",
     doneText: (r) =>
       `Đã nhập ${r.items.length} dòng PCGD${r.skipped > 0 ? ` (bỏ qua ${r.skipped} dòng lỗi)` : ""}${r.issues.length > 0 ? ` — ${r.issues.length} cảnh báo dòng/cột` : ""}.`,
-  },
-  combined: {
-    templateLabel: "Xuất / Mẫu Excel",
-    importLabel: "Nhập Excel",
-    savedText: (path) => `Đã lưu tệp Excel PCGD ghép: ${path}`,
-    reportTitle: "Báo cáo lỗi nhập Excel PCGD ghép",
-    read: readCombined,
-    send: (c, r) => c.bulkImportCombined(r.items as never),
-    noneText: "Không tìm thấy dòng PCGD ghép hợp lệ trong tệp Excel.",
-    noneLevel: "info",
+  }),
+  combined: bulkKind("PCGD ghép", "PCGD ghép", readCombined, (c, r) => c.bulkImportCombined(r.items as never), {
     doneText: (r) => `Đã nhập ${r.items.length} nhóm PCGD ghép từ Excel.`,
-  },
+  }),
 };
 
 export function hasRecords(result: AnyResult): boolean {
