@@ -3,23 +3,13 @@
 // 60-class school (1,620 assignments, all in one room so the room tab lists
 // them all) stays a few dozen rows however long it is.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { labelColumns, RecordTable, VIRTUAL_FROM } from "../../src/components/RecordTable";
 import { TD } from "../../src/components/DataTable";
 import AssignmentsPage from "../../src/pages/assignments/AssignmentsPage";
 import { appStore } from "../../src/store";
 import { sixtyClassSchool } from "../pages/assignments/sixtyClassSchool";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
+import { container, mountContainer, unmountContainer, draw } from "../helpers/dom";
 
 // jsdom lays nothing out: every scroll box is given the height of a table
 // on a laptop screen and every row the height of a table row.
@@ -36,20 +26,12 @@ afterAll(() => {
   for (const [name, descriptor] of Object.entries(heights)) if (descriptor) Object.defineProperty(HTMLElement.prototype, name, descriptor);
 });
 
-let container: HTMLDivElement;
-let root: Root;
-beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
-});
+beforeEach(mountContainer);
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
 });
 
-const draw = (element: React.ReactElement) => act(() => root.render(element));
 const listedRows = () => container.querySelectorAll("tbody tr:not([data-spacer])");
 
 interface Row {

@@ -1,19 +1,9 @@
 // The shared searchable drop-down: accent-insensitive filter over code,
 // label and second line, cyclic arrows, Enter picks, the clear button.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { SearchSelect, type SearchOption } from "../../src/components/SearchSelect";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
+import { container, root, mountContainer, unmountContainer } from "../helpers/dom";
 
 const OPTIONS: SearchOption[] = [
   { value: 1, label: "Nguyễn Văn An", code: "GV01", secondLine: "Tổ Toán" },
@@ -21,8 +11,6 @@ const OPTIONS: SearchOption[] = [
   { value: 3, label: "Lê Minh Châu", code: "GV03" },
 ];
 
-let container: HTMLDivElement;
-let root: Root;
 let picked: (string | number | null)[];
 
 function draw(value: string | number | null, extra: Partial<React.ComponentProps<typeof SearchSelect>> = {}) {
@@ -57,15 +45,10 @@ function key(name: string) {
 
 beforeEach(() => {
   picked = [];
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
 });
 
-afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
-});
+afterEach(unmountContainer);
 
 describe("SearchSelect", () => {
   it("shows the placeholder, then the chosen label with a clear button that reports null", () => {

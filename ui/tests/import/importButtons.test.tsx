@@ -3,7 +3,6 @@
 // notices they show and the import report of the reader's findings.
 import ExcelJS from "exceljs";
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { ExcelTemplateButtons, GdptTemplateButton } from "../../src/components/ExcelTemplateButtons";
 import { FetImportButton } from "../../src/components/FetImportButton";
@@ -11,16 +10,10 @@ import { buildTemplate } from "../../src/import/excel/templateKinds";
 import { templateBytes } from "../../src/import/excel/templateSheets";
 import { appStore } from "../../src/store";
 import { smallSchool } from "./school";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+import { container, root, mountContainer, unmountContainer } from "../helpers/dom";
 
 let posted: { cmd: string; args: Record<string, unknown> }[];
 let answers: Map<string, (args: Record<string, unknown>) => unknown>;
-let container: HTMLDivElement;
-let root: Root;
 const school = smallSchool();
 
 beforeEach(() => {
@@ -42,15 +35,12 @@ beforeEach(() => {
       },
     },
   };
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({ project: school, toast: null });
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
   delete window.webkit;
 });

@@ -1,7 +1,6 @@
 // The school-data pages drawn in jsdom from a small project: each draws its
 // rows, opens its editor, and the group editor asks before it drops ticks.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../src/commands/client";
 import AssignmentsPage from "../../src/pages/assignments/AssignmentsPage";
@@ -16,24 +15,10 @@ import TeachersPage from "../../src/pages/teachers/TeachersPage";
 import { appStore } from "../../src/store";
 import { makeProject } from "../fakeBridge";
 import { assignment, combined, schoolClass, subject, teacher } from "../fixtures";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, mountContainer, unmountContainer, draw, click } from "../helpers/dom";
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({
     project: makeProject({
       classes: [schoolClass(1, { name: "6A1", groupId: 1 }), schoolClass(2, { name: "6A2" })],
@@ -53,13 +38,10 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.restoreAllMocks();
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
 });
 
-const draw = (element: React.ReactElement) => act(() => root.render(element));
-const click = (el: Element | null | undefined) => act(() => (el as HTMLElement).click());
 const buttonWith = (text: string) => [...document.querySelectorAll("button")].find((b) => b.textContent?.includes(text));
 
 describe("school-data pages", () => {

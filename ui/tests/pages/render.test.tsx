@@ -1,7 +1,6 @@
 // The pages drawn in jsdom from a store holding a small project: they draw
 // their sections and react to the planner's clicks without a back end.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import DashboardPage from "../../src/pages/dashboard/DashboardPage";
 import ScenariosPage from "../../src/pages/scenarios/ScenariosPage";
@@ -9,31 +8,12 @@ import SchoolInfoPage from "../../src/pages/school-info/SchoolInfoPage";
 import { appStore } from "../../src/store";
 import { makeProject } from "../fakeBridge";
 import { assignment, placed, schoolClass, subject, teacher } from "../fixtures";
+import { container, root, mountContainer, unmountContainer } from "../helpers/dom";
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-// Radix's switch measures itself; jsdom has no ResizeObserver.
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-
-let container: HTMLDivElement;
-let root: Root;
-
-beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
-});
+beforeEach(mountContainer);
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
 });
 

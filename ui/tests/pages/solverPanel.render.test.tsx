@@ -4,21 +4,13 @@
 // re-solve with no subject chosen calls nothing; the weights come back to
 // their defaults.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ProjectData, SolveResult } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
 import SolverPanelPage from "../../src/pages/solver-panel/SolverPanelPage";
 import { appStore } from "../../src/store";
 import { baseSchool } from "../timetable/school";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, root, mountContainer, unmountContainer, bodyText as text } from "../helpers/dom";
 
 function school(): ProjectData {
   const data = baseSchool();
@@ -74,20 +66,16 @@ function result(placementRate: number, unplaced: number): SolveResult {
 }
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({ project: school(), toast: null, lastSolveResult: null, undoStack: [], redoStack: [] });
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   vi.restoreAllMocks();
   appStore.setState({ project: null, toast: null, lastSolveResult: null, undoStack: [], redoStack: [] });
 });
 
-const text = () => document.body.textContent ?? "";
 const button = (label: string) => [...document.querySelectorAll("button")].find((b) => b.textContent?.trim() === label) as HTMLButtonElement | undefined;
 const press = (label: string) => act(async () => button(label)!.click());
 const draw = () => act(() => root.render(<SolverPanelPage />));

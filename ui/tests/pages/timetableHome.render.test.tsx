@@ -3,27 +3,18 @@
 // cell; the bulk clear keeps locked lessons; Ctrl+click locks as one undo
 // step; the comparison panes follow a clicked lesson.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ProjectData, ScheduleSlot } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
 import TimetableHomePage from "../../src/pages/timetable-home/TimetableHomePage";
 import { appStore } from "../../src/store";
 import { baseSchool } from "../timetable/school";
+import { container, root, mountContainer, unmountContainer, bodyText as text } from "../helpers/dom";
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
 let saved: ScheduleSlot[][];
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   saved = [];
   appStore.setState({ project: baseSchool(), toast: null, undoStack: [], redoStack: [] });
   vi.spyOn(client, "saveScheduleSlots").mockImplementation(async (slots: ScheduleSlot[]) => {
@@ -34,13 +25,11 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   vi.restoreAllMocks();
   appStore.setState({ project: null, toast: null, undoStack: [], redoStack: [] });
 });
 
-const text = () => document.body.textContent ?? "";
 const cell = (key: string) => container.querySelector(`[data-week-grid="home"] td[data-cell="${key}"]`) as HTMLElement;
 const button = (label: string) => [...document.querySelectorAll("button")].find((b) => b.textContent?.trim() === label) as HTMLButtonElement;
 const draw = () => act(() => root.render(<TimetableHomePage />));

@@ -3,20 +3,13 @@
 // the credential-store command and never into local storage; the
 // language-model path runs against a stubbed fetch.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../../src/commands/client";
 import ConstraintsAiPage from "../../../src/pages/constraints-ai/ConstraintsAiPage";
 import { appStore } from "../../../src/store";
 import { project, subject, teacher } from "../../fixtures/records";
+import { container, root, mountContainer, unmountContainer, bodyText as text } from "../../helpers/dom";
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
 const school = project({
   teachers: [teacher({ id: 1, code: "T01", lastName: "Trần", firstName: "Lan" }), teacher({ id: 2, code: "T02" })],
   subjects: [subject({ id: 5, code: "TOAN", name: "Toán" })],
@@ -25,21 +18,17 @@ const school = project({
 beforeEach(() => {
   window.localStorage.clear();
   vi.spyOn(client, "getAiApiKey").mockResolvedValue(null);
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({ project: school, toast: null });
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
   appStore.setState({ project: null, toast: null });
 });
 
-const text = () => document.body.textContent ?? "";
 const button = (label: string) =>
   [...container.querySelectorAll("button")].find((b) => b.textContent?.trim() === label) as HTMLButtonElement;
 const flush = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));

@@ -1,7 +1,6 @@
 // The constraint pages drawn in jsdom from a store holding a small
 // project: their titles, rows and drawers appear without a back end.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import ConstraintsBlockedPage from "../../../src/pages/constraints-blocked/ConstraintsBlockedPage";
 import ConstraintsConcurrentPage from "../../../src/pages/constraints-concurrent/ConstraintsConcurrentPage";
@@ -12,19 +11,10 @@ import { defaultTeacherConstraint } from "../../../src/pages/constraints-teacher
 import { appStore } from "../../../src/store";
 import { makeProject } from "../../fakeBridge";
 import { schoolClass, subject, teacher } from "../../fixtures";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, mountContainer, unmountContainer, draw, bodyText as text } from "../../helpers/dom";
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({
     project: makeProject({
       teachers: [teacher(1), teacher(2)],
@@ -37,13 +27,9 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
 });
-
-const draw = (element: React.ReactElement) => act(() => root.render(element));
-const text = () => document.body.textContent ?? "";
 
 describe("constraint pages", () => {
   it.each([

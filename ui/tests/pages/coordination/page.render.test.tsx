@@ -2,37 +2,25 @@
 // records a substitution, the find tab plans an absent teacher's day and
 // copies it, the busy table toggles only free or marked cells.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../../src/commands/client";
 import CoordinationPage from "../../../src/pages/coordination/CoordinationPage";
 import { appStore } from "../../../src/store";
 import { smallSchool } from "./smallSchool";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, root, mountContainer, unmountContainer, bodyText as text } from "../../helpers/dom";
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({ project: smallSchool(), toast: null });
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
   appStore.setState({ project: null, toast: null });
 });
 
-const text = () => document.body.textContent ?? "";
 const buttons = (label: string) => [...document.querySelectorAll("button")].filter((b) => b.textContent?.trim() === label) as HTMLButtonElement[];
 const draw = () => act(() => root.render(<CoordinationPage />));
 const tab = (id: string) => act(() => (container.querySelector(`[data-page-tab="${id}"]`) as HTMLButtonElement).click());

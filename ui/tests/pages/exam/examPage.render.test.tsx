@@ -4,7 +4,6 @@
 // and the schedule import that saves all rows or none.
 import ExcelJS from "exceljs";
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { ExamCampaignBundle, ExamSlot } from "../../../src/commands/generated";
 import { workbookBytes } from "../../../src/export/excel/timetableWorkbook";
@@ -13,30 +12,15 @@ import { appStore } from "../../../src/store";
 import { FakeBridge, makeProject } from "../../fakeBridge";
 import { room, teacher } from "../../fixtures/records";
 import { bundle as makeBundle, campaign } from "../../fixtures/exam";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, root, mountContainer, unmountContainer } from "../../helpers/dom";
 
 beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
+  mountContainer();
   appStore.setState({ project: makeProject({ rooms: [room({ id: 1, code: "P101", name: "P101" }), room({ id: 2, code: "P102", name: "P102" })] }), toast: null });
 });
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null });
 });
 

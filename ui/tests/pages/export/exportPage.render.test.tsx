@@ -3,38 +3,20 @@
 // and a Netlify publish without its site id is refused; the print section
 // lays out one sheet per entity, with its copy for printing under the body.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import ExportPage from "../../../src/pages/export/ExportPage";
 import { appStore } from "../../../src/store";
 import type { ProjectData } from "../../../src/commands/generated";
 import { makeProject } from "../../fakeBridge";
 import { schoolClass } from "../../fixtures/records";
+import { container, root, mountContainer, unmountContainer } from "../../helpers/dom";
 
 const THREE_CLASSES = { classes: [1, 2, 3].map((id) => schoolClass({ id, name: `10A${id}` })) };
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-
-let container: HTMLDivElement;
-let root: Root;
-
-beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
-});
+beforeEach(mountContainer);
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null, activePage: "dashboard" });
 });
 

@@ -2,7 +2,6 @@
 // students tab, the assignment dialog's Shift-click, the pre-check with its
 // sync, the personal week, and the notice for lower-secondary schools.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../../src/commands/client";
 import type { ProjectData } from "../../../src/commands/generated";
@@ -11,19 +10,7 @@ import { appStore } from "../../../src/store";
 import { makeProject } from "../../fakeBridge";
 import { schoolClass, subject, teacher } from "../../fixtures/records";
 import { running, student } from "./fixtures";
-
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver;
-
-let container: HTMLDivElement;
-let root: Root;
+import { container, root, mountContainer, unmountContainer } from "../../helpers/dom";
 
 const students = Array.from({ length: 8 }, (_, i) => student(i + 1, 1 + (i % 2), [i < 5 ? 5 : 6]));
 
@@ -41,15 +28,10 @@ function school(over: Partial<ProjectData> = {}): ProjectData {
   });
 }
 
-beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
-});
+beforeEach(mountContainer);
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   vi.restoreAllMocks();
   appStore.setState({ project: null, toast: null });
 });

@@ -2,7 +2,6 @@
 // holding a small project: what each view shows, what a click selects, and
 // what the commands and exports are asked to do.
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../../src/commands/client";
 import type { AuditLog, ProjectData } from "../../../src/commands/generated";
@@ -11,24 +10,12 @@ import StatisticsPage from "../../../src/pages/statistics/StatisticsPage";
 import { appStore } from "../../../src/store";
 import { makeProject } from "../../fakeBridge";
 import { assignment, placed, schoolClass, subject, teacher } from "../../fixtures";
+import { container, root, mountContainer, unmountContainer, click } from "../../helpers/dom";
 
-declare global {
-  var IS_REACT_ACT_ENVIRONMENT: boolean;
-}
-globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-
-let container: HTMLDivElement;
-let root: Root;
-
-beforeEach(() => {
-  container = document.createElement("div");
-  document.body.appendChild(container);
-  root = createRoot(container);
-});
+beforeEach(mountContainer);
 
 afterEach(() => {
-  act(() => root.unmount());
-  container.remove();
+  unmountContainer();
   appStore.setState({ project: null, toast: null, activePage: "dashboard" });
   vi.restoreAllMocks();
 });
@@ -41,7 +28,6 @@ function draw(page: string, project: ProjectData, element: React.ReactElement = 
 }
 
 const text = (css: string) => container.querySelector(css)?.textContent ?? null;
-const click = (el: Element | null | undefined) => act(() => (el as HTMLElement).click());
 const buttonNamed = (name: string) => [...container.querySelectorAll("button")].find((b) => b.textContent === name || b.title === name);
 
 // Three teachers, two classes; GV1 teaches 6A1 on Monday periods 1 and 3,
