@@ -8,7 +8,7 @@ import { Copy, Lock, LockOpen, Plus, Trash } from "lucide-react";
 import { client as defaultClient, type CommandClient } from "../../commands/client";
 import type { ExamCampaign, ExamCampaignBundle, ExamPrecheckIssue, ExamRulesConfig } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import { SelectInput } from "../../components/Field";
 import { PageTabs } from "../../components/PageTabs";
 import { PageTitle } from "../../components/PageTitle";
@@ -211,17 +211,7 @@ export default function ExamProctoringPage({ commands = defaultClient }: { comma
           }}
         />
       )}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const run = confirm?.run;
-          setConfirm(null);
-          void run?.();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

@@ -5,7 +5,7 @@ import { useRef, useState } from "react";
 import { FileDown, FileUp, Pencil, Plus, Trash } from "lucide-react";
 import type { ExamCampaignBundle, ExamSlot } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import type { PendingConfirm } from "../../components/useProjectCommand";
 import { exportExamTemplate } from "../../export/exam/examExports";
 import { arrivalTime, displayDate, levelLabel, roomLabelsOf } from "../../export/exam/examFormat";
@@ -138,17 +138,7 @@ export function ScheduleTab({ context }: { context: ExamPageContext }) {
         </section>
       ))}
       {editing && <SlotEditorDialog context={context} initial={editing} onClose={() => setEditing(null)} />}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const run = confirm?.run;
-          setConfirm(null);
-          void run?.();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }
