@@ -31,6 +31,19 @@ export function SelectInput({ className = "", children, ...rest }: SelectHTMLAtt
   );
 }
 
+// One option a code of a code-to-label table, in the table's order.
+export function LabelOptions({ labels }: { labels: Record<string, string> }) {
+  return (
+    <>
+      {Object.entries(labels).map(([code, label]) => (
+        <option key={code} value={code}>
+          {label}
+        </option>
+      ))}
+    </>
+  );
+}
+
 export function Switch({ checked, onChange, label, id, disabled }: { checked: boolean; onChange: (next: boolean) => void; label: ReactNode; id?: string; disabled?: boolean }) {
   return (
     <label className="inline-flex cursor-pointer items-center gap-2 text-sm text-slate-800 select-none">

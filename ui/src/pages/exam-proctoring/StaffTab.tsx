@@ -5,13 +5,14 @@ import { useState } from "react";
 import { RefreshCw, Trash, UserPlus } from "lucide-react";
 import type { ExamStaffProfile } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import { CELL_INPUT, CHECKBOX, TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
-import { Field, SelectInput, TextInput } from "../../components/Field";
+import { Field, LabelOptions, SelectInput, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import type { PendingConfirm } from "../../components/useProjectCommand";
 import { EXAM_LEVEL_LABELS, EXAM_STAFF_ROLE_LABELS } from "../../lib/vocabulary";
 import { BusyDialog } from "./BusyDialog";
+import { StaffFilterSelects } from "./StaffFilterSelects";
 import type { ExamPageContext } from "./examContext";
 import { emptySupportStaffForm, filterStaff, shiftLimit, supportStaffProfile, type SupportStaffForm } from "./examPageRules";
 
@@ -47,22 +48,7 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
     <div className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
         <TextInput value={query} onChange={(e) => setQuery(e.target.value)} placeholder="Tìm mã, họ tên nhân sự..." aria-label="Tìm nhân sự" className="w-64" />
-        <SelectInput value={role} onChange={(e) => setRole(e.target.value)} aria-label="Vai trò">
-          <option value="">Tất cả vai trò</option>
-          {Object.entries(EXAM_STAFF_ROLE_LABELS).map(([code, label]) => (
-            <option key={code} value={code}>
-              {label}
-            </option>
-          ))}
-        </SelectInput>
-        <SelectInput value={level} onChange={(e) => setLevel(e.target.value)} aria-label="Cấp học">
-          <option value="">Tất cả cấp học</option>
-          {Object.entries(EXAM_LEVEL_LABELS).map(([code, label]) => (
-            <option key={code} value={code}>
-              {label}
-            </option>
-          ))}
-        </SelectInput>
+        <StaffFilterSelects role={role} level={level} onRole={setRole} onLevel={setLevel} />
         <div className="ml-auto flex gap-2">
           <Button icon={RefreshCw} onClick={() => void apply(() => commands.syncExamStaff(campaignId), "Đã đồng bộ nhân sự mới từ danh sách Giáo viên.")}>
             Đồng bộ từ DS Giáo viên
@@ -103,20 +89,12 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
                 </td>
                 <td className={TD}>
                   <select className={CELL_INPUT} aria-label={`Vai trò của ${s.fullName}`} value={s.role} onChange={(e) => void save({ ...s, role: e.target.value })}>
-                    {Object.entries(EXAM_STAFF_ROLE_LABELS).map(([code, label]) => (
-                      <option key={code} value={code}>
-                        {label}
-                      </option>
-                    ))}
+                    <LabelOptions labels={EXAM_STAFF_ROLE_LABELS} />
                   </select>
                 </td>
                 <td className={TD}>
                   <select className={CELL_INPUT} aria-label={`Cấp học của ${s.fullName}`} value={s.level} onChange={(e) => void save({ ...s, level: e.target.value })}>
-                    {Object.entries(EXAM_LEVEL_LABELS).map(([code, label]) => (
-                      <option key={code} value={code}>
-                        {label}
-                      </option>
-                    ))}
+                    <LabelOptions labels={EXAM_LEVEL_LABELS} />
                   </select>
                 </td>
                 <td className={TD}>
@@ -169,20 +147,12 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
             </Field>
             <Field label="Nhóm vai trò" htmlFor="exam-staff-role">
               <SelectInput id="exam-staff-role" value={form.role} onChange={(e) => setForm({ ...form, role: e.target.value })}>
-                {Object.entries(EXAM_STAFF_ROLE_LABELS).map(([code, label]) => (
-                  <option key={code} value={code}>
-                    {label}
-                  </option>
-                ))}
+                <LabelOptions labels={EXAM_STAFF_ROLE_LABELS} />
               </SelectInput>
             </Field>
             <Field label="Cấp học" htmlFor="exam-staff-level">
               <SelectInput id="exam-staff-level" value={form.level} onChange={(e) => setForm({ ...form, level: e.target.value })}>
-                {Object.entries(EXAM_LEVEL_LABELS).map(([code, label]) => (
-                  <option key={code} value={code}>
-                    {label}
-                  </option>
-                ))}
+                <LabelOptions labels={EXAM_LEVEL_LABELS} />
               </SelectInput>
             </Field>
             <Field label="Định mức ca" htmlFor="exam-staff-max" help="Để trống = không giới hạn">
@@ -196,17 +166,7 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
         </Modal>
       )}
       {busyStaff && <BusyDialog staff={busyStaff} onClose={() => setBusyFor(null)} onSave={(item) => save(item)} />}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const run = confirm?.run;
-          setConfirm(null);
-          void run?.();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

@@ -5,12 +5,12 @@ import { useState } from "react";
 import { FileSpreadsheet, Mail } from "lucide-react";
 import { Button } from "../../components/Button";
 import { TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
-import { SelectInput, TextInput } from "../../components/Field";
+import { TextInput } from "../../components/Field";
 import { exportExamScheduleWorkbook, exportInvigilationWorkbook } from "../../export/exam/examExports";
 import { levelLabel, postLabel, roleLabel } from "../../export/exam/examFormat";
-import { EXAM_LEVEL_LABELS, EXAM_STAFF_ROLE_LABELS } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
 import { EmailDialog } from "./EmailDialog";
+import { StaffFilterSelects } from "./StaffFilterSelects";
 import type { ExamPageContext } from "./examContext";
 import { filterStaff } from "./examPageRules";
 import { staffStats, statTiles } from "./examStatsRules";
@@ -49,22 +49,7 @@ export function StatsTab({ context }: { context: ExamPageContext }) {
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <TextInput value={query} onChange={(e) => setQuery(e.target.value)} placeholder="Lọc mã, họ tên..." aria-label="Lọc nhân sự" className="w-56" />
-        <SelectInput value={role} onChange={(e) => setRole(e.target.value)} aria-label="Vai trò">
-          <option value="">Tất cả vai trò</option>
-          {Object.entries(EXAM_STAFF_ROLE_LABELS).map(([code, label]) => (
-            <option key={code} value={code}>
-              {label}
-            </option>
-          ))}
-        </SelectInput>
-        <SelectInput value={level} onChange={(e) => setLevel(e.target.value)} aria-label="Cấp học">
-          <option value="">Tất cả cấp học</option>
-          {Object.entries(EXAM_LEVEL_LABELS).map(([code, label]) => (
-            <option key={code} value={code}>
-              {label}
-            </option>
-          ))}
-        </SelectInput>
+        <StaffFilterSelects role={role} level={level} onRole={setRole} onLevel={setLevel} />
         <div className="ml-auto flex flex-wrap gap-2">
           <Button icon={FileSpreadsheet} data-exam-export-schedule onClick={() => void exportSchedule()}>
             Xuất Excel Lịch kiểm tra
