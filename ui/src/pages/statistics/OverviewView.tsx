@@ -1,7 +1,7 @@
 // The statistics overview: school totals, the density of the week, and for
 // the cell the planner picks the free teachers ranked as substitutes and
 // the free rooms; below, the substitution log with its delete button.
-import { useMemo, useState } from "react";
+import { useMemo } from "react";
 import { ArrowRight, Trash } from "lucide-react";
 import { client } from "../../commands/client";
 import type { ProjectData } from "../../commands/generated";
@@ -13,10 +13,10 @@ import { exportDensityWorkbook } from "../../export/saveStatisticsExports";
 import { substitutionKindText } from "../../export/excel/statisticsWorkbooks";
 import type { LessonView } from "../../lib/lessonView";
 import { useAppStore } from "../../store";
-import { cellFigures, cellKeyOf, dayName, firstCell, sessionName, statWeek } from "./cellFigures";
+import { cellFigures, cellKeyOf, dayName, sessionName, statWeek } from "./cellFigures";
 import { freeRooms, freeTeachers, rankSubstitutes } from "./freeTeachers";
 import { overviewFigures, rateText } from "./overviewFigures";
-import { EmptyWeek, ExportButton, SideList, Tile, WeekGrid, type GridSelection } from "./StatsParts";
+import { CellCounts, EmptyWeek, ExportButton, FreeRoomsList, periodTitle, SideList, Tile, useChosenPeriod, WeekGrid } from "./StatsParts";
 import { fullNameOf, teacherLoads } from "./teacherLoad";
 
 export function OverviewView({ project, lessons }: { project: ProjectData; lessons: LessonView[] }) {
@@ -26,9 +26,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
   const cells = useMemo(() => cellFigures(project, lessons), [project, lessons]);
   const loads = useMemo(() => teacherLoads(project, lessons), [project, lessons]);
   const figures = overviewFigures(project, loads);
-  const [chosen, setChosen] = useState<GridSelection | null>(null);
-  const at = chosen && cells.has(cellKeyOf(chosen.day, chosen.session, chosen.period ?? 0)) ? chosen : firstCell(project);
-  const cell = at ? cells.get(cellKeyOf(at.day, at.session, at.period ?? 0)) : undefined;
+  const { at, cell, setChosen } = useChosenPeriod(project, cells);
   const ranked = cell ? rankSubstitutes(freeTeachers(project, lessons, cell), lessons, project.substitutionLogs, cell, new Date()) : [];
   const rooms = cell ? freeRooms(project, cell) : [];
   const groupName = (id: number | null | undefined) => project.teacherGroups.find((g) => g.id === id)?.name ?? "—";
@@ -69,21 +67,11 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
               perSession={false}
               selected={at}
               onSelect={setChosen}
-              render={({ day, session, period }) => {
-                const c = cells.get(cellKeyOf(day, session, period ?? 0))!;
-                return (
-                  <>
-                    <div className="font-semibold text-slate-900">{c.classIds.size} lớp</div>
-                    <div className="text-xs text-slate-600">
-                      {c.teacherIds.size} GV • {c.roomIds.size} P
-                    </div>
-                  </>
-                );
-              }}
+              render={({ day, session, period }) => <CellCounts cell={cells.get(cellKeyOf(day, session, period ?? 0))!} />}
             />
           </Panel>
           {at && (
-            <Panel title={`${dayName(at.day)} — ${sessionName(at.session)} Tiết ${(at.period ?? 0) + 1}`} className="self-start">
+            <Panel title={periodTitle(at)} className="self-start">
               <div className="space-y-4" data-side-panel>
                 <SideList
                   name="free-teachers"
@@ -103,16 +91,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
                     </li>
                   ))}
                 />
-                <SideList
-                  name="free-rooms"
-                  title={`Phòng học đang trống (${rooms.length})`}
-                  empty="Không có phòng trống."
-                  items={rooms.map((r) => (
-                    <li key={r.id} className="inline-block rounded border border-slate-200 bg-slate-50 px-1.5 mr-1 mb-1 text-xs">
-                      {r.name || r.code}
-                    </li>
-                  ))}
-                />
+                <FreeRoomsList rooms={rooms} />
               </div>
             </Panel>
           )}

@@ -1,11 +1,12 @@
 // Pieces the five statistics views share: the figure tile, the segmented
 // switch, the Excel button that saves through runAction, the week grid
-// with selectable cells, and the side-panel lists.
-import type { ReactNode } from "react";
+// with selectable cells, the chosen period, and the side-panel lists.
+import { useState, type ReactNode } from "react";
 import { FileSpreadsheet } from "lucide-react";
 import { Button } from "../../components/Button";
 import { useAppStore } from "../../store";
-import { cellKeyOf, dayName, sessionName, type StatWeek } from "./cellFigures";
+import type { ProjectData, Room } from "../../commands/generated";
+import { cellKeyOf, dayName, firstCell, sessionName, type CellFigure, type StatWeek } from "./cellFigures";
 
 // Which figures the period and session grids show.
 export type FigureSwitch = "all" | "classes" | "teachers" | "rooms";
@@ -66,6 +67,32 @@ export interface GridSelection {
   day: number;
   session: number;
   period: number | null;
+}
+
+// The period the planner clicked, or the week's first one while nothing is
+// chosen or the chosen one is gone; with its figures when it has any.
+export function useChosenPeriod(project: ProjectData, cells: Map<string, CellFigure>) {
+  const [chosen, setChosen] = useState<GridSelection | null>(null);
+  const at = chosen && cells.has(cellKeyOf(chosen.day, chosen.session, chosen.period ?? 0)) ? chosen : firstCell(project);
+  const cell = at ? cells.get(cellKeyOf(at.day, at.session, at.period ?? 0)) : undefined;
+  return { at, cell, setChosen };
+}
+
+// "Thứ Hai — Sáng Tiết 1": the heading of a chosen period's side panel.
+export function periodTitle(at: GridSelection): string {
+  return `${dayName(at.day)} — ${sessionName(at.session)} Tiết ${(at.period ?? 0) + 1}`;
+}
+
+// A period's classes over its teachers and rooms, as the grid cells show them.
+export function CellCounts({ cell }: { cell: CellFigure }) {
+  return (
+    <>
+      <div className="font-semibold text-slate-900">{cell.classIds.size} lớp</div>
+      <div className="text-xs text-slate-600">
+        {cell.teacherIds.size} GV • {cell.roomIds.size} P
+      </div>
+    </>
+  );
 }
 
 // Days across, the sessions' periods (or the sessions themselves) down;
@@ -153,6 +180,15 @@ export function SideList({ title, empty, items, name }: { title: string; empty: 
       )}
     </div>
   );
+}
+
+// A name in a side list that wraps like a row of tags.
+export function Chip({ children }: { children: ReactNode }) {
+  return <li className="mr-1 mb-1 inline-block rounded border border-slate-200 bg-slate-50 px-1.5 text-xs">{children}</li>;
+}
+
+export function FreeRoomsList({ rooms }: { rooms: Room[] }) {
+  return <SideList name="free-rooms" title={`Phòng học đang trống (${rooms.length})`} empty="Không có phòng trống." items={rooms.map((r) => <Chip key={r.id}>{r.name || r.code}</Chip>)} />;
 }
 
 // No day or no session in use: nothing to count until the school's week is set.

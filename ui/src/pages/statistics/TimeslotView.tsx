@@ -5,31 +5,22 @@ import type { ProjectData } from "../../commands/generated";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportTimeslotWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { cellFigures, cellKeyOf, dayName, firstCell, sessionName, statWeek, type CellFigure } from "./cellFigures";
+import { cellFigures, cellKeyOf, statWeek, type CellFigure } from "./cellFigures";
 import { freeRooms, freeTeachers } from "./freeTeachers";
-import { EmptyWeek, ExportButton, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
+import { CellCounts, Chip, EmptyWeek, ExportButton, FIGURE_SWITCHES, FreeRoomsList, periodTitle, Segmented, SideList, useChosenPeriod, WeekGrid, type FigureSwitch } from "./StatsParts";
 
 function Figures({ cell, show, totals }: { cell: CellFigure; show: FigureSwitch; totals: { classes: number; teachers: number; rooms: number } }) {
   if (show === "classes") return <span>{`${cell.classIds.size} / ${totals.classes}`}</span>;
   if (show === "teachers") return <span>{`${cell.teacherIds.size} / ${totals.teachers}`}</span>;
   if (show === "rooms") return <span>{`${cell.roomIds.size} / ${totals.rooms}`}</span>;
-  return (
-    <>
-      <div className="font-semibold text-slate-900">{cell.classIds.size} lớp</div>
-      <div className="text-xs text-slate-600">
-        {cell.teacherIds.size} GV • {cell.roomIds.size} P
-      </div>
-    </>
-  );
+  return <CellCounts cell={cell} />;
 }
 
 export function TimeslotView({ project, lessons }: { project: ProjectData; lessons: LessonView[] }) {
   const week = statWeek(project);
   const cells = useMemo(() => cellFigures(project, lessons), [project, lessons]);
   const [show, setShow] = useState<FigureSwitch>("all");
-  const [chosen, setChosen] = useState<GridSelection | null>(null);
-  const at = chosen && cells.has(cellKeyOf(chosen.day, chosen.session, chosen.period ?? 0)) ? chosen : firstCell(project);
-  const cell = at ? cells.get(cellKeyOf(at.day, at.session, at.period ?? 0)) : undefined;
+  const { at, cell, setChosen } = useChosenPeriod(project, cells);
   const totals = { classes: project.classes.length, teachers: project.teachers.length, rooms: project.rooms.length };
   const idleClasses = cell ? project.classes.filter((c) => !cell.classIds.has(c.id)) : [];
   const free = cell ? freeTeachers(project, lessons, cell) : [];
@@ -56,7 +47,7 @@ export function TimeslotView({ project, lessons }: { project: ProjectData; lesso
             onSelect={setChosen}
             render={({ day, session, period }) => <Figures cell={cells.get(cellKeyOf(day, session, period ?? 0))!} show={show} totals={totals} />}
           />
-          <Panel title={`Chi tiết ${dayName(at.day)} — ${sessionName(at.session)} Tiết ${(at.period ?? 0) + 1}`} className="self-start">
+          <Panel title={`Chi tiết ${periodTitle(at)}`} className="self-start">
             <div className="space-y-4" data-side-panel>
               <dl className="grid grid-cols-3 gap-2 text-center">
                 {[
@@ -77,9 +68,7 @@ export function TimeslotView({ project, lessons }: { project: ProjectData; lesso
                 title={`Lớp trống tiết (${idleClasses.length})`}
                 empty="100% các lớp đang học."
                 items={idleClasses.map((c) => (
-                  <li key={c.id} className="mr-1 mb-1 inline-block rounded border border-slate-200 bg-slate-50 px-1.5 text-xs">
-                    {c.name}
-                  </li>
+                  <Chip key={c.id}>{c.name}</Chip>
                 ))}
               />
               <SideList
@@ -92,16 +81,7 @@ export function TimeslotView({ project, lessons }: { project: ProjectData; lesso
                   </li>
                 ))}
               />
-              <SideList
-                name="free-rooms"
-                title={`Phòng học đang trống (${rooms.length})`}
-                empty="Không có phòng trống."
-                items={rooms.map((r) => (
-                  <li key={r.id} className="mr-1 mb-1 inline-block rounded border border-slate-200 bg-slate-50 px-1.5 text-xs">
-                    {r.name || r.code}
-                  </li>
-                ))}
-              />
+              <FreeRoomsList rooms={rooms} />
             </div>
           </Panel>
         </div>
