@@ -5,7 +5,7 @@
 // time cells.
 import ExcelJS from "exceljs";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
@@ -13,6 +13,7 @@ import { buildExamTemplate, EXAM_TEMPLATE_HEADINGS, EXAM_TEMPLATE_SHEET } from "
 import { cellText, NO_SHEET_ERROR, readExamSchedule, readScheduleRow, type ColumnKind } from "../../src/export/exam/examScheduleReader";
 import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
 import { project, room, schoolClass, subject } from "../fixtures/records";
+import { hasOpenpyxl, python, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const school = project({
   rooms: [room({ id: 1, code: "P101", name: "Phòng 101" }), room({ id: 2, code: "P102", name: "P102" }), room({ id: 3, code: "LAB", name: "Phòng máy" })],
@@ -172,42 +173,22 @@ describe("reading a workbook", () => {
   });
 });
 
-const python = "/usr/bin/python3";
-const hasOpenpyxl =
-  existsSync(python) &&
-  (() => {
-    try {
-      execFileSync(python, ["-c", "import openpyxl"]);
-      return true;
-    } catch {
-      return false;
-    }
-  })();
-
 describe.runIf(hasOpenpyxl)("with openpyxl, an independent reader and writer", { timeout: 60_000 }, () => {
   it("reads the template's sheet, headings, widths, samples and heading style", async () => {
-    const dir = mkdtempSync(join(tmpdir(), "kestrova-exam-"));
-    try {
-      const file = join(dir, "mau.xlsx");
-      const { writeFileSync } = await import("node:fs");
-      writeFileSync(file, await workbookBytes(buildExamTemplate(project())));
-      const script = `
+    const script = `
 import sys, json, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 print(json.dumps({"title": ws.title, "head": [c.value for c in ws[1]], "row2": [c.value for c in ws[2]], "row3": [c.value for c in ws[3]],
   "width": [ws.column_dimensions[l].width for l in "AJM"], "font": [ws["A1"].font.name, ws["A1"].font.b, ws["A1"].fill.fgColor.rgb, ws.row_dimensions[1].height],
   "stripe": [ws["A2"].fill.fill_type, ws["A3"].fill.fgColor.rgb]}, ensure_ascii=False))`;
-      const got = JSON.parse(execFileSync(python, ["-c", script, file]).toString());
-      expect(got.title).toBe(EXAM_TEMPLATE_SHEET);
-      expect(got.head).toEqual([...EXAM_TEMPLATE_HEADINGS]);
-      expect(got.row2).toEqual(["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "P101, P102", "Hành lang Tầng 1 - Khu A", 1, 15]);
-      expect(got.row3[9]).toBe("P201, P202");
-      expect(got.width).toEqual([22, 32, 18]);
-      expect(got.font).toEqual(["Arial", true, "FF312E81", 24]);
-      expect(got.stripe).toEqual([null, "FFF8FAFC"]);
-    } finally {
-      rmSync(dir, { recursive: true, force: true });
-    }
+    const got = readWithOpenpyxl<{ title: string; head: unknown[]; row2: unknown[]; row3: unknown[]; width: number[]; font: unknown[]; stripe: unknown[] }>(await workbookBytes(buildExamTemplate(project())), script);
+    expect(got.title).toBe(EXAM_TEMPLATE_SHEET);
+    expect(got.head).toEqual([...EXAM_TEMPLATE_HEADINGS]);
+    expect(got.row2).toEqual(["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "P101, P102", "Hành lang Tầng 1 - Khu A", 1, 15]);
+    expect(got.row3[9]).toBe("P201, P202");
+    expect(got.width).toEqual([22, 32, 18]);
+    expect(got.font).toEqual(["Arial", true, "FF312E81", 24]);
+    expect(got.stripe).toEqual([null, "FFF8FAFC"]);
   });
 
   it("reads a schedule that openpyxl filled with real date and time cells", async () => {

@@ -2,10 +2,6 @@
 // The exam outputs: the shared formats (arrival time, dates, order, file
 // names), the assignment table's rows, the personal notice, the saving
 // path, and the two workbooks read back by openpyxl.
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { arrivalTime, displayDate, fileSafeName, invigilationWorkbookName, levelGradeText, scheduleWorkbookName, sortedSlots } from "../../src/export/exam/examFormat";
 import { exportExamScheduleWorkbook } from "../../src/export/exam/examExports";
@@ -15,6 +11,7 @@ import { buildInvigilationWorkbook, staffCounts, substitutionNotes, summaryRows 
 import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
 import { FakeBridge, makeProject } from "../fakeBridge";
 import { bundle, campaign, examSlot, staff } from "../fixtures/exam";
+import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const school = makeProject();
 
@@ -132,18 +129,6 @@ describe("saving", () => {
   });
 });
 
-const python = "/usr/bin/python3";
-const hasOpenpyxl =
-  existsSync(python) &&
-  (() => {
-    try {
-      execFileSync(python, ["-c", "import openpyxl"]);
-      return true;
-    } catch {
-      return false;
-    }
-  })();
-
 const READER = `
 import sys, json, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -162,16 +147,7 @@ print(json.dumps(out, ensure_ascii=False))`;
 type Cell = [string | number, boolean, string, string | null, string | null];
 type Sheet = { merged: string[]; orientation: string; paper: number; fit: [boolean, number, number]; widths: Record<string, number>; cells: Record<string, Cell> };
 
-async function readBack(bytes: Uint8Array): Promise<Record<string, Sheet>> {
-  const dir = mkdtempSync(join(tmpdir(), "kestrova-exam-"));
-  try {
-    const file = join(dir, "book.xlsx");
-    writeFileSync(file, bytes);
-    return JSON.parse(execFileSync(python, ["-c", READER, file]).toString());
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
+const readBack = (bytes: Uint8Array) => readWithOpenpyxl<Record<string, Sheet>>(bytes, READER);
 
 describe.runIf(hasOpenpyxl)("exam workbooks read back by openpyxl", { timeout: 60_000 }, () => {
   it("schedule: title, subtitle, one row per slot in order, rooms, A4 landscape one page wide", async () => {

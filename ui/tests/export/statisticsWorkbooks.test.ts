@@ -2,10 +2,6 @@
 // Statistics and audit-log workbooks read back by openpyxl, an independent
 // reader of the xlsx format: sheet names, title rows, merges, frozen panes,
 // fonts, fills, widths and the rows; and the save settings they go out with.
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import type ExcelJS from "exceljs";
 import { describe, expect, it } from "vitest";
 import type { CommandClient } from "../../src/commands/client";
@@ -19,6 +15,7 @@ import { lessonViewsOf } from "../../src/lib/timetable/timetableData";
 import { actionLabel } from "../../src/pages/audit-logs/auditLogRules";
 import { filterLoads, teacherLoads } from "../../src/pages/statistics/teacherLoad";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const rooms = Array.from({ length: 14 }, (_, i) => room({ id: i + 1, name: `P${101 + i}` }));
 const school: ProjectData = project({
@@ -51,18 +48,6 @@ const substitution: SubstitutionLog = {
   note: "Ốm",
   createdAt: "",
 };
-
-const python = "/usr/bin/python3";
-const hasOpenpyxl =
-  existsSync(python) &&
-  (() => {
-    try {
-      execFileSync(python, ["-c", "import openpyxl"]);
-      return true;
-    } catch {
-      return false;
-    }
-  })();
 
 const READER = `
 import sys, json, openpyxl
@@ -104,14 +89,7 @@ interface ReadSheet {
 }
 
 async function readBack(book: ExcelJS.Workbook): Promise<Record<string, ReadSheet>> {
-  const dir = mkdtempSync(join(tmpdir(), "kestrova-stats-"));
-  try {
-    const file = join(dir, "book.xlsx");
-    writeFileSync(file, await workbookBytes(book));
-    return JSON.parse(execFileSync(python, ["-c", READER, file]).toString());
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  return readWithOpenpyxl(await workbookBytes(book), READER);
 }
 
 describe("sample lists", () => {

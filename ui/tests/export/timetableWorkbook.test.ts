@@ -2,10 +2,6 @@
 // Timetable workbooks: the sheet plan (names, titles, errors) and every
 // layout read back by openpyxl (merges, frozen panes, page set-up, fonts
 // and cell texts), an independent reader of the xlsx format.
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { uniqueSheetName } from "../../src/export/excel/sheetNames";
 import { effectiveDateText } from "../../src/export/excel/effectiveDate";
@@ -19,6 +15,7 @@ import {
   workbookBytes,
 } from "../../src/export/excel/timetableWorkbook";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const school = project({
   schoolInfo: schoolInfo({
@@ -86,16 +83,6 @@ describe("sheet plan", () => {
   });
 });
 
-const python = "/usr/bin/python3";
-const hasOpenpyxl = existsSync(python) && (() => {
-  try {
-    execFileSync(python, ["-c", "import openpyxl"]);
-    return true;
-  } catch {
-    return false;
-  }
-})();
-
 const READER = `
 import sys, json, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -127,14 +114,7 @@ type Sheet = {
 };
 
 async function readBack(kind: string, mode: string, layout: string): Promise<Record<string, Sheet>> {
-  const dir = mkdtempSync(join(tmpdir(), "kestrova-xlsx-"));
-  try {
-    const file = join(dir, "book.xlsx");
-    writeFileSync(file, await workbookBytes(buildTimetableWorkbook(school, kind, mode, layout)));
-    return JSON.parse(execFileSync(python, ["-c", READER, file]).toString());
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  return readWithOpenpyxl(await workbookBytes(buildTimetableWorkbook(school, kind, mode, layout)), READER);
 }
 
 describe.runIf(hasOpenpyxl)("layouts read back by openpyxl", { timeout: 60_000 }, () => {

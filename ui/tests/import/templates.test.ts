@@ -3,27 +3,12 @@
 // written workbook read back by openpyxl, an independent reader of the
 // xlsx format (sheet order and state, frozen panes, merges, validations,
 // fonts, fills and row counts).
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { buildTemplate, templateFileName, templateSpec, TEMPLATE_KINDS, type TemplateKind } from "../../src/import/excel/templateKinds";
 import { bodyRowCount, columnLetters, listFormula, listValues, templateBytes } from "../../src/import/excel/templateSheets";
 import { combined, project, room, schoolClass, schoolInfo } from "../fixtures/records";
 import { smallSchool } from "./school";
-
-const python = "/usr/bin/python3";
-const hasOpenpyxl =
-  existsSync(python) &&
-  (() => {
-    try {
-      execFileSync(python, ["-c", "import openpyxl"]);
-      return true;
-    } catch {
-      return false;
-    }
-  })();
+import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const READER = `
 import sys, json, openpyxl
@@ -63,14 +48,7 @@ type Sheet = {
 };
 
 async function readBack(kind: TemplateKind, p = smallSchool(), grade = 6): Promise<Sheet[]> {
-  const dir = mkdtempSync(join(tmpdir(), "kestrova-template-"));
-  try {
-    const file = join(dir, "t.xlsx");
-    writeFileSync(file, await templateBytes(buildTemplate(kind, p, grade)));
-    return JSON.parse(execFileSync(python, ["-c", READER, file], { encoding: "utf8" })) as Sheet[];
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  return readWithOpenpyxl(await templateBytes(buildTemplate(kind, p, grade)), READER);
 }
 
 describe("template plans", () => {
