@@ -31,6 +31,19 @@ export function SelectInput({ className = "", children, ...rest }: SelectHTMLAtt
   );
 }
 
+// One option a choice of a list of choices, in the list's order.
+export function ChoiceOptions({ choices }: { choices: readonly { id: string | number; label: string }[] }) {
+  return (
+    <>
+      {choices.map((c) => (
+        <option key={c.id} value={c.id}>
+          {c.label}
+        </option>
+      ))}
+    </>
+  );
+}
+
 // One option a code of a code-to-label table, in the table's order.
 export function LabelOptions({ labels }: { labels: Record<string, string> }) {
   return (

@@ -7,7 +7,7 @@ import { FileCode2, FileSpreadsheet, FileText } from "lucide-react";
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { FetImportButton } from "../../components/FetImportButton";
-import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
+import { ChoiceOptions, Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspWorkbook";
@@ -94,20 +94,12 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
       <div className="grid gap-3 md:grid-cols-2">
         <Field label="Loại thời khóa biểu" htmlFor="excel-kind">
           <SelectInput id="excel-kind" value={kind} onChange={(e) => setKind(e.target.value)}>
-            {WORKBOOK_KINDS.map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.label}
-              </option>
-            ))}
+            <ChoiceOptions choices={WORKBOOK_KINDS} />
           </SelectInput>
         </Field>
         <Field label="Chế độ trang (sheet) buổi học" htmlFor="excel-sheets">
           <SelectInput id="excel-sheets" value={sheetMode} onChange={(e) => setSheetMode(e.target.value)}>
-            {sheetModeChoices(info).map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.label}
-              </option>
-            ))}
+            <ChoiceOptions choices={sheetModeChoices(info)} />
           </SelectInput>
         </Field>
       </div>
@@ -144,11 +136,7 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
             </Field>
             <Field label="Phân tách sheet / tệp" htmlFor="fsp-mode">
               <SelectInput id="fsp-mode" value={fspMode} onChange={(e) => setFspMode(e.target.value as FspSheetMode)}>
-                {FSP_SHEET_MODES.map((c) => (
-                  <option key={c.id} value={c.id}>
-                    {c.label}
-                  </option>
-                ))}
+                <ChoiceOptions choices={FSP_SHEET_MODES} />
               </SelectInput>
             </Field>
           </div>
@@ -192,29 +180,17 @@ function WordCard({ project, options }: { project: ProjectData; options: CellDis
       <div className="grid gap-3 md:grid-cols-3">
         <Field label="Đối tượng xuất Word (mỗi đối tượng 1 trang ngang)" htmlFor="word-target">
           <SelectInput id="word-target" value={target} onChange={(e) => setTarget(e.target.value as DocumentTarget)}>
-            {wordTargetChoices(project).map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.label}
-              </option>
-            ))}
+            <ChoiceOptions choices={wordTargetChoices(project)} />
           </SelectInput>
         </Field>
         <Field label="Buổi học" htmlFor="word-session">
           <SelectInput id="word-session" value={filter} onChange={(e) => setFilter(e.target.value)}>
-            {wordSessionChoices(project.schoolInfo).map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.label}
-              </option>
-            ))}
+            <ChoiceOptions choices={wordSessionChoices(project.schoolInfo)} />
           </SelectInput>
         </Field>
         <Field label="Hiển thị môn học trên bảng Word" htmlFor="word-label">
           <SelectInput id="word-label" value={labelMode} onChange={(e) => setLabelMode(e.target.value as "code" | "name")}>
-            {WORD_LABEL_MODES.map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.label}
-              </option>
-            ))}
+            <ChoiceOptions choices={WORD_LABEL_MODES} />
           </SelectInput>
         </Field>
       </div>

@@ -9,7 +9,7 @@ import { ImageDown, Printer } from "lucide-react";
 import { client } from "../../commands/client";
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
-import { Field, SelectInput } from "../../components/Field";
+import { ChoiceOptions, Field, SelectInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions, CellView } from "../../export/cellLabel";
 import { MM_TO_PX, orientationOfView, PAPER_CHOICES, printableArea, type PaperSize } from "../../export/print/paper";
@@ -96,11 +96,7 @@ export function PrintSection({
         <div className="grid gap-3 md:grid-cols-4">
           <Field label="Kiểu in" htmlFor="print-view">
             <SelectInput id="print-view" value={choices.view} onChange={(e) => setChoices(withView(choices, e.target.value as PrintView))}>
-              {PRINT_VIEWS.map((c) => (
-                <option key={c.id} value={c.id}>
-                  {c.label}
-                </option>
-              ))}
+              <ChoiceOptions choices={PRINT_VIEWS} />
             </SelectInput>
           </Field>
           {isEntityView && (
@@ -126,21 +122,13 @@ export function PrintSection({
                 value={choices.sessionChoice}
                 onChange={(e) => setChoices({ ...choices, sessionChoice: e.target.value as SessionChoice })}
               >
-                {sessionChoices(project).map((c) => (
-                  <option key={c.id} value={c.id}>
-                    {c.label}
-                  </option>
-                ))}
+                <ChoiceOptions choices={sessionChoices(project)} />
               </SelectInput>
             </Field>
           )}
           <Field label="Khổ giấy" htmlFor="print-paper">
             <SelectInput id="print-paper" value={choices.paper} onChange={(e) => setChoices({ ...choices, paper: e.target.value as PaperSize })}>
-              {PAPER_CHOICES.map((c) => (
-                <option key={c.id} value={c.id}>
-                  {c.label}
-                </option>
-              ))}
+              <ChoiceOptions choices={PAPER_CHOICES} />
             </SelectInput>
           </Field>
         </div>
