@@ -4,25 +4,14 @@
 // records nothing.  Run with `npx vitest bench --run`.
 import { bench, describe } from "vitest";
 import { DEFAULT_CELL_OPTIONS } from "../src/export/cellLabel";
-import type { Canvas2D } from "../src/export/png/canvas";
 import { drawTimetableImage } from "../src/export/png/timetableImage";
 import { entitySheets, projectLessons, schoolMatrix } from "../src/export/print/printSheets";
+import { recordingContext } from "../tests/helpers/canvas";
 import { bigSchool } from "../tests/timetable/bigSchool";
 
 const project = bigSchool(60);
 const lessons = projectLessons(project);
-const quiet: Canvas2D = {
-  fillStyle: "",
-  strokeStyle: "",
-  lineWidth: 1,
-  font: "",
-  textAlign: "start",
-  textBaseline: "alphabetic",
-  scale() {},
-  fillRect() {},
-  strokeRect() {},
-  fillText() {},
-};
+const quiet = recordingContext();
 const surface = () => ({ context: quiet, toPng: async () => new Uint8Array([137]) });
 
 describe(`print data of a solved 60-class school (${lessons.length} lessons)`, () => {

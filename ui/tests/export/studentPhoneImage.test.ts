@@ -2,7 +2,7 @@
 // lines, the separator texts, free and away cells with their cuts, the
 // refusals, and the archive of images with a folder per class.
 import { describe, expect, it } from "vitest";
-import type { Canvas2D, SurfaceFactory } from "../../src/export/png/canvas";
+import type { SurfaceFactory } from "../../src/export/png/canvas";
 import {
   drawStudentPhoneImage,
   NO_PHONE_CANVAS_ERROR,
@@ -13,32 +13,12 @@ import {
 import { exportStudentPhoneImages } from "../../src/export/saveExports";
 import { buildStudentTimetable, type StudentTimetable } from "../../src/export/studentTimetable";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
-
-interface Drawn {
-  text: string;
-  x: number;
-  y: number;
-  font: string;
-  fill: string;
-}
+import { recordingContext, type Drawn } from "../helpers/canvas";
 
 function recorder(png: Uint8Array | null = new Uint8Array([137, 80, 78, 71])) {
   const texts: Drawn[] = [];
   const sizes: [number, number][] = [];
-  const context: Canvas2D = {
-    fillStyle: "",
-    strokeStyle: "",
-    lineWidth: 1,
-    font: "",
-    textAlign: "start",
-    textBaseline: "alphabetic",
-    scale() {},
-    fillRect() {},
-    strokeRect() {},
-    fillText(text, x, y) {
-      texts.push({ text, x, y, font: this.font, fill: String(this.fillStyle) });
-    },
-  };
+  const context = recordingContext((drawn) => texts.push(drawn));
   const factory: SurfaceFactory = (w, h) => {
     sizes.push([w, h]);
     return { context, toPng: async () => png };

@@ -3,7 +3,7 @@
 // PNG bytes a real canvas gives are checked end to end in the window.
 import { describe, expect, it } from "vitest";
 import { DEFAULT_CELL_OPTIONS } from "../../src/export/cellLabel";
-import type { Canvas2D, SurfaceFactory } from "../../src/export/png/canvas";
+import type { SurfaceFactory } from "../../src/export/png/canvas";
 import { exportTimetablePng } from "../../src/export/saveExports";
 import {
   drawTimetableImage,
@@ -15,33 +15,13 @@ import {
 } from "../../src/export/png/timetableImage";
 import { projectLessons } from "../../src/export/print/printSheets";
 import { assignment, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
-
-interface Drawn {
-  text: string;
-  x: number;
-  y: number;
-  font: string;
-  fill: string;
-}
+import { recordingContext, type Drawn } from "../helpers/canvas";
 
 function recorder(): { factory: SurfaceFactory; texts: Drawn[]; size: () => [number, number]; png: Uint8Array | null } {
   const texts: Drawn[] = [];
   let size: [number, number] = [0, 0];
   const state = { png: new Uint8Array([137, 80, 78, 71]) as Uint8Array | null };
-  const context: Canvas2D = {
-    fillStyle: "",
-    strokeStyle: "",
-    lineWidth: 1,
-    font: "",
-    textAlign: "start",
-    textBaseline: "alphabetic",
-    scale() {},
-    fillRect() {},
-    strokeRect() {},
-    fillText(text, x, y) {
-      texts.push({ text, x, y, font: this.font, fill: String(this.fillStyle) });
-    },
-  };
+  const context = recordingContext((drawn) => texts.push(drawn));
   return {
     factory: (w, h) => {
       size = [w, h];
