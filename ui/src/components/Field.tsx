@@ -44,6 +44,17 @@ export function ChoiceOptions({ choices }: { choices: readonly { id: string | nu
   );
 }
 
+// A labelled select over a list of choices, handing back the chosen id.
+export function ChoiceField<T extends string>({ label, id, value, choices, onChange }: { label: ReactNode; id: string; value: T; choices: readonly { id: T; label: string }[]; onChange: (next: T) => void }) {
+  return (
+    <Field label={label} htmlFor={id}>
+      <SelectInput id={id} value={value} onChange={(e) => onChange(e.target.value as T)}>
+        <ChoiceOptions choices={choices} />
+      </SelectInput>
+    </Field>
+  );
+}
+
 // One option a code of a code-to-label table, in the table's order.
 export function LabelOptions({ labels }: { labels: Record<string, string> }) {
   return (

@@ -4,7 +4,7 @@
 import { useState } from "react";
 import { Copy } from "lucide-react";
 import { Button } from "../../components/Button";
-import { Field, SelectInput, TextInput } from "../../components/Field";
+import { ChoiceField, Field, SelectInput, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { Panel } from "../../components/PageTitle";
 import { DAY_LABELS } from "../../lib/vocabulary";
@@ -24,6 +24,16 @@ import {
 import { TeacherPicker } from "./TeacherPicker";
 
 const lessonId = (c: CoordLessonCell) => `${c.slotId}|${c.className}`;
+
+const SITUATION_CHOICES: { id: Situation; label: string }[] = [
+  { id: "absent", label: "Thầy/Cô vắng — cần người dạy thay" },
+  { id: "need_free", label: "Thầy/Cô cần trống tiết — đổi giờ dạy" },
+];
+
+const PRIORITY_CHOICES: { id: Priority; label: string }[] = [
+  { id: "school", label: "Ưu tiên đổi tiết" },
+  { id: "personal", label: "Ưu tiên dạy thay" },
+];
 
 type Result = { kind: "single"; lesson: CoordLessonCell; byKind: OptionsByKind } | { kind: "plan"; rows: PlanRow[] };
 
@@ -100,32 +110,26 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
               ))}
             </SelectInput>
           </Field>
-          <Field label="Tình huống" htmlFor="coord-find-situation">
-            <SelectInput
-              id="coord-find-situation"
-              value={situation}
-              onChange={(e) => {
-                setSituation(e.target.value as Situation);
-                reset();
-              }}
-            >
-              <option value="absent">Thầy/Cô vắng — cần người dạy thay</option>
-              <option value="need_free">Thầy/Cô cần trống tiết — đổi giờ dạy</option>
-            </SelectInput>
-          </Field>
-          <Field label="Ưu tiên điều phối" htmlFor="coord-find-priority">
-            <SelectInput
-              id="coord-find-priority"
-              value={priority}
-              onChange={(e) => {
-                setPriority(e.target.value as Priority);
-                reset();
-              }}
-            >
-              <option value="school">Ưu tiên đổi tiết</option>
-              <option value="personal">Ưu tiên dạy thay</option>
-            </SelectInput>
-          </Field>
+          <ChoiceField
+            label="Tình huống"
+            id="coord-find-situation"
+            value={situation}
+            choices={SITUATION_CHOICES}
+            onChange={(next) => {
+              setSituation(next);
+              reset();
+            }}
+          />
+          <ChoiceField
+            label="Ưu tiên điều phối"
+            id="coord-find-priority"
+            value={priority}
+            choices={PRIORITY_CHOICES}
+            onChange={(next) => {
+              setPriority(next);
+              reset();
+            }}
+          />
         </div>
         <div className="mt-3">
           <Field label="Ghi chú lý do (tùy chọn — đưa vào bản sao chép)" htmlFor="coord-find-note">
