@@ -5,10 +5,9 @@ import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
-import { SearchSelect } from "../../components/SearchSelect";
 import { addSubClassForm, addSubClassRunningClass, type AddSubClassForm } from "./blockForms";
+import { SubClassStaffFields, SubClassSubjectField } from "./SubClassFields";
 import { clampInt, type RunningBlock } from "./gdptRules";
-import { idOrNull, roomOptions, subjectOptions, teacherOptions } from "./options";
 import type { GdptContext } from "./pageContext";
 
 export function AddSubClassDialog({ ctx, block, onClose }: { ctx: GdptContext; block: RunningBlock; onClose: () => void }) {
@@ -46,9 +45,7 @@ export function AddSubClassDialog({ ctx, block, onClose }: { ctx: GdptContext; b
     >
       <div className="grid grid-cols-2 gap-3" data-add-subclass>
         <div className="col-span-2">
-          <Field label="Môn học *">
-            <SearchSelect options={subjectOptions(project)} value={form.subjectId} clearable={false} placeholder="-- Chọn môn --" onChange={(v) => set({ subjectId: idOrNull(v) })} />
-          </Field>
+          <SubClassSubjectField label="Môn học *" project={project} subjectId={form.subjectId} onChange={set} />
         </div>
         <Field label="Tên lớp con" htmlFor="as-name">
           <TextInput id="as-name" value={form.name} placeholder="VD: Công nghệ 1, Âm nhạc..." onChange={(e) => set({ name: e.target.value })} />
@@ -56,12 +53,7 @@ export function AddSubClassDialog({ ctx, block, onClose }: { ctx: GdptContext; b
         <Field label="Sĩ số tối đa" htmlFor="as-max">
           <TextInput id="as-max" type="number" min={5} max={80} value={form.maxStudents} onChange={(e) => set({ maxStudents: clampInt(e.target.value, 0, 999) })} />
         </Field>
-        <Field label="Giáo viên">
-          <SearchSelect options={teacherOptions(project)} value={form.teacherId} placeholder="-- Chọn GV --" emptyLabel="-- Chưa gán GV --" onChange={(v) => set({ teacherId: idOrNull(v) })} />
-        </Field>
-        <Field label="Phòng học">
-          <SearchSelect options={roomOptions(project)} value={form.roomId} placeholder="-- Mã phòng --" emptyLabel="-- Tự động chọn phòng --" onChange={(v) => set({ roomId: idOrNull(v) })} />
-        </Field>
+        <SubClassStaffFields project={project} teacherId={form.teacherId} roomId={form.roomId} onChange={set} />
       </div>
     </Modal>
   );

@@ -2,12 +2,11 @@
 import type { ProjectData } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
 import { Field, SelectInput, TextInput } from "../../components/Field";
-import { SearchSelect } from "../../components/SearchSelect";
 import { X } from "lucide-react";
 import { newBlockFormValid, toggleId, type NewBlockForm as Form } from "./blockForms";
 import { FixedCellPicker } from "./FixedCellPicker";
+import { SubClassStaffFields, SubClassSubjectField } from "./SubClassFields";
 import { clampInt, gradeClasses, RUNNING_BLOCK_PALETTE } from "./gdptRules";
-import { idOrNull, roomOptions, subjectOptions, teacherOptions } from "./options";
 
 export const SESSION_PREFS: [string, string][] = [
   ["any", "Bất kỳ"],
@@ -104,19 +103,12 @@ export function NewBlockForm({
       </div>
       <div className="grid grid-cols-2 gap-3 md:grid-cols-5">
         <div className="md:col-span-2">
-          <Field label="Lớp con 1 — Môn học *">
-            <SearchSelect options={subjectOptions(project)} value={form.subjectId} clearable={false} placeholder="-- Chọn môn --" onChange={(v) => set({ subjectId: idOrNull(v) })} />
-          </Field>
+          <SubClassSubjectField label="Lớp con 1 — Môn học *" project={project} subjectId={form.subjectId} onChange={set} />
         </div>
         <Field label="Tên lớp con" htmlFor="nb-sub">
           <TextInput id="nb-sub" value={form.subClassName} placeholder="VD: Tin 1" onChange={(e) => set({ subClassName: e.target.value })} />
         </Field>
-        <Field label="Giáo viên">
-          <SearchSelect options={teacherOptions(project)} value={form.teacherId} placeholder="-- Chọn GV --" emptyLabel="-- Chưa gán GV --" onChange={(v) => set({ teacherId: idOrNull(v) })} />
-        </Field>
-        <Field label="Phòng học">
-          <SearchSelect options={roomOptions(project)} value={form.roomId} placeholder="-- Mã phòng --" emptyLabel="-- Tự động chọn phòng --" onChange={(v) => set({ roomId: idOrNull(v) })} />
-        </Field>
+        <SubClassStaffFields project={project} teacherId={form.teacherId} roomId={form.roomId} onChange={set} />
         <Field label="Tối đa" htmlFor="nb-max">
           <TextInput id="nb-max" type="number" min={5} max={80} value={form.maxStudents} onChange={(e) => set({ maxStudents: clampInt(e.target.value, 0, 999) })} />
         </Field>
