@@ -3,7 +3,7 @@
 // workbook is read, its records go to the page's bulk command, and the
 // reader's row findings open the import report.  Every data page uses
 // this one component with its kind.
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { FileSpreadsheet, Upload } from "lucide-react";
 import { client } from "../commands/client";
 import { hasRecords, IMPORT_KINDS, READ_FAILED, unchangedText, type PageImportKind } from "../import/excel/importKinds";
@@ -13,6 +13,7 @@ import { templateBytes } from "../import/excel/templateSheets";
 import { errorText } from "../store/busySlice";
 import { useAppStore } from "../store";
 import { Button } from "./Button";
+import { FileButton } from "./FileButton";
 import { ImportReportDialog } from "./ImportReportDialog";
 
 // `onImported` runs after records were sent (the standards page drops its
@@ -22,7 +23,6 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
   const showToast = useAppStore((s) => s.showToast);
-  const fileInput = useRef<HTMLInputElement>(null);
   const [issues, setIssues] = useState<RowIssue[]>([]);
   if (!project) return null;
   const row = IMPORT_KINDS[kind];
@@ -59,22 +59,9 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
       <Button icon={FileSpreadsheet} data-excel-template={kind} onClick={() => void saveTemplate()}>
         {row.templateLabel}
       </Button>
-      <Button icon={Upload} data-excel-import={kind} onClick={() => fileInput.current?.click()}>
+      <FileButton icon={Upload} data-excel-import={kind} accept=".xlsx" input={{ "data-excel-file": kind }} onFile={(file) => void importFile(file)}>
         {row.importLabel}
-      </Button>
-      <input
-        ref={fileInput}
-        type="file"
-        accept=".xlsx"
-        className="hidden"
-        data-excel-file={kind}
-        onChange={(e) => {
-          const file = e.target.files?.[0];
-          // Cleared so that the same file can be chosen again.
-          e.target.value = "";
-          if (file) void importFile(file);
-        }}
-      />
+      </FileButton>
       <ImportReportDialog title={row.reportTitle} issues={issues} onClose={() => setIssues([])} />
     </>
   );

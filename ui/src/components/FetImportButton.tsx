@@ -2,18 +2,16 @@
 // reads it as text and imports its school data through the bulk commands
 // with the web view's XML parser; the project returned replaces the open
 // one and the import's summary is shown.
-import { useRef } from "react";
 import { FileInput } from "lucide-react";
 import { client } from "../commands/client";
 import { importFetText } from "../import/fet/fetImport";
 import { useAppStore } from "../store";
-import { Button } from "./Button";
+import { FileButton } from "./FileButton";
 
 export function FetImportButton() {
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
   const showToast = useAppStore((s) => s.showToast);
-  const fileInput = useRef<HTMLInputElement>(null);
 
   const importFile = async (file: File) => {
     const text = await file.text();
@@ -29,21 +27,9 @@ export function FetImportButton() {
 
   return (
     <>
-      <Button icon={FileInput} data-fet-import onClick={() => fileInput.current?.click()}>
+      <FileButton icon={FileInput} data-fet-import accept=".fet,.xml" input={{ "data-fet-file": true }} onFile={(file) => void importFile(file)}>
         Nhập tệp .fet XML
-      </Button>
-      <input
-        ref={fileInput}
-        type="file"
-        accept=".fet,.xml"
-        className="hidden"
-        data-fet-file
-        onChange={(e) => {
-          const file = e.target.files?.[0];
-          e.target.value = "";
-          if (file) void importFile(file);
-        }}
-      />
+      </FileButton>
     </>
   );
 }

@@ -1,12 +1,13 @@
 // Tab 2: the grade's students and their wishes: the demand per subject,
 // the Excel import, the split settings and button, the student list and
 // its form.
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { Plus, Trash, UploadCloud, Wand, X } from "lucide-react";
 import type { GdptStudent } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button, IconButton } from "../../components/Button";
 import { TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
+import { FileButton } from "../../components/FileButton";
 import { SelectInput, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import { sectionCount, studentsWithWishes, subjectDemand } from "./autoSplit";
@@ -22,7 +23,6 @@ export function StudentsTab({ ctx }: { ctx: GdptContext }) {
   const [search, setSearch] = useState("");
   const [editing, setEditing] = useState<GdptStudent | null>(null);
   const [importErrors, setImportErrors] = useState<string[]>([]);
-  const fileInput = useRef<HTMLInputElement>(null);
   const students = gradeStudents(project, grade);
   const listed = filterStudents(project, students, search);
   const classNames = new Map(project.classes.map((c) => [c.id, c.name]));
@@ -83,21 +83,9 @@ export function StudentsTab({ ctx }: { ctx: GdptContext }) {
             <option value="skip">Trùng Mã HS: Bỏ qua mã đã có</option>
           </SelectInput>
           <GdptTemplateButton grade={grade} />
-          <Button icon={UploadCloud} onClick={() => fileInput.current?.click()}>
+          <FileButton icon={UploadCloud} accept=".xlsx" input={{ "data-student-import": true }} onFile={(file) => void importFile(file)}>
             Nhập Excel HS
-          </Button>
-          <input
-            ref={fileInput}
-            type="file"
-            accept=".xlsx"
-            className="hidden"
-            data-student-import
-            onChange={(e) => {
-              const file = e.target.files?.[0];
-              e.target.value = "";
-              if (file) void importFile(file);
-            }}
-          />
+          </FileButton>
         </div>
         {importErrors.length > 0 && (
           <div className="mb-3 rounded-md border border-red-200 bg-red-50 p-3 text-[13px] text-red-700" data-import-errors>
