@@ -1,7 +1,7 @@
 // The print sheets drawn from the print page's data: entity weeks, the
 // whole-school matrix and the two teaching-assignment tables.  The same
 // markup is the preview in the window and the printed pages.
-import type { CSSProperties } from "react";
+import type { CSSProperties, ReactNode } from "react";
 import type { ProjectData } from "../../commands/generated";
 import { fitTableRows, printableArea, typeScale, type Orientation, type PaperSize } from "../../export/print/paper";
 import {
@@ -141,155 +141,162 @@ function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetH
   );
 }
 
+// A sheet whose table runs on over as many pages as it needs.
+function FlowSheet({ name, request, children }: { name: string; request: SheetsRequest; children: ReactNode }) {
+  return (
+    <div className="kp-sheet kp-flow" data-print-sheet={name} style={sheetStyle(request.paper, request.orientation, true)}>
+      <div className="kp-body">{children}</div>
+    </div>
+  );
+}
+
+// The school's name over a matrix's title, and its date when it has one.
+function MatrixHead({ school, title, dateLine }: { school: string; title: string; dateLine?: string }) {
+  return (
+    <div className="kp-head-centre" style={{ marginBottom: 6 }}>
+      <div style={{ fontWeight: 700 }}>{school}</div>
+      <div className="kp-title">{title}</div>
+      {dateLine !== undefined && <div className="kp-date">{dateLine}</div>}
+    </div>
+  );
+}
+
 function SchoolMatrixPage({ project, matrix, request }: { project: ProjectData; matrix: SchoolMatrix; request: SheetsRequest }) {
   return (
-    <div className="kp-sheet kp-flow" data-print-sheet="school_all" style={sheetStyle(request.paper, request.orientation, true)}>
-      <div className="kp-body">
-        <div className="kp-head-centre" style={{ marginBottom: 6 }}>
-          <div style={{ fontWeight: 700 }}>{project.schoolInfo.name}</div>
-          <div className="kp-title">{matrix.title}</div>
-          <div className="kp-date">{matrix.dateLine}</div>
-        </div>
-        <table className="kp-table kp-grid">
-          <colgroup>
-            <col style={{ width: "5%" }} />
-            <col style={{ width: "4%" }} />
-            <col style={{ width: "2.5%" }} />
-            {matrix.classNames.map((_name, i) => (
-              <col key={i} style={{ width: `${88.5 / Math.max(1, matrix.classNames.length)}%` }} />
+    <FlowSheet name="school_all" request={request}>
+      <MatrixHead school={project.schoolInfo.name} title={matrix.title} dateLine={matrix.dateLine} />
+      <table className="kp-table kp-grid">
+        <colgroup>
+          <col style={{ width: "5%" }} />
+          <col style={{ width: "4%" }} />
+          <col style={{ width: "2.5%" }} />
+          {matrix.classNames.map((_name, i) => (
+            <col key={i} style={{ width: `${88.5 / Math.max(1, matrix.classNames.length)}%` }} />
+          ))}
+        </colgroup>
+        <thead>
+          <tr>
+            <th>Thứ</th>
+            <th>Ca</th>
+            <th>T</th>
+            {matrix.classNames.map((name, i) => (
+              <th key={i}>{name}</th>
             ))}
-          </colgroup>
-          <thead>
-            <tr>
-              <th>Thứ</th>
-              <th>Ca</th>
-              <th>T</th>
-              {matrix.classNames.map((name, i) => (
-                <th key={i}>{name}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {matrix.rows.map((row, r) => (
+            <tr key={r} style={row.firstOfDay && r > 0 ? { borderTop: "2px solid #1e1b4b" } : undefined}>
+              <td className="kp-period">{row.firstOfDay ? row.day : ""}</td>
+              <td className="kp-session">{row.firstOfSession ? row.session : ""}</td>
+              <td className="kp-period">{row.period}</td>
+              {row.cells.map((cell, c) => (
+                <td key={c} className={cell.isException ? "kp-exception" : undefined}>
+                  {cell.main && <div style={{ fontWeight: 700 }}>{cell.main}</div>}
+                  {cell.teacher && <div style={{ color: "#475569" }}>{cell.teacher}</div>}
+                </td>
               ))}
             </tr>
-          </thead>
-          <tbody>
-            {matrix.rows.map((row, r) => (
-              <tr key={r} style={row.firstOfDay && r > 0 ? { borderTop: "2px solid #1e1b4b" } : undefined}>
-                <td className="kp-period">{row.firstOfDay ? row.day : ""}</td>
-                <td className="kp-session">{row.firstOfSession ? row.session : ""}</td>
-                <td className="kp-period">{row.period}</td>
-                {row.cells.map((cell, c) => (
-                  <td key={c} className={cell.isException ? "kp-exception" : undefined}>
-                    {cell.main && <div style={{ fontWeight: 700 }}>{cell.main}</div>}
-                    {cell.teacher && <div style={{ color: "#475569" }}>{cell.teacher}</div>}
-                  </td>
-                ))}
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
-    </div>
+          ))}
+        </tbody>
+      </table>
+    </FlowSheet>
   );
 }
 
 function SummaryPage({ project, head, rows, request }: { project: ProjectData; head: SheetHead; rows: TeacherSummaryRow[]; request: SheetsRequest }) {
   const info = project.schoolInfo;
   return (
-    <div className="kp-sheet kp-flow" data-print-sheet="pcgd_summary" style={sheetStyle(request.paper, request.orientation, true)}>
-      <div className="kp-body">
-        <div className="kp-head">
-          <div className="kp-head-left">
-            <b>{info.name}</b>
-            <div>{head.yearLine}</div>
-            <div>{info.semester}</div>
-          </div>
-          <div className="kp-head-centre">
-            <div className="kp-title">BẢNG PHÂN CÔNG GIẢNG DẠY</div>
-          </div>
-          <div className="kp-head-right">
-            <div>{`Số ${head.number}`}</div>
-            <div>{head.dateLine}</div>
-          </div>
+    <FlowSheet name="pcgd_summary" request={request}>
+      <div className="kp-head">
+        <div className="kp-head-left">
+          <b>{info.name}</b>
+          <div>{head.yearLine}</div>
+          <div>{info.semester}</div>
         </div>
-        <table className="kp-table kp-grid">
-          <colgroup>
-            <col style={{ width: "5%" }} />
-            <col style={{ width: "20%" }} />
-            <col style={{ width: "15%" }} />
-            <col style={{ width: "8%" }} />
-            <col style={{ width: "44%" }} />
-            <col style={{ width: "8%" }} />
-          </colgroup>
-          <thead>
-            <tr>
-              <th>TT</th>
-              <th>Giáo viên</th>
-              <th>Kiêm nhiệm</th>
-              <th>CN</th>
-              <th>Phân công chuyên môn</th>
-              <th>Số tiết</th>
-            </tr>
-          </thead>
-          <tbody>
-            {rows.map((row, i) => (
-              <tr key={i}>
-                <td>{i + 1}</td>
-                <td className="kp-left-text">{row.name}</td>
-                <td className="kp-left-text">{row.duties}</td>
-                <td>{row.homeroom}</td>
-                <td className="kp-left-text">{row.teaching}</td>
-                <td>
-                  <b>{row.total}</b>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+        <div className="kp-head-centre">
+          <div className="kp-title">BẢNG PHÂN CÔNG GIẢNG DẠY</div>
+        </div>
+        <div className="kp-head-right">
+          <div>{`Số ${head.number}`}</div>
+          <div>{head.dateLine}</div>
+        </div>
       </div>
-    </div>
+      <table className="kp-table kp-grid">
+        <colgroup>
+          <col style={{ width: "5%" }} />
+          <col style={{ width: "20%" }} />
+          <col style={{ width: "15%" }} />
+          <col style={{ width: "8%" }} />
+          <col style={{ width: "44%" }} />
+          <col style={{ width: "8%" }} />
+        </colgroup>
+        <thead>
+          <tr>
+            <th>TT</th>
+            <th>Giáo viên</th>
+            <th>Kiêm nhiệm</th>
+            <th>CN</th>
+            <th>Phân công chuyên môn</th>
+            <th>Số tiết</th>
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map((row, i) => (
+            <tr key={i}>
+              <td>{i + 1}</td>
+              <td className="kp-left-text">{row.name}</td>
+              <td className="kp-left-text">{row.duties}</td>
+              <td>{row.homeroom}</td>
+              <td className="kp-left-text">{row.teaching}</td>
+              <td>
+                <b>{row.total}</b>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </table>
+    </FlowSheet>
   );
 }
 
 function AssignmentMatrixPage({ project, matrix, request }: { project: ProjectData; matrix: AssignmentMatrix; request: SheetsRequest }) {
   const columns = matrix.subjectCodes.length;
   return (
-    <div className="kp-sheet kp-flow" data-print-sheet="pcgd_matrix" style={sheetStyle(request.paper, request.orientation, true)}>
-      <div className="kp-body">
-        <div className="kp-head-centre" style={{ marginBottom: 6 }}>
-          <div style={{ fontWeight: 700 }}>{project.schoolInfo.name}</div>
-          <div className="kp-title">{matrix.title}</div>
-        </div>
-        <table className="kp-table kp-grid">
-          <colgroup>
-            <col style={{ width: "7%" }} />
-            {matrix.subjectCodes.map((_code, i) => (
-              <col key={i} style={{ width: `${88 / Math.max(1, columns)}%` }} />
+    <FlowSheet name="pcgd_matrix" request={request}>
+      <MatrixHead school={project.schoolInfo.name} title={matrix.title} />
+      <table className="kp-table kp-grid">
+        <colgroup>
+          <col style={{ width: "7%" }} />
+          {matrix.subjectCodes.map((_code, i) => (
+            <col key={i} style={{ width: `${88 / Math.max(1, columns)}%` }} />
+          ))}
+          <col style={{ width: "5%" }} />
+        </colgroup>
+        <thead>
+          <tr>
+            <th>Lớp</th>
+            {matrix.subjectCodes.map((code, i) => (
+              <th key={i}>{code}</th>
             ))}
-            <col style={{ width: "5%" }} />
-          </colgroup>
-          <thead>
-            <tr>
-              <th>Lớp</th>
-              {matrix.subjectCodes.map((code, i) => (
-                <th key={i}>{code}</th>
+            <th>Tổng</th>
+          </tr>
+        </thead>
+        <tbody>
+          {matrix.rows.map((row, r) => (
+            <tr key={r}>
+              <td className="kp-period">{row.className}</td>
+              {row.cells.map((cell, c) => (
+                <td key={c}>{cell}</td>
               ))}
-              <th>Tổng</th>
+              <td>
+                <b>{row.total}</b>
+              </td>
             </tr>
-          </thead>
-          <tbody>
-            {matrix.rows.map((row, r) => (
-              <tr key={r}>
-                <td className="kp-period">{row.className}</td>
-                {row.cells.map((cell, c) => (
-                  <td key={c}>{cell}</td>
-                ))}
-                <td>
-                  <b>{row.total}</b>
-                </td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      </div>
-    </div>
+          ))}
+        </tbody>
+      </table>
+    </FlowSheet>
   );
 }
 
