@@ -4,7 +4,8 @@
 import { useState } from "react";
 import { FileSpreadsheet, Mail } from "lucide-react";
 import { Button } from "../../components/Button";
-import { TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
+import { TABLE, TD, TR } from "../../components/DataTable";
+import { TableHead } from "../../components/TableHead";
 import { TextInput } from "../../components/Field";
 import { exportExamScheduleWorkbook, exportInvigilationWorkbook } from "../../export/exam/examExports";
 import { levelLabel, postLabel, roleLabel } from "../../export/exam/examFormat";
@@ -64,15 +65,7 @@ export function StatsTab({ context }: { context: ExamPageContext }) {
       </div>
       <div className="max-h-[calc(100vh-380px)] overflow-auto rounded-lg border border-slate-200 bg-white">
         <table className={TABLE}>
-          <thead className={THEAD}>
-            <tr>
-              {["Mã GV", "Họ và tên", "Nhóm vai trò", "Cấp", "Tổng ca", "GT1", "GT2", "Hành lang", "Dự phòng", "Định mức", "Ghi chú thay thế"].map((h) => (
-                <th key={h} className={TH}>
-                  {h}
-                </th>
-              ))}
-            </tr>
-          </thead>
+          <TableHead titles={["Mã GV", "Họ và tên", "Nhóm vai trò", "Cấp", "Tổng ca", "GT1", "GT2", "Hành lang", "Dự phòng", "Định mức", "Ghi chú thay thế"]} />
           <tbody>
             {shown.map((s) => (
               <tr key={s.staff.id} data-exam-stat={s.staff.code} className={s.overShifts || s.overHallwayStandby ? "h-8 bg-amber-50" : TR}>

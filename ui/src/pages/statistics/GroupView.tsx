@@ -6,6 +6,7 @@ import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { SelectInput } from "../../components/Field";
 import { TABLE, TD, TH, THEAD, TR, TR_SELECTED } from "../../components/DataTable";
+import { TableHead } from "../../components/TableHead";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportGroupWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
@@ -163,15 +164,7 @@ export function GroupView({ project, lessons }: { project: ProjectData; lessons:
                 ) : (
                   <div className="max-h-96 overflow-auto">
                     <table className={TABLE} data-group-detail>
-                      <thead className={THEAD}>
-                        <tr>
-                          {["STT", "Thứ", "Buổi / Tiết", "Lớp", "Môn học", "Giáo viên giảng dạy", "Phòng học"].map((h) => (
-                            <th key={h} className={TH}>
-                              {h}
-                            </th>
-                          ))}
-                        </tr>
-                      </thead>
+                      <TableHead titles={["STT", "Thứ", "Buổi / Tiết", "Lớp", "Môn học", "Giáo viên giảng dạy", "Phòng học"]} />
                       <tbody>
                         {shown.map((l, i) => (
                           <tr key={l.slot.id} className={TR}>
