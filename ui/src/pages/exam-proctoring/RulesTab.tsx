@@ -5,7 +5,7 @@ import { Save, ShieldCheck } from "lucide-react";
 import type { ExamCampaignBundle, ExamRulesConfig } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { CHECKBOX } from "../../components/DataTable";
-import { Field, SelectInput } from "../../components/Field";
+import { ChoiceOptions, Field, SelectInput } from "../../components/Field";
 import type { ExamPageContext } from "./examContext";
 
 type SwitchKey =
@@ -34,6 +34,9 @@ export const RULE_SWITCHES: [SwitchKey, string, string][] = [
 ];
 
 const optionalLimit = (text: string): number | null => (text === "" ? null : Number(text));
+
+// The limits offered after "none": one to six.
+const LIMITS = [1, 2, 3, 4, 5, 6].map((n) => ({ id: n, label: String(n) }));
 
 export function RulesTab({
   context,
@@ -109,11 +112,7 @@ export function RulesTab({
           <Field label="Tối đa ca/ngày" htmlFor="exam-rule-per-day">
             <SelectInput id="exam-rule-per-day" value={draft.maxShiftsPerDay ?? ""} onChange={(e) => onChange({ ...draft, maxShiftsPerDay: optionalLimit(e.target.value) })}>
               <option value="">Không giới hạn</option>
-              {[1, 2, 3, 4, 5, 6].map((n) => (
-                <option key={n} value={n}>
-                  {n}
-                </option>
-              ))}
+              <ChoiceOptions choices={LIMITS} />
             </SelectInput>
           </Field>
           <Field label="Chặn buổi dạy ≥ tiết" htmlFor="exam-rule-heavy">
@@ -123,11 +122,7 @@ export function RulesTab({
               onChange={(e) => onChange({ ...draft, forbidHeavyTeachingSessionThreshold: optionalLimit(e.target.value) })}
             >
               <option value="">Tắt</option>
-              {[1, 2, 3, 4, 5, 6].map((n) => (
-                <option key={n} value={n}>
-                  {n}
-                </option>
-              ))}
+              <ChoiceOptions choices={LIMITS} />
             </SelectInput>
           </Field>
         </div>
