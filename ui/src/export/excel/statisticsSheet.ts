@@ -4,7 +4,7 @@
 // The figures pages hand over plain rows; only this file knows the look.
 import ExcelJS from "exceljs";
 import type { SchoolInfo } from "../../commands/generated";
-import { COLORS, FONT_NAME } from "./styles";
+import { COLORS, FONT_NAME, writeTitleCells } from "./styles";
 
 export interface StatColumn {
   heading: string;
@@ -44,16 +44,7 @@ export function addStatisticsSheet(
     sheet.mergeCells(1, 1, 1, width);
     sheet.mergeCells(2, 1, 2, width);
   }
-  const top = sheet.getCell(1, 1);
-  top.value = title;
-  top.font = { name: FONT_NAME, size: 13, bold: true, color: { argb: COLORS.darkBlue } };
-  const sub = sheet.getCell(2, 1);
-  sub.value = statisticsSubtitle(info);
-  sub.font = { name: FONT_NAME, size: 9.5, italic: true, color: { argb: COLORS.grey } };
-  for (const cell of [top, sub]) {
-    cell.alignment = { horizontal: "center", vertical: "middle" };
-    cell.fill = solid(COLORS.paleBlue);
-  }
+  writeTitleCells(sheet, title, statisticsSubtitle(info), 9.5);
   sheet.getRow(1).height = 26;
   sheet.getRow(2).height = 20;
 

@@ -43,21 +43,27 @@ export function styleData(cell: Cell, { bold = false, striped = false, left = fa
   cell.border = BORDERS;
 }
 
-// Title rows 1-2 over columns 1..lastColumn, and the thin spacer row 3.
-export function writeTitleRows(sheet: Worksheet, lastColumn: number, title: string, subtitle: string): void {
-  const width = Math.max(4, lastColumn);
-  sheet.mergeCells(1, 1, 1, width);
-  sheet.mergeCells(2, 1, 2, width);
+// The title in A1 and the subtitle in A2, centred on pale blue; the caller
+// merges them across its columns and sets the row heights.
+export function writeTitleCells(sheet: Worksheet, title: string, subtitle: string, subtitleSize: number): void {
   const top = sheet.getCell(1, 1);
   top.value = title;
   top.font = { name: FONT_NAME, size: 13, bold: true, color: { argb: COLORS.darkBlue } };
   const sub = sheet.getCell(2, 1);
   sub.value = subtitle;
-  sub.font = { name: FONT_NAME, size: 10, italic: true, color: { argb: COLORS.grey } };
+  sub.font = { name: FONT_NAME, size: subtitleSize, italic: true, color: { argb: COLORS.grey } };
   for (const cell of [top, sub]) {
     cell.alignment = { horizontal: "center", vertical: "middle" };
     cell.fill = solid(COLORS.paleBlue);
   }
+}
+
+// Title rows 1-2 over columns 1..lastColumn, and the thin spacer row 3.
+export function writeTitleRows(sheet: Worksheet, lastColumn: number, title: string, subtitle: string): void {
+  const width = Math.max(4, lastColumn);
+  sheet.mergeCells(1, 1, 1, width);
+  sheet.mergeCells(2, 1, 2, width);
+  writeTitleCells(sheet, title, subtitle, 10);
   sheet.getRow(1).height = 28;
   sheet.getRow(2).height = 20;
   sheet.getRow(3).height = 8;
