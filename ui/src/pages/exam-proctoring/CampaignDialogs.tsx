@@ -4,6 +4,7 @@ import { useEffect, useState } from "react";
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
+import { SubmitForm } from "../../components/SubmitForm";
 
 const clampBuffer = (text: string) => Math.min(60, Math.max(0, Math.trunc(Number(text) || 0)));
 
@@ -34,20 +35,14 @@ export function NewCampaignDialog({ open, onClose, onCreate }: { open: boolean; 
         </>
       }
     >
-      <form
-        className="flex flex-col gap-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
-      >
+      <SubmitForm className="flex flex-col gap-3" onSubmit={submit}>
         <Field label="Tên đợt thi *" htmlFor="exam-campaign-name">
           <TextInput id="exam-campaign-name" value={name} onChange={(e) => setName(e.target.value)} autoFocus />
         </Field>
         <Field label="Thời gian đệm nhận đề mặc định (phút)" htmlFor="exam-campaign-buffer">
           <TextInput id="exam-campaign-buffer" type="number" min={0} max={60} value={buffer} onChange={(e) => setBuffer(e.target.value)} className="w-32" />
         </Field>
-      </form>
+      </SubmitForm>
     </Modal>
   );
 }
@@ -86,16 +81,11 @@ export function DuplicateCampaignDialog({
         </>
       }
     >
-      <form
-        onSubmit={(e) => {
-          e.preventDefault();
-          submit();
-        }}
-      >
+      <SubmitForm onSubmit={submit}>
         <Field label="Tên đợt thi mới *" htmlFor="exam-duplicate-name">
           <TextInput id="exam-duplicate-name" value={name} onChange={(e) => setName(e.target.value)} autoFocus />
         </Field>
-      </form>
+      </SubmitForm>
     </Modal>
   );
 }

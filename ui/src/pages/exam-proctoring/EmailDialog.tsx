@@ -5,6 +5,7 @@ import { useState } from "react";
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
+import { SubmitForm } from "../../components/SubmitForm";
 import { useAppStore } from "../../store";
 import type { ExamPageContext } from "./examContext";
 import { emailItems, NO_EMAIL_RECIPIENTS } from "./examStatsRules";
@@ -66,13 +67,7 @@ export function EmailDialog({ context, onClose }: { context: ExamPageContext; on
         </>
       }
     >
-      <form
-        className="grid grid-cols-3 gap-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void send();
-        }}
-      >
+      <SubmitForm className="grid grid-cols-3 gap-3" onSubmit={() => void send()}>
         <div className="col-span-2">
           <Field label="Máy chủ SMTP" htmlFor="exam-smtp-host">
             <TextInput id="exam-smtp-host" className="w-full" value={host} onChange={(e) => setHost(e.target.value)} />
@@ -92,7 +87,7 @@ export function EmailDialog({ context, onClose }: { context: ExamPageContext; on
           </Field>
         </div>
         <button type="submit" hidden />
-      </form>
+      </SubmitForm>
     </Modal>
   );
 }

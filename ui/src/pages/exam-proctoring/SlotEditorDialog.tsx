@@ -8,6 +8,7 @@ import { Button } from "../../components/Button";
 import { CHECKBOX } from "../../components/DataTable";
 import { Field, SelectInput, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
+import { SubmitForm } from "../../components/SubmitForm";
 import { roomDisplayName } from "../../export/exam/examFormat";
 import { matchesQuery } from "../../lib/text";
 import { useAppStore } from "../../store";
@@ -60,13 +61,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
         </>
       }
     >
-      <form
-        className="flex flex-col gap-3"
-        onSubmit={(e) => {
-          e.preventDefault();
-          void save();
-        }}
-      >
+      <SubmitForm className="flex flex-col gap-3" onSubmit={() => void save()}>
         <div className="grid grid-cols-4 gap-3">
           <Field label="Ngày thi *" htmlFor="exam-slot-date">
             <TextInput id="exam-slot-date" type="date" value={slot.date} onChange={(e) => set({ date: e.target.value })} />
@@ -187,7 +182,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
           </div>
         </Field>
         <button type="submit" hidden />
-      </form>
+      </SubmitForm>
     </Modal>
   );
 }

@@ -9,6 +9,7 @@ import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import { CELL_INPUT, CHECKBOX, TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
 import { Field, LabelOptions, SelectInput, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
+import { SubmitForm } from "../../components/SubmitForm";
 import type { PendingConfirm } from "../../components/useProjectCommand";
 import { EXAM_LEVEL_LABELS, EXAM_STAFF_ROLE_LABELS } from "../../lib/vocabulary";
 import { BusyDialog } from "./BusyDialog";
@@ -132,13 +133,7 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
             </>
           }
         >
-          <form
-            className="grid grid-cols-2 gap-3"
-            onSubmit={(e) => {
-              e.preventDefault();
-              void add();
-            }}
-          >
+          <SubmitForm className="grid grid-cols-2 gap-3" onSubmit={() => void add()}>
             <Field label="Mã NV (VD: BT01)" htmlFor="exam-staff-code">
               <TextInput id="exam-staff-code" value={form.code} onChange={(e) => setForm({ ...form, code: e.target.value })} />
             </Field>
@@ -162,7 +157,7 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
               <TextInput id="exam-staff-note" value={form.note} onChange={(e) => setForm({ ...form, note: e.target.value })} />
             </Field>
             <button type="submit" hidden />
-          </form>
+          </SubmitForm>
         </Modal>
       )}
       {busyStaff && <BusyDialog staff={busyStaff} onClose={() => setBusyFor(null)} onSave={(item) => save(item)} />}
