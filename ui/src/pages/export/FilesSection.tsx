@@ -129,7 +129,7 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
               <SelectInput id="fsp-term" value={term} onChange={(e) => setTerm(Number(e.target.value))}>
                 {[1, 2, 3].map((t) => (
                   <option key={t} value={t}>
-                    {t}
+                    {`${t} — Học kỳ ${t}`}
                   </option>
                 ))}
               </SelectInput>
@@ -226,7 +226,7 @@ function FetCard({ project }: { project: ProjectData }) {
   const showToast = useAppStore((s) => s.showToast);
   const exportFet = async () => {
     const path = await runAction(() => exportFetFile(project));
-    if (path) showToast("success", `Đã xuất tệp FET: ${path}`);
+    if (path) showToast("success", `Đã xuất tệp chuẩn FET XML: ${path}`);
   };
   return (
     <Panel title="Liên thông chuẩn quốc tế FET XML (.fet)">

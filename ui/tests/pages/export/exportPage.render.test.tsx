@@ -39,6 +39,11 @@ describe("export page", () => {
     act(() => (container.querySelector('input[value="mau7_fsp"]') as HTMLInputElement).click());
     expect(container.textContent).toContain("Thông số mẫu xuất FSP (FPT)");
     expect(container.querySelector("[data-export-excel]")?.textContent).toBe("Tải xuống tệp Excel mẫu FSP (Mẫu 7)");
+    expect([...container.querySelectorAll("#fsp-term option")].map((o) => o.textContent)).toEqual([
+      "1 — Học kỳ 1",
+      "2 — Học kỳ 2",
+      "3 — Học kỳ 3",
+    ]);
   });
 
   it("keeps the last cell switch on", async () => {
