@@ -4,7 +4,7 @@
 // step; the comparison panes follow a clicked lesson.
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ProjectData, ScheduleSlot } from "../../src/commands/generated";
+import type { ProjectData, ScheduleSlot, SolveResult } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
 import TimetableHomePage from "../../src/pages/timetable-home/TimetableHomePage";
 import { appStore } from "../../src/store";
@@ -74,5 +74,18 @@ describe("main grid", () => {
     const teacherPane = container.querySelector('[data-pane-kind="teacher"] select') as HTMLSelectElement;
     expect(teacherPane.value).toBe("2");
     expect(text()).toContain("Đối chiếu song song (TKB lớp • TKB giáo viên • TKB phòng)");
+  });
+
+  it("stopping a whole-school solve early tells the planner the best plan so far is coming", async () => {
+    let finish: (r: SolveResult | null) => void = () => {};
+    vi.spyOn(client, "startBackgroundSolve").mockImplementation(() => new Promise((resolve, reject) => (finish = (r) => (r ? resolve(r) : reject("stopped")))));
+    const cancelled = vi.spyOn(client, "cancelBackgroundSolve").mockResolvedValue(undefined as never);
+    draw();
+    await act(async () => button("Xếp tự động").click());
+    expect(text()).toContain("Đang khởi tạo dữ liệu và phân tích ràng buộc...");
+    await act(async () => button("Dừng sớm & xem kết quả tốt nhất").click());
+    expect(cancelled).toHaveBeenCalledTimes(1);
+    expect(appStore.getState().toast?.text).toBe("Đang dừng sớm và lấy phương án tốt nhất hiện có...");
+    await act(async () => finish(null));
   });
 });

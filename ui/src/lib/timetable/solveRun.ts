@@ -36,8 +36,9 @@ export interface SolveRun {
 }
 
 // Progress events are listened to while the view is shown; events that come
-// after the result only update the progress shown.
-export function useSolveRun(): SolveRun {
+// after the result only update the progress shown.  The two views word the
+// early-stop notice differently, so each names its own.
+export function useSolveRun(cancelNotice = "Đang dừng sớm và lấy kết quả tốt nhất hiện có..."): SolveRun {
   const [running, setRunning] = useState(false);
   const [progress, setProgress] = useState<SolveProgress | null>(null);
   const runningRef = useRef(false);
@@ -65,7 +66,7 @@ export function useSolveRun(): SolveRun {
   async function cancel() {
     try {
       await client.cancelBackgroundSolve();
-      appStore.getState().showToast("info", "Đang dừng sớm và lấy kết quả tốt nhất hiện có...");
+      appStore.getState().showToast("info", cancelNotice);
     } catch (error) {
       appStore.getState().showToast("error", String(error));
     }

@@ -28,7 +28,7 @@ export interface HomePreview {
 const seconds = (ms: number) => (ms / 1000).toFixed(2);
 
 export function useHomeSolver(total: number, setBanner: (banner: Banner) => void) {
-  const solve = useSolveRun();
+  const solve = useSolveRun("Đang dừng sớm và lấy phương án tốt nhất hiện có...");
   const [preview, setPreview] = useState<HomePreview | null>(null);
   const [classSolving, setClassSolving] = useState(false);
 
