@@ -231,10 +231,10 @@ function FetCard({ project }: { project: ProjectData }) {
   return (
     <Panel title="Liên thông chuẩn quốc tế FET XML (.fet)">
       <div className="flex justify-end gap-2">
-        <FetImportButton />
         <Button icon={FileCode2} onClick={() => void exportFet()}>
           Xuất tệp .fet XML
         </Button>
+        <FetImportButton />
       </div>
     </Panel>
   );

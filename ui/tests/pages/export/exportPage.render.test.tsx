@@ -46,6 +46,12 @@ describe("export page", () => {
     ]);
   });
 
+  it("offers the FET export before the FET import", async () => {
+    await draw("export_files");
+    const card = [...container.querySelectorAll("button, label")].map((b) => b.textContent?.trim()).filter((t) => t?.includes(".fet XML"));
+    expect(card).toEqual(["Xuất tệp .fet XML", "Nhập tệp .fet XML"]);
+  });
+
   it("keeps the last cell switch on", async () => {
     await draw("export_files");
     // The first switch is the folder bar's auto-open one.
