@@ -5,6 +5,7 @@ import type { EmailBatchPayload, ProjectData, ZaloBatchPayload } from "../../com
 import { cellLabel, type CellView } from "../../export/cellLabel";
 import { effectiveDateText } from "../../export/excel/effectiveDate";
 import { escapeHtml } from "../../export/html";
+import { roomDisplayName } from "../../export/print/printSheets";
 import { sessionsInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
@@ -128,7 +129,8 @@ export function buildRecipients(project: ProjectData, audience: Audience, sender
     });
   }
   return project.rooms.map((r) => {
-    const name = r.name || r.code;
+    // Rooms are named as the printed pages name them.
+    const name = roomDisplayName(project, r);
     return { email: senderAccount, name, zaloId: "", ...buildEntityMessage(ctx, "room", r.id, `Phòng ${name}`) };
   });
 }

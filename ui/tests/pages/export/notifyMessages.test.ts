@@ -90,10 +90,20 @@ describe("notify recipients", () => {
     expect(zaloBatch(token, list)).toBe(text);
   });
 
-  it("addresses room timetables to the sender account", () => {
+  it.each([
+    ["P1", "Phòng 101", "P1 — Phòng 101"],
+    ["", "Phòng 101", "Phòng 101"],
+    ["", "", "—"],
+    ["P2", "", "P2"],
+    ["P3", "p3", "P3"],
+    // A homeroom named after its class adds nothing to the code.
+    ["P4", "Lớp 1", "P4"],
+  ])("addresses room %s / %s to the sender account under its display name", (code, name, shown) => {
     const base = project();
-    const withRoom = { ...base, rooms: [{ ...(base.rooms[0] ?? {}), id: 7, code: "P1", name: "Phòng 101" } as (typeof base.rooms)[number]] };
+    base.classes[0] = { ...base.classes[0], name: "Lớp 1" };
+    const withRoom = { ...base, rooms: [{ ...(base.rooms[0] ?? {}), id: 7, code, name } as (typeof base.rooms)[number]] };
     const [room] = buildRecipients(withRoom, "rooms", "me@x.vn");
-    expect(room).toMatchObject({ email: "me@x.vn", name: "Phòng 101", zaloId: "" });
+    expect(room).toMatchObject({ email: "me@x.vn", name: shown, zaloId: "" });
+    expect(room.text).toContain(`THỜI KHÓA BIỂU PHÒNG ${shown.toUpperCase()}`);
   });
 });
