@@ -28,7 +28,7 @@ function ScenarioSwitcher() {
         const next = await runAction(() => client.activateScenario(id, false), "Đã chuyển phương án thời khóa biểu.");
         if (next) setProject(next);
       }}
-      className="h-7 max-w-56 rounded-md border border-slate-300 bg-white px-1.5 text-[13px]"
+      className="h-7 max-w-72 rounded-md border border-slate-300 bg-white px-1.5 text-[13px]"
     >
       {project.scenarios.map((scenario) => (
         <option key={scenario.id} value={scenario.id}>
