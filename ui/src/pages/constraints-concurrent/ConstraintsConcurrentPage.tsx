@@ -6,7 +6,8 @@ import { Check, Pencil, Plus, Trash, X } from "lucide-react";
 import { client } from "../../commands/client";
 import type { ConcurrentLimit, ProjectData } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
+import type { PendingConfirm } from "../../components/useProjectCommand";
 import { SelectInput, TextInput } from "../../components/Field";
 import { PageTitle } from "../../components/PageTitle";
 import { matchesQuery } from "../../lib/text";
@@ -34,12 +35,6 @@ interface Editor {
   fixedLabel?: string;
 }
 
-interface Confirmation {
-  title: string;
-  message: string;
-  run: () => Promise<void>;
-}
-
 export default function ConstraintsConcurrentPage() {
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
@@ -50,7 +45,7 @@ export default function ConstraintsConcurrentPage() {
   const [status, setStatus] = useState("all");
   const [editor, setEditor] = useState<Editor | null>(null);
   const [ticked, setTicked] = useState<Set<number>>(new Set());
-  const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   if (!project) return null;
   const limits = project.concurrentLimits;
 
@@ -422,17 +417,7 @@ export default function ConstraintsConcurrentPage() {
           </tbody>
         </table>
       </div>
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const pending = confirm;
-          setConfirm(null);
-          if (pending) void pending.run();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

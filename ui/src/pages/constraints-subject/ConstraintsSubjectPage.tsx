@@ -6,7 +6,8 @@ import { Pencil, Plus, Trash } from "lucide-react";
 import { client } from "../../commands/client";
 import type { ProjectData, SubjectConstraint, SubjectGroupConstraint } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
+import type { PendingConfirm } from "../../components/useProjectCommand";
 import { SelectInput, TextInput } from "../../components/Field";
 import { PageTitle } from "../../components/PageTitle";
 import { SideDrawer } from "../../components/SideDrawer";
@@ -30,12 +31,6 @@ import {
 
 type Tab = "subject" | "group";
 
-interface Confirmation {
-  title: string;
-  message: string;
-  run: () => Promise<void>;
-}
-
 function formOf<T extends { classId?: number | null; classGroupId?: number | null }>(record: T, owner: number, scope = scopeOfRecord(record)): RuleForm<T> {
   return { record: { ...record }, owners: [owner], scope, edited: new Set(), invalid: new Set() };
 }
@@ -52,7 +47,7 @@ export default function ConstraintsSubjectPage() {
   const [ticked, setTicked] = useState<Set<number>>(new Set());
   const [subjectForm, setSubjectForm] = useState<RuleForm<SubjectConstraint> | null>(null);
   const [groupForm, setGroupForm] = useState<RuleForm<SubjectGroupConstraint> | null>(null);
-  const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   // Counts the forms loaded from outside, so the fields start from the
   // loaded values instead of what was typed before.
   const [loads, setLoads] = useState(0);
@@ -408,17 +403,7 @@ export default function ConstraintsSubjectPage() {
           </form>
         )}
       </SideDrawer>
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const pending = confirm;
-          setConfirm(null);
-          if (pending) void pending.run();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

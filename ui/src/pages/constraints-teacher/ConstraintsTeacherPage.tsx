@@ -5,7 +5,8 @@ import { Copy, Pencil, RotateCcw } from "lucide-react";
 import { client } from "../../commands/client";
 import type { ProjectData, TeacherConstraint } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
+import type { PendingConfirm } from "../../components/useProjectCommand";
 import { SelectInput, TextInput } from "../../components/Field";
 import { MultiSelectPicker } from "../../components/MultiSelectPicker";
 import { PageTitle } from "../../components/PageTitle";
@@ -14,12 +15,6 @@ import { matchesQuery } from "../../lib/text";
 import { useAppStore } from "../../store";
 import { TeacherForm, type FormState } from "./TeacherForm";
 import { clampWeight, defaultTeacherConstraint, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
-
-interface Confirmation {
-  title: string;
-  message: string;
-  run: () => Promise<void>;
-}
 
 function formFor(record: TeacherConstraint): FormState {
   return { record: { ...record, weight: clampWeight(record.weight) }, edited: new Set(), invalid: new Set() };
@@ -39,7 +34,7 @@ export default function ConstraintsTeacherPage() {
   const [group, setGroup] = useState("all");
   const [subject, setSubject] = useState("all");
   const [status, setStatus] = useState("all");
-  const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   // Counts the forms loaded from outside, so the fields start from the
   // loaded values instead of what was typed before.
   const [loads, setLoads] = useState(0);
@@ -313,17 +308,7 @@ export default function ConstraintsTeacherPage() {
           </div>
         </form>
       </SideDrawer>
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const pending = confirm;
-          setConfirm(null);
-          if (pending) void pending.run();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }

@@ -6,7 +6,8 @@ import { Check, GitCompare, Lock, LockOpen, Pencil, Play, Save, Trash, X } from 
 import { client } from "../../commands/client";
 import type { Scenario } from "../../commands/generated";
 import { Button, IconButton } from "../../components/Button";
-import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { PendingConfirmDialog } from "../../components/ConfirmDialog";
+import type { PendingConfirm } from "../../components/useProjectCommand";
 import { Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
@@ -22,12 +23,6 @@ interface EditDraft {
   locked: boolean;
 }
 
-interface Confirmation {
-  title: string;
-  message: string;
-  run: () => Promise<void>;
-}
-
 export default function ScenariosPage() {
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
@@ -38,7 +33,7 @@ export default function ScenariosPage() {
   const [restore, setRestore] = useState(true);
   const [edit, setEdit] = useState<EditDraft | null>(null);
   const [selected, setSelected] = useState<Set<number>>(new Set());
-  const [confirm, setConfirm] = useState<Confirmation | null>(null);
+  const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   const [compare, setCompare] = useState<CompareState | null>(null);
   const [compareOpen, setCompareOpen] = useState(false);
   if (!project) return null;
@@ -295,17 +290,7 @@ export default function ScenariosPage() {
           onClose={() => setCompareOpen(false)}
         />
       )}
-      <ConfirmDialog
-        open={confirm !== null}
-        title={confirm?.title ?? ""}
-        message={confirm?.message ?? ""}
-        onCancel={() => setConfirm(null)}
-        onConfirm={() => {
-          const pending = confirm;
-          setConfirm(null);
-          if (pending) void pending.run();
-        }}
-      />
+      <PendingConfirmDialog pending={confirm} onClose={() => setConfirm(null)} />
     </div>
   );
 }
