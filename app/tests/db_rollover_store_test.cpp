@@ -92,8 +92,16 @@ Database small_school() {
 
 const SafetyBackup kBackupOk = [] { return Status(); };
 
-TEST(DbRolloverStore, PromotesGraduatesAndClearsTheOpenTimetables) {
+// Promotion cannot keep a locked scenario as it was, so the tests of what
+// promotion does run on the school with its history unlocked.
+Database small_school_unlocked() {
   Database db = small_school();
+  exec(db, "UPDATE scenarios SET is_locked_history = 0");
+  return db;
+}
+
+TEST(DbRolloverStore, PromotesGraduatesAndClearsTheOpenTimetables) {
+  Database db = small_school_unlocked();
   RolloverRequest request{"2027-2028", "Học kỳ 1", true, 12, true};
   Result<std::string> summary = rollover_school_year(db, request, kBackupOk);
   ASSERT_TRUE(summary.ok()) << summary.error();
@@ -111,9 +119,9 @@ TEST(DbRolloverStore, PromotesGraduatesAndClearsTheOpenTimetables) {
       {"SELECT name FROM exceptions ORDER BY name", {"a", "d"}},
       {"SELECT target_type || target_id FROM blocked_slots ORDER BY 1", {"class1", "teacher3"}},
       {"SELECT COALESCE(target_id, 'NULL') FROM concurrent_limits ORDER BY 1", {"1", "NULL"}},
-      {"SELECT scenario_id, COUNT(*) FROM schedule_slots GROUP BY scenario_id", {"2|2"}},
+      {"SELECT scenario_id, COUNT(*) FROM schedule_slots GROUP BY scenario_id", {}},
       {"SELECT id, placement_rate, quality_score, is_valid FROM scenarios ORDER BY id",
-       {"1|0.0|0.0|0", "2|99.0|80.0|0"}},
+       {"1|0.0|0.0|0", "2|0.0|0.0|0"}},
       {"SELECT action, entity_type, summary FROM audit_logs",
        {"rollover|project|Chuyển sang 2027-2028 - Học kỳ 1 (lên lớp 2, ra trường 2, xóa TKB chưa khóa: "
         "true)."}},
@@ -153,7 +161,7 @@ TEST(DbRolloverStore, SwitchesChooseWhatChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Database db = small_school();
+    Database db = c.request.promote_classes ? small_school_unlocked() : small_school();
     Result<std::string> summary = rollover_school_year(db, c.request, kBackupOk);
     ASSERT_TRUE(summary.ok()) << summary.error();
     EXPECT_EQ(summary->substr(summary->find('(')), c.summary_tail);
@@ -174,7 +182,7 @@ std::vector<std::string> whole_state(Database& db) {
   for (const char* table :
        {"school_info", "classes", "assignments", "combined_assignments", "combined_assignment_items",
         "scenarios", "schedule_slots", "gdpt_students", "gdpt_running_classes", "exceptions", "blocked_slots",
-        "concurrent_limits", "audit_logs"}) {
+        "concurrent_limits", "substitution_logs", "audit_logs"}) {
     out.push_back(std::string("== ") + table);
     for (const std::string& row : rows(db, std::string("SELECT * FROM ") + table + " ORDER BY 1"))
       out.push_back(row);
@@ -201,7 +209,7 @@ TEST(DbRolloverStore, AFailureHalfwayLeavesTheProjectAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Database db = small_school();
+    Database db = small_school_unlocked();
     exec(db, c.trigger);
     const std::vector<std::string> before = whole_state(db);
     Result<std::string> summary =
@@ -214,7 +222,7 @@ TEST(DbRolloverStore, AFailureHalfwayLeavesTheProjectAsItWas) {
 }
 
 TEST(DbRolloverStore, NoRolloverWithoutASafetyBackup) {
-  Database db = small_school();
+  Database db = small_school_unlocked();
   const std::vector<std::string> before = whole_state(db);
   int calls = 0;
   Result<std::string> refused = rollover_school_year(db, {"2027-2028", "Học kỳ 1", true, 12, true}, [&] {
@@ -229,6 +237,79 @@ TEST(DbRolloverStore, NoRolloverWithoutASafetyBackup) {
   Result<std::string> without = rollover_school_year(db, {"2027-2028", "Học kỳ 1", true, 12, true}, nullptr);
   ASSERT_FALSE(without.ok());
   EXPECT_EQ(whole_state(db), before);
+}
+
+// What a scenario shows: its lessons with their classes' names and grades,
+// its figures, and the substitution log of the school.
+std::vector<std::string> scenario_reading(Database& db, int scenario) {
+  const std::string id = std::to_string(scenario);
+  std::vector<std::string> out = rows(
+      db,
+      "SELECT s.day, s.session, s.period, c.name, c.code, c.grade FROM schedule_slots s JOIN assignments a "
+      "ON a.id = s.assignment_id JOIN classes c ON c.id = a.class_id WHERE s.scenario_id = " +
+          id + " ORDER BY s.id");
+  for (const std::string& row :
+       rows(db,
+            "SELECT placement_rate, quality_score, is_valid, is_locked_history FROM scenarios WHERE id = " +
+                id))
+    out.push_back(row);
+  for (const std::string& row : rows(db, "SELECT * FROM substitution_logs ORDER BY id")) out.push_back(row);
+  return out;
+}
+
+TEST(DbRolloverStore, ALockedScenarioReadsAsBeforeOrTheRolloverIsRefused) {
+  struct Case {
+    std::string name;
+    RolloverRequest request;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"promotion and clearing", {"2027-2028", "Học kỳ 1", true, 12, true}, true},
+      {"promotion only", {"2027-2028", "Học kỳ 1", true, 12, false}, true},
+      {"every class graduates", {"2027-2028", "Học kỳ 1", true, 0, false}, true},
+      {"clearing only", {"2027-2028", "Học kỳ 1", false, 12, true}, false},
+      {"the year only", {"2027-2028", "Học kỳ 1", false, 12, false}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db = small_school();
+    exec(
+        db,
+        "INSERT INTO substitution_logs (date, day, session, period, class_id, subject_id, absent_teacher_id, "
+        "created_at) VALUES ('2027-05-01', 0, 0, 1, 3, 1, 1, 'a'), ('2027-05-02', 1, 0, 2, 2, 1, 1, 'a');");
+    const std::vector<std::string> history = scenario_reading(db, 2);
+    const std::vector<std::string> before = whole_state(db);
+    int backups = 0;
+    Result<std::string> summary = rollover_school_year(db, c.request, [&] {
+      ++backups;
+      return Status();
+    });
+    EXPECT_EQ(scenario_reading(db, 2), history);
+    if (!c.refused) {
+      ASSERT_TRUE(summary.ok()) << summary.error();
+      continue;
+    }
+    ASSERT_FALSE(summary.ok());
+    EXPECT_EQ(summary.error(),
+              "Không thể chuyển năm học có lên lớp: phương án “Khóa” đã khóa làm lịch sử. Lên lớp đổi tên "
+              "các lớp, xóa tiết và nhật ký dạy thay của lớp ra trường, nên lịch sử đó không còn giữ nguyên "
+              "được. Hãy chuyển năm học không lên lớp, hoặc sao lưu rồi mở khóa phương án trước.");
+    EXPECT_EQ(whole_state(db), before);
+    EXPECT_EQ(backups, 0);
+  }
+}
+
+TEST(DbRolloverStore, EveryLockedScenarioIsNamed) {
+  Database db = small_school();
+  exec(db,
+       "INSERT INTO scenarios (id, name, created_at, updated_at, sort_order, is_locked_history) VALUES (3, "
+       "'Năm 2025', 'a', 'a', -1, 1)");
+  Result<std::string> refused =
+      rollover_school_year(db, {"2027-2028", "Học kỳ 1", true, 12, true}, kBackupOk);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.error().starts_with(
+      "Không thể chuyển năm học có lên lớp: các phương án “Năm 2025”, “Khóa” đã khóa làm lịch sử."))
+      << refused.error();
 }
 
 }  // namespace

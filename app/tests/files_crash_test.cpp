@@ -14,6 +14,7 @@
 #include "db_test_util.hpp"
 #include "files_test_home.hpp"
 #include "kestrova/db/entity_store.hpp"
+#include "kestrova/db/rollover_store.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/merge.hpp"
 #include "kestrova/files/project_file.hpp"
@@ -184,6 +185,44 @@ TEST_F(Crash, KilledDuringMerges) {
     const std::string teachers = one(*opened, "SELECT COUNT(*) FROM teachers");
     EXPECT_TRUE(teachers == "0" || teachers == "26") << teachers;
     EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM assignments"), teachers == "0" ? "0" : "142");
+  }
+}
+
+TEST_F(Crash, KilledDuringRollovers) {
+  // Three thousand classes of grade 1, each with a lesson, so that one
+  // rollover's transaction takes a while.  Each round promotes every class
+  // (highest grade 255: nobody leaves), so after any kill all classes must
+  // share one grade, one step up for every rollover the audit log records.
+  {
+    Result<db::Database> db = open_project_file(path_, std::nullopt);
+    ASSERT_TRUE(db.ok());
+    exec(*db,
+         "INSERT INTO subjects (id, code, name, short_name) VALUES (1, 'T', 'Toán', 'T');"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "INSERT INTO classes (id, code, name, grade) SELECT i, '1A' || i, 'Lớp 1A' || i, 1 FROM n;"
+         "INSERT INTO assignments (class_id, subject_id) SELECT id, 1 FROM classes;"
+         "INSERT INTO schedule_slots (scenario_id, assignment_id, day, session, period) "
+         "SELECT 1, id, id % 5, 0, id % 4 FROM assignments;");
+  }
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [this]() {
+          static Result<db::Database> db = open_project_file(path_, std::nullopt);
+          if (!db.ok()) return false;
+          db::RolloverRequest request{"2027-2028", "Học kỳ 1", true, 255, true};
+          return db::rollover_school_year(*db, request, [] { return Status(); }).ok();
+        },
+        pause);
+    expect_whole(path_);
+    Result<db::Database> opened = open_project_file(path_, std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    const int rounds = std::stoi(one(*opened, "SELECT COUNT(*) FROM audit_logs WHERE action = 'rollover'"));
+    EXPECT_GE(rounds, 1);
+    EXPECT_EQ(
+        one(*opened, "SELECT COUNT(DISTINCT grade) || ' ' || MIN(grade) || ' ' || COUNT(*) FROM classes"),
+        "1 " + std::to_string(1 + rounds) + " 3000");
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM classes WHERE name = 'Lớp ' || grade || 'A' || id"), "3000");
   }
 }
 

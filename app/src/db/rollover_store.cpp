@@ -90,10 +90,41 @@ Status clear_unlocked_timetables(Database& db) {
       "UPDATE scenarios SET placement_rate=0.0, quality_score=0.0, is_valid=0 WHERE is_locked_history = 0");
 }
 
+// A scenario locked as history must read after the rollover as it did
+// before.  Its lessons hang on the classes that promotion renames and
+// graduation deletes (with their lessons and substitution-log rows), and
+// the file keeps one row per class for all scenarios, so no promotion can
+// leave it as it was: the rollover is refused, naming every such scenario,
+// before anything is backed up or changed.  Without promotion the locked
+// scenarios are untouched anyway.
+Status refuse_promotion_over_history(Database& db) {
+  Result<Statement> stmt = db.prepare(
+      "SELECT name FROM scenarios WHERE is_locked_history != 0 AND EXISTS (SELECT 1 FROM classes) "
+      "ORDER BY sort_order, id");
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  std::string names;
+  int count = 0;
+  for (;;) {
+    Result<bool> row = stmt->step();
+    if (!row.ok()) return std::move(row).take_error();
+    if (!*row) break;
+    Result<std::string> name = stmt->get_text(0);
+    if (!name.ok()) return std::move(name).take_error();
+    names += (count++ ? ", “" : "“") + *name + "”";
+  }
+  if (count == 0) return {};
+  return fail("Không thể chuyển năm học có lên lớp: " +
+              std::string(count == 1 ? "phương án " : "các phương án ") + names + " đã khóa" +
+              " làm lịch sử. Lên lớp đổi tên các lớp, xóa tiết và nhật ký dạy thay của lớp ra trường, nên "
+              "lịch sử đó không còn giữ nguyên được. Hãy chuyển năm học không lên lớp, hoặc sao lưu rồi mở "
+              "khóa phương án trước.");
+}
+
 }  // namespace
 
 Result<std::string> rollover_school_year(Database& db, const RolloverRequest& request,
                                          const SafetyBackup& safety_backup) {
+  if (request.promote_classes) KESTROVA_TRY(refuse_promotion_over_history(db));
   if (!safety_backup) return fail("Không thể chuyển năm học: chưa có bản sao lưu an toàn.");
   Status backup = safety_backup();
   if (!backup.ok())
