@@ -150,7 +150,7 @@ ParsedArguments parse_arguments(std::string_view args_json) {
 // cannot be encoded: the call fails with a text saying so instead of
 // handing the interface text it cannot read.
 CommandReply checked_encoding(const CommandRow& row, CommandReply reply) {
-  if (!reply.ok()) return reply;
+  if (!reply.ok()) return fail(explain_library_error(std::move(reply).take_error().text));
   size_t bad = 0;
   if (is_valid_utf8(*reply, &bad)) return reply;
   return fail(unencodable_answer_text(row.name, bad));

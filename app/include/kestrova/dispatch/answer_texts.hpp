@@ -32,4 +32,11 @@ std::string unencodable_answer_text(std::string_view command, size_t offset);
 // every lock it held is poisoned.
 std::string handler_failed_text(std::string_view command, std::string_view description);
 
+// A failure whose text is the database library's own message for a damaged,
+// unreadable, full or write-protected file ("database disk image is
+// malformed", "disk I/O error", "database or disk is full", an unreadable
+// column ...) gets a Vietnamese sentence in front: "{sentence}: {library
+// text}".  Every other text is returned as it is.
+std::string explain_library_error(std::string text);
+
 }  // namespace kestrova
