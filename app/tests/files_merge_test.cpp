@@ -4,6 +4,9 @@
 // untouched, and a failure that leaves the open project as it was.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -320,6 +323,60 @@ TEST_F(Merge, AFailureLeavesTheOpenProjectUnchanged) {
   Result<ProjectData> after = db::load_project_data(open_, "");
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(*after, *before);
+}
+
+TEST_F(Merge, AFileThatIsNotAProjectIsRefused) {
+  std::ofstream(work("rỗng.qvt")).close();
+  {
+    Result<db::Database> foreign = db::Database::open(work("khác.db"));
+    ASSERT_TRUE(foreign.ok());
+    exec(*foreign,
+         "CREATE TABLE teachers (id INTEGER PRIMARY KEY, name TEXT); INSERT INTO teachers (name) "
+         "VALUES ('An');");
+  }
+  // A special file reports size 0 and so reads to SQLite as an empty
+  // database, which "merged" as nothing added.
+  const std::string cases[] = {work("rỗng.qvt"), "/proc/self/environ", work("khác.db")};
+  Result<ProjectData> before = db::load_project_data(open_, "");
+  ASSERT_TRUE(before.ok());
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    Result<MergeResult> merged = merge_project_file(open_, path, std::nullopt);
+    ASSERT_FALSE(merged.ok()) << "merged " << merged->teachers_added;
+    EXPECT_EQ(merged.error(),
+              "Tệp này không phải tệp dự án Kestrova nên không được mở (tệp được giữ nguyên): " + path);
+  }
+  EXPECT_EQ(fs::file_size(work("rỗng.qvt")), 0u);
+  Result<ProjectData> after = db::load_project_data(open_, "");
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(*after, *before);
+}
+
+TEST_F(Merge, PrivateCopiesOfEndedProcessesAreRemovedAtStart) {
+  // A process that has ended, for a pid that no process holds now.
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+  const fs::path temp = root() / "tmp";
+  const std::string own = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"kestrova-merge-" + std::to_string(ended) + "-Ab12Cd", true},
+      {"kestrova-merge-" + own + "-Ef34Gh", false},  // a merge of this process
+      {"kestrova-merge-Ab12Cd", false},              // not of our naming
+      {"khác-" + std::to_string(ended) + "-Ab12Cd", false},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(temp / c.name);
+    std::ofstream(temp / c.name / "source.qvt") << "dữ liệu";
+  }
+  remove_stale_merge_copies(temp);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(temp / c.name), !c.removed) << c.name;
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // and setting and clearing the password.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "db_test_util.hpp"
 #include "files_test_home.hpp"
@@ -54,6 +58,34 @@ TEST(PasswordHash, IsSaltedSha256InLowerCaseHex) {
             "6a18e57e6b7e0c3e018538c1849402e9ac385f57c0efccfd0a8e8c6524ea26df");
   EXPECT_EQ(kPasswordHashSalt.size(), 21u);
   EXPECT_EQ(kPasswordHashSalt.back(), ':');
+}
+
+TEST(PasswordRecord, IsArgon2idWithASaltOfItsOwn) {
+  Result<std::string> first = make_password_record("mật khẩu");
+  Result<std::string> second = make_password_record("mật khẩu");
+  ASSERT_TRUE(first.ok() && second.ok());
+  // Self-describing: algorithm, version and limits come with the record,
+  // and the same password gives another record each time (a fresh salt).
+  EXPECT_TRUE(first->starts_with("$argon2id$v=19$m=")) << *first;
+  EXPECT_NE(*first, *second);
+
+  struct MatchCase {
+    std::string stored;
+    const char* given;
+    bool matches;
+  };
+  const MatchCase cases[] = {
+      {*first, "mật khẩu", true},
+      {*second, "mật khẩu", true},
+      {*first, "Mật khẩu", false},
+      {*first, "mật khẩu ", false},
+      {*first, "", false},
+      {password_hash_hex("mật khẩu"), "mật khẩu", true},  // the form of earlier files
+      {password_hash_hex("mật khẩu"), "mật khẩu ", false},
+      {"$argon2id$hỏng", "mật khẩu", false},
+      {"", "", false},
+  };
+  for (const MatchCase& c : cases) EXPECT_EQ(password_matches(c.stored, c.given), c.matches) << c.stored;
 }
 
 struct OpenCase {
@@ -163,6 +195,160 @@ TEST_F(ProjectFile, OpenFailures) {
   EXPECT_EQ(not_db.error(), "Lỗi khởi tạo cơ sở dữ liệu: file is not a database");
 }
 
+// The SHA-256 of a file's bytes, and whether SQLite left a side file.
+std::string file_checksum(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return password_hash_hex(bytes);  // any fixed digest of the bytes serves
+}
+
+bool has_side_file(const std::string& path) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    if (fs::exists(path + suffix)) return true;
+  return false;
+}
+
+struct ForeignCase {
+  const char* name;
+  const char* sql;  // run on a plain new database
+};
+
+TEST_F(ProjectFile, AFileThatIsNotAProjectIsRefusedAndLeftByteForByte) {
+  const ForeignCase cases[] = {
+      {"another program's database",
+       "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+       "INSERT INTO notes (body) VALUES ('ghi chú');"},
+      {"a table named like one of ours",
+       "CREATE TABLE teachers (id INTEGER PRIMARY KEY, name TEXT, salary REAL);"
+       "INSERT INTO teachers (name, salary) VALUES ('An', 1.5);"},
+      {"its own app_meta",
+       "CREATE TABLE app_meta (key TEXT PRIMARY KEY, value TEXT);"
+       "INSERT INTO app_meta VALUES ('version', '7');"
+       "CREATE TABLE settings (k TEXT, v TEXT);"},
+      {"only an index and a view",
+       "CREATE TABLE t (x); CREATE INDEX ix ON t(x); CREATE VIEW v AS SELECT x FROM t;"},
+  };
+  int n = 0;
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = work("khác" + std::to_string(n++) + ".db");
+    {
+      Result<db::Database> made = db::Database::open(path);
+      ASSERT_TRUE(made.ok());
+      db::testing::exec(*made, c.sql);
+    }
+    const std::string before = file_checksum(path);
+    for (const std::optional<std::string>& password :
+         {std::optional<std::string>(), std::optional<std::string>("mk")}) {
+      Result<db::Database> opened = open_project_file(path, password);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(),
+                "Tệp này không phải tệp dự án Kestrova nên không được mở (tệp được giữ nguyên): " + path);
+    }
+    Result<db::Database> copy = open_project_file_no_password(path);
+    ASSERT_FALSE(copy.ok());
+    EXPECT_EQ(file_checksum(path), before);
+    EXPECT_FALSE(has_side_file(path));
+  }
+}
+
+TEST_F(ProjectFile, AnEmptyFileBecomesANewProject) {
+  const std::string path = work("rỗng.qvt");
+  std::ofstream(path).close();
+  Result<db::Database> opened = open_project_file(path, std::nullopt);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM scenarios"), "1");
+}
+
+struct DamageCase {
+  const char* name;
+  const char* sql;      // run on a plain connection to a new project
+  const char* missing;  // the table the refusal names; nullptr: it opens
+};
+
+TEST_F(ProjectFile, AProjectMissingATableIsRefusedAsDamaged) {
+  const DamageCase cases[] = {
+      {"teachers gone", "DROP TABLE teachers;", "teachers"},
+      {"the timetable's lessons gone", "DROP TABLE schedule_slots;", "schedule_slots"},
+      {"the scenarios gone", "DROP TABLE scenarios;", "scenarios"},
+      {"school settings gone", "DROP TABLE school_info;", "school_info"},
+      {"a table others point at", "DROP TABLE exam_campaigns;", "exam_campaigns"},
+      // A file from before the coordination pages gains their tables.
+      {"a later feature's own table", "DROP TABLE coord_subject_exceptions;", nullptr},
+  };
+  int n = 0;
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = make_project("hỏng" + std::to_string(n++) + ".qvt");
+    {
+      Result<db::Database> raw_write = db::Database::open(path, db::OpenMode::read_write);
+      ASSERT_TRUE(raw_write.ok());
+      db::testing::exec(*raw_write, c.sql);
+    }
+    const std::string before = file_checksum(path);
+    Result<db::Database> opened = open_project_file(path, std::nullopt);
+    if (!c.missing) {
+      ASSERT_TRUE(opened.ok()) << opened.error();
+      continue;
+    }
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(), std::string("Tệp dự án bị hỏng: thiếu bảng ") + c.missing +
+                                  ". Hãy mở một bản sao lưu của dự án.");
+    EXPECT_EQ(file_checksum(path), before);
+  }
+}
+
+struct WriteProtectionCase {
+  const char* name;
+  fs::perms folder;
+  fs::perms file;
+  const char* refusal_start;
+};
+
+// As root every file is writable, so the check runs in a child that has
+// given up root for "nobody"; the files stay owned by root.
+TEST_F(ProjectFile, AFileOrFolderThatCannotBeWrittenIsRefusedAtOpen) {
+  using fs::perms;
+  const WriteProtectionCase cases[] = {
+      {"read-only file", perms::all, perms::owner_read | perms::group_read | perms::others_read,
+       "Tệp dự án chỉ cho phép đọc, không thể lưu thay đổi: "},
+      {"read-only folder",
+       perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+       perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec),
+       "Thư mục chứa tệp dự án không cho phép ghi, không thể lưu thay đổi: "},
+  };
+  fs::permissions(root(), perms::owner_all | perms::group_exec | perms::others_exec);
+  int n = 0;
+  for (const WriteProtectionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = root() / ("khóa" + std::to_string(n++));
+    fs::create_directories(folder);
+    const std::string path = (folder / "dự án.qvt").string();
+    ASSERT_TRUE(create_project_file(path, std::nullopt, std::nullopt).ok());
+    fs::permissions(path, c.file);
+    fs::permissions(folder, c.folder);
+    const bool as_root = ::geteuid() == 0;
+    const pid_t child = as_root ? ::fork() : 0;
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (as_root && ::setuid(65534) != 0) ::_exit(10);
+      Result<db::Database> opened = open_project_file(path, std::nullopt);
+      const bool refused = !opened.ok() && opened.error().starts_with(c.refusal_start);
+      if (!as_root) {
+        EXPECT_TRUE(refused) << (opened.ok() ? "opened" : opened.error());
+      } else {
+        ::_exit(refused ? 0 : 11);
+      }
+    } else {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the child was not refused as it should have been";
+    }
+    fs::permissions(folder, perms::owner_all);
+  }
+}
+
 TEST_F(ProjectFile, CreateWritesSettingsMetadataAndScenario) {
   SchoolInfo info;
   info.name = "Trường Thử";
@@ -189,7 +375,8 @@ TEST_F(ProjectFile, CreateWithoutSettingsTakesTheDefaultSchool) {
   ASSERT_TRUE(created.ok());
   EXPECT_EQ(one(*created, "SELECT name, level, school_year, morning_periods FROM school_info"),
             "Trường học mới|thpt|2026-2027|5");
-  EXPECT_EQ(one(*created, "SELECT value FROM app_meta WHERE key = 'password_hash'"), password_hash_hex("pw"));
+  EXPECT_TRUE(
+      password_matches(one(*created, "SELECT value FROM app_meta WHERE key = 'password_hash'"), "pw"));
 }
 
 TEST_F(ProjectFile, CreateReplacesAnExistingFileButNeverAFolder) {
@@ -232,6 +419,22 @@ TEST_F(ProjectFile, FailedFillerLeavesTheOldFileInPlace) {
   EXPECT_EQ(std::distance(fs::directory_iterator(work("")), fs::directory_iterator()), 1);
 }
 
+TEST_F(ProjectFile, AnOldPasswordDigestOpensAndIsReplacedOnTheNextChange) {
+  const std::string path = make_project("cũ.qvt");
+  store_hash(path, password_hash_hex("cũ"));
+  Result<db::Database> opened = open_project_file(path, std::string("cũ"));
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  // Opening does not rewrite the stored form; only a change does.
+  EXPECT_EQ(one(*opened, "SELECT value FROM app_meta WHERE key = 'password_hash'"), password_hash_hex("cũ"));
+  ASSERT_FALSE(set_file_password(*opened, std::string("sai"), std::string("mới")).ok());
+  ASSERT_TRUE(set_file_password(*opened, std::string("cũ"), std::string("mới")).ok());
+  const std::string stored = one(*opened, "SELECT value FROM app_meta WHERE key = 'password_hash'");
+  EXPECT_TRUE(stored.starts_with("$argon2id$")) << stored;
+  opened->close();
+  EXPECT_EQ(open_project_file(path, std::string("cũ")).error(), "Mật khẩu mở tệp không đúng.");
+  EXPECT_TRUE(open_project_file(path, std::string("mới")).ok());
+}
+
 TEST_F(ProjectFile, SetAndClearPassword) {
   const std::string path = make_project("pw.qvt");
   Result<db::Database> opened = open_project_file(path, std::nullopt);
@@ -240,7 +443,7 @@ TEST_F(ProjectFile, SetAndClearPassword) {
 
   // Without a stored password the current one is not looked at.
   ASSERT_TRUE(set_file_password(db, std::string("rác"), std::string("một")).ok());
-  EXPECT_EQ(one(db, "SELECT value FROM app_meta WHERE key = 'password_hash'"), password_hash_hex("một"));
+  EXPECT_TRUE(password_matches(one(db, "SELECT value FROM app_meta WHERE key = 'password_hash'"), "một"));
 
   struct ChangeCase {
     std::optional<std::string> current;
@@ -255,7 +458,7 @@ TEST_F(ProjectFile, SetAndClearPassword) {
     EXPECT_EQ(status.error(), c.outcome);
   }
   ASSERT_TRUE(set_file_password(db, std::string("một"), std::string("hai")).ok());
-  EXPECT_EQ(one(db, "SELECT value FROM app_meta WHERE key = 'password_hash'"), password_hash_hex("hai"));
+  EXPECT_TRUE(password_matches(one(db, "SELECT value FROM app_meta WHERE key = 'password_hash'"), "hai"));
 
   // Clearing: an empty new password deletes the key; a second clear too.
   ASSERT_TRUE(set_file_password(db, std::string("hai"), std::string("")).ok());

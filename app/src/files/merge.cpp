@@ -24,6 +24,7 @@
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/project_file.hpp"
+#include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
 
 namespace kestrova::files {
@@ -34,15 +35,23 @@ std::string merge_key_text(std::string_view text) { return db::unicode_lower(db:
 
 namespace {
 
+fs::path scratch_base() {
+  std::error_code error;
+  fs::path base = fs::temp_directory_path(error);
+  if (error) base = "/tmp";
+  return base;
+}
+
 // A private folder for the copy of the other file, removed with its
-// contents when the merge ends.
+// contents when the merge ends.  Its name carries this process's id, so a
+// folder left by a crash is known as such at the next start
+// (remove_stale_merge_copies) and one of a running merge is not.
 class ScratchFolder {
  public:
   static Result<ScratchFolder> make() {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) base = "/tmp";
-    std::string pattern = (base / "kestrova-merge-XXXXXX").string();
+    std::string pattern =
+        (scratch_base() / (std::string(kMergeScratchPrefix) + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     if (!::mkdtemp(pattern.data())) return fail(errno_message(errno));
     return ScratchFolder(pattern);
   }
@@ -72,11 +81,17 @@ Result<ProjectData> read_other_project(const std::string& path, const std::optio
   db::Database source = std::move(opened).value();
   if (Status readable = source.execute_batch("SELECT COUNT(*) FROM sqlite_master;"); !readable.ok())
     return fail("Lỗi khởi tạo cơ sở dữ liệu: " + readable.error());
+  // Only a project is merged: an empty database (a zero-byte file, or a
+  // special file that reads as one) has nothing to give and is refused as
+  // not a project, like another program's database.
+  Result<ProjectShape> shape = read_project_shape(source, path);
+  if (!shape.ok()) return std::move(shape).take_error();
+  if (*shape != ProjectShape::project) return fail(not_a_project_text(path));
   Result<std::string> stored = stored_password_hash(source);
   if (!stored.ok()) return std::move(stored).take_error();
   if (!stored->empty()) {
     if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
-    if (*stored != password_hash_hex(*password)) return fail("Mật khẩu mở tệp không đúng.");
+    if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   }
 
   Result<ScratchFolder> scratch = ScratchFolder::make();
@@ -458,6 +473,22 @@ class MergeRun {
 };
 
 }  // namespace
+
+void remove_stale_merge_copies(const std::filesystem::path& folder) {
+  const fs::path base = folder.empty() ? scratch_base() : folder;
+  std::error_code error;
+  fs::directory_iterator listing(base, error);
+  if (error) return;
+  for (fs::directory_iterator end; listing != end; listing.increment(error)) {
+    if (error) return;
+    const std::string name = listing->path().filename().string();
+    const pid_t pid = pid_in_name(name, kMergeScratchPrefix);
+    if (!pid || name.find('-', kMergeScratchPrefix.size()) == std::string::npos) continue;
+    if (!process_has_ended(pid)) continue;
+    std::error_code ignored;
+    if (fs::is_directory(listing->path(), ignored)) fs::remove_all(listing->path(), ignored);
+  }
+}
 
 Result<MergeResult> merge_project_file(db::Database& db, const std::string& source_path,
                                        const std::optional<std::string>& source_password) {

@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "kestrova/db/school_settings_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/records/defaults.hpp"
 
@@ -47,9 +50,12 @@ Status run(db::Database& db, std::string_view sql, const V&... values) {
   return stmt->run();
 }
 
-// Compares two digests as stored: same length, same bytes.
-bool digest_matches(const std::string& stored, std::string_view password) {
-  return stored == password_hash_hex(password);
+constexpr std::string_view kArgon2idPrefix = "$argon2id$";
+
+Status store_password(db::Database& db, std::string_view password) {
+  Result<std::string> record = make_password_record(password);
+  if (!record.ok()) return std::move(record).take_error();
+  return run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('password_hash', ?1)", *record);
 }
 
 // The password step of an open, run in the schema gate.
@@ -58,7 +64,7 @@ Status check_open_password(db::Database& db, const std::optional<std::string>& p
   if (!stored.ok()) return std::move(stored).take_error();
   if (stored->empty()) return {};  // no password: a given one is ignored
   if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
-  if (!digest_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
+  if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   return {};
 }
 
@@ -70,6 +76,22 @@ Status ensure_default_scenario(db::Database& db) {
   return run(db, kDefaultScenarioOnOpenSql, db::local_timestamp_now());
 }
 
+// A project is edited in place, so a file or folder that cannot be written
+// is refused at the open instead of failing every later edit with "attempt
+// to write a readonly database".  SQLite opens a write-protected file for
+// reading only without a word; it says so when asked.  The folder must take
+// the journal SQLite writes beside the file on every change.
+Status check_writable(db::Database& db, const std::string& path) {
+  if (sqlite3_db_readonly(db.handle(), "main") == 1)
+    return fail("Tệp dự án chỉ cho phép đọc, không thể lưu thay đổi: " + path +
+                ". Hãy bỏ thuộc tính chỉ đọc hoặc chép tệp sang thư mục khác.");
+  const fs::path folder = folder_of(fs::path(path));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return fail("Thư mục chứa tệp dự án không cho phép ghi, không thể lưu thay đổi: " + folder.string() +
+                ". Hãy chép tệp sang thư mục khác.");
+  return {};
+}
+
 Result<db::Database> open_checked(const std::string& path, const std::optional<std::string>* password) {
   struct stat info {};
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
@@ -79,9 +101,15 @@ Result<db::Database> open_checked(const std::string& path, const std::optional<s
   Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_write);
   if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
   db::Database db = std::move(opened).value();
-  db::BeforeWriteGate gate;
-  if (password)
-    gate = [password](db::Database& connection) { return check_open_password(connection, *password); };
+  KESTROVA_TRY(check_writable(db, path));
+  // What the file is, and then its password, are settled with reads only;
+  // the schema steps that follow write.
+  db::BeforeWriteGate gate = [&path, password](db::Database& connection) -> Status {
+    Result<ProjectShape> shape = read_project_shape(connection, path);
+    if (!shape.ok()) return std::move(shape).take_error();
+    if (password) return check_open_password(connection, *password);
+    return {};
+  };
   KESTROVA_TRY(db::init_project_schema(db, gate));
   KESTROVA_TRY(ensure_default_scenario(db));
   return db;
@@ -95,9 +123,7 @@ Status write_new_project_rows(db::Database& db, const SchoolInfo& info,
   const std::string now = db::local_timestamp_now();
   KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('schema_version', '1')"));
   KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('created_at', ?1)", now));
-  if (password && !password->empty())
-    KESTROVA_TRY(run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('password_hash', ?1)",
-                     password_hash_hex(*password)));
+  if (password && !password->empty()) KESTROVA_TRY(store_password(db, *password));
   return run(db, kDefaultScenarioOnCreateSql, now);
 }
 
@@ -127,6 +153,25 @@ std::string password_hash_hex(std::string_view password) {
     hex.push_back(kDigits[digest[i] & 0x0F]);
   }
   return hex;
+}
+
+Result<std::string> make_password_record(std::string_view password) {
+  if (sodium_init() < 0) return fail("Không thể khởi động thư viện mã hóa để lưu mật khẩu.");
+  char record[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(record, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return fail("Không đủ bộ nhớ để tính mã băm mật khẩu.");
+  return std::string(record);
+}
+
+bool password_matches(std::string_view stored, std::string_view password) {
+  if (stored.substr(0, kArgon2idPrefix.size()) != kArgon2idPrefix)
+    return stored == password_hash_hex(password);
+  // The verifier reads a terminated text of at most STRBYTES bytes.
+  if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
+  if (sodium_init() < 0) return false;
+  const std::string terminated(stored);
+  return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
 }
 
 Result<std::string> stored_password_hash(db::Database& db) {
@@ -212,12 +257,10 @@ Status set_file_password(db::Database& db, const std::optional<std::string>& cur
   Result<std::string> stored = db::read_password_hash_for_change(db);
   if (!stored.ok() && !db::is_no_rows(stored)) return std::move(stored).take_error();
   if (stored.ok() && !stored->empty()) {
-    if (!digest_matches(*stored, current_password.value_or(std::string())))
+    if (!password_matches(*stored, current_password.value_or(std::string())))
       return fail("Mật khẩu hiện tại không đúng.");
   }
-  if (new_password && !new_password->empty())
-    return run(db, "INSERT OR REPLACE INTO app_meta (key, value) VALUES ('password_hash', ?1)",
-               password_hash_hex(*new_password));
+  if (new_password && !new_password->empty()) return store_password(db, *new_password);
   return run(db, "DELETE FROM app_meta WHERE key = 'password_hash'");
 }
 

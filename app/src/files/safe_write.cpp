@@ -31,10 +31,6 @@ fs::path temporary_sibling(const fs::path& folder) {
   }
 }
 
-namespace {
-
-// The process id in a name of the form `prefix`{pid}`rest`; 0 when the name
-// does not have that form.
 pid_t pid_in_name(std::string_view name, std::string_view prefix) {
   if (!name.starts_with(prefix)) return 0;
   name.remove_prefix(prefix.size());
@@ -47,8 +43,6 @@ pid_t pid_in_name(std::string_view name, std::string_view prefix) {
 bool process_has_ended(pid_t pid) {
   return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
-
-}  // namespace
 
 void remove_stale_temporaries(const fs::path& folder) {
   std::error_code error;

@@ -18,8 +18,10 @@
 // project run in one transaction: a failure leaves it exactly as before.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kestrova/db/database.hpp"
 #include "kestrova/records/project_files.hpp"
@@ -29,6 +31,15 @@ namespace kestrova::files {
 
 Result<MergeResult> merge_project_file(db::Database& db, const std::string& source_path,
                                        const std::optional<std::string>& source_password);
+
+// The private copies live in folders "kestrova-merge-{pid}-XXXXXX" of the
+// temporary folder.
+inline constexpr std::string_view kMergeScratchPrefix = "kestrova-merge-";
+
+// Removes the private copies that merges of processes no longer running
+// left behind (a crash or a kill during a merge), from `folder`, or from the
+// temporary folder when it is empty.  Run at start-up.
+void remove_stale_merge_copies(const std::filesystem::path& folder = {});
 
 // The form two names or codes are compared in: trimmed of white space, then
 // lower-cased with full Unicode rules ("  Lớp 10A1 " and "lớp 10a1").

@@ -33,13 +33,29 @@ namespace kestrova::files {
 // an empty one).  The default-project command adds "::" and the path.
 inline constexpr std::string_view kPasswordRequiredText = "PASSWORD_REQUIRED";
 
-// The constant put before every password when it is hashed.  Stored
-// digests in existing files were made with it, so it must never change.
+// The stored password comes in two forms.  Files of earlier releases hold
+// SHA-256 over a salt shared by every file (64 hexadecimal digits), which
+// one guess tests against every file at once and fast.  New passwords are
+// stored as libsodium's Argon2id string ("$argon2id$v=19$m=...,t=...,p=...$
+// salt$hash"): a random salt of its own and a deliberately slow, memory-hard
+// hash, and the text names its own parameters, so later limits still read
+// old records.  Both forms are read; a change always writes the new one.
+
+// The constant put before every password by the old form.  Digests in
+// existing files were made with it, so it must never change.
 inline constexpr std::string_view kPasswordHashSalt = "kestrova-qvt-pass-v1:";
 
-// SHA-256 of the salt followed by the password's bytes, as 64 lower-case
-// hexadecimal digits.  No trimming and no case folding.
+// The old form: SHA-256 of the salt followed by the password's bytes, as 64
+// lower-case hexadecimal digits.  No trimming and no case folding.
 std::string password_hash_hex(std::string_view password);
+
+// The new form for a password: Argon2id with libsodium's interactive limits
+// and a fresh random salt.  Fails only when the memory cannot be had.
+Result<std::string> make_password_record(std::string_view password);
+
+// True when `password` is the one `stored` was made from, in either form
+// (byte for byte: no trimming, no case folding).
+bool password_matches(std::string_view stored, std::string_view password);
 
 // Opens an existing project file.  Fails with "Không tìm thấy tệp dự án:
 // {path}" when nothing is there, "PASSWORD_REQUIRED" or "Mật khẩu mở tệp

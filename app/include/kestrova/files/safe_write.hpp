@@ -12,6 +12,8 @@
 // of project files or backups (which look for ".qvt") ever shows one.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,6 +36,13 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& folder);
 // write probes of the backup folder left the same way.  A file whose process is
 // alive, or whose name does not parse, is left alone.
 void remove_stale_temporaries(const std::filesystem::path& folder);
+
+// The process id in a name of the form `prefix`{pid}`rest`; 0 when the name
+// does not have that form.
+pid_t pid_in_name(std::string_view name, std::string_view prefix);
+
+// True when `pid` names no running process (never for this one or for 0).
+bool process_has_ended(pid_t pid);
 
 // The folder a path's file lives in ("." for a bare file name).
 std::filesystem::path folder_of(const std::filesystem::path& path);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/files/merge.hpp"
 #include "kestrova/shell/app_config.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/state/startup.hpp"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
   // work posted from another thread is always queued to it and never runs
   // on that thread, also before the loop starts and after it has ended.
   g_main_context_acquire(g_main_context_default());
+
+  // A merge killed midway leaves its private copy of the other file in the
+  // temporary folder; no merge of this process runs yet, so any such copy
+  // of an ended process goes now.
+  kestrova::files::remove_stale_merge_copies();
 
   kestrova::AppState state;
   shell.state = &state;

@@ -1,0 +1,96 @@
+// project_shape.cpp - the read-only look at a file's tables that decides
+// whether it may be opened as a project.
+
+#include "kestrova/files/project_shape.hpp"
+
+#include <set>
+#include <vector>
+
+#include "kestrova/db/statement.hpp"
+
+namespace kestrova::files {
+
+const std::string_view kCoreProjectTables[] = {
+    "app_meta",
+    "school_info",
+    "grades",
+    "locations",
+    "room_groups",
+    "rooms",
+    "class_groups",
+    "teacher_groups",
+    "teachers",
+    "classes",
+    "subject_groups",
+    "subjects",
+    "assignments",
+    "combined_assignments",
+    "combined_assignment_items",
+    "exceptions",
+    "blocked_slots",
+    "teacher_constraints",
+    "subject_constraints",
+    "subject_group_constraints",
+    "concurrent_limits",
+    "scenarios",
+    "schedule_slots",
+    "substitution_logs",
+    "audit_logs",
+};
+
+namespace {
+
+Result<std::vector<std::string>> read_texts(db::Database& db, std::string_view sql) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  std::vector<std::string> texts;
+  for (;;) {
+    Result<bool> row = stmt->step();
+    if (!row.ok()) return std::move(row).take_error();
+    if (!*row) break;
+    Result<std::string> text = stmt->get_text(0);
+    if (!text.ok()) return std::move(text).take_error();
+    texts.push_back(std::move(text).value());
+  }
+  return texts;
+}
+
+std::string damaged_text(std::string_view table) {
+  return "Tệp dự án bị hỏng: thiếu bảng " + std::string(table) + ". Hãy mở một bản sao lưu của dự án.";
+}
+
+}  // namespace
+
+std::string not_a_project_text(const std::string& path) {
+  return "Tệp này không phải tệp dự án Kestrova nên không được mở (tệp được giữ nguyên): " + path;
+}
+
+Result<ProjectShape> read_project_shape(db::Database& db, const std::string& path) {
+  Result<std::vector<std::string>> listed =
+      read_texts(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  if (!listed.ok()) return std::move(listed).take_error();
+  const std::set<std::string> tables(listed->begin(), listed->end());
+  // SQLite's own tables (sqlite_sequence, statistics) say nothing about
+  // whose file it is; one with only those is still empty of data.
+  if (tables.empty()) return ProjectShape::empty;
+
+  size_t core_present = 0;
+  for (std::string_view table : kCoreProjectTables) core_present += tables.count(std::string(table));
+  const bool has_meta = tables.count("app_meta") > 0;
+  if (!has_meta || core_present < 2) return fail(not_a_project_text(path));
+
+  for (std::string_view table : kCoreProjectTables)
+    if (!tables.count(std::string(table))) return fail(damaged_text(table));
+  // A table that rows of the file point at is as needed as the core: made
+  // anew and empty, every reference into it would break on the next edit.
+  Result<std::vector<std::string>> referenced =
+      read_texts(db,
+                 "SELECT DISTINCT f.\"table\" FROM sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                 "WHERE m.type = 'table' ORDER BY 1");
+  if (!referenced.ok()) return std::move(referenced).take_error();
+  for (const std::string& table : *referenced)
+    if (!tables.count(table)) return fail(damaged_text(table));
+  return ProjectShape::project;
+}
+
+}  // namespace kestrova::files
