@@ -169,6 +169,14 @@ TEST_F(Crash, KilledDuringMerges) {
   const std::string source = work("nguồn.qvt");
   ASSERT_TRUE(create_sample_upper_secondary(source).ok());
   const std::string target = work("đích.qvt");
+  // The children's temporary folder is the test's own, so what they leave
+  // there is theirs alone.
+  const std::filesystem::path temp = root() / "tmp";
+  std::filesystem::create_directories(temp);
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::optional<std::string> saved_tmpdir =
+      old_tmpdir ? std::optional<std::string>(old_tmpdir) : std::nullopt;
+  ::setenv("TMPDIR", temp.c_str(), 1);
   // A round (a new file, then the merge) takes some tens of milliseconds;
   // the pauses spread the kills over both halves.
   for (int pause : {0, 5000, 15000, 30000, 45000, 60000, 80000}) {
@@ -186,6 +194,14 @@ TEST_F(Crash, KilledDuringMerges) {
     EXPECT_TRUE(teachers == "0" || teachers == "26") << teachers;
     EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM assignments"), teachers == "0" ? "0" : "142");
   }
+  // The killed merges' private copies of the source go at the next start.
+  remove_stale_merge_copies();
+  for (const auto& entry : std::filesystem::directory_iterator(temp))
+    ADD_FAILURE() << "left behind: " << entry.path();
+  if (saved_tmpdir)
+    ::setenv("TMPDIR", saved_tmpdir->c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(Crash, KilledDuringRollovers) {
