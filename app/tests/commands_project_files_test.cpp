@@ -288,6 +288,37 @@ TEST_F(ProjectFileCommands, RolloverBacksUpFirstAndPromotes) {
   EXPECT_EQ(after->classes.size(), 10u);
 }
 
+TEST_F(ProjectFileCommands, RolloverKeepsALockedScenarioOfTheSampleAsItWas) {
+  ASSERT_TRUE(create_sample_project_cmd(state_, "thpt", work("lịch sử.qvt")).ok());
+  {
+    auto connection = state_.connection.lock();
+    db::testing::exec(
+        ***connection,
+        "UPDATE scenarios SET name = 'Năm 2026-2027', is_locked_history = 1, placement_rate = 100;"
+        "INSERT INTO schedule_slots (scenario_id, assignment_id, day, session, period) "
+        "SELECT (SELECT id FROM scenarios), id, id % 6, 0, id % 5 FROM assignments;");
+  }
+  Result<ProjectData> before = get_project_data_cmd(state_);
+  ASSERT_TRUE(before.ok());
+  Result<ProjectData> refused = rollover_school_year_cmd(state_, "2027-2028", "Học kỳ 1", true, 12, true);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_TRUE(refused.error().starts_with(
+      "Không thể chuyển năm học có lên lớp: phương án “Năm 2026-2027” đã khóa làm lịch sử."))
+      << refused.error();
+  Result<ProjectData> after = get_project_data_cmd(state_);
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(*after, *before);
+  EXPECT_EQ(list_backups_cmd()->size(), 0u);  // refused before its backup
+
+  // Without promotion the year moves on and the locked timetable stays.
+  Result<ProjectData> moved = rollover_school_year_cmd(state_, "2027-2028", "Học kỳ 1", false, 12, true);
+  ASSERT_TRUE(moved.ok()) << moved.error();
+  EXPECT_EQ(moved->school_info.school_year, "2027-2028");
+  EXPECT_EQ(moved->schedule_slots, before->schedule_slots);
+  EXPECT_EQ(moved->classes, before->classes);
+  EXPECT_EQ(moved->scenarios.front().placement_rate, 100.0);
+}
+
 TEST_F(ProjectFileCommands, PrepareForUpdateBacksUpAndCloses) {
   const std::string path = open_new("cập nhật.qvt");
   Result<std::optional<BackupEntry>> first = prepare_for_update_cmd(state_, std::nullopt);
