@@ -1,10 +1,12 @@
 // project_file.cpp - open, create, the password check and its digest.
 //
-// The order of an open is: can the file be found, can SQLite open it, does
-// it read as a database, does the password match, and only then the schema
-// steps and the default scenario.  The password step sits in the schema
-// set-up's gate (migrations.hpp), which runs after the connection pragmas
-// and before the first statement that could write.
+// The order of an open is: can the file be found, can SQLite open it, may
+// it and its folder be written, does it read as a database, is it a project
+// (or an empty file), does the password match, and only then the schema
+// steps and the default scenario.  The project and password steps sit in
+// the schema set-up's gate (migrations.hpp), which runs after the connection
+// pragmas and before the first statement that could write, so a file that
+// is refused is left byte for byte as it was.
 
 #include "kestrova/files/project_file.hpp"
 

@@ -11,8 +11,10 @@
 // periods that the open project already has are not added twice.
 // Timetables, scenarios, constraints and settings are not merged.
 //
-// The other file is only read: it is opened read-only, its password is
-// checked, and it is never migrated or given a scenario.  A file of an older
+// The other file is only read: it is opened read-only, it must be a project
+// (an empty database or another program's file is refused, not "merged" as
+// nothing), its password is checked, and it is never migrated or given a
+// scenario.  A file of an older
 // format is copied (by SQLite, into a private temporary folder) and the copy
 // is brought to the current schema and read.  All inserts into the open
 // project run in one transaction: a failure leaves it exactly as before.

@@ -57,9 +57,12 @@ Result<std::string> make_password_record(std::string_view password);
 // (byte for byte: no trimming, no case folding).
 bool password_matches(std::string_view stored, std::string_view password);
 
-// Opens an existing project file.  Fails with "Không tìm thấy tệp dự án:
-// {path}" when nothing is there, "PASSWORD_REQUIRED" or "Mật khẩu mở tệp
-// không đúng." for a protected file.
+// Opens an existing project file (or an empty one, which becomes a new
+// project).  Fails with "Không tìm thấy tệp dự án: {path}" when nothing is
+// there; refuses a file or folder it cannot write, and a file that is not a
+// project or lacks one of its tables (project_shape.hpp), before writing
+// anything; "PASSWORD_REQUIRED" or "Mật khẩu mở tệp không đúng." for a
+// protected file.
 Result<db::Database> open_project_file(const std::string& path, const std::optional<std::string>& password);
 
 // As open_project_file without the password check: only for a backup copy
