@@ -3,6 +3,8 @@
 // that says what happened, never alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -62,6 +64,7 @@ TEST_F(DamagedFile, CommandsAnswerInVietnameseWithTheLibraryText) {
     std::string args;
     const char* answer_start;
   };
+  // One file goes through the cases in turn, each damage on top of the last.
   const Case cases[] = {
       {"an unreadable column",
        [](db::Database& db) {
@@ -76,6 +79,23 @@ TEST_F(DamagedFile, CommandsAnswerInVietnameseWithTheLibraryText) {
        },
        "upsert_room_cmd", "{\"item\":" + to_json_text(big_room()) + "}",
        "Ổ đĩa đã đầy, không ghi được tệp dự án; thay đổi chưa được lưu: database or disk is full"},
+      {"a damaged page",
+       [this](db::Database& db) {
+         // Every page after the first (the table list) overwritten, as a
+         // failing disk or another program might leave them; a new
+         // connection, so that no page is served from the old one's cache.
+         db.close();
+         {
+           std::fstream file(path_, std::ios::in | std::ios::out | std::ios::binary);
+           file.seekp(4096);
+           const std::string garbage(std::filesystem::file_size(path_) - 4096, '\xff');
+           file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+         }
+         db = std::move(db::Database::open(path_)).value();
+       },
+       "get_project_data_cmd", "{}",
+       "Tệp dự án bị hỏng (không đọc được cấu trúc dữ liệu); hãy mở một bản sao lưu của dự án: database disk "
+       "image is malformed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
