@@ -6,6 +6,7 @@ import {
   extractPeriods,
   matchTeachersInText,
   parseConstraintSentences,
+  readConstraintSentences,
 } from "../../src/pages/constraints-ai/sentenceParser";
 import { project, schoolInfo, subject, teacher } from "../fixtures/records";
 import { foldAccents } from "../../src/lib/text";
@@ -69,15 +70,18 @@ describe("parseConstraintSentences", () => {
     expect(parseConstraintSentences("abc;\n x ;ab", school)).toEqual([]);
   });
 
-  it("blocks every period of the named days and sessions, days not paired with sessions", () => {
+  it("pairs each session with the day written next to it", () => {
     const [draft, ...rest] = parseConstraintSentences("GV T01 nghỉ sáng thứ 3 và chiều thứ 5", school);
     expect(rest).toEqual([]);
     expect(draft.id).toBe("draft-1");
     expect(draft.kind).toBe("blocked_slots");
     expect(draft.selected).toBe(true);
     expect(draft.matchedId).toBe(1);
-    expect(draft.blockedSlots!.length).toBe(18);
-    expect(draft.summary).toBe("Khóa 18 tiết nghỉ (Thứ 3, Thứ 5 · Sáng/Chiều)");
+    // Tuesday morning and Thursday afternoon: two half-days.
+    const halfDays = new Set(draft.blockedSlots!.map((c) => `${c.day}/${c.session}`));
+    expect([...halfDays]).toEqual(["1/0", "3/1"]);
+    expect(draft.blockedSlots!.length).toBe(9);
+    expect(draft.summary).toBe("Khóa 9 tiết nghỉ (Thứ 3 · Sáng; Thứ 5 · Chiều)");
   });
 
   it("blocks named periods in every session the school uses", () => {
@@ -113,9 +117,10 @@ describe("parseConstraintSentences", () => {
     expect(all.summary).toBe("Khóa 12 tiết nghỉ (Thứ 5 · Sáng/Chiều/Tối)");
   });
 
-  it("falls back to the sessions in use when a named session is not taught", () => {
-    const [draft] = parseConstraintSentences("GV T01 nghỉ tối thứ 5", school);
-    expect(draft.summary).toBe("Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)");
+  it("reports a session the school does not teach instead of blocking the whole day", () => {
+    const reading = readConstraintSentences("GV T01 nghỉ tối thứ 5", school);
+    expect(reading.drafts).toEqual([]);
+    expect(reading.notes).toEqual([{ line: "GV T01 nghỉ tối thứ 5", reason: "Trường không học buổi tối." }]);
   });
 
   it.each([

@@ -12,32 +12,23 @@ export interface DraftBlockedCell {
   reason: string;
 }
 
-// Only the keys the request set; the rest of the row stays as stored.
-export type TeacherPatch = Partial<
-  Pick<
-    TeacherConstraint,
-    | "avoidFirstPeriod"
-    | "avoidLastPeriod"
-    | "oneSessionPerDay"
-    | "noMorningLastAndAfternoonFirst"
-    | "maxConsecutivePeriods"
-    | "maxPeriodsPerSession"
-    | "maxPeriodsPerDay"
-    | "maxDaysPerWeek"
-    | "maxGapsPerSession"
-  >
->;
+// Only the keys the request set; the rest of the row stays as stored.  Any
+// limit or flag of the record may be set (a language-model reply may name
+// any of them); the row's teacher is the proposal's target, never a key.
+export type TeacherPatch = Partial<Omit<TeacherConstraint, "teacherId" | "softAvoidSlots">>;
 
-export type SubjectPatch = Partial<
-  Pick<SubjectConstraint, "doublePeriodSessions" | "alternateDays" | "sessionOnly" | "maxPeriodsPerSession">
->;
+export type SubjectPatch = Partial<Omit<SubjectConstraint, "id" | "subjectId" | "classId" | "classGroupId">>;
+
+// Teachers, classes and rooms take blocked cells; teachers and subjects
+// take limits.
+export type DraftTargetType = "teacher" | "subject" | "class" | "room";
 
 export interface ConstraintDraft {
   id: string;
   sourceLine: string;
   selected: boolean;
   kind: ConstraintDraftKind;
-  targetType: "teacher" | "subject";
+  targetType: DraftTargetType;
   matchedId: number | null;
   candidateIds: number[];
   ambiguousNote?: string;

@@ -1,311 +1,520 @@
 // The constraint assistant's offline parser: Vietnamese requests, one per
 // line ("GV T01 nghỉ sáng thứ 3 và chiều thứ 5", "Môn Toán học 1 buổi tiết
-// đôi"), become proposed constraints by a fixed set of phrase rules.  Every
-// rule works on accent-free lower-case text, so "Thứ", "thu" and "THỨ" are
-// one word.  Pure: no network, no back end, never fails.
+// đôi"), become proposed constraints.  Pure: no network, no back end,
+// never fails.
 //
-// "Whole word" means bounded by something other than an ASCII letter or
-// digit (folded Vietnamese leaves nothing else).  Codes and names from the
-// project are matched literally.
+// A line is read in three steps: the targets it names (teachers, classes,
+// rooms, subjects; targetMatching.ts), the limits it sets ("tối đa 3 tiết
+// liên tiếp"), and the cells it blocks (timeExpressions.ts).  The words of
+// names and limits are taken out before the cells are read, so "Thầy Sang"
+// never says "morning" and "tối đa" never says "evening".  Every line ends
+// either as proposals or as a note saying why it was not read; a line that
+// could be read two ways is proposed without its tick.
 import type { ProjectData, Subject, Teacher } from "../../commands/generated";
-import { foldAccents } from "../../lib/text";
-import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
-import type { ConstraintDraft, DraftBlockedCell, SubjectPatch, TeacherPatch } from "./constraintDraft";
+import type { ConstraintDraft, DraftBlockedCell, DraftTargetType, SubjectPatch, TeacherPatch } from "./constraintDraft";
+import { joinTokens, tokenize, tokensOfMatch, type JoinedText, type Token } from "./sentenceTokens";
+import { isTitleBefore as isTitled, matchTargets, subjectMatches, type TargetMatch } from "./targetMatching";
+import { describeCells, TimeReader, type TimeReading } from "./timeExpressions";
 
-type ParserProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo">;
+type ParserProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo"> & Partial<Pick<ProjectData, "classes" | "rooms">>;
 
-const TEACHER_TITLES = ["thay", "co", "gv", "giao vien"];
+// A line that gave no proposal, or a part of one that was left out, and why.
+export interface LineNote {
+  line: string;
+  reason: string;
+}
+
+export interface SentenceReading {
+  drafts: ConstraintDraft[];
+  notes: LineNote[];
+}
+
 const MIN_LINE_LENGTH = 4;
 const REASON_LENGTH = 60;
 
-function escapeRegExp(text: string): string {
-  return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+export const NOTE_TOO_SHORT = "Dòng quá ngắn để đọc.";
+export const NOTE_NO_TARGET = "Không tìm thấy giáo viên, lớp, phòng hoặc môn học nào trong câu (ghi rõ mã hoặc họ tên).";
+export const NOTE_NO_RULE = "Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu.";
+export const NOTE_NEGATED = "Câu phủ định (“không nghỉ …”): không có tiết nào cần khóa.";
+export const NOTE_SUBJECT_DAYS = "Chưa hỗ trợ khóa thứ/buổi riêng cho môn học; hãy khóa theo giáo viên hoặc lớp.";
+export const NOTE_SUBJECT_CLASS = "Ràng buộc môn học cho riêng một lớp chưa hỗ trợ ở đây; hãy dùng trang ràng buộc môn học.";
+export const NOTE_LIMITS_NEED_TEACHER = "Giới hạn số tiết chỉ áp dụng cho giáo viên hoặc môn học.";
+
+// ---------------------------------------------------------------------------
+// Phrase rules on the joined accent-free text ("gv _ toi da 3 tiet lien
+// tiep"): words are single-space separated, names replaced by "_".
+
+const B = "(?<![a-z0-9_])"; // word start
+const E = "(?![a-z0-9_])"; // word end
+const NUM = "(\\d|mot|hai|ba|bon|nam|sau|bay|tam|chin)";
+const NUMBER_WORDS: Record<string, number> = { mot: 1, hai: 2, ba: 3, bon: 4, nam: 5, sau: 6, bay: 7, tam: 8, chin: 9 };
+const LIMIT = "(?:toi da|khong (?:duoc )?(?:day )?(?:qua|vuot qua)|nhieu nhat|< =|≤|chi (?:duoc )?(?:day )?)(?: la)?";
+const PER = "(?:/ |mot |1 |moi |trong (?:1|mot) |tren (?:1|mot) )?";
+const DAY_IN_TEXT = new RegExp(`${B}(?:(?:thu|t) (?:[2-7]|hai|ba|tu|nam|sau|bay)|chu nhat|cn|moi ngay|ca tuan)${E}`);
+
+const numberValue = (word: string) => (/^\d$/.test(word) ? Number(word) : NUMBER_WORDS[word]);
+
+interface RuleHit {
+  value: number | boolean;
+  covered: number[];
 }
 
-function containsWord(folded: string, word: string): boolean {
-  return new RegExp(`(^|[^a-z0-9])${escapeRegExp(word)}($|[^a-z0-9])`).test(folded);
+function firstHit(joined: JoinedText, patterns: string[], valueGroup = 0): RuleHit | null {
+  let best: { index: number; hit: RuleHit } | null = null;
+  for (const pattern of patterns) {
+    const match = new RegExp(pattern).exec(joined.text);
+    if (!match || (best && best.index <= match.index)) continue;
+    const value = valueGroup > 0 ? numberValue(match[valueGroup]) : true;
+    best = { index: match.index, hit: { value, covered: tokensOfMatch(joined, match.index, match[0].length) } };
+  }
+  return best?.hit ?? null;
 }
+
+// The comma-delimited clause around a character of the joined text.
+function clauseAround(text: string, index: number): string {
+  const before = Math.max(text.lastIndexOf(",", index), text.lastIndexOf(";", index), text.lastIndexOf(".", index));
+  const afterCandidates = [",", ";", "."].map((c) => text.indexOf(c, index)).filter((i) => i >= 0);
+  const after = afterCandidates.length > 0 ? Math.min(...afterCandidates) : text.length;
+  return text.slice(before + 1, after);
+}
+
+interface TeacherLimitRule {
+  key: keyof TeacherPatch;
+  patterns: string[];
+  numbered: boolean;
+  label: (value: number) => string;
+  dayless?: string[]; // patterns that count only in a clause naming no day
+}
+
+const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
+  {
+    key: "avoidFirstPeriod",
+    patterns: [
+      `${B}(?:tranh|han che|uu tien khong day|khong muon day) (?:day |xep )?(?:vao )?(?:tiet 1|tiet dau)${E}`,
+      `${B}con nho${E}`,
+    ],
+    dayless: [`${B}khong (?:day|xep) (?:vao )?(?:tiet 1|tiet dau)${E}`],
+    numbered: false,
+    label: () => "Hạn chế tiết 1 (mềm)",
+  },
+  {
+    key: "avoidLastPeriod",
+    patterns: [`${B}(?:tranh|han che|uu tien khong day|khong muon day) (?:day |xep )?(?:vao )?(?:tiet cuoi|tiet 5)${E}(?! sang| buoi sang)`],
+    dayless: [`${B}khong (?:day|xep) (?:vao )?tiet cuoi${E}(?! sang| buoi sang)`],
+    numbered: false,
+    label: () => "Hạn chế tiết cuối (mềm)",
+  },
+  {
+    key: "oneSessionPerDay",
+    patterns: [
+      `${B}(?:1|mot) buoi (?:/ |1 |mot |moi |trong (?:1 |mot ))?ngay${E}`,
+      `${B}chi (?:day |len lop |den truong )?(?:1|mot) buoi${E}`,
+      `${B}moi ngay (?:chi )?(?:day )?(?:1|mot) buoi${E}`,
+      `${B}${LIMIT} (?:1|mot) buoi (?:/ |moi |mot |1 )ngay${E}`,
+    ],
+    numbered: false,
+    label: () => "Chỉ dạy 1 buổi/ngày",
+  },
+  {
+    key: "noMorningLastAndAfternoonFirst",
+    patterns: [`${B}giao ca${E}`, `${B}(?:tiet )?cuoi (?:buoi )?sang (?:\\+ |va |& |voi |, )?(?:tiet )?dau (?:buoi )?chieu${E}`],
+    numbered: false,
+    label: () => "Không dạy cuối sáng + đầu chiều",
+  },
+  {
+    key: "maxConsecutivePeriods",
+    patterns: [`${B}${LIMIT} ?${NUM} tiet (?:day )?(?:lien tiep|lien tuc|lien nhau|sat nhau|lien)${E}`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} tiết liên tiếp`,
+  },
+  {
+    key: "maxPeriodsPerSession",
+    patterns: [`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`, `${B}(?:moi|1|mot) buoi (?:chi )?(?:day )?${LIMIT} ?${NUM} tiet${E}`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} tiết/buổi`,
+  },
+  {
+    key: "maxPeriodsPerDay",
+    patterns: [`${B}${LIMIT} ?${NUM} tiet ${PER}ngay${E}`, `${B}(?:moi|1|mot) ngay (?:chi )?(?:day )?${LIMIT} ?${NUM} tiet${E}`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} tiết/ngày`,
+  },
+  {
+    key: "maxDaysPerWeek",
+    patterns: [`${B}${LIMIT} ?${NUM} ngay(?: (?:/ |trong |mot |1 |moi )?tuan)?${E}`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} ngày/tuần`,
+  },
+  {
+    key: "minDaysPerWeek",
+    patterns: [`${B}(?:it nhat|toi thieu) ${NUM} ngay(?: (?:/ |trong |mot |1 |moi )?tuan)?${E}`],
+    numbered: true,
+    label: (n) => `Tối thiểu ${n} ngày/tuần`,
+  },
+  {
+    key: "maxSessionsPerWeek",
+    patterns: [`${B}${LIMIT} ?${NUM} buoi (?:/ |trong |mot |1 |moi )tuan${E}`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} buổi/tuần`,
+  },
+  {
+    key: "maxGapsPerSession",
+    patterns: [`${B}${LIMIT} ?${NUM} tiet trong${E}(?: (?:/ |moi |mot |1 |trong (?:1 |mot ))?buoi${E})?`],
+    numbered: true,
+    label: (n) => `Tối đa ${n} tiết trống/buổi`,
+  },
+];
+
+// Gaps of zero said as a negation: "không có tiết trống".
+const NO_GAPS = `${B}khong (?:co |de |bi |duoc co |duoc de )?(?:tiet trong|trong tiet)${E}`;
+
+function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: string[]; covered: Set<number> } {
+  const patch: TeacherPatch = {};
+  const labels: string[] = [];
+  const covered = new Set<number>();
+  for (const rule of TEACHER_LIMIT_RULES) {
+    let hit = firstHit(joined, rule.patterns, rule.numbered ? 1 : 0);
+    if (!hit && rule.dayless) {
+      for (const pattern of rule.dayless) {
+        const match = new RegExp(pattern).exec(joined.text);
+        if (match && !DAY_IN_TEXT.test(clauseAround(joined.text, match.index))) {
+          hit = { value: true, covered: tokensOfMatch(joined, match.index, match[0].length) };
+          break;
+        }
+      }
+    }
+    if (!hit && rule.key === "maxGapsPerSession") {
+      const match = new RegExp(NO_GAPS).exec(joined.text);
+      if (match) hit = { value: 0, covered: tokensOfMatch(joined, match.index, match[0].length) };
+    }
+    if (!hit || hit.value === undefined) continue;
+    (patch as Record<string, number | boolean>)[rule.key] = hit.value;
+    labels.push(rule.label(hit.value as number));
+    hit.covered.forEach((t) => covered.add(t));
+  }
+  return { patch, labels, covered };
+}
+
+// ---------------------------------------------------------------------------
 
 function teacherFullName(teacher: Teacher): string {
   return `${teacher.lastName} ${teacher.firstName}`.trim();
 }
 
+function unique<T>(items: T[]): T[] {
+  return [...new Set(items)];
+}
+
+// The teachers a line names, in project order (the same reading the parser
+// uses).
 export function matchTeachersInText(line: string, teachers: readonly Teacher[]): Teacher[] {
-  const folded = foldAccents(line);
-  const firstPass = teachers.filter((t) => {
-    const code = foldAccents(t.code);
-    const fullName = foldAccents(teacherFullName(t));
-    const shortName = foldAccents(t.shortName);
-    return (
-      (code.length >= 2 && containsWord(folded, code)) ||
-      (fullName.length >= 4 && folded.includes(fullName)) ||
-      (shortName.length >= 3 && containsWord(folded, shortName))
-    );
-  });
-  if (firstPass.length > 0) return firstPass;
-  // A title and a given name ("cô Lan", "thầy Hùng") when nothing else matched.
-  return teachers.filter((t) => {
-    const firstName = foldAccents(t.firstName);
-    if (firstName.length < 2) return false;
-    const titles = TEACHER_TITLES.map(escapeRegExp).join("|");
-    return new RegExp(`(${titles}) +${escapeRegExp(firstName)}($|[^a-z0-9])`).test(folded);
-  });
+  const ids = new Set(matchTargets(tokenize(line), { teachers, subjects: [] }).map((m) => m.id));
+  return teachers.filter((t) => ids.has(t.id));
 }
 
 export function matchSubjectsInText(line: string, subjects: readonly Subject[]): Subject[] {
-  const folded = foldAccents(line);
-  return subjects.filter((s) => {
-    const name = foldAccents(s.name);
-    const shortName = foldAccents(s.shortName);
-    const code = foldAccents(s.code);
-    return (
-      (name.length >= 2 && folded.includes(name)) ||
-      (shortName.length >= 2 && containsWord(folded, shortName)) ||
-      (code.length >= 2 && containsWord(folded, code))
-    );
-  });
+  const ids = new Set(subjectMatches(tokenize(line), subjects).map((m) => m.id));
+  return subjects.filter((s) => ids.has(s.id));
 }
 
-// "thứ 3", "t3" name day 1; "tiết 3" names none.  Sunday only in a
-// seven-day week.
+const FULL_WEEK = { hasMorning: true, hasAfternoon: true, hasEvening: true, morningPeriods: 9, afternoonPeriods: 9, eveningPeriods: 9 };
+
+// The days a line names ("thứ 3", "t5", "chủ nhật" in a seven-day week).
 export function extractDays(folded: string, daysPerWeek: number): number[] {
-  const days = new Set<number>();
-  for (const match of folded.matchAll(/(?<![a-z0-9])(thu|t) *([2-7])/g)) {
-    const day = Number(match[2]) - 2;
-    if (day < daysPerWeek) days.add(day);
-  }
-  if (daysPerWeek === 7 && (folded.includes("chu nhat") || containsWord(folded, "cn"))) days.add(6);
-  return [...days].sort((a, b) => a - b);
+  const reading = new TimeReader(tokenize(folded), new Set(), { ...FULL_WEEK, daysPerWeek }).read();
+  return reading.namedDays.filter((d) => d < daysPerWeek);
 }
 
-// 0-based periods named by "tiết 1-3", "tiết 2, 4 và 5" or "tiết 3".
+// The 0-based periods a line names ("tiết 1-3", "tiết 2, 4 và 5"); numbers
+// above 6 are never periods here.
 export function extractPeriods(folded: string): number[] {
-  const periods = new Set<number>();
-  for (const m of folded.matchAll(/tiet *([1-6]) *(?:-|–|den|toi) *([1-6])/g)) {
-    const [a, b] = [Number(m[1]), Number(m[2])];
-    for (let p = Math.min(a, b); p <= Math.max(a, b); p++) periods.add(p - 1);
+  const reading = new TimeReader(tokenize(folded), new Set(), { ...FULL_WEEK, daysPerWeek: 7 }).read();
+  return unique(reading.namedPeriods.filter((p) => p >= 1 && p <= 6).map((p) => p - 1)).sort((a, b) => a - b);
+}
+
+// ---------------------------------------------------------------------------
+
+interface LineContext {
+  line: string;
+  tokens: Token[];
+  matches: TargetMatch[];
+  project: ParserProject;
+  add: (draft: Omit<ConstraintDraft, "id">) => void;
+  note: (reason: string) => void;
+}
+
+// Splits the request into lines: at line breaks and ";", without list
+// bullets ("- ", "1. ").
+function requestLines(text: string): string[] {
+  return (text ?? "")
+    .split(/[\n;]+/)
+    .map((line) => line.trim().replace(/^(?:[-•*+]|\d{1,2}[.)])\s+/, "").trim())
+    .filter((line) => line !== "");
+}
+
+export function readConstraintSentences(text: string, project: ParserProject): SentenceReading {
+  const drafts: ConstraintDraft[] = [];
+  const notes: LineNote[] = [];
+  let nextId = 1;
+  for (const line of requestLines(text)) {
+    const add = (draft: Omit<ConstraintDraft, "id">) => drafts.push({ id: `draft-${nextId++}`, ...draft });
+    const lineNotes: string[] = [];
+    const note = (reason: string) => {
+      if (!lineNotes.includes(reason)) lineNotes.push(reason);
+    };
+    if (line.length < MIN_LINE_LENGTH) {
+      notes.push({ line, reason: NOTE_TOO_SHORT });
+      continue;
+    }
+    const before = drafts.length;
+    const tokens = tokenize(line);
+    const matches = matchTargets(tokens, project);
+    for (const [start, end] of targetSegments(tokens, matches)) {
+      const own = matches.filter((m) => m.start >= start && m.end <= end).map((m) => ({ ...m, start: m.start - start, end: m.end - start }));
+      readLine({ line, tokens: tokens.slice(start, end), matches: own, project, add, note });
+    }
+    if (drafts.length === before && lineNotes.length === 0) note(matches.length === 0 ? NOTE_NO_TARGET : NOTE_NO_RULE);
+    for (const reason of lineNotes) notes.push({ line, reason });
   }
-  for (const m of folded.matchAll(/tiet *([1-6](?: *(?:,|va|&|\+) *[1-6])+)/g))
-    for (const digit of m[1].match(/[1-6]/g) ?? []) periods.add(Number(digit) - 1);
-  for (const m of folded.matchAll(/tiet *([1-6])(?![a-z0-9])/g)) periods.add(Number(m[1]) - 1);
-  return [...periods].sort((a, b) => a - b);
+  return { drafts, notes };
 }
 
-// The sessions a day-off request names.  "tối" is the evening except in
-// "tối đa" (at most); "tối thứ 5" is the evening of Thursday.
-function requestedSessions(folded: string, info: ParserProject["schoolInfo"]): number[] {
-  const uses = [info.hasMorning, info.hasAfternoon, info.hasEvening ?? false];
-  const named: number[] = [];
-  if (containsWord(folded, "sang")) named.push(0);
-  if (containsWord(folded, "chieu")) named.push(1);
-  const evening = [...folded.matchAll(/(?<![a-z0-9])toi(?![a-z0-9])/g)].some(
-    (m) => !/^ +da(?![a-z0-9])/.test(folded.slice(m.index! + 3)),
-  );
-  if (evening) named.push(2);
-  const selected = named.filter((s) => uses[s]);
-  if (selected.length > 0) return selected;
-  return [0, 1, 2].filter((s) => uses[s]);
-}
+// "Cô Lan nghỉ thứ 2, cô Mai nghỉ thứ 3" is two requests: a line is cut
+// before a later target when a comma (or "còn") stands between it and
+// words said of the earlier one.  "GV A02 và T01 nghỉ thứ 2" stays whole.
+const SEGMENT_BREAKS = new Set([",", ".", "con", ":"]);
+const TITLE_WORDS = new Set(["thay", "co", "gv", "gvcn", "giao", "vien", "lop", "mon", "phong"]);
 
-function sessionLength(info: ParserProject["schoolInfo"], session: number): number {
-  if (session === 0) return info.morningPeriods;
-  if (session === 1) return info.afternoonPeriods;
-  return info.eveningPeriods ?? 3;
-}
-
-const LIMIT = "(?:toi da|khong qua|<=)";
-
-interface TeacherLimitRule {
-  test: (folded: string) => number | boolean | null;
-  apply: (patch: TeacherPatch, value: number | boolean) => void;
-  label: (value: number | boolean) => string;
-}
-
-function firstDigit(folded: string, pattern: string): number | null {
-  const match = new RegExp(pattern).exec(folded);
-  return match ? Number(match[1]) : null;
-}
-
-const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
-  {
-    test: (f) => ["tranh tiet 1", "khong day tiet 1", "tranh tiet dau", "con nho"].some((t) => f.includes(t)),
-    apply: (p) => (p.avoidFirstPeriod = true),
-    label: () => "Hạn chế tiết 1 (mềm)",
-  },
-  {
-    test: (f) => ["tranh tiet cuoi", "tranh tiet 5", "khong day tiet cuoi"].some((t) => f.includes(t)),
-    apply: (p) => (p.avoidLastPeriod = true),
-    label: () => "Hạn chế tiết cuối (mềm)",
-  },
-  {
-    test: (f) => ["1 buoi/ngay", "1 buoi 1 ngay", "chi day 1 buoi"].some((t) => f.includes(t)),
-    apply: (p) => (p.oneSessionPerDay = true),
-    label: () => "Chỉ dạy 1 buổi/ngày",
-  },
-  {
-    test: (f) => f.includes("giao ca") || (f.includes("cuoi sang") && f.includes("dau chieu")),
-    apply: (p) => (p.noMorningLastAndAfternoonFirst = true),
-    label: () => "Không dạy cuối sáng + đầu chiều",
-  },
-  {
-    test: (f) => firstDigit(f, `${LIMIT} *(\\d)(?!\\d) *tiet *(?:lien tiep|lien tuc)`),
-    apply: (p, n) => (p.maxConsecutivePeriods = n as number),
-    label: (n) => `Tối đa ${n} tiết liên tiếp`,
-  },
-  {
-    test: (f) => firstDigit(f, `${LIMIT} *(\\d)(?!\\d) *tiet *(?:/|mot|1) *buoi`),
-    apply: (p, n) => (p.maxPeriodsPerSession = n as number),
-    label: (n) => `Tối đa ${n} tiết/buổi`,
-  },
-  {
-    test: (f) => firstDigit(f, `${LIMIT} *(\\d)(?!\\d) *tiet *(?:/|mot|1) *ngay`),
-    apply: (p, n) => (p.maxPeriodsPerDay = n as number),
-    label: (n) => `Tối đa ${n} tiết/ngày`,
-  },
-  {
-    test: (f) => firstDigit(f, `${LIMIT} *(\\d)(?!\\d) *ngay`),
-    apply: (p, n) => (p.maxDaysPerWeek = n as number),
-    label: (n) => `Tối đa ${n} ngày/tuần`,
-  },
-  {
-    test: (f) => firstDigit(f, `${LIMIT} *(\\d)(?!\\d) *tiet trong`),
-    apply: (p, n) => (p.maxGapsPerSession = n as number),
-    label: (n) => `Tối đa ${n} tiết trống/buổi`,
-  },
-];
-
-function isDayOffRequest(folded: string): boolean {
-  return containsWord(folded, "nghi") || containsWord(folded, "ban") || folded.includes("khong day") || containsWord(folded, "hop");
+function targetSegments(tokens: readonly Token[], matches: readonly TargetMatch[]): [number, number][] {
+  const starts = unique(matches.map((m) => m.start)).sort((a, b) => a - b);
+  const segments: [number, number][] = [];
+  let segmentStart = 0;
+  let previousEnd = starts.length > 0 ? Math.max(...matches.filter((m) => m.start === starts[0]).map((m) => m.end)) : 0;
+  for (const start of starts.slice(1)) {
+    let cut = -1;
+    for (let b = start - 1; b >= previousEnd; b--) {
+      if (SEGMENT_BREAKS.has(tokens[b].norm)) {
+        cut = b;
+        break;
+      }
+    }
+    const said = cut >= 0 && tokens.slice(previousEnd, cut).some((t) => t.isWord && !TITLE_WORDS.has(t.norm));
+    if (said) {
+      segments.push([segmentStart, cut]);
+      segmentStart = cut + 1;
+    }
+    previousEnd = Math.max(...matches.filter((m) => m.start === start).map((m) => m.end));
+  }
+  segments.push([segmentStart, tokens.length]);
+  return segments;
 }
 
 export function parseConstraintSentences(text: string, project: ParserProject): ConstraintDraft[] {
-  const drafts: ConstraintDraft[] = [];
-  let nextId = 1;
-  const add = (draft: Omit<ConstraintDraft, "id">) => drafts.push({ id: `draft-${nextId++}`, ...draft });
-  const info = project.schoolInfo;
-
-  const lines = (text ?? "")
-    .split(/[\n;]+/)
-    .map((line) => line.trim())
-    .filter((line) => line.length >= MIN_LINE_LENGTH);
-
-  for (const line of lines) {
-    const folded = foldAccents(line);
-    const teachers = matchTeachersInText(line, project.teachers);
-    if (teachers.length > 0) {
-      const produced = teacherRules(line, folded, teachers, info, add);
-      if (produced || TEACHER_TITLES.some((title) => containsWord(folded, title))) continue;
-    }
-    const subjects = matchSubjectsInText(line, project.subjects);
-    if (subjects.length > 0) subjectRules(line, folded, subjects, add);
-  }
-  return drafts;
+  return readConstraintSentences(text, project).drafts;
 }
 
-function teacherRules(
-  line: string,
-  folded: string,
-  teachers: Teacher[],
-  info: ParserProject["schoolInfo"],
-  add: (draft: Omit<ConstraintDraft, "id">) => void,
+function readLine(context: LineContext): void {
+  const { matches } = context;
+  if (matches.length === 0) return;
+  const kinds = unique(matches.map((m) => m.kind));
+  const hidden = new Set<number>();
+  for (const match of matches) for (let t = match.start; t < match.end; t++) hidden.add(t);
+  const failures: string[] = [];
+  // "Lớp 6A1 môn Toán chỉ học sáng" is a rule for one class's subject,
+  // neither the whole class's week nor the subject in every class.
+  if (kinds.includes("class") && kinds.includes("subject")) {
+    context.note(NOTE_SUBJECT_CLASS);
+    return;
+  }
+  for (const kind of kinds) {
+    const own = matches.filter((m) => m.kind === kind);
+    const produced =
+      kind === "subject" ? subjectProposals(context, own, hidden, failures) : personProposals(context, kind, own, hidden, failures);
+    if (produced) return;
+    // A line about a teacher ("Cô Lan dạy Toán …") is not turned into a
+    // rule for the whole subject.
+    if (kind === "teacher" && own.some((m) => isTitled(context.tokens, m.start))) break;
+  }
+  failures.forEach((reason) => context.note(reason));
+}
+
+// The target groups of a kind: matches over the same words are one
+// (ambiguous) target; different words are different targets ("T01 và
+// T02").
+function targetGroups(matches: TargetMatch[]): TargetMatch[][] {
+  const groups: TargetMatch[][] = [];
+  const seen = new Set<number>();
+  for (const match of matches) {
+    if (seen.has(match.id)) continue;
+    const group = groups.find((g) => g[0].start === match.start && g[0].end === match.end);
+    if (group) group.push(match);
+    else groups.push([match]);
+    seen.add(match.id);
+  }
+  return groups;
+}
+
+function readTime(context: LineContext, hidden: Set<number>): TimeReading {
+  return new TimeReader(context.tokens, hidden, context.project.schoolInfo).read();
+}
+
+function personProposals(
+  context: LineContext,
+  kind: "teacher" | "class" | "room",
+  matches: TargetMatch[],
+  names: Set<number>,
+  failures: string[],
 ): boolean {
-  const target = {
-    targetType: "teacher" as const,
-    matchedId: teachers[0].id,
-    candidateIds: teachers.map((t) => t.id),
-    selected: teachers.length === 1,
-    ...(teachers.length > 1
-      ? {
-          ambiguousNote: `Tìm thấy ${teachers.length} giáo viên trùng tên (${teachers
-            .map((t) => `${t.lastName} ${t.firstName} [${t.code}]`)
-            .join(", ")}). Vui lòng chọn đúng người.`,
-        }
-      : {}),
-  };
+  const { line, tokens, project } = context;
+  const joined = joinTokens(tokens, names);
+  const limits = teacherLimits(joined);
+  const hidden = new Set([...names, ...limits.covered]);
+  const time = readTime(context, hidden);
+  const reader = new TimeReader(tokens, hidden, project.schoolInfo);
+  const reason = line.slice(0, REASON_LENGTH);
+  const groups = targetGroups(matches);
   let produced = false;
 
-  const days = isDayOffRequest(folded) ? extractDays(folded, info.daysPerWeek) : [];
-  if (days.length > 0) {
-    const sessions = requestedSessions(folded, info);
-    const periods = extractPeriods(folded);
-    const reason = line.slice(0, REASON_LENGTH);
-    const cells: DraftBlockedCell[] = [];
-    for (const day of days)
-      for (const session of sessions) {
-        const length = sessionLength(info, session);
-        const chosen = periods.length > 0 ? periods.filter((p) => p < length) : [...Array(length).keys()];
-        for (const period of chosen) cells.push({ day, session, period, reason });
-      }
-    if (cells.length > 0) {
-      add({
+  const limitsLeftOut = kind !== "teacher" && limits.labels.length > 0;
+  if (limitsLeftOut) failures.push(NOTE_LIMITS_NEED_TEACHER);
+  const hasLimits = kind === "teacher" && limits.labels.length > 0;
+  if (time.cells.length === 0 && !hasLimits) {
+    if (time.negatedOnly) failures.push(NOTE_NEGATED);
+    failures.push(...time.problems);
+    return false;
+  }
+
+  for (const group of groups) {
+    const target = targetFields(kind, group, tokens, project, time.doubts);
+    if (time.cells.length > 0) {
+      const cells: DraftBlockedCell[] = time.cells.map((c) => ({ ...c, reason }));
+      context.add({
         ...target,
         sourceLine: line,
         kind: "blocked_slots",
-        summary: `Khóa ${cells.length} tiết nghỉ (${days.map((d) => DAY_LABELS[d]).join(", ")} · ${sessions
-          .map((s) => SESSION_LABELS[s])
-          .join("/")})`,
+        summary: `Khóa ${cells.length} tiết nghỉ (${describeCells(time.cells, reader)})`,
         blockedSlots: cells,
       });
       produced = true;
     }
+    if (hasLimits) {
+      context.add({ ...target, sourceLine: line, kind: "teacher_constraint", summary: limits.labels.join(" · "), teacherPatch: { ...limits.patch } });
+      produced = true;
+    }
   }
-
-  const patch: TeacherPatch = {};
-  const labels: string[] = [];
-  for (const rule of TEACHER_LIMIT_RULES) {
-    const value = rule.test(folded);
-    if (value === null || value === false) continue;
-    rule.apply(patch, value);
-    labels.push(rule.label(value));
-  }
-  if (labels.length > 0) {
-    add({ ...target, sourceLine: line, kind: "teacher_constraint", summary: labels.join(" · "), teacherPatch: patch });
-    produced = true;
-  }
+  time.problems.forEach((p) => context.note(p));
+  if (produced && limitsLeftOut) context.note(NOTE_LIMITS_NEED_TEACHER);
   return produced;
 }
 
-function subjectRules(
-  line: string,
-  folded: string,
-  subjects: Subject[],
-  add: (draft: Omit<ConstraintDraft, "id">) => void,
-): void {
+function targetFields(
+  kind: DraftTargetType,
+  group: TargetMatch[],
+  tokens: Token[],
+  project: ParserProject,
+  doubts: string[],
+): Pick<ConstraintDraft, "targetType" | "matchedId" | "candidateIds" | "selected" | "ambiguousNote"> {
+  const notes: string[] = [];
+  if (group.length > 1 && kind === "teacher") {
+    const listed = group
+      .map((m) => project.teachers.find((t) => t.id === m.id)!)
+      .map((t) => `${teacherFullName(t)} [${t.code}]`)
+      .join(", ");
+    notes.push(`Tìm thấy ${group.length} giáo viên trùng tên (${listed}). Vui lòng chọn đúng người.`);
+  } else if (group.length > 1) notes.push(`Tìm thấy ${group.length} đối tượng trùng tên. Vui lòng chọn đúng.`);
+  const unsure = group.filter((m) => m.uncertain);
+  if (unsure.length > 0) {
+    const word = tokens.slice(unsure[0].start, unsure[0].end).map((t) => t.raw).join(" ");
+    notes.push(`Chưa chắc “${word}” là tên hay buổi trong ngày — hãy kiểm tra đối tượng.`);
+  }
+  notes.push(...doubts);
+  const fields: Pick<ConstraintDraft, "targetType" | "matchedId" | "candidateIds" | "selected" | "ambiguousNote"> = {
+    targetType: kind,
+    matchedId: group[0].id,
+    candidateIds: group.map((m) => m.id),
+    selected: notes.length === 0,
+  };
+  if (notes.length > 0) fields.ambiguousNote = notes.join(" ");
+  return fields;
+}
+
+// ---------------------------------------------------------------------------
+// Subjects.
+
+function subjectProposals(context: LineContext, matches: TargetMatch[], names: Set<number>, failures: string[]): boolean {
+  const { line, tokens, project } = context;
+  const joined = joinTokens(tokens, names);
+  const text = joined.text;
   const patch: SubjectPatch = {};
   const labels: string[] = [];
-  if (folded.includes("tiet doi") || folded.includes("2 tiet lien")) {
-    const sessions = firstDigit(folded, "(\\d) *(?:buoi|cap) *tiet doi") ?? 1;
+  const info = project.schoolInfo;
+  const inUse = [info.hasMorning, info.hasAfternoon, info.hasEvening ?? false];
+
+  if (new RegExp(`${B}(?:tiet (?:doi|kep)|(?:2|hai) tiet (?:lien|lien tiep|lien nhau)|lien (?:2|hai) tiet)${E}`).test(text)) {
+    const counted =
+      new RegExp(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`).exec(text) ??
+      new RegExp(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)${E}`).exec(text) ??
+      new RegExp(`${B}${NUM} tiet (?:doi|kep)${E}`).exec(text);
+    const sessions = counted ? numberValue(counted[1]) : 1;
     patch.doublePeriodSessions = sessions;
     labels.push(`${sessions} buổi tiết đôi`);
   }
-  if (folded.includes("cach ngay")) {
+  if (new RegExp(`${B}(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`).test(text)) {
     patch.alternateDays = true;
     labels.push("Học cách ngày");
   }
-  if (folded.includes("chi hoc sang") || folded.includes("buoi sang")) {
-    patch.sessionOnly = "morning";
-    labels.push("Chỉ học buổi sáng");
-  } else if (folded.includes("chi hoc chieu") || folded.includes("buoi chieu")) {
-    patch.sessionOnly = "afternoon";
-    labels.push("Chỉ học buổi chiều");
-  } else if (folded.includes("chi hoc toi") || folded.includes("buoi toi")) {
-    patch.sessionOnly = "evening";
-    labels.push("Chỉ học buổi tối");
+  const SESSION_NAMES = ["morning", "afternoon", "evening"] as const;
+  const SESSION_WORDS = ["sang", "chieu", "toi"];
+  const SESSION_LABELS = ["Chỉ học buổi sáng", "Chỉ học buổi chiều", "Chỉ học buổi tối"];
+  const chooseSession = (session: number) => {
+    if (!inUse[session]) {
+      failures.push(`Trường không học buổi ${["sáng", "chiều", "tối"][session]}.`);
+      return;
+    }
+    patch.sessionOnly = SESSION_NAMES[session];
+    labels.push(SESSION_LABELS[session]);
+  };
+  const negated = new RegExp(`${B}khong (?:hoc|xep|day) (?:vao )?(?:buoi )?(sang|chieu|toi)${E}`).exec(text);
+  const positive = SESSION_WORDS.findIndex((w) =>
+    new RegExp(`${B}(?:chi (?:hoc |xep |day )?(?:vao )?(?:buoi )?${w}|buoi ${w}|(?:hoc|xep) (?:vao )?(?:buoi )?${w})${E}(?! da)`).test(
+      text.replace(negated?.[0] ?? "\u0000", "_"),
+    ),
+  );
+  if (positive >= 0) chooseSession(positive);
+  else if (negated) {
+    const others = [0, 1, 2].filter((s) => inUse[s] && SESSION_WORDS[s] !== negated[1]);
+    if (others.length === 1) chooseSession(others[0]);
+    else failures.push(NOTE_NO_RULE);
   }
-  const perSession = firstDigit(folded, "(?:toi da|<=) *(\\d)(?!\\d) *tiet *(?:/|1) *buoi");
-  if (perSession !== null) {
-    patch.maxPeriodsPerSession = perSession;
-    labels.push(`Tối đa ${perSession} tiết/buổi`);
+  const perSession =
+    new RegExp(`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`).exec(text) ??
+    new RegExp(`${B}(?:moi|1|mot) buoi (?:chi )?(?:hoc )?${LIMIT} ?${NUM} tiet${E}`).exec(text);
+  if (perSession) {
+    const n = numberValue(perSession[1]);
+    patch.maxPeriodsPerSession = n;
+    labels.push(`Tối đa ${n} tiết/buổi`);
   }
-  if (labels.length === 0) return;
-  add({
-    sourceLine: line,
-    selected: true,
-    kind: "subject_constraint",
-    targetType: "subject",
-    matchedId: subjects[0].id,
-    candidateIds: subjects.map((s) => s.id),
-    summary: `Môn ${subjects[0].name}: ${labels.join(" · ")}`,
-    subjectPatch: patch,
-  });
+
+  const hidden = new Set(names);
+  const time = readTime(context, hidden);
+  const namesDays = time.cells.length > 0 && time.namedDays.length > 0;
+  if (labels.length === 0) {
+    if (time.cells.length > 0) failures.push(NOTE_SUBJECT_DAYS);
+    return false;
+  }
+  const groups = targetGroups(matches);
+  for (const group of groups) {
+    const subject = project.subjects.find((s) => s.id === group[0].id)!;
+    context.add({
+      sourceLine: line,
+      ...targetFields("subject", group, tokens, project, []),
+      kind: "subject_constraint",
+      summary: `Môn ${subject.name}: ${labels.join(" · ")}`,
+      subjectPatch: { ...patch },
+    });
+  }
+  if (namesDays) context.note(NOTE_SUBJECT_DAYS);
+  failures.forEach((f) => context.note(f));
+  return true;
 }
+

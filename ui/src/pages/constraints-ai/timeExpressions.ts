@@ -1,0 +1,566 @@
+// Which timetable cells a request line means: "sáng thứ 3 và chiều thứ 5",
+// "thứ 2, 4, 6", "từ thứ 2 đến thứ 4", "cả tuần trừ thứ 7", "tiết 1-2
+// thứ 4", "chỉ dạy thứ 2 và thứ 5".
+//
+// The line is read left to right into atoms (a set of days, a set of
+// sessions, a set of periods) and markers (the day-off verb, its negation,
+// "chỉ", "trừ").  Atoms gather into groups the way a planner pairs them:
+// a session binds to the days written next to it, so "sáng thứ 3 và chiều
+// thứ 5" is two half-days, not both sessions of both days.  A group closes
+// when a kind it already holds comes again ("sáng thứ 3 chiều thứ 5"), or
+// when "và" or a comma joins atoms of different kinds ("thứ 2 và sáng thứ
+// 4"); the same kind after "và" or a comma extends the list ("sáng và chiều
+// thứ 2").  What the school does not teach is reported, never widened into
+// the whole day.
+import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
+import type { Token } from "./sentenceTokens";
+
+export interface SchoolCalendar {
+  daysPerWeek: number;
+  hasMorning: boolean;
+  hasAfternoon: boolean;
+  hasEvening?: boolean;
+  morningPeriods: number;
+  afternoonPeriods: number;
+  eveningPeriods?: number;
+}
+
+export interface Cell {
+  day: number;
+  session: number;
+  period: number;
+}
+
+type Verb = "dayoff" | "negated" | "only";
+
+interface PeriodSet {
+  numbers: number[]; // 1-based, as typed
+  first: number; // "2 tiết đầu"
+  last: number; // "tiết cuối"
+}
+
+interface Group {
+  days: number[] | null; // null: no day named
+  allDays: boolean;
+  sessions: number[] | null;
+  allSessions: boolean;
+  periods: PeriodSet | null;
+  except: boolean;
+  position: number;
+  kinds: Set<AtomKind>;
+}
+
+type AtomKind = "D" | "S" | "P";
+
+export interface TimeReading {
+  // The cells the line asks to block; empty when it asks for none.
+  cells: Cell[];
+  // Some day-off, "chỉ" or negated phrase was found.
+  hasVerb: boolean;
+  // Only a negated one ("không nghỉ thứ 2").
+  negatedOnly: boolean;
+  // Parts of the line that name something the school does not teach, or
+  // that could be read two ways.
+  problems: string[];
+  doubts: string[];
+  // Days and (1-based) periods named anywhere in the line.
+  namedDays: number[];
+  namedPeriods: number[];
+}
+
+const LIST_SEPARATORS = new Set([",", "va", "&", "+", "/", "hoac", "voi", "cung"]);
+const RANGE_SEPARATORS = new Set(["-", "–", "—", "~", "den"]);
+// Two-word phrases that take a teacher, class or room out of the week:
+// business trips, training, study, maintenance, personal matters.
+const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
+const BREAKS = new Set([";", ".", "nhung", ":", "(", ")"]);
+
+function dayNumber(token: Token | undefined): number | null {
+  if (!token) return null;
+  if (/^[2-7]$/.test(token.norm)) return Number(token.norm) - 2;
+  switch (token.fold) {
+    case "hai":
+      return 0;
+    case "ba":
+      return 1;
+    case "tu":
+    case "bon":
+      return token.raw === "từ" ? null : 2;
+    case "nam":
+      return 3;
+    case "sau":
+      return 4;
+    case "bay":
+      return 5;
+  }
+  return null;
+}
+
+export class TimeReader {
+  private readonly tokens: readonly Token[];
+  private readonly hidden: ReadonlySet<number>;
+  private readonly info: SchoolCalendar;
+
+  constructor(tokens: readonly Token[], hidden: ReadonlySet<number>, info: SchoolCalendar) {
+    this.tokens = tokens;
+    this.hidden = hidden;
+    this.info = info;
+  }
+
+  private norm(i: number): string {
+    if (i < 0 || i >= this.tokens.length || this.hidden.has(i)) return "";
+    return this.tokens[i].norm;
+  }
+
+  private raw(i: number): string {
+    if (i < 0 || i >= this.tokens.length || this.hidden.has(i)) return "";
+    return this.tokens[i].raw;
+  }
+
+  // A day named at i: "thứ 3", "t3", "thứ Ba", "CN", "chủ nhật".
+  dayAt(i: number): { day: number; next: number } | null {
+    const word = this.norm(i);
+    if (word === "thu" || word === "t") {
+      if (this.hidden.has(i + 1)) return null;
+      const day = dayNumber(this.tokens[i + 1]);
+      if (day !== null && (word === "thu" || /^[2-7]$/.test(this.norm(i + 1)))) return { day, next: i + 2 };
+      return null;
+    }
+    if (word === "cn") return { day: 6, next: i + 1 };
+    if (word === "chu" && this.norm(i + 1) === "nhat") return { day: 6, next: i + 2 };
+    return null;
+  }
+
+  private sessionWordAt(i: number): number | null {
+    const word = this.norm(i);
+    if (word === "sang") return 0;
+    if (word === "chieu") return 1;
+    if (word === "toi") {
+      if (this.raw(i) === "tới") return null;
+      if (this.norm(i + 1) === "da") return null;
+      return 2;
+    }
+    return null;
+  }
+
+  // "đến"/"tới" (or a bare "toi" that cannot be the evening) before a day.
+  private isRangeWord(i: number): boolean {
+    const word = this.norm(i);
+    if (RANGE_SEPARATORS.has(word)) return true;
+    return word === "toi" && this.raw(i) !== "tối";
+  }
+
+  private periodNumberAt(i: number): number | null {
+    const word = this.norm(i);
+    return /^[1-9]$/.test(word) ? Number(word) : null;
+  }
+
+  read(): TimeReading {
+    const atoms: { kind: AtomKind; position: number; apply: (g: Group) => void }[] = [];
+    const items: ({ type: "atom"; atom: number } | { type: "list" | "break" | "except" } | { type: "verb"; verb: Verb })[] = [];
+    const doubts: string[] = [];
+    const namedDays = new Set<number>();
+    const namedPeriods: number[] = [];
+    const tokens = this.tokens;
+    const usesEvening = this.info.hasEvening ?? false;
+    let fromPending = false;
+
+    const pushAtom = (kind: AtomKind, position: number, apply: (g: Group) => void) => {
+      atoms.push({ kind, position, apply });
+      items.push({ type: "atom", atom: atoms.length - 1 });
+    };
+    const pushDays = (days: number[], position: number) => {
+      days.forEach((d) => namedDays.add(d));
+      pushAtom("D", position, (g) => (g.days = [...(g.days ?? []), ...days]));
+    };
+    const range = (a: number, b: number) => {
+      const out: number[] = [];
+      for (let d = Math.min(a, b); d <= Math.max(a, b); d++) out.push(d);
+      return out;
+    };
+
+    for (let i = 0; i < tokens.length; ) {
+      if (this.hidden.has(i)) {
+        i++;
+        continue;
+      }
+      const word = this.norm(i);
+      const next = this.norm(i + 1);
+
+      // Days, with their lists and ranges.
+      const day = this.dayAt(i);
+      if (day) {
+        const position = i;
+        let days = [day.day];
+        let j = day.next;
+        for (;;) {
+          let k = j;
+          let separator: "list" | "range" | null = null;
+          if (LIST_SEPARATORS.has(this.norm(k))) separator = "list";
+          else if (this.isRangeWord(k)) separator = "range";
+          if (!separator) break;
+          k++;
+          if (this.norm(k) === "het") k++;
+          let target = this.dayAt(k);
+          if (!target) {
+            const bare = /^[2-7]$/.test(this.norm(k)) ? Number(this.norm(k)) - 2 : null;
+            if (bare === null) break;
+            target = { day: bare, next: k + 1 };
+          }
+          if (separator === "range") {
+            if (this.norm(j) === "toi" && this.raw(j) !== "tới" && usesEvening)
+              doubts.push(`“toi” được hiểu là “tới” (khoảng ngày), không phải buổi tối.`);
+            days = [...days.slice(0, -1), ...range(days[days.length - 1], target.day)];
+          } else days.push(target.day);
+          j = target.next;
+        }
+        if (fromPending) {
+          fromPending = false;
+          if (days.length === 1) days = range(days[0], Math.min(this.info.daysPerWeek, 7) - 1);
+        }
+        pushDays(days, position);
+        i = j;
+        continue;
+      }
+
+      // "từ thứ 4 (trở đi)", "từ thứ 2 đến thứ 4".
+      if (word === "tu" && this.raw(i) !== "tư" && this.dayAt(i + 1)) {
+        fromPending = true;
+        i++;
+        continue;
+      }
+
+      // "tới thứ 5", "đến hết thứ 5": from the first day up to that day.
+      if (word === "den" || word === "toi") {
+        const skip = this.norm(i + 1) === "het" ? 2 : 1;
+        const target = this.dayAt(i + skip);
+        if (target) {
+          const typedEvening = this.raw(i) === "tối";
+          if (word === "den" || this.raw(i) === "tới" || (!typedEvening && !usesEvening)) {
+            pushDays(range(0, target.day), i);
+            i = target.next;
+            continue;
+          }
+          if (!typedEvening) doubts.push(`“toi ${this.tokens[i + 1].raw} …” có thể là “tối” (buổi tối) hoặc “tới” (đến ngày đó); đang hiểu là buổi tối.`);
+        }
+      }
+
+      // Every day.
+      if (
+        ((word === "moi" || word === "hang" || word === "cac") && next === "ngay" && !this.dayAt(i + 2)) ||
+        ((word === "ca" || word === "suot") && next === "tuan")
+      ) {
+        pushAtom("D", i, (g) => (g.allDays = true));
+        i += 2;
+        continue;
+      }
+      if (word === "tat" && next === "ca" && this.norm(i + 2) === "cac" && this.norm(i + 3) === "ngay") {
+        pushAtom("D", i, (g) => (g.allDays = true));
+        i += 4;
+        continue;
+      }
+
+      // Every session of the day.
+      if ((word === "ca" || word === "nguyen" || word === "tron") && next === "ngay") {
+        pushAtom("S", i, (g) => (g.allSessions = true));
+        i += 2;
+        continue;
+      }
+      if (word === "ca" && (next === "2" || next === "hai") && this.norm(i + 2) === "buoi") {
+        pushAtom("S", i, (g) => (g.allSessions = true));
+        i += 3;
+        continue;
+      }
+
+      const session = this.sessionWordAt(i);
+      if (session !== null) {
+        pushAtom("S", i, (g) => (g.sessions = [...(g.sessions ?? []), session]));
+        i++;
+        continue;
+      }
+
+      // Periods: "tiết 1-3", "tiết 1, 2 và 4", "tiết đầu", "2 tiết cuối".
+      if (word === "tiet") {
+        const first = this.periodNumberAt(i + 1);
+        if (first !== null) {
+          const numbers = [first];
+          let j = i + 2;
+          for (;;) {
+            let k = j;
+            const separator = LIST_SEPARATORS.has(this.norm(k)) ? "list" : this.isRangeWord(k) ? "range" : null;
+            if (!separator) break;
+            k++;
+            if (this.norm(k) === "tiet") k++;
+            const value = this.periodNumberAt(k);
+            if (value === null) break;
+            if (separator === "range") {
+              const from = numbers.pop()!;
+              for (let p = Math.min(from, value); p <= Math.max(from, value); p++) numbers.push(p);
+            } else numbers.push(value);
+            j = k + 1;
+          }
+          namedPeriods.push(...numbers);
+          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, { numbers, first: 0, last: 0 })));
+          i = j;
+          continue;
+        }
+        if (next === "dau" || next === "cuoi") {
+          const set = next === "dau" ? { numbers: [], first: 1, last: 0 } : { numbers: [], first: 0, last: 1 };
+          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)));
+          i += 2;
+          continue;
+        }
+      }
+      if (/^[1-9]$/.test(word) && next === "tiet" && (this.norm(i + 2) === "dau" || this.norm(i + 2) === "cuoi")) {
+        const count = Number(word);
+        const set = this.norm(i + 2) === "dau" ? { numbers: [], first: count, last: 0 } : { numbers: [], first: 0, last: count };
+        pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)));
+        i += 3;
+        continue;
+      }
+
+      // Markers.
+      if (word === "tru" || (word === "ngoai" && next === "tru")) {
+        items.push({ type: "except" });
+        i += word === "ngoai" ? 2 : 1;
+        continue;
+      }
+      if (word === "khong") {
+        let k = i + 1;
+        if (["duoc", "can", "phai", "co"].includes(this.norm(k)) && ["nghi", "ban", "hop", "vang"].includes(this.norm(k + 1))) k++;
+        if (["nghi", "ban", "hop", "vang"].includes(this.norm(k))) {
+          items.push({ type: "verb", verb: "negated" });
+          i = k + 1;
+          continue;
+        }
+        if (["day", "hoc", "xep", "len", "the", "co", "dung"].includes(this.norm(k))) {
+          items.push({ type: "verb", verb: "dayoff" });
+          i = k + 1;
+          continue;
+        }
+      }
+      if (word === "chi") {
+        items.push({ type: "verb", verb: "only" });
+        i++;
+        continue;
+      }
+      if (["nghi", "ban", "hop", "vang", "khoa"].includes(word)) {
+        items.push({ type: "verb", verb: "dayoff" });
+        i++;
+        continue;
+      }
+      const phrase = `${word} ${next}`;
+      if (DAYOFF_PHRASES.has(phrase)) {
+        items.push({ type: "verb", verb: "dayoff" });
+        i += 2;
+        continue;
+      }
+      if (LIST_SEPARATORS.has(word)) items.push({ type: "list" });
+      else if (BREAKS.has(word)) items.push({ type: "break" });
+      i++;
+    }
+
+    // Gather atoms into groups.
+    const groups: Group[] = [];
+    const verbs: { verb: Verb; order: number }[] = [];
+    let current: Group | null = null;
+    let lastKind: AtomKind | null = null;
+    let listed = false;
+    let except = false;
+    const close = () => {
+      if (current) groups.push(current);
+      current = null;
+      lastKind = null;
+      listed = false;
+    };
+    items.forEach((item, order) => {
+      if (item.type === "atom") {
+        const atom = atoms[item.atom];
+        const extendsList = atom.kind === lastKind;
+        if (current && current.kinds.has(atom.kind) && !extendsList) close();
+        else if (current && listed && lastKind !== null && !extendsList) close();
+        if (!current)
+          current = { days: null, allDays: false, sessions: null, allSessions: false, periods: null, except, position: order, kinds: new Set() };
+        current.kinds.add(atom.kind);
+        atom.apply(current);
+        lastKind = atom.kind;
+        listed = false;
+      } else if (item.type === "list") {
+        if (lastKind !== null) listed = true;
+      } else if (item.type === "break") {
+        close();
+        except = false;
+      } else if (item.type === "except") {
+        close();
+        except = true;
+      } else if (item.type === "verb") {
+        verbs.push({ verb: item.verb, order });
+      }
+    });
+    close();
+
+    const verbOf = (group: Group): Verb | null => {
+      let before: Verb | null = null;
+      for (const v of verbs) if (v.order < group.position) before = v.verb;
+      if (before) return before;
+      return verbs.find((v) => v.order > group.position)?.verb ?? null;
+    };
+
+    const problems: string[] = [];
+    const blocked = new Map<string, Cell>();
+    const allowed = new Map<string, Cell>();
+    const removed = new Set<string>();
+    let sawOnly = false;
+    let sawDayoff = false;
+    const key = (c: Cell) => `${c.day}|${c.session}|${c.period}`;
+    for (const group of groups) {
+      const verb = verbOf(group);
+      if (verb === null || verb === "negated") continue;
+      if (group.except) {
+        for (const cell of this.expand(group, true, problems)) removed.add(key(cell));
+        continue;
+      }
+      const cells = this.expand(group, false, problems);
+      if (verb === "only") {
+        sawOnly = true;
+        for (const cell of cells) allowed.set(key(cell), cell);
+      } else {
+        sawDayoff = true;
+        for (const cell of cells) blocked.set(key(cell), cell);
+      }
+    }
+    if (sawOnly && allowed.size > 0)
+      for (const cell of this.allCells()) if (!allowed.has(key(cell))) blocked.set(key(cell), cell);
+    for (const k of removed) blocked.delete(k);
+
+    const cells = [...blocked.values()].sort((a, b) => a.day - b.day || a.session - b.session || a.period - b.period);
+    const hasVerb = verbs.length > 0;
+    const negatedOnly = hasVerb && verbs.every((v) => v.verb === "negated");
+    if (!sawDayoff && !sawOnly && !negatedOnly) problems.length = 0;
+    return { cells, hasVerb, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods };
+  }
+
+  private sessionsInUse(): number[] {
+    const uses = [this.info.hasMorning, this.info.hasAfternoon, this.info.hasEvening ?? false];
+    return [0, 1, 2].filter((s) => uses[s]);
+  }
+
+  sessionLength(session: number): number {
+    if (session === 0) return this.info.morningPeriods;
+    if (session === 1) return this.info.afternoonPeriods;
+    return this.info.eveningPeriods ?? 3;
+  }
+
+  private schoolDays(): number[] {
+    return [...Array(Math.max(0, Math.min(7, this.info.daysPerWeek))).keys()];
+  }
+
+  private allCells(): Cell[] {
+    const cells: Cell[] = [];
+    for (const day of this.schoolDays())
+      for (const session of this.sessionsInUse())
+        for (let period = 0; period < this.sessionLength(session); period++) cells.push({ day, session, period });
+    return cells;
+  }
+
+  // The cells of one group.  A group that subtracts ("trừ thứ 7") covers
+  // everything it does not name; one that adds names at least one of its
+  // parts, and a part it leaves out means all of it.
+  private expand(group: Group, subtracting: boolean, problems: string[]): Cell[] {
+    const inUse = this.sessionsInUse();
+    const schoolDays = this.schoolDays();
+    let days: number[];
+    if (group.days) {
+      days = [...new Set(group.days)].filter((d) => {
+        if (d < this.info.daysPerWeek) return true;
+        problems.push(`Trường chỉ học ${this.info.daysPerWeek} ngày/tuần: không có ${DAY_LABELS[d]}.`);
+        return false;
+      });
+    } else if (group.allDays || subtracting || group.sessions || group.periods) days = schoolDays;
+    else {
+      problems.push("Chưa rõ thứ nào.");
+      return [];
+    }
+    let sessions: number[];
+    if (group.sessions && !group.allSessions) {
+      sessions = [...new Set(group.sessions)].filter((s) => {
+        if (inUse.includes(s)) return true;
+        problems.push(`Trường không học buổi ${SESSION_LABELS[s].toLowerCase()}.`);
+        return false;
+      });
+      sessions.sort((a, b) => a - b);
+    } else sessions = inUse;
+
+    const cells: Cell[] = [];
+    const unplaced = new Set<number>();
+    for (const day of days)
+      for (const session of sessions) {
+        const length = this.sessionLength(session);
+        let periods: number[];
+        if (!group.periods) periods = [...Array(length).keys()];
+        else {
+          const chosen = new Set<number>();
+          for (const n of group.periods.numbers) if (n <= length) chosen.add(n - 1);
+          for (let p = 0; p < Math.min(group.periods.first, length); p++) chosen.add(p);
+          for (let p = Math.max(0, length - group.periods.last); p < length && group.periods.last > 0; p++) chosen.add(p);
+          periods = [...chosen].sort((a, b) => a - b);
+        }
+        for (const period of periods) cells.push({ day, session, period });
+      }
+    if (group.periods && sessions.length > 0) {
+      const longest = Math.max(...sessions.map((s) => this.sessionLength(s)));
+      for (const n of group.periods.numbers) if (n > longest) unplaced.add(n);
+    }
+    if (unplaced.size > 0)
+      problems.push(`Không có tiết ${[...unplaced].join(", ")} trong buổi ${sessions.map((s) => SESSION_LABELS[s].toLowerCase()).join("/")}.`);
+    return cells;
+  }
+}
+
+function mergePeriods(existing: PeriodSet | null, added: PeriodSet): PeriodSet {
+  if (!existing) return added;
+  return {
+    numbers: [...existing.numbers, ...added.numbers],
+    first: Math.max(existing.first, added.first),
+    last: Math.max(existing.last, added.last),
+  };
+}
+
+// "Thứ 3 · Sáng; Thứ 5 · Chiều", "Thứ 2, Thứ 4 · Sáng/Chiều", "Thứ 4 · Sáng
+// tiết 1-2": days with the same cells share one part.
+export function describeCells(cells: readonly Cell[], reader: TimeReader): string {
+  const byDay = new Map<number, Map<number, number[]>>();
+  for (const cell of cells) {
+    const sessions = byDay.get(cell.day) ?? new Map<number, number[]>();
+    sessions.set(cell.session, [...(sessions.get(cell.session) ?? []), cell.period]);
+    byDay.set(cell.day, sessions);
+  }
+  const parts = new Map<string, number[]>();
+  for (const [day, sessions] of [...byDay.entries()].sort((a, b) => a[0] - b[0])) {
+    const full = [...sessions.entries()].every(([s, periods]) => periods.length === reader.sessionLength(s));
+    const samePeriods = new Set([...sessions.values()].map((p) => p.join(","))).size === 1;
+    let text: string;
+    const names = [...sessions.keys()].sort((a, b) => a - b).map((s) => SESSION_LABELS[s]);
+    if (full) text = names.join("/");
+    else if (samePeriods) text = `${names.join("/")} tiết ${periodText([...sessions.values()][0])}`;
+    else
+      text = [...sessions.entries()]
+        .sort((a, b) => a[0] - b[0])
+        .map(([s, periods]) => `${SESSION_LABELS[s]} tiết ${periodText(periods)}`)
+        .join(", ");
+    parts.set(text, [...(parts.get(text) ?? []), day]);
+  }
+  return [...parts.entries()].map(([text, days]) => `${days.map((d) => DAY_LABELS[d]).join(", ")} · ${text}`).join("; ");
+}
+
+function periodText(periods: readonly number[]): string {
+  const sorted = [...periods].sort((a, b) => a - b);
+  const runs: string[] = [];
+  for (let i = 0; i < sorted.length; ) {
+    let j = i;
+    while (j + 1 < sorted.length && sorted[j + 1] === sorted[j] + 1) j++;
+    runs.push(j > i ? `${sorted[i] + 1}-${sorted[j] + 1}` : `${sorted[i] + 1}`);
+    i = j + 1;
+  }
+  return runs.join(", ");
+}
