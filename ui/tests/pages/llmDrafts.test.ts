@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import {
   GEMINI_ENDPOINT,
   NOT_AN_ARRAY_ERROR,
+  NOTHING_TO_WRITE_NOTE,
   OPENAI_ENDPOINT,
   UNMAPPED_TARGET_NOTE,
   buildLlmPrompt,
@@ -58,7 +59,7 @@ describe("reading the answer", () => {
 
   it("accepts ids of the whole project and leaves unknown ones unmatched", () => {
     const drafts = readLlmAnswer(
-      '[{"targetType":"teacher","matchedId":125},{"targetType":"teacher","matchedId":9999},{"targetType":"subject","matchedId":3},7,"x"]',
+      '[{"targetType":"teacher","matchedId":125,"teacherPatch":{"avoidFirstPeriod":true}},{"targetType":"teacher","matchedId":9999},{"targetType":"subject","matchedId":3},7,"x"]',
       "r".repeat(100),
       school,
     );
@@ -108,28 +109,65 @@ describe("reading the answer", () => {
     expect(drafts).toEqual([]);
   });
 
-  it("keeps only the documented patch keys with their types", () => {
+  it("keeps the patch keys the records hold, with their types, and no id keys", () => {
     const [t, s] = readLlmAnswer(
       JSON.stringify([
         {
           kind: "teacher_constraint",
           targetType: "teacher",
           matchedId: 1,
-          teacherPatch: { avoidFirstPeriod: true, maxDaysPerWeek: 4, maxConsecutivePeriods: 2.5, maxGapsPerSession: "2", teacherId: 77, weight: 9, oneSessionPerDay: 1 },
+          teacherPatch: {
+            avoidFirstPeriod: true,
+            maxDaysPerWeek: 4,
+            maxConsecutivePeriods: 2.5,
+            maxGapsPerSession: "2",
+            teacherId: 77,
+            weight: 9,
+            oneSessionPerDay: 1,
+            maxPeriodsPerDay: 5,
+            noMorningLastAndAfternoonFirst: true,
+            colour: "red",
+          },
         },
         {
           kind: "subject_constraint",
           targetType: "subject",
           matchedId: 500,
-          subjectPatch: { doublePeriodSessions: 2, sessionOnly: "night", alternateDays: true, subjectId: 1 },
+          subjectPatch: { doublePeriodSessions: 2, sessionOnly: "night", alternateDays: true, subjectId: 1, maxPeriodsPerSession: 2, classId: 4 },
         },
       ]),
       "x",
       school,
     );
     // The fraction goes on: the back end's record reader refuses it on applying.
-    expect(t.teacherPatch).toEqual({ avoidFirstPeriod: true, maxDaysPerWeek: 4, maxConsecutivePeriods: 2.5 });
-    expect(s.subjectPatch).toEqual({ doublePeriodSessions: 2, alternateDays: true });
+    expect(t.teacherPatch).toEqual({
+      avoidFirstPeriod: true,
+      noMorningLastAndAfternoonFirst: true,
+      maxDaysPerWeek: 4,
+      maxConsecutivePeriods: 2.5,
+      maxPeriodsPerDay: 5,
+      weight: 9,
+    });
+    expect(s.subjectPatch).toEqual({ doublePeriodSessions: 2, alternateDays: true, maxPeriodsPerSession: 2 });
+  });
+
+  it("shows a proposal whose patch ends empty without offering it", () => {
+    const drafts = readLlmAnswer(
+      JSON.stringify([
+        { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, teacherPatch: { teacherId: 1, colour: "red" } },
+        { kind: "subject_constraint", targetType: "subject", matchedId: 500 },
+        { kind: "blocked_slots", targetType: "teacher", matchedId: 1, blockedSlots: [{ day: 9, session: 0, period: 0 }] },
+        { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, teacherPatch: { maxPeriodsPerDay: 4 } },
+      ]),
+      "x",
+      school,
+    );
+    expect(drafts.map((d) => [d.selected, d.ambiguousNote ?? null])).toEqual([
+      [false, NOTHING_TO_WRITE_NOTE],
+      [false, NOTHING_TO_WRITE_NOTE],
+      [false, NOTHING_TO_WRITE_NOTE],
+      [true, null],
+    ]);
   });
 });
 

@@ -15,11 +15,11 @@ import { Field, SelectInput, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
-import { draftsToApply, draftWrite, type DraftWrite } from "./applyDrafts";
+import { draftsToApply, draftWrite, hasChanges, type DraftWrite } from "./applyDrafts";
 import type { ConstraintDraft } from "./constraintDraft";
 import { requestLlmDrafts } from "./llmDrafts";
 import { appendSample, sampleSentences } from "./samples";
-import { parseConstraintSentences } from "./sentenceParser";
+import { readConstraintSentences, type LineNote } from "./sentenceParser";
 
 const PROVIDER_KEY = "qv_ai_provider";
 
@@ -38,7 +38,7 @@ const KIND_BADGES: Record<ConstraintDraft["kind"], string> = {
 };
 
 function runWrite(write: DraftWrite): Promise<ProjectData> {
-  if (write.command === "set_blocked_slots") return client.setBlockedSlots("teacher", write.targetId, write.slots);
+  if (write.command === "set_blocked_slots") return client.setBlockedSlots(write.targetType, write.targetId, write.slots);
   if (write.command === "upsert_teacher_constraint") return client.upsertTeacherConstraint(write.item);
   return client.upsertSubjectConstraint(write.item);
 }
@@ -50,6 +50,8 @@ export default function ConstraintsAiPage() {
   const showToast = useAppStore((s) => s.showToast);
   const [request, setRequest] = useState("");
   const [drafts, setDrafts] = useState<ConstraintDraft[]>([]);
+  // The lines (or parts of lines) the offline parser could not read.
+  const [notes, setNotes] = useState<LineNote[]>([]);
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [provider, setProvider] = useState(storedProvider);
   const [apiKey, setApiKey] = useState("");
@@ -93,10 +95,12 @@ export default function ConstraintsAiPage() {
         setSettingsOpen(true);
         return;
       }
-      const result = withModel
-        ? await requestLlmDrafts(request.trim(), project, provider, apiKey.trim())
-        : parseConstraintSentences(request, project);
+      const reading = withModel
+        ? { drafts: await requestLlmDrafts(request.trim(), project, provider, apiKey.trim()), notes: [] }
+        : readConstraintSentences(request, project);
+      const result = reading.drafts;
       setDrafts(result);
+      setNotes(reading.notes);
       if (result.length === 0)
         showToast("info", "Chưa nhận diện được quy tắc nào. Hãy ghi rõ mã/tên GV (hoặc tên môn) kèm thứ/buổi/giới hạn.");
       else showToast("success", `Đã phân tích được ${result.length} ràng buộc. Hãy kiểm tra và xác nhận áp dụng.`);
@@ -108,7 +112,8 @@ export default function ConstraintsAiPage() {
   };
 
   const apply = async () => {
-    const taken = draftsToApply(drafts);
+    // Only proposals that write something are counted in the notice.
+    const taken = draftsToApply(drafts).filter((draft) => draftWrite(draft, project) !== null);
     if (taken.length === 0) {
       showToast("error", "Hãy chọn ít nhất 1 ràng buộc hợp lệ để áp dụng.");
       return;
@@ -124,6 +129,7 @@ export default function ConstraintsAiPage() {
     if (!result) return;
     setProject(result);
     setDrafts([]);
+    setNotes([]);
     setRequest("");
   };
 
@@ -133,11 +139,11 @@ export default function ConstraintsAiPage() {
   const chooseTarget = (draft: ConstraintDraft, value: string) =>
     update(draft.id, (d) => {
       const next: ConstraintDraft = { ...d, matchedId: value === "" ? null : Number(value), selected: value !== "" };
-      if (d.targetType === "teacher") delete next.ambiguousNote;
+      if (d.targetType !== "subject") delete next.ambiguousNote;
       return next;
     });
 
-  const selectedCount = drafts.filter((d) => d.selected).length;
+  const selectedCount = drafts.filter((d) => d.selected && hasChanges(d)).length;
   const keySet = apiKey.trim() !== "";
 
   return (
@@ -219,6 +225,7 @@ export default function ConstraintsAiPage() {
               onClick={() => {
                 setRequest("");
                 setDrafts([]);
+                setNotes([]);
               }}
             >
               Làm mới
@@ -233,12 +240,33 @@ export default function ConstraintsAiPage() {
         </div>
       </Panel>
 
+      {notes.length > 0 && (
+        <Panel title={`Dòng chưa đọc được hoặc bị bỏ qua một phần (${notes.length})`}>
+          <ul className="flex flex-col gap-1 text-[13px]" data-ai-notes>
+            {notes.map((note, index) => (
+              <li key={index} className="flex items-start gap-1.5 text-amber-800" data-ai-note>
+                <TriangleAlert className="mt-0.5 h-3.5 w-3.5 shrink-0" aria-hidden="true" />
+                <span>
+                  “{note.line}” — {note.reason}
+                </span>
+              </li>
+            ))}
+          </ul>
+        </Panel>
+      )}
+
       {drafts.length > 0 && (
         <Panel
           title={`Xem trước & Xác nhận ràng buộc (${selectedCount}/${drafts.length} sẽ được áp dụng)`}
           aside={
             <div className="flex gap-2">
-              <Button size="sm" onClick={() => setDrafts([])}>
+              <Button
+                size="sm"
+                onClick={() => {
+                  setDrafts([]);
+                  setNotes([]);
+                }}
+              >
                 Hủy
               </Button>
               <Button size="sm" variant="primary" onClick={() => void apply()} data-ai-apply>
@@ -283,17 +311,23 @@ function DraftCard({
     : draft.selected
       ? "border-emerald-300 bg-emerald-50"
       : "border-slate-200 bg-slate-50 opacity-60";
+  const applicable = hasChanges(draft);
   const options =
     draft.targetType === "teacher"
       ? project.teachers.map((t) => ({ id: t.id, label: `${t.code} — ${t.lastName} ${t.firstName}` }))
-      : project.subjects.map((s) => ({ id: s.id, label: `${s.code} — ${s.name}` }));
+      : draft.targetType === "class"
+        ? project.classes.map((c) => ({ id: c.id, label: `${c.code} — ${c.name}` }))
+        : draft.targetType === "room"
+          ? project.rooms.map((r) => ({ id: r.id, label: `${r.code} — ${r.name}` }))
+          : project.subjects.map((s) => ({ id: s.id, label: `${s.code} — ${s.name}` }));
   return (
     <li className={`rounded-lg border p-3 ${tone}`} data-ai-draft={draft.id}>
       <div className="flex flex-wrap items-center gap-2">
         <input
           type="checkbox"
           aria-label="Áp dụng ràng buộc này"
-          checked={draft.selected}
+          checked={draft.selected && applicable}
+          disabled={!applicable}
           onChange={(e) => onToggle(e.target.checked)}
           className="h-4 w-4 accent-sky-600"
         />

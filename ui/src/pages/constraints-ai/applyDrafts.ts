@@ -4,42 +4,65 @@
 // proposal sets.  Pure; the page runs the writes one after another, each
 // draft against the project the previous write returned.
 //
-// A proposal is written only to an entity of its own type: a teacher kind
-// needs an existing teacher, a subject kind an existing subject.  Anything
-// else is passed over, so a mistaken language-model reply cannot reach a
-// record of the other type.
+// A proposal is written only to an entity of a type its kind fits: blocked
+// cells to an existing teacher, class or room, teacher limits to a teacher,
+// subject limits to a subject.  Anything else is passed over, so a mistaken
+// language-model reply cannot reach a record of another type.
 import type { BlockedSlot, ProjectData, SubjectConstraint, TeacherConstraint } from "../../commands/generated";
 import { defaultTeacherConstraint } from "../constraints-teacher/teacherRules";
-import type { ConstraintDraft } from "./constraintDraft";
+import type { ConstraintDraft, SubjectPatch } from "./constraintDraft";
 
-type ApplyProject = Pick<ProjectData, "teachers" | "subjects" | "blockedSlots" | "teacherConstraints" | "subjectConstraints">;
+type ApplyProject = Pick<
+  ProjectData,
+  "teachers" | "subjects" | "blockedSlots" | "teacherConstraints" | "subjectConstraints"
+> &
+  Partial<Pick<ProjectData, "classes" | "rooms">>;
+
+export type BlockedTargetType = "teacher" | "class" | "room";
 
 export type DraftWrite =
-  | { command: "set_blocked_slots"; targetId: number; slots: BlockedSlot[] }
+  | { command: "set_blocked_slots"; targetType: BlockedTargetType; targetId: number; slots: BlockedSlot[] }
   | { command: "upsert_teacher_constraint"; item: TeacherConstraint }
   | { command: "upsert_subject_constraint"; item: SubjectConstraint };
 
-// The proposals the confirm button takes: selected, with a target, in order.
+const isSet = (value: unknown) => value !== undefined && value !== null;
+
+// Whether a proposal carries anything to write: at least one cell, or one
+// key of its patch with a value.  One without (a language-model reply with
+// an empty patch) is never offered as applicable.
+export function hasChanges(draft: ConstraintDraft): boolean {
+  if (draft.kind === "blocked_slots") return (draft.blockedSlots ?? []).length > 0;
+  const patch = draft.kind === "teacher_constraint" ? draft.teacherPatch : draft.subjectPatch;
+  return Object.values(patch ?? {}).some(isSet);
+}
+
+// The proposals the confirm button takes: selected, with a target and
+// something to write, in order.
 export function draftsToApply(drafts: readonly ConstraintDraft[]): ConstraintDraft[] {
-  return drafts.filter((d) => d.selected && d.matchedId !== null);
+  return drafts.filter((d) => d.selected && d.matchedId !== null && hasChanges(d));
 }
 
 const cellKey = (day: number, session: number, period: number) => `${day}|${session}|${period}`;
 
-// The teacher's blocked cells with the proposal's: a proposed cell replaces
+// The target's blocked cells with the proposal's: a proposed cell replaces
 // the stored one at its place (taking the proposal's reason), the others are
 // added after the stored ones.
-export function mergeBlockedSlots(project: ApplyProject, teacherId: number, draft: ConstraintDraft): BlockedSlot[] {
+export function mergeBlockedSlots(
+  project: ApplyProject,
+  targetType: BlockedTargetType,
+  targetId: number,
+  draft: ConstraintDraft,
+): BlockedSlot[] {
   const merged = new Map<string, BlockedSlot>();
   for (const slot of project.blockedSlots)
-    if (slot.targetType === "teacher" && slot.targetId === teacherId) merged.set(cellKey(slot.day, slot.session, slot.period), slot);
+    if (slot.targetType === targetType && slot.targetId === targetId) merged.set(cellKey(slot.day, slot.session, slot.period), slot);
   for (const cell of draft.blockedSlots ?? []) {
     const key = cellKey(cell.day, cell.session, cell.period);
     const stored = merged.get(key);
     merged.set(key, {
       id: stored ? stored.id : 0,
-      targetType: "teacher",
-      targetId: teacherId,
+      targetType,
+      targetId,
       day: cell.day,
       session: cell.session,
       period: cell.period,
@@ -53,54 +76,65 @@ export function mergeTeacherConstraint(project: ApplyProject, teacherId: number,
   const stored = project.teacherConstraints.find((c) => c.teacherId === teacherId);
   const record: TeacherConstraint = { ...defaultTeacherConstraint(teacherId), ...stored, teacherId };
   for (const [key, value] of Object.entries(draft.teacherPatch ?? {}))
-    if (value !== undefined && value !== null) (record as unknown as Record<string, unknown>)[key] = value;
+    if (isSet(value)) (record as unknown as Record<string, unknown>)[key] = value;
   return record;
 }
 
 // The subject's whole-school record (no class, no class group); records
-// kept for one class or one class group are left alone.
+// kept for one class or one class group are left alone.  Every key the
+// patch sets is taken; the others keep the stored value, else the default.
 export function mergeSubjectConstraint(project: ApplyProject, subjectId: number, draft: ConstraintDraft): SubjectConstraint {
   const stored = project.subjectConstraints.find((c) => c.subjectId === subjectId && c.classId == null && c.classGroupId == null);
   const patch = draft.subjectPatch ?? {};
-  const pick = <T>(patched: T | undefined | null, existing: T | undefined | null, fallback: T): T =>
-    patched ?? existing ?? fallback;
+  const pick = <K extends keyof SubjectPatch>(key: K, fallback: NonNullable<SubjectConstraint[K]> | null) =>
+    (patch[key] ?? stored?.[key] ?? fallback) as SubjectConstraint[K];
   return {
     id: stored?.id ?? 0,
     subjectId,
     classId: null,
     classGroupId: null,
-    doublePeriodSessions: pick(patch.doublePeriodSessions, stored?.doublePeriodSessions, 0),
-    avoidDoubleAcrossBreak: stored?.avoidDoubleAcrossBreak ?? true,
-    avoidDouble23: stored?.avoidDouble23 ?? false,
-    avoidDouble34: stored?.avoidDouble34 ?? false,
-    avoidDoubleDays: stored?.avoidDoubleDays ?? [],
-    maxPeriodsPerSession: pick<number | null>(patch.maxPeriodsPerSession, stored?.maxPeriodsPerSession, null),
-    minPeriodsPerSession: stored?.minPeriodsPerSession ?? null,
-    maxSessionsPerWeek: stored?.maxSessionsPerWeek ?? null,
-    minSessionsPerWeek: stored?.minSessionsPerWeek ?? null,
-    maxMorningPeriodsPerWeek: stored?.maxMorningPeriodsPerWeek ?? null,
-    maxAfternoonPeriodsPerWeek: stored?.maxAfternoonPeriodsPerWeek ?? null,
-    alternateDays: pick(patch.alternateDays, stored?.alternateDays, false),
-    sessionOnly: pick(patch.sessionOnly, stored?.sessionOnly, "any"),
+    doublePeriodSessions: pick("doublePeriodSessions", 0),
+    avoidDoubleAcrossBreak: pick("avoidDoubleAcrossBreak", true),
+    avoidDouble23: pick("avoidDouble23", false),
+    avoidDouble34: pick("avoidDouble34", false),
+    avoidDoubleDays: pick("avoidDoubleDays", []),
+    maxPeriodsPerSession: pick("maxPeriodsPerSession", null),
+    minPeriodsPerSession: pick("minPeriodsPerSession", null),
+    maxSessionsPerWeek: pick("maxSessionsPerWeek", null),
+    minSessionsPerWeek: pick("minSessionsPerWeek", null),
+    maxMorningPeriodsPerWeek: pick("maxMorningPeriodsPerWeek", null),
+    maxAfternoonPeriodsPerWeek: pick("maxAfternoonPeriodsPerWeek", null),
+    alternateDays: pick("alternateDays", false),
+    sessionOnly: pick("sessionOnly", "any"),
   };
 }
 
+function targetExists(project: ApplyProject, targetType: ConstraintDraft["targetType"], id: number): boolean {
+  const list =
+    targetType === "teacher"
+      ? project.teachers
+      : targetType === "subject"
+        ? project.subjects
+        : targetType === "class"
+          ? (project.classes ?? [])
+          : (project.rooms ?? []);
+  return list.some((entity) => entity.id === id);
+}
+
 // The write one proposal asks for against `project`, or null when it has
-// nothing to write (no cells, no patch) or its target is not an entity of
-// its own type.
+// nothing to write (no cells, no patch value) or its target is not an
+// entity of a type its kind may be written to.
 export function draftWrite(draft: ConstraintDraft, project: ApplyProject): DraftWrite | null {
   const id = draft.matchedId;
-  if (id === null) return null;
-  const isTeacher = draft.targetType === "teacher" && project.teachers.some((t) => t.id === id);
-  const isSubject = draft.targetType === "subject" && project.subjects.some((s) => s.id === id);
+  if (id === null || !hasChanges(draft) || !targetExists(project, draft.targetType, id)) return null;
   if (draft.kind === "blocked_slots") {
-    if (!isTeacher || !draft.blockedSlots || draft.blockedSlots.length === 0) return null;
-    return { command: "set_blocked_slots", targetId: id, slots: mergeBlockedSlots(project, id, draft) };
+    if (draft.targetType === "subject") return null;
+    return { command: "set_blocked_slots", targetType: draft.targetType, targetId: id, slots: mergeBlockedSlots(project, draft.targetType, id, draft) };
   }
   if (draft.kind === "teacher_constraint") {
-    if (!isTeacher || !draft.teacherPatch) return null;
+    if (draft.targetType !== "teacher") return null;
     return { command: "upsert_teacher_constraint", item: mergeTeacherConstraint(project, id, draft) };
   }
-  if (!isSubject || !draft.subjectPatch) return null;
+  if (draft.targetType !== "subject") return null;
   return { command: "upsert_subject_constraint", item: mergeSubjectConstraint(project, id, draft) };
 }

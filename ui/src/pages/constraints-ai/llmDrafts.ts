@@ -3,13 +3,14 @@
 // and the JSON array that comes back becomes ConstraintDraft records like
 // the offline parser's.
 //
-// The reply is outside input and is read defensively: only the documented
-// keys of a patch are kept, with the types they must have; the target id
+// The reply is outside input and is read defensively: only keys the
+// records hold are kept, with the types they must have; the target id
 // must name an existing teacher or subject; a proposal whose kind does not
 // fit its target is dropped, so nothing can be written to an entity of the
 // other type.  Requests go only to the two services' fixed https
 // addresses.
 import type { ProjectData } from "../../commands/generated";
+import { hasChanges } from "./applyDrafts";
 import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, SubjectPatch, TeacherPatch } from "./constraintDraft";
 
 export type LlmProvider = "gemini" | "openai";
@@ -20,6 +21,7 @@ export const OPENAI_ENDPOINT = "https://api.openai.com/v1/chat/completions";
 export const LLM_TIMEOUT_MS = 25_000;
 export const NOT_AN_ARRAY_ERROR = "Phản hồi AI không phải mảng JSON hợp lệ.";
 export const UNMAPPED_TARGET_NOTE = "AI không ánh xạ được mã đối tượng tồn tại trong dự án — vui lòng chọn lại.";
+export const NOTHING_TO_WRITE_NOTE = "Đề xuất này không có thay đổi nào ghi được vào ràng buộc.";
 
 type LlmProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo">;
 export type FetchLike = (url: string, init: RequestInit) => Promise<Response>;
@@ -46,8 +48,8 @@ export function buildLlmPrompt(project: LlmProject): string {
     "Trả về mảng JSON các object:",
     '{"kind":"blocked_slots"|"teacher_constraint"|"subject_constraint","targetType":"teacher"|"subject","matchedId":number,"summary":string,' +
       '"blockedSlots"?:[{"day":0..6,"session":0..2,"period":0..5,"reason":string}],' +
-      '"teacherPatch"?:{"avoidFirstPeriod"?:boolean,"avoidLastPeriod"?:boolean,"oneSessionPerDay"?:boolean,"maxPeriodsPerSession"?:number,"maxConsecutivePeriods"?:number,"maxDaysPerWeek"?:number,"maxGapsPerSession"?:number},' +
-      '"subjectPatch"?:{"doublePeriodSessions"?:number,"alternateDays"?:boolean,"sessionOnly"?:"morning"|"afternoon"|"evening"|"any"}}',
+      '"teacherPatch"?:{"avoidFirstPeriod"?:boolean,"avoidLastPeriod"?:boolean,"oneSessionPerDay"?:boolean,"noMorningLastAndAfternoonFirst"?:boolean,"maxPeriodsPerSession"?:number,"maxPeriodsPerDay"?:number,"maxConsecutivePeriods"?:number,"maxDaysPerWeek"?:number,"maxGapsPerSession"?:number},' +
+      '"subjectPatch"?:{"doublePeriodSessions"?:number,"alternateDays"?:boolean,"maxPeriodsPerSession"?:number,"sessionOnly"?:"morning"|"afternoon"|"evening"|"any"}}',
     "Lưu ý: Thứ 2 = day 0, Thứ 3 = 1, ..., Thứ 7 = 5, CN = 6. Sáng = session 0, Chiều = 1, Tối = 2. Tiết 1 = period 0.",
   ].join("\n");
 }
@@ -84,25 +86,62 @@ function stripFences(text: string): string {
     .trim();
 }
 
-const TEACHER_BOOLEAN_KEYS = ["avoidFirstPeriod", "avoidLastPeriod", "oneSessionPerDay"] as const;
-const TEACHER_COUNT_KEYS = ["maxPeriodsPerSession", "maxConsecutivePeriods", "maxDaysPerWeek", "maxGapsPerSession"] as const;
+// Every limit, flag and the weight of the teacher record, and every rule
+// of the subject record, pass through with the type the record gives them;
+// the target's own id keys (teacherId, subjectId, classId) never do.
+const TEACHER_BOOLEAN_KEYS = [
+  "avoidFirstPeriod",
+  "avoidLastPeriod",
+  "oneSessionPerDay",
+  "noMorningLastAndAfternoonFirst",
+  "oneLocationPerSession",
+  "gapBetweenLocations",
+  "noTwoLocationMoves",
+] as const;
+const TEACHER_COUNT_KEYS = [
+  "maxDaysPerWeek",
+  "minDaysPerWeek",
+  "maxSessionsPerWeek",
+  "minSessionsPerWeek",
+  "maxPeriodsPerSession",
+  "minPeriodsPerSession",
+  "maxConsecutivePeriods",
+  "maxPeriodsPerDay",
+  "maxPeriodsPerSessionPerClass",
+  "maxLessonPlansPerSession",
+  "maxGapsPerSession",
+  "maxMorningSessions",
+  "maxAfternoonSessions",
+  "weight",
+] as const;
+const SUBJECT_BOOLEAN_KEYS = ["alternateDays", "avoidDoubleAcrossBreak", "avoidDouble23", "avoidDouble34"] as const;
+const SUBJECT_COUNT_KEYS = [
+  "doublePeriodSessions",
+  "maxPeriodsPerSession",
+  "minPeriodsPerSession",
+  "maxSessionsPerWeek",
+  "minSessionsPerWeek",
+  "maxMorningPeriodsPerWeek",
+  "maxAfternoonPeriodsPerWeek",
+] as const;
 const SESSION_ONLY_VALUES = new Set(["morning", "afternoon", "evening", "any"]);
 
-function readTeacherPatch(value: Json): TeacherPatch | undefined {
-  if (!isObject(value)) return undefined;
+function readTeacherPatch(value: Json): TeacherPatch {
   const patch: TeacherPatch = {};
+  if (!isObject(value)) return patch;
   for (const key of TEACHER_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
   for (const key of TEACHER_COUNT_KEYS) if (isCount(value[key])) patch[key] = value[key] as number;
   return patch;
 }
 
-function readSubjectPatch(value: Json): SubjectPatch | undefined {
-  if (!isObject(value)) return undefined;
+function readSubjectPatch(value: Json): SubjectPatch {
   const patch: SubjectPatch = {};
-  if (isCount(value.doublePeriodSessions)) patch.doublePeriodSessions = value.doublePeriodSessions;
-  if (typeof value.alternateDays === "boolean") patch.alternateDays = value.alternateDays;
-  if (typeof value.sessionOnly === "string" && SESSION_ONLY_VALUES.has(value.sessionOnly))
-    patch.sessionOnly = value.sessionOnly;
+  if (!isObject(value)) return patch;
+  for (const key of SUBJECT_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
+  for (const key of SUBJECT_COUNT_KEYS) if (isCount(value[key])) patch[key] = value[key] as number;
+  if (typeof value.sessionOnly === "string" && SESSION_ONLY_VALUES.has(value.sessionOnly)) patch.sessionOnly = value.sessionOnly;
+  if (Array.isArray(value.avoidDoubleDays) && value.avoidDoubleDays.every((d) => isInteger(d) && d >= 0 && d <= 6))
+    patch.avoidDoubleDays = value.avoidDoubleDays as number[];
   return patch;
 }
 
@@ -158,9 +197,15 @@ export function readLlmAnswer(answer: string, requestText: string, project: LlmP
       summary,
       blockedSlots: readCells(element.blockedSlots, project.schoolInfo.daysPerWeek) ?? [],
     };
-    if (matchedId === null) draft.ambiguousNote = UNMAPPED_TARGET_NOTE;
     if (kind === "teacher_constraint") draft.teacherPatch = readTeacherPatch(element.teacherPatch);
     if (kind === "subject_constraint") draft.subjectPatch = readSubjectPatch(element.subjectPatch);
+    if (matchedId === null) draft.ambiguousNote = UNMAPPED_TARGET_NOTE;
+    else if (!hasChanges(draft)) {
+      // Nothing the records can hold survived the reading: shown, not
+      // offered for writing.
+      draft.selected = false;
+      draft.ambiguousNote = NOTHING_TO_WRITE_NOTE;
+    }
     drafts.push(draft);
   });
   return drafts;

@@ -72,7 +72,7 @@ describe("teacher records", () => {
   it.each([
     ["keeps every other limit, flag and the weight", 1, { maxConsecutivePeriods: 3 }, { maxConsecutivePeriods: 3, maxDaysPerWeek: 4, avoidLastPeriod: true, weight: 8 }],
     ["starts a teacher without a record from the defaults, weight 5", 2, { avoidFirstPeriod: true }, { avoidFirstPeriod: true, maxDaysPerWeek: null, weight: 5 }],
-    ["a null in the patch keeps the stored value", 1, { maxDaysPerWeek: null }, { maxDaysPerWeek: 4 }],
+    ["a null in the patch keeps the stored value", 1, { maxDaysPerWeek: null, avoidFirstPeriod: true }, { maxDaysPerWeek: 4, avoidFirstPeriod: true }],
   ] as const)("%s", (_name, teacherId, patch, expected) => {
     const write = draftWrite(draft({ matchedId: teacherId, teacherPatch: patch }), school);
     expect(write?.command).toBe("upsert_teacher_constraint");
@@ -130,6 +130,8 @@ describe("what writes nothing", () => {
   it.each([
     ["blocked cells without cells", draft({ kind: "blocked_slots", blockedSlots: [] })],
     ["a teacher kind without a patch", draft({})],
+    ["a teacher kind whose patch holds only nulls", draft({ teacherPatch: { maxDaysPerWeek: null } })],
+    ["a subject kind with an empty patch", draft({ kind: "subject_constraint", targetType: "subject", matchedId: 7, subjectPatch: {} })],
     ["no target", draft({ matchedId: null, teacherPatch: { avoidFirstPeriod: true } })],
     ["a teacher kind aimed at a subject", draft({ targetType: "subject", matchedId: 7, teacherPatch: { avoidFirstPeriod: true } })],
     ["a subject kind aimed at a teacher", draft({ kind: "subject_constraint", matchedId: 1, subjectPatch: { alternateDays: true } })],
@@ -138,12 +140,14 @@ describe("what writes nothing", () => {
     expect(draftWrite(proposal, school)).toBeNull();
   });
 
-  it("takes only selected proposals with a target, in order", () => {
+  it("takes only selected proposals with a target and something to write, in order", () => {
+    const patch = { teacherPatch: { avoidFirstPeriod: true } };
     const list = [
-      draft({ id: "a" }),
-      draft({ id: "b", selected: false }),
-      draft({ id: "c", matchedId: null }),
-      draft({ id: "d" }),
+      draft({ id: "a", ...patch }),
+      draft({ id: "b", selected: false, ...patch }),
+      draft({ id: "c", matchedId: null, ...patch }),
+      draft({ id: "d", ...patch }),
+      draft({ id: "e", teacherPatch: {} }),
     ];
     expect(draftsToApply(list).map((d) => d.id)).toEqual(["a", "d"]);
   });

@@ -7,12 +7,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { client } from "../../../src/commands/client";
 import ConstraintsAiPage from "../../../src/pages/constraints-ai/ConstraintsAiPage";
 import { appStore } from "../../../src/store";
-import { project, subject, teacher } from "../../fixtures/records";
+import { project, schoolClass, subject, teacher } from "../../fixtures/records";
 import { container, root, mountContainer, unmountContainer, bodyText as text } from "../../helpers/dom";
 
 const school = project({
   teachers: [teacher({ id: 1, code: "T01", lastName: "Trần", firstName: "Lan" }), teacher({ id: 2, code: "T02" })],
   subjects: [subject({ id: 5, code: "TOAN", name: "Toán" })],
+  classes: [schoolClass({ id: 9, code: "1A", name: "1A" })],
 });
 
 beforeEach(() => {
@@ -175,5 +176,57 @@ describe("constraint assistant page", () => {
     });
     expect(text()).toContain("(1/1 sẽ được áp dụng)");
     expect(text()).not.toContain("Tìm thấy 2 giáo viên trùng tên");
+  });
+
+  it("lists the lines it could not read beside the proposals", async () => {
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ thứ 2\nXin chào cả nhà\nGV T01 nghỉ tối thứ 5");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(text()).toContain("(1/1 sẽ được áp dụng)");
+    const notes = [...container.querySelectorAll("[data-ai-note]")].map((n) => n.textContent);
+    expect(notes).toEqual([
+      "“Xin chào cả nhà” — Không tìm thấy giáo viên, lớp, phòng hoặc môn học nào trong câu (ghi rõ mã hoặc họ tên).",
+      "“GV T01 nghỉ tối thứ 5” — Trường không học buổi tối.",
+    ]);
+  });
+
+  it("writes a class's blocked cells to the class", async () => {
+    const saved = vi.spyOn(client, "setBlockedSlots").mockResolvedValue(school);
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "Lớp 1A nghỉ học thứ 2");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect((container.querySelector("[data-ai-draft] select") as HTMLSelectElement).selectedOptions[0].textContent).toBe("1A — 1A");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(saved.mock.calls[0].slice(0, 2)).toEqual(["class", 9]);
+  });
+
+  it("offers no language-model proposal with nothing to write, and counts only the written ones", async () => {
+    vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
+    const upsert = vi.spyOn(client, "upsertTeacherConstraint").mockResolvedValue(school);
+    const answer = JSON.stringify([
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, summary: "Tối đa 4 tiết/ngày", teacherPatch: { maxPeriodsPerDay: 4 } },
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 2, summary: "Không rõ", teacherPatch: { teacherId: 2 } },
+    ]);
+    vi.stubGlobal(
+      "fetch",
+      vi.fn().mockResolvedValue(new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: answer }] } }] }), { status: 200 })),
+    );
+    await draw();
+    await flush();
+    type(container.querySelector("[data-ai-request]")!, "cô Lan tối đa 4 tiết/ngày");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    await flush();
+    expect(text()).toContain("(1/2 sẽ được áp dụng)");
+    const boxes = [...container.querySelectorAll('[data-ai-draft] input[type="checkbox"]')] as HTMLInputElement[];
+    expect(boxes.map((b) => [b.checked, b.disabled])).toEqual([
+      [true, false],
+      [false, true],
+    ]);
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(upsert).toHaveBeenCalledTimes(1);
+    expect(upsert.mock.calls[0][0]).toMatchObject({ teacherId: 1, maxPeriodsPerDay: 4 });
+    expect(lastToast()).toBe("Đã áp dụng 1 ràng buộc vào cơ sở dữ liệu!");
   });
 });
