@@ -35,10 +35,8 @@ export const tests = [
       await session.click("[data-ai-offline]");
       await waitFor(session, `return document.querySelector("[data-ai-draft]") !== null;`, "the previewed proposal");
       const summary = await session.run(`return document.querySelector("[data-ai-draft]").textContent;`);
-      assert(summary.includes("Thứ 3, Thứ 5 · Sáng/Chiều"), `proposal: ${summary}`);
-      // A teacher whose short name reads like a day word ("Thu" in "thứ")
-      // makes the proposal ambiguous: the planner confirms the teacher named
-      // by the code, which selects the proposal.
+      assert(summary.includes("Thứ 3 · Sáng; Thứ 5 · Chiều"), `proposal: ${summary}`);
+      // Picking the teacher named by the code keeps the proposal selected.
       await session.run(`const select = document.querySelector("[data-ai-draft] select");
         const option = [...select.options].find((o) => o.textContent.startsWith(arguments[0] + " — "));
         Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, option.value);

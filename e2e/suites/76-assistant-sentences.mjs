@@ -1,0 +1,77 @@
+// End-to-end suite: the constraint assistant on a school whose teachers'
+// short names read like day and session words.  The primary sample has a
+// teacher "Thu" (like "thứ"); a second one is given the short name "Sang"
+// (like "sáng") through the teacher command.  Two typed sentences must give
+// exactly the proposals they say, pre-ticked, and nothing for the teachers
+// whose names only look like the day words.
+import { assert, assertEqual, waitFor, saveScreenshot, openSampleFresh, INSTALL_PROBE, DASHBOARD_READY, Session } from "../harness.mjs";
+
+async function projectData(session) {
+  await session.run(INSTALL_PROBE);
+  const data = await session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
+  assert(data.ok, `project data: ${JSON.stringify(data).slice(0, 300)}`);
+  return data.value;
+}
+
+export const tests = [
+  [
+    "the assistant reads sentences right when teachers' short names collide with day and session words",
+    async (session, context) => {
+      await openSampleFresh(context, "tieu_hoc", "10");
+      session = context.session;
+      const before = await projectData(session);
+      const thu = before.teachers.find((t) => t.shortName === "Thu");
+      assert(thu, "the sample has a teacher called Thu");
+      const renamed = before.teachers.find((t) => t.code === "GV02");
+      const saved = await session.runAsync(
+        `return await __e2e.outcome("upsert_teacher_cmd", { item: arguments[0] });`,
+        { ...renamed, shortName: "Sang" },
+      );
+      assert(saved.ok, `renaming GV02: ${JSON.stringify(saved).slice(0, 300)}`);
+      // The page reads the renamed teacher after a restart on the same file.
+      await session.end().catch(() => {});
+      context.session = await Session.start();
+      session = context.session;
+      await waitFor(session, DASHBOARD_READY, "the dashboard", 30000);
+
+      await session.click('[data-nav-group="constraints"]');
+      await session.click('[data-tab="constraints_ai"]');
+      await waitFor(session, `return document.querySelector("[data-constraints-ai-page]") !== null;`, "the assistant page");
+      await session.type("[data-ai-request]", "Lớp 1A nghỉ học chiều thứ 6\uE007Thầy Sang nghỉ sáng thứ 2");
+      await session.click("[data-ai-offline]");
+      await waitFor(session, `return document.querySelectorAll("[data-ai-draft]").length > 0;`, "the proposals");
+      const cards = await session.run(`return [...document.querySelectorAll("[data-ai-draft]")].map((card) => ({
+        summary: card.querySelector("span.flex-1").textContent,
+        target: card.querySelector("select").selectedOptions[0].textContent,
+        ticked: card.querySelector('input[type="checkbox"]').checked,
+      }));`);
+      assertEqual(
+        cards,
+        [
+          { summary: "Khóa 3 tiết nghỉ (Thứ 6 · Chiều)", target: "1A — 1A", ticked: true },
+          { summary: "Khóa 4 tiết nghỉ (Thứ 2 · Sáng)", target: `GV02 — ${renamed.lastName} ${renamed.firstName}`, ticked: true },
+        ],
+        "the proposals",
+      );
+      assert(await session.run(`return document.querySelector("[data-ai-notes]") === null;`), "no line is left unread");
+      await saveScreenshot(session, "assistant-colliding-names.png");
+
+      await session.click("[data-ai-apply]");
+      await waitFor(session, `return document.body.textContent.includes("Đã áp dụng 2 ràng buộc vào cơ sở dữ liệu!");`, "the applied notice");
+      const after = await projectData(session);
+      const cellsOf = (type, id) =>
+        after.blockedSlots
+          .filter((b) => b.targetType === type && b.targetId === id)
+          .map((b) => [b.day, b.session, b.period])
+          .sort();
+      const classA = after.classes.find((c) => c.code === "1A");
+      const added = (type, id) => {
+        const old = new Set(before.blockedSlots.filter((b) => b.targetType === type && b.targetId === id).map((b) => `${b.day},${b.session},${b.period}`));
+        return cellsOf(type, id).filter((c) => !old.has(c.join(",")));
+      };
+      assertEqual(added("class", classA.id), [[4, 1, 0], [4, 1, 1], [4, 1, 2]], "class 1A's new cells (Friday afternoon)");
+      assertEqual(added("teacher", renamed.id), [[0, 0, 0], [0, 0, 1], [0, 0, 2], [0, 0, 3]], "GV02's new cells (Monday morning)");
+      assertEqual(added("teacher", thu.id), [], "Thu's new cells");
+    },
+  ],
+];
