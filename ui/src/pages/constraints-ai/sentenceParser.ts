@@ -174,14 +174,15 @@ function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: strin
   const covered = new Set<number>();
   for (const rule of TEACHER_LIMIT_RULES) {
     let hit = firstHit(joined, rule.patterns, rule.numbered ? 1 : 0);
-    if (!hit && rule.dayless) {
-      for (const pattern of rule.dayless) {
-        const match = new RegExp(pattern).exec(joined.text);
-        if (match && !DAY_IN_TEXT.test(clauseAround(joined.text, match.index))) {
-          hit = { value: true, covered: tokensOfMatch(joined, match.index, match[0].length) };
-          break;
-        }
-      }
+    // "không dạy tiết 1" in a clause without a day says the same as "tránh
+    // tiết 1" even when another phrase already set the rule ("con nhỏ,
+    // không dạy tiết 1"): its words are the rule's, never blocked cells.
+    for (const pattern of rule.dayless ?? []) {
+      const match = new RegExp(pattern).exec(joined.text);
+      if (!match || DAY_IN_TEXT.test(clauseAround(joined.text, match.index))) continue;
+      const covered = tokensOfMatch(joined, match.index, match[0].length);
+      hit = hit ? { ...hit, covered: [...hit.covered, ...covered] } : { value: true, covered };
+      break;
     }
     if (!hit && rule.key === "maxGapsPerSession") {
       const match = new RegExp(NO_GAPS).exec(joined.text);

@@ -73,7 +73,7 @@ const RANGE_SEPARATORS = new Set(["-", "–", "—", "~", "den"]);
 // Two-word phrases that take a teacher, class or room out of the week:
 // business trips, training, study, maintenance, personal matters.
 const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
-const BREAKS = new Set([";", ".", "nhung", ":", "(", ")"]);
+const BREAKS = new Set([";", ".", "nhung", ":"]);
 
 function dayNumber(token: Token | undefined): number | null {
   if (!token) return null;
@@ -152,7 +152,9 @@ export class TimeReader {
 
   private periodNumberAt(i: number): number | null {
     const word = this.norm(i);
-    return /^[1-9]$/.test(word) ? Number(word) : null;
+    // Up to 15, so that "tiết 10" is reported as a period the session
+    // does not have rather than read as no period at all.
+    return /^(?:[1-9]|1[0-5])$/.test(word) ? Number(word) : null;
   }
 
   read(): TimeReading {

@@ -160,6 +160,14 @@ const CORPUS: Row[] = [
   ["day", "GV A02 nghỉ T3, T5", ["A02 ✓ Khóa 18 tiết nghỉ (Thứ 3, Thứ 5 · Sáng/Chiều)"]],
   ["day", "GV A02 nghỉ thứ 2,thứ 3", ["A02 ✓ Khóa 18 tiết nghỉ (Thứ 2, Thứ 3 · Sáng/Chiều)"]],
   ["day", "Thầy Sang nghỉ sáng thứ 2 và chiều thứ 2", ["GV04 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 có con nhỏ, không dạy tiết 1", ["A02 ✓ Hạn chế tiết 1 (mềm)"]],
+  ["day", "Cô Lan nghỉ thứ 2 (buổi sáng)", ["GV01 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "GV A02 nghỉ tiết 10 thứ 2", ["! Không có tiết 10 trong buổi sáng/chiều."]],
+  ["day", "GV A02 nghỉ thứ 2/4/6", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 2, Thứ 4, Thứ 6 · Sáng/Chiều)"]],
+  ["day", "Thầy Sang nghỉ sáng thứ 2 để đi khám bệnh", ["GV04 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "GV A02 chiều thứ 3 bận việc riêng", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ✓ Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng)"]],
+  ["day", "GV A02, T01 nghỉ chiều thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)", "T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
 ];
 
 describe("sentence corpus", () => {
