@@ -267,14 +267,15 @@ export function readConstraintSentences(text: string, project: ParserProject): S
       notes.push({ line, reason: NOTE_TOO_SHORT });
       continue;
     }
-    const before = drafts.length;
     const tokens = tokenize(line);
     const matches = matchTargets(tokens, project);
     for (const [start, end] of targetSegments(tokens, matches)) {
       const own = matches.filter((m) => m.start >= start && m.end <= end).map((m) => ({ ...m, start: m.start - start, end: m.end - start }));
+      const before = [drafts.length, lineNotes.length];
       readLine({ line, tokens: tokens.slice(start, end), matches: own, project, add, note });
+      // A part that gave nothing still says so ("…, cô Mai dạy giỏi").
+      if (drafts.length === before[0] && lineNotes.length === before[1]) note(own.length === 0 ? NOTE_NO_TARGET : NOTE_NO_RULE);
     }
-    if (drafts.length === before && lineNotes.length === 0) note(matches.length === 0 ? NOTE_NO_TARGET : NOTE_NO_RULE);
     for (const reason of lineNotes) notes.push({ line, reason });
   }
   return { drafts, notes };
