@@ -14,7 +14,7 @@ import type { ProjectData, Subject, Teacher } from "../../commands/generated";
 import type { ConstraintDraft, DraftBlockedCell, DraftTargetType, SubjectPatch, TeacherPatch } from "./constraintDraft";
 import { joinTokens, tokenize, tokensOfMatch, type JoinedText, type Token } from "./sentenceTokens";
 import { isTitleBefore as isTitled, matchTargets, subjectMatches, type TargetMatch } from "./targetMatching";
-import { describeCells, TimeReader, type TimeReading } from "./timeExpressions";
+import { describeCells, TimeReader } from "./timeExpressions";
 
 type ParserProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo"> & Partial<Pick<ProjectData, "classes" | "rooms">>;
 
@@ -342,22 +342,33 @@ function readLine(context: LineContext): void {
 
 // The target groups of a kind: matches over the same words are one
 // (ambiguous) target; different words are different targets ("T01 và
-// T02").
+// T02").  A group that other words narrow down is settled by them: in "Cô
+// Hoa (GV06)" the code picks which of the two teachers called Hoa is meant.
 function targetGroups(matches: TargetMatch[]): TargetMatch[][] {
+  const bySpan: TargetMatch[][] = [];
+  for (const match of matches) {
+    const group = bySpan.find((g) => g[0].start === match.start && g[0].end === match.end);
+    if (!group) bySpan.push([match]);
+    else if (!group.some((m) => m.id === match.id)) group.push(match);
+  }
+  const ids = (group: TargetMatch[]) => new Set(group.map((m) => m.id));
+  const narrowed = bySpan.filter((group) => {
+    const own = ids(group);
+    return !bySpan.some((other) => other !== group && other.length < group.length && [...ids(other)].every((id) => own.has(id)));
+  });
   const groups: TargetMatch[][] = [];
   const seen = new Set<number>();
-  for (const match of matches) {
-    if (seen.has(match.id)) continue;
-    const group = groups.find((g) => g[0].start === match.start && g[0].end === match.end);
-    if (group) group.push(match);
-    else groups.push([match]);
-    seen.add(match.id);
+  for (const group of narrowed) {
+    const fresh = group.filter((m) => !seen.has(m.id));
+    if (fresh.length === 0) continue;
+    fresh.forEach((m) => seen.add(m.id));
+    groups.push(fresh);
   }
   return groups;
 }
 
-function readTime(context: LineContext, hidden: Set<number>): TimeReading {
-  return new TimeReader(context.tokens, hidden, context.project.schoolInfo).read();
+function timeReader(context: LineContext, hidden: Set<number>): TimeReader {
+  return new TimeReader(context.tokens, hidden, context.project.schoolInfo);
 }
 
 function personProposals(
@@ -371,8 +382,8 @@ function personProposals(
   const joined = joinTokens(tokens, names);
   const limits = teacherLimits(joined);
   const hidden = new Set([...names, ...limits.covered]);
-  const time = readTime(context, hidden);
-  const reader = new TimeReader(tokens, hidden, project.schoolInfo);
+  const reader = timeReader(context, hidden);
+  const time = reader.read();
   const reason = line.slice(0, REASON_LENGTH);
   const groups = targetGroups(matches);
   let produced = false;
@@ -497,8 +508,7 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     labels.push(`Tối đa ${n} tiết/buổi`);
   }
 
-  const hidden = new Set(names);
-  const time = readTime(context, hidden);
+  const time = timeReader(context, names).read();
   const namesDays = time.cells.length > 0 && time.namedDays.length > 0;
   if (labels.length === 0) {
     if (time.cells.length > 0) failures.push(NOTE_SUBJECT_DAYS);

@@ -170,6 +170,9 @@ const CORPUS: Row[] = [
   ["day", "GV A02, T01 nghỉ chiều thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)", "T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
   ["day", "Cô Lan nghỉ thứ 2, cô Mai dạy giỏi", ["GV01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
   ["day", "GV A02 chỉ nghỉ thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "Cô Hoa (GV06) nghỉ thứ 5", ["GV06 ✓ Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)"]],
+  ["day", "Cô Lan và cô Hoa họp chiều thứ 3", ["GV01 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)", "GV06/GV07 ? Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
+  ["evening", "Cô Thu nghỉ tối thứ 7 và chủ nhật", ["GV03 ✓ Khóa 3 tiết nghỉ (Thứ 7 · Tối)", "! Trường chỉ học 6 ngày/tuần: không có Chủ nhật."]],
 ];
 
 describe("sentence corpus", () => {
