@@ -427,6 +427,13 @@ function targetFields(
   project: ParserProject,
   doubts: string[],
 ): Pick<ConstraintDraft, "targetType" | "matchedId" | "candidateIds" | "selected" | "ambiguousNote"> {
+  // Candidates in project order, the first of them proposed.
+  const order = (m: TargetMatch) => {
+    const list: readonly { id: number }[] =
+      kind === "teacher" ? project.teachers : kind === "subject" ? project.subjects : kind === "class" ? (project.classes ?? []) : (project.rooms ?? []);
+    return list.findIndex((e) => e.id === m.id);
+  };
+  group = [...group].sort((a, b) => order(a) - order(b));
   const notes: string[] = [];
   if (group.length > 1 && kind === "teacher") {
     const listed = group

@@ -69,7 +69,7 @@ export interface TimeReading {
 }
 
 const LIST_SEPARATORS = new Set([",", "va", "&", "+", "/", "hoac", "voi", "cung"]);
-const RANGE_SEPARATORS = new Set(["-", "–", "—", "~", "den"]);
+const RANGE_SEPARATORS = new Set(["-", "–", "—", "~", "→", "den"]);
 // Two-word phrases that take a teacher, class or room out of the week:
 // business trips, training, study, maintenance, personal matters.
 const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
