@@ -89,8 +89,13 @@ function occurrences(kind: TargetKind, id: number, line: readonly Token[], form:
   const folded = form.tokens.map((t) => t.fold).join(" ");
   if (folded.replace(/[^a-z0-9]/g, "").length < form.minLength) return [];
   const found: TargetMatch[] = [];
+  // A code written like a day ("T3", "CN") names the teacher only where a
+  // name stands: after a title, in brackets after a name, or at the head of
+  // the line ("T3 nghỉ thứ 2"); elsewhere it is the day ("GV A02 nghỉ T3").
+  const looksLikeDay = isDayStart(form.tokens, 0) && form.tokens.length === (form.tokens[0].fold === "cn" ? 1 : 2);
   for (const start of findSequences(line, form.tokens)) {
     if (form.titled && !isTitleBefore(line, start)) continue;
+    if (looksLikeDay && start > 0 && !isTitleBefore(line, start) && line[start - 1].norm !== "(") continue;
     let rejected = false;
     let uncertain = false;
     let exact = true;

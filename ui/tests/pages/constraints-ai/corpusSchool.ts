@@ -1,6 +1,6 @@
 // The school the assistant's sentence corpus is written against: teachers
 // whose names read like day and session words ("Thu", "Sang", "Nam",
-// "Năm", "Ba"), two teachers called Hoa, a Hùng and a Hưng, classes, rooms
+// "Năm", "Ba") and a code written like a day ("T3"), two teachers called Hoa, a Hùng and a Hưng, classes, rooms
 // and subjects whose names overlap ("Phòng Âm nhạc", "Âm nhạc").
 import type { ConstraintDraft } from "../../../src/pages/constraints-ai/constraintDraft";
 import type { SentenceReading } from "../../../src/pages/constraints-ai/sentenceParser";
@@ -23,6 +23,7 @@ export const corpusSchool = project({
     teacher({ id: 12, code: "T01", lastName: "Bùi Thị", firstName: "Mai", shortName: "Mai" }),
     teacher({ id: 13, code: "GV13", lastName: "Nguyễn Thị", firstName: "Năm", shortName: "Năm" }),
     teacher({ id: 14, code: "T02", lastName: "Phan Văn", firstName: "Đức", shortName: "Đức" }),
+    teacher({ id: 15, code: "T3", lastName: "Lý Văn", firstName: "Bình", shortName: "Bình" }),
   ],
   classes: [
     schoolClass({ id: 101, code: "1A", name: "1A" }),

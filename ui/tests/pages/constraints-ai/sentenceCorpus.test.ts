@@ -173,6 +173,10 @@ const CORPUS: Row[] = [
   ["day", "Cô Hoa (GV06) nghỉ thứ 5", ["GV06 ✓ Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)"]],
   ["day", "Cô Lan và cô Hoa họp chiều thứ 3", ["GV01 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)", "GV06/GV07 ? Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
   ["evening", "Cô Thu nghỉ tối thứ 7 và chủ nhật", ["GV03 ✓ Khóa 3 tiết nghỉ (Thứ 7 · Tối)", "! Trường chỉ học 6 ngày/tuần: không có Chủ nhật."]],
+  ["day", "GV T3 nghỉ thứ 2", ["T3 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "T3 nghỉ sáng thứ 4", ["T3 ✓ Khóa 5 tiết nghỉ (Thứ 4 · Sáng)"]],
+  ["day", "GV A02 nghỉ T3", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["day", "Thầy Bình (T3) nghỉ T5", ["T3 ✓ Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)"]],
 ];
 
 describe("sentence corpus", () => {
