@@ -269,12 +269,16 @@ export function readConstraintSentences(text: string, project: ParserProject): S
     }
     const tokens = tokenize(line);
     const matches = matchTargets(tokens, project);
-    for (const [start, end] of targetSegments(tokens, matches)) {
+    const segments = targetSegments(tokens, matches);
+    for (const [start, end] of segments) {
       const own = matches.filter((m) => m.start >= start && m.end <= end).map((m) => ({ ...m, start: m.start - start, end: m.end - start }));
       const before = [drafts.length, lineNotes.length];
-      readLine({ line, tokens: tokens.slice(start, end), matches: own, project, add, note });
+      // The notes of one part of a split line name that part.
+      const part = segments.length > 1 && end > start ? line.normalize("NFC").slice(tokens[start].offset, tokens[end - 1].offset + tokens[end - 1].raw.length) : "";
+      const partNote = part ? (reason: string) => note(`Phần “${part}”: ${reason}`) : note;
+      readLine({ line, tokens: tokens.slice(start, end), matches: own, project, add, note: partNote });
       // A part that gave nothing still says so ("…, cô Mai dạy giỏi").
-      if (drafts.length === before[0] && lineNotes.length === before[1]) note(own.length === 0 ? NOTE_NO_TARGET : NOTE_NO_RULE);
+      if (drafts.length === before[0] && lineNotes.length === before[1]) partNote(own.length === 0 ? NOTE_NO_TARGET : NOTE_NO_RULE);
     }
     for (const reason of lineNotes) notes.push({ line, reason });
   }

@@ -20,6 +20,8 @@ export interface Token {
   // The typed word carries Vietnamese marks (or "đ"): its spelling is
   // then meant exactly.
   accented: boolean;
+  // Where the word stands in the (NFC) line.
+  offset: number;
 }
 
 const ABBREVIATIONS: Record<string, string> = {
@@ -36,10 +38,10 @@ const ABBREVIATIONS: Record<string, string> = {
 // "6A1", "TIN1") stay one word because they are codes.
 const GLUED_NUMBER = /^(t|thu|tiet)([0-9])$/;
 
-function makeToken(raw: string): Token {
+function makeToken(raw: string, offset: number): Token {
   const fold = foldAccents(raw);
   const isWord = /^[\p{L}\p{N}]+$/u.test(raw);
-  return { raw, fold, norm: ABBREVIATIONS[fold] ?? fold, isWord, accented: isWord && fold !== raw };
+  return { raw, fold, norm: ABBREVIATIONS[fold] ?? fold, isWord, accented: isWord && fold !== raw, offset };
 }
 
 export function tokenize(text: string): Token[] {
@@ -47,13 +49,14 @@ export function tokenize(text: string): Token[] {
   const lower = text.normalize("NFC").toLowerCase();
   for (const match of lower.matchAll(/[\p{L}\p{N}\p{M}]+|[^\s\p{L}\p{N}\p{M}]/gu)) {
     const raw = match[0];
+    const offset = match.index ?? 0;
     const glued = GLUED_NUMBER.exec(foldAccents(raw));
     if (glued) {
       const split = raw.length - 1;
-      tokens.push(makeToken(raw.slice(0, split)), makeToken(raw.slice(split)));
+      tokens.push(makeToken(raw.slice(0, split), offset), makeToken(raw.slice(split), offset + split));
       continue;
     }
-    tokens.push(makeToken(raw));
+    tokens.push(makeToken(raw, offset));
   }
   return tokens;
 }

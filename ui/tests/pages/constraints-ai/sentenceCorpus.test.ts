@@ -168,7 +168,7 @@ const CORPUS: Row[] = [
   ["day", "GV A02 chiều thứ 3 bận việc riêng", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
   ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ✓ Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng)"]],
   ["day", "GV A02, T01 nghỉ chiều thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)", "T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
-  ["day", "Cô Lan nghỉ thứ 2, cô Mai dạy giỏi", ["GV01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
+  ["day", "Cô Lan nghỉ thứ 2, cô Mai dạy giỏi", ["GV01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Phần “cô Mai dạy giỏi”: Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
   ["day", "GV A02 chỉ nghỉ thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
   ["day", "Cô Hoa (GV06) nghỉ thứ 5", ["GV06 ✓ Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)"]],
   ["day", "Cô Lan và cô Hoa họp chiều thứ 3", ["GV01 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)", "GV06/GV07 ? Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
