@@ -55,9 +55,7 @@ type AtomKind = "D" | "S" | "P";
 export interface TimeReading {
   // The cells the line asks to block; empty when it asks for none.
   cells: Cell[];
-  // Some day-off, "chỉ" or negated phrase was found.
-  hasVerb: boolean;
-  // Only a negated one ("không nghỉ thứ 2").
+  // The only day-off phrases were negated ("không nghỉ thứ 2").
   negatedOnly: boolean;
   // Parts of the line that name something the school does not teach, or
   // that could be read two ways.
@@ -439,7 +437,7 @@ export class TimeReader {
     const hasVerb = verbs.length > 0;
     const negatedOnly = hasVerb && verbs.every((v) => v.verb === "negated");
     if (!sawDayoff && !sawOnly && !negatedOnly) problems.length = 0;
-    return { cells, hasVerb, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods };
+    return { cells, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods };
   }
 
   private sessionsInUse(): number[] {

@@ -177,6 +177,10 @@ const CORPUS: Row[] = [
   ["day", "T3 nghỉ sáng thứ 4", ["T3 ✓ Khóa 5 tiết nghỉ (Thứ 4 · Sáng)"]],
   ["day", "GV A02 nghỉ T3", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
   ["day", "Thầy Bình (T3) nghỉ T5", ["T3 ✓ Khóa 9 tiết nghỉ (Thứ 5 · Sáng/Chiều)"]],
+  ["day", "Lớp 1A: thứ 6 nghỉ chiều", ["1A ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)"]],
+  ["day", "GV A02, GV T01, GV T02 họp sáng thứ 7", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)", "T01 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)", "T02 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 và chiều thứ 2, thứ 3", ["A02 ✓ Khóa 13 tiết nghỉ (Thứ 2 · Sáng/Chiều; Thứ 3 · Chiều)"]],
+  ["day", "Cô Lan nghỉ sinh từ tháng 10", ["! Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
 ];
 
 describe("sentence corpus", () => {
