@@ -275,11 +275,13 @@ export const tests = [
       await browser.open(`${site}#student=${STUDENTS[0].code}`);
       await browser.run(`location.reload();`);
       const locked = await waitFor(browser, `return document.querySelector("#view .pinbox")?.textContent ?? null;`, "the PIN box");
-      assert(locked.includes(`của em ${STUDENTS[0].fullName}`), `PIN box: ${locked}`);
+      assert(locked.includes(`của em có mã ${STUDENTS[0].code}`), `PIN box: ${locked}`);
+      assert(!(await browser.run(`return document.documentElement.outerHTML;`)).includes("Đặng Thị Ánh"), "the protected name is not in the page");
       await browser.type("#pin", "15/05/2015");
       await new Promise((resolve) => setTimeout(resolve, 1500));
       assertEqual(await browser.run(`return document.querySelector("#view .st-meta") === null && document.querySelector("#view .pinbox") !== null;`), true, "a wrong PIN opens nothing");
-      await browser.type("#pin", STUDENTS[0].birthDate);
+      // Stored as 14/05/2015, typed the other way round people write it.
+      await browser.type("#pin", "2015-5-14");
       const opened = await waitFor(browser, `return document.querySelector("#view .st-meta")?.textContent ?? null;`, "the student's week after the right PIN", 20000);
       assert(opened.includes(`Mã HS: ${STUDENTS[0].code}`), `student meta: ${opened}`);
       await browser.screenshot("website-student-pin.png");
@@ -294,17 +296,19 @@ export const tests = [
         const { runnerImport } = await import(pathToFileURL(join(uiDir, "node_modules/vite/dist/node/index.js")).href);
         const { module } = await runnerImport(join(uiDir, "src/export/qr/qrCardSheet.ts"), { root: uiDir, configFile: false, logLevel: "silent" });
         const project = context.exportsProject;
-        const sheet = module.buildQrCardSheet(project, project.gdptStudents.length ? project.gdptStudents : STUDENTS, pathToFileURL(context.websitePath).href + "#old");
+        // Cards carry the school's https address; the test then opens the
+        // same fragment on the saved file.
+        const published = "https://tkb.truong-thu.test/";
+        const sheet = module.buildQrCardSheet(project, project.gdptStudents.length ? project.gdptStudents : STUDENTS, published + "#old");
         const sheetPath = join(home, module.qrCardSheetName("ToanTruong"));
         writeFileSync(sheetPath, sheet);
         await browser.open(pathToFileURL(sheetPath).href);
         await waitFor(browser, `return [...document.images].length === 2 && [...document.images].every((i) => i.complete && i.naturalWidth > 0);`, "the two QR images");
         const shot = await browser.screenshot("qr-card-sheet.png");
         const decoded = execFileSync("zbarimg", ["--quiet", "--raw", shot]).toString("utf8").trim().split("\n").sort();
-        const base = pathToFileURL(context.websitePath).href;
-        assertEqual(decoded, STUDENTS.map((s) => `${base}#student=${s.code}`).sort(), "decoded card links");
+        assertEqual(decoded, STUDENTS.map((s) => `${published}#student=${s.code}`).sort(), "decoded card links");
         // The card of the student without a birth date opens his week at once.
-        await browser.open(decoded[1]);
+        await browser.open(pathToFileURL(context.websitePath).href + decoded[1].slice(published.length));
         await browser.run(`location.reload();`);
         const shown = await waitFor(browser, `return document.querySelector("#view .st-meta")?.textContent ?? null;`, "the second student's week");
         assert(shown.includes(`Mã HS: ${STUDENTS[1].code}`), `student meta: ${shown}`);

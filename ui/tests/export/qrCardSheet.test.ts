@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildQrCardSheet, NO_STUDENTS_ERROR, qrCardSheetName, siteLinkBase, studentLink } from "../../src/export/qr/qrCardSheet";
+import { buildQrCardSheet, NO_STUDENTS_ERROR, qrCardSheetName, SITE_LINK_ERROR, siteLinkBase, studentLink } from "../../src/export/qr/qrCardSheet";
 import { project, schoolClass, schoolInfo } from "../fixtures/records";
 
 const school = project({ schoolInfo: schoolInfo({ name: "THPT <A&B>" }), classes: [schoolClass({ id: 1, name: "10A1" })] });
@@ -22,6 +22,24 @@ describe("QR card sheet", () => {
 
   it("refuses an empty list", () => {
     expect(() => buildQrCardSheet(school, [], "https://x")).toThrow(NO_STUDENTS_ERROR);
+  });
+
+  // A card scanned for a year must lead to the school's own https page.
+  it.each([
+    ["", false],
+    ["   ", false],
+    ["#student=HS01", false],
+    ["http://tkb.example.vn", false],
+    ["tkb.example.vn", false],
+    ["https://", false],
+    ["https://tkb example.vn", false],
+    ["javascript:alert(1)", false],
+    ["https://tkb.example.vn", true],
+    ["  https://tkb.example.vn/lop/#x ", true],
+  ])("site link %j accepted: %s", (link, accepted) => {
+    const build = () => buildQrCardSheet(school, [student("HS01")], link);
+    if (accepted) expect(build()).toContain("#student=HS01");
+    else expect(build).toThrow(SITE_LINK_ERROR);
   });
 
   it("writes one escaped card per student with the PIN hint when he has a birth date", () => {

@@ -3,9 +3,10 @@
 // generated page run in a DOM (jsdom) as a browser would run it.
 import { webcrypto } from "node:crypto";
 import { JSDOM } from "jsdom";
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import type { GdptStudent } from "../../src/commands/generated";
 import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS } from "../../src/export/website/timetableWebsite";
+import { CANONICAL_PIN_SOURCE, canonicalPin } from "../../src/export/website/websitePage";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 
 const student = (id: number, code: string, birthDate = ""): GdptStudent => ({
@@ -86,7 +87,8 @@ describe("timetable website", { timeout: 60_000 }, () => {
     const window = await open(html, "#student=HS01");
     await settle();
     const view = () => window.document.querySelector("#view")!;
-    expect(view().textContent).toContain("Vui lòng nhập đúng Ngày sinh / mã PIN của em Học sinh HS01 để xem TKB cá nhân.");
+    expect(view().textContent).toContain("Vui lòng nhập đúng Ngày sinh / mã PIN của em có mã HS01 để xem TKB cá nhân");
+    expect(view().textContent).toContain("ví dụ 14/05/2010");
     const pin = window.document.querySelector("#pin") as HTMLInputElement;
     pin.value = "2009-04-06";
     pin.dispatchEvent(new window.Event("input"));
@@ -96,6 +98,46 @@ describe("timetable website", { timeout: 60_000 }, () => {
     pin.dispatchEvent(new window.Event("input"));
     await settle();
     expect(view().querySelector(".st-meta")!.textContent).toContain("HS01");
+    expect(view().querySelector("h3")!.textContent).toBe("Học sinh HS01 (HS01) — Lớp 10A1");
+  });
+
+  it("keeps neither the name nor the birth date of a protected student in clear", async () => {
+    const named = { ...school, gdptStudents: [{ ...student(1, "HS01", "2009-04-05"), fullName: "Nguyễn Thị Hoà" }] };
+    const html = await buildTimetableWebsite(named, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true });
+    for (const secret of ["Nguyễn Thị Hoà", "Nguy", "2009-04-05", "05/04/2009"]) expect(html).not.toContain(secret);
+    expect(JSON.stringify(pageData(html))).not.toContain("Hoà");
+  });
+});
+
+describe("student chosen by the address", { timeout: 60_000 }, () => {
+  // HS1 is a prefix of HS10 and HS11: the exact code wins, whatever the order.
+  const many = { ...school, gdptStudents: [student(1, "HS10"), student(2, "HS11"), student(3, "HS1"), student(4, "HS2")] };
+  it.each([
+    ["#student=HS1", "HS1"],
+    ["#student=hs1", "HS1"],
+    ["#student=HS10", "HS10"],
+    ["#student=HS2", "HS2"],
+    ["#student=HS", "HS10"],
+  ])("%s opens %s", async (hash, code) => {
+    const window = await open(await buildTimetableWebsite(many), hash);
+    await settle();
+    expect(window.document.querySelector("#view h3")!.textContent).toBe(`Học sinh ${code} (${code}) — Lớp 10A1`);
+  });
+
+  it("a typed exact code also selects that student, a partial one the first hit", async () => {
+    const window = await open(await buildTimetableWebsite(many), "#student=HS2");
+    await settle();
+    const query = window.document.querySelector("#query") as HTMLInputElement;
+    const heading = () => window.document.querySelector("#view h3")!.textContent;
+    query.value = "HS1";
+    query.dispatchEvent(new window.Event("input"));
+    expect(heading()).toBe("Học sinh HS1 (HS1) — Lớp 10A1");
+    query.value = "HS1 ";
+    query.dispatchEvent(new window.Event("input"));
+    expect(heading()).toBe("Học sinh HS1 (HS1) — Lớp 10A1");
+    query.value = "S1";
+    query.dispatchEvent(new window.Event("input"));
+    expect(heading()).toBe("Học sinh HS10 (HS10) — Lớp 10A1");
   });
 });
 
@@ -106,6 +148,7 @@ function pageData(html: string): {
   rooms: { name: string }[];
   students: { code: string; html?: string; sealed?: unknown }[];
   requirePin: boolean;
+  pin: { iterations: number };
 } {
   const literal = /<script>const DATA = (.*);\n/.exec(html)![1];
   return JSON.parse(literal);
@@ -128,18 +171,22 @@ describe("website data", () => {
   });
 });
 
-describe("student PIN", { timeout: 60_000 }, () => {
-  // Birth date "2009-04-05" as stored; the PIN is that text, trimmed.
+describe("student PIN", { timeout: 120_000 }, () => {
+  // Birth date "2009-04-05" as stored; it opens written as people write it.
   it.each([
     ["2009-04-05", true],
     ["  2009-04-05\t", true],
-    ["2009-4-5", false],
-    ["05/04/2009", false],
+    ["2009-4-5", true],
+    ["05/04/2009", true],
+    ["5/4/2009", true],
+    ["05-04-2009", true],
+    ["5.4.2009", true],
+    ["04/05/2009", false],
+    ["2009-04-06", false],
     ["2009-04-0", false],
     ["", false],
   ])("%j opens the entry: %s", async (typed, opens) => {
-    const html = await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true });
-    const window = await open(html, "#student=hs01");
+    const window = await open(pinSite, "#student=hs01");
     await settle();
     const pin = window.document.querySelector("#pin") as HTMLInputElement;
     pin.value = typed;
@@ -149,4 +196,35 @@ describe("student PIN", { timeout: 60_000 }, () => {
     expect(view.querySelector(".st-meta") !== null).toBe(opens);
     expect(view.querySelector(".pinbox") !== null).toBe(!opens);
   });
+
+  it("a birth date stored as dd/mm/yyyy opens with the ISO form too", async () => {
+    const stored = { ...school, gdptStudents: [student(1, "HS01", "5/4/2009")] };
+    const window = await open(await buildTimetableWebsite(stored, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true }), "#student=HS01");
+    await settle();
+    const pin = window.document.querySelector("#pin") as HTMLInputElement;
+    pin.value = "2009-04-05";
+    pin.dispatchEvent(new window.Event("input"));
+    await settle();
+    expect(window.document.querySelector("#view .st-meta")).not.toBeNull();
+  });
+
+  it("derives the key with at least 600,000 rounds", () => {
+    expect(pageData(pinSiteText).pin.iterations).toBeGreaterThanOrEqual(600_000);
+  });
+
+  // The page's own copy of the canonical form and the generator's agree.
+  it.each(["2009-04-05", "5/4/2009", "05-04-2009", "2009.4.5", "31/12/2010", "13/13/2010", "0/1/2010", "abc", " 1234 ", "2010-5-14x"])(
+    "canonical form of %j is the same in page and generator",
+    (text) => {
+      const pageCanonical = new Function(`${CANONICAL_PIN_SOURCE}; return canonicalPin;`)() as (t: string) => string;
+      expect(pageCanonical(text)).toBe(canonicalPin(text));
+    },
+  );
 });
+
+let pinSite = "";
+let pinSiteText = "";
+beforeAll(async () => {
+  pinSite = await buildTimetableWebsite(school, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true });
+  pinSiteText = pinSite;
+}, 60_000);

@@ -6,6 +6,21 @@ import { escapeHtml } from "../html";
 import { qrSvgDataUri } from "./qrEncoder";
 
 export const NO_STUDENTS_ERROR = "Không có học sinh nào trong phạm vi đã chọn để tạo phiếu QR.";
+export const SITE_LINK_ERROR =
+  "Hãy nhập địa chỉ trang TKB Online của trường (bắt đầu bằng https://) trước khi tạo phiếu Mã QR.";
+
+// A card is printed once and scanned for a year: its link must be the
+// school's own published https address, never empty or a placeholder.
+export function isSiteLink(link: string): boolean {
+  const base = siteLinkBase(link);
+  if (!base || /\s/.test(base)) return false;
+  try {
+    const url = new URL(base);
+    return url.protocol === "https:" && url.hostname.length > 0;
+  } catch {
+    return false;
+  }
+}
 
 // The planner's site address, trimmed, without any "#" fragment.
 export function siteLinkBase(link: string): string {
@@ -38,6 +53,7 @@ export function buildQrCardSheet(
   siteLink: string,
 ): string {
   if (students.length === 0) throw new Error(NO_STUDENTS_ERROR);
+  if (!isSiteLink(siteLink)) throw new Error(SITE_LINK_ERROR);
   const classNames = new Map(project.classes.map((c) => [c.id, c.name]));
   const school = escapeHtml(project.schoolInfo.name);
   const cards = students

@@ -10,8 +10,13 @@
 // Student PINs: with the option on, a student with a birth date has his
 // timetable in the file only enciphered (AES-GCM under a PBKDF2 key from
 // his PIN and code, with a salt per file), and the page shows it only when
-// the typed PIN deciphers it.  A birth date is a weak secret: this keeps
-// the timetable from casual readers of the file, no more.
+// the typed PIN deciphers it; his name is enciphered with it, so neither
+// name nor birth date stands in the file in clear.  The PIN is compared in
+// one canonical form, so 14/05/2010, 14-5-2010 and 2010-05-14 all open it.
+// A birth date is a weak secret (some 7,000 likely values): even at
+// 600,000 PBKDF2 rounds someone with the file can try them all, so this
+// keeps the timetable from casual readers, no more, and the export page
+// says so.
 import type { ProjectData } from "../../commands/generated";
 import { sessionsInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
@@ -20,7 +25,7 @@ import { cellLabel, DEFAULT_CELL_OPTIONS, type CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { escapeHtml, jsonForScript } from "../html";
 import { buildStudentTimetable, studentDays, type StudentTimetable } from "../studentTimetable";
-import { WEBSITE_SCRIPT, WEBSITE_STYLE } from "./websitePage";
+import { canonicalPin, WEBSITE_SCRIPT, WEBSITE_STYLE } from "./websitePage";
 
 export interface WebsiteOptions {
   showTitle: boolean;
@@ -36,11 +41,16 @@ export const DEFAULT_WEBSITE_OPTIONS: WebsiteOptions = {
   requireStudentPin: false,
 };
 
-export const PIN_ITERATIONS = 20_000;
+export const PIN_ITERATIONS = 600_000;
+
+// Key derivations run in parallel batches: each costs a fraction of a
+// second and a school has hundreds of protected students.
+const SEALING_BATCH = 8;
 
 interface StudentEntry {
   code: string;
-  name: string;
+  // Absent for a sealed entry: the name travels inside the sealed data.
+  name?: string;
   className: string;
   html?: string;
   sealed?: { iv: string; data: string };
@@ -123,7 +133,7 @@ function base64(bytes: Uint8Array): string {
 async function pinKey(pin: string, code: string, salt: Uint8Array): Promise<CryptoKey> {
   const material = await crypto.subtle.importKey(
     "raw",
-    new TextEncoder().encode(`${pin.trim()}|${code.trim().toUpperCase()}`),
+    new TextEncoder().encode(`${canonicalPin(pin)}|${code.trim().toUpperCase()}`),
     "PBKDF2",
     false,
     ["deriveKey"],
@@ -137,10 +147,16 @@ async function pinKey(pin: string, code: string, salt: Uint8Array): Promise<Cryp
   );
 }
 
-async function seal(html: string, pin: string, code: string, salt: Uint8Array): Promise<{ iv: string; data: string }> {
+async function seal(
+  opened: { name: string; html: string },
+  pin: string,
+  code: string,
+  salt: Uint8Array,
+): Promise<{ iv: string; data: string }> {
   const iv = crypto.getRandomValues(new Uint8Array(12));
   const key = await pinKey(pin, code, salt);
-  const data = new Uint8Array(await crypto.subtle.encrypt({ name: "AES-GCM", iv }, key, new TextEncoder().encode(html)));
+  const plain = new TextEncoder().encode(JSON.stringify(opened));
+  const data = new Uint8Array(await crypto.subtle.encrypt({ name: "AES-GCM", iv }, key, plain));
   return { iv: base64(iv), data: base64(data) };
 }
 
@@ -152,14 +168,17 @@ export async function buildTimetableWebsite(project: ProjectData, options: Websi
   const classNames = new Map(project.classes.map((c) => [c.id, c.name]));
 
   const students: StudentEntry[] = [];
-  for (const student of project.gdptStudents) {
-    const t = buildStudentTimetable(project, student);
-    const entry: StudentEntry = { code: student.code, name: student.fullName, className: classNames.get(student.classId) ?? "" };
-    const pin = (student.birthDate ?? "").trim();
-    const html = studentTableHtml(project, t);
-    if (options.requireStudentPin && pin) entry.sealed = await seal(html, pin, student.code, salt);
-    else entry.html = html;
-    students.push(entry);
+  const all = project.gdptStudents;
+  for (let start = 0; start < all.length; start += SEALING_BATCH) {
+    const batch = all.slice(start, start + SEALING_BATCH).map(async (student): Promise<StudentEntry> => {
+      const className = classNames.get(student.classId) ?? "";
+      const pin = (student.birthDate ?? "").trim();
+      const html = studentTableHtml(project, buildStudentTimetable(project, student));
+      if (options.requireStudentPin && pin)
+        return { code: student.code, className, sealed: await seal({ name: student.fullName, html }, pin, student.code, salt) };
+      return { code: student.code, name: student.fullName, className, html };
+    });
+    students.push(...(await Promise.all(batch)));
   }
 
   const data = {
@@ -190,7 +209,9 @@ export async function buildTimetableWebsite(project: ProjectData, options: Websi
     `<select id="class-filter"><option value="">Tất cả lớp</option>` +
     studentClasses.map((c) => `<option value="${escapeHtml(c)}">${escapeHtml(`Lớp ${c}`)}</option>`).join("") +
     `</select>` +
-    (options.requireStudentPin ? `<input id="pin" type="password" placeholder="Ngày sinh / PIN xác thực">` : "") +
+    (options.requireStudentPin
+      ? `<input id="pin" type="password" placeholder="Ngày sinh (ngày/tháng/năm, vd 14/05/2010) / PIN" title="Ngày sinh viết ngày/tháng/năm, ví dụ 14/05/2010">`
+      : "") +
     `</div>`;
 
   return (

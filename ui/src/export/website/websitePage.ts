@@ -28,6 +28,38 @@ export const WEBSITE_STYLE = [
   "@media print{.toolbar,#search{display:none!important}}",
 ].join("");
 
+// The PIN as the page compares it: a birth date written d/m/yyyy,
+// d-m-yyyy, d.m.yyyy or yyyy-m-d (leading zeros or not) becomes
+// yyyy-mm-dd, anything else is the trimmed text.  The generator seals with
+// `canonicalPin` of the stored birth date, so both must agree: this source
+// runs in the page, the function below in the generator, and a test holds
+// them to the same answers.
+export const CANONICAL_PIN_SOURCE = `function canonicalPin(text) {
+    var t = String(text).trim();
+    var m = /^(\\d{1,2})[\\/.-](\\d{1,2})[\\/.-](\\d{4})$/.exec(t);
+    var y, mo, d;
+    if (m) { d = Number(m[1]); mo = Number(m[2]); y = m[3]; }
+    else {
+      m = /^(\\d{4})[\\/.-](\\d{1,2})[\\/.-](\\d{1,2})$/.exec(t);
+      if (!m) return t;
+      y = m[1]; mo = Number(m[2]); d = Number(m[3]);
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return t;
+    return y + "-" + (mo < 10 ? "0" : "") + mo + "-" + (d < 10 ? "0" : "") + d;
+  }`;
+
+export function canonicalPin(text: string): string {
+  const t = text.trim();
+  const dayFirst = /^(\d{1,2})[/.-](\d{1,2})[/.-](\d{4})$/.exec(t);
+  const yearFirst = dayFirst ? null : /^(\d{4})[/.-](\d{1,2})[/.-](\d{1,2})$/.exec(t);
+  if (!dayFirst && !yearFirst) return t;
+  const [year, month, day] = dayFirst
+    ? [dayFirst[3], Number(dayFirst[2]), Number(dayFirst[1])]
+    : [yearFirst![1], Number(yearFirst![2]), Number(yearFirst![3])];
+  if (month < 1 || month > 12 || day < 1 || day > 31) return t;
+  return `${year}-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`;
+}
+
 export const WEBSITE_SCRIPT = `
 (function () {
   var tab = "classes";
@@ -41,27 +73,36 @@ export const WEBSITE_SCRIPT = `
     for (var i = 0; i < raw.length; i++) out[i] = raw.charCodeAt(i);
     return out;
   }
+  ${CANONICAL_PIN_SOURCE}
   function unseal(sealed, pin, code) {
     var enc = new TextEncoder();
-    return crypto.subtle.importKey("raw", enc.encode(pin.trim() + "|" + code.trim().toUpperCase()), "PBKDF2", false, ["deriveKey"])
+    return crypto.subtle.importKey("raw", enc.encode(canonicalPin(pin) + "|" + code.trim().toUpperCase()), "PBKDF2", false, ["deriveKey"])
       .then(function (material) {
         return crypto.subtle.deriveKey(
           { name: "PBKDF2", salt: fromBase64(DATA.pin.salt), iterations: DATA.pin.iterations, hash: "SHA-256" },
           material, { name: "AES-GCM", length: 256 }, false, ["decrypt"]);
       })
       .then(function (key) { return crypto.subtle.decrypt({ name: "AES-GCM", iv: fromBase64(sealed.iv) }, key, fromBase64(sealed.data)); })
-      .then(function (plain) { return new TextDecoder().decode(plain); });
+      .then(function (plain) { return JSON.parse(new TextDecoder().decode(plain)); });
   }
   function filteredStudents() {
-    var q = ($("query").value || "").toLowerCase();
+    var q = ($("query").value || "").trim().toLowerCase();
     var cls = $("class-filter").value;
     return DATA.students.filter(function (s) {
       if (cls && s.className !== cls) return false;
-      return !q || s.code.toLowerCase().indexOf(q) >= 0 || s.name.toLowerCase().indexOf(q) >= 0;
+      return !q || s.code.toLowerCase().indexOf(q) >= 0 || (s.name || "").toLowerCase().indexOf(q) >= 0;
     });
   }
+  // A typed or linked code that is exactly a student's code selects that
+  // student, not the first one whose code merely contains it (HS1, HS10).
+  function exactIndex(list) {
+    var q = ($("query").value || "").trim().toLowerCase();
+    if (!q) return 0;
+    for (var i = 0; i < list.length; i++) if (list[i].code.trim().toLowerCase() === q) return i;
+    return 0;
+  }
   function entries() {
-    if (tab === "students") return filteredStudents().map(function (s) { return s.code + " - " + s.name + " (" + s.className + ")"; });
+    if (tab === "students") return filteredStudents().map(function (s) { return s.code + (s.name ? " - " + s.name : "") + " (" + s.className + ")"; });
     return DATA[tab].map(function (e) { return e.name; });
   }
   function fillList() {
@@ -82,20 +123,21 @@ export const WEBSITE_SCRIPT = `
     }
     var s = filteredStudents()[selected];
     if (!s) { view.innerHTML = "<p>Không tìm thấy học sinh phù hợp.</p>"; return; }
-    var heading = "<h3>" + esc(s.name) + " (" + esc(s.code) + ") — Lớp " + esc(s.className) + "</h3>";
-    if (!s.sealed) { view.innerHTML = heading + s.html; return; }
-    var locked = '<div class="pinbox">Vui lòng nhập đúng <b>Ngày sinh / mã PIN</b> của em <b>' + esc(s.name) + "</b> để xem TKB cá nhân.</div>";
+    var heading = function (name) { return "<h3>" + esc(name) + " (" + esc(s.code) + ") — Lớp " + esc(s.className) + "</h3>"; };
+    if (!s.sealed) { view.innerHTML = heading(s.name) + s.html; return; }
+    var locked = '<div class="pinbox">Vui lòng nhập đúng <b>Ngày sinh / mã PIN</b> của em có mã <b>' + esc(s.code) +
+      "</b> để xem TKB cá nhân (ngày sinh viết ngày/tháng/năm, ví dụ 14/05/2010).</div>";
     var pin = $("pin") ? $("pin").value.trim() : "";
     if (!pin) { view.innerHTML = locked; return; }
-    unseal(s.sealed, pin, s.code).then(function (html) {
-      if (token === showing) view.innerHTML = heading + html;
+    unseal(s.sealed, pin, s.code).then(function (opened) {
+      if (token === showing) view.innerHTML = heading(opened.name) + opened.html;
     }, function () {
       if (token === showing) view.innerHTML = locked;
     });
   }
   function openTab(name) {
     tab = name;
-    selected = 0;
+    selected = name === "students" ? exactIndex(filteredStudents()) : 0;
     var buttons = document.querySelectorAll("[data-tab]");
     for (var i = 0; i < buttons.length; i++) buttons[i].className = buttons[i].getAttribute("data-tab") === name ? "active" : "";
     $("search").className = name === "students" ? "on" : "";
@@ -107,7 +149,7 @@ export const WEBSITE_SCRIPT = `
     tabButtons[i].addEventListener("click", function () { openTab(this.getAttribute("data-tab")); });
   $("entry").addEventListener("change", function () { selected = Number(this.value) || 0; show(); });
   $("print").addEventListener("click", function () { window.print(); });
-  $("query").addEventListener("input", function () { selected = 0; fillList(); show(); });
+  $("query").addEventListener("input", function () { selected = exactIndex(filteredStudents()); fillList(); show(); });
   $("class-filter").addEventListener("change", function () { selected = 0; fillList(); show(); });
   if ($("pin")) $("pin").addEventListener("input", show);
   var match = /student=([^&]*)/i.exec(location.hash || "");

@@ -61,7 +61,8 @@ export function WebSection({ project }: { project: ProjectData }) {
           ))}
           {options.requireStudentPin && (
             <p className="rounded-md bg-amber-50 px-3 py-2 text-xs text-amber-700">
-              Lưu ý: Trên tệp HTML tĩnh, tùy chọn này đóng vai trò bộ lọc chống xem nhầm (không thay thế bảo mật phía máy chủ).
+              Lưu ý: Trên tệp HTML tĩnh, mã PIN theo ngày sinh chỉ ngăn người xem tình cờ. Người có trong tay tệp này vẫn có thể dò
+              ra ngày sinh (và qua đó xem TKB) của học sinh; tùy chọn này không thay thế bảo mật phía máy chủ.
             </p>
           )}
         </div>

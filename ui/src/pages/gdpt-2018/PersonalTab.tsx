@@ -19,8 +19,6 @@ import type { GdptContext } from "./pageContext";
 import { exportStudentCalendarFiles, NO_STUDENTS_TO_EXPORT } from "./personalExports";
 import { hasEmail, hasNoContact, planEmailBatch, scopeStudents, searchAllStudents, selectedStudent, type RecipientScope } from "./personalRules";
 
-const SAMPLE_SITE = "https://tkb-truong-cua-ban.netlify.app";
-
 interface SendResult {
   sent: number;
   failed: number;
@@ -35,7 +33,7 @@ export function PersonalTab({ ctx }: { ctx: GdptContext }) {
   const [chosenId, setChosenId] = useState<number | null>(null);
   const [scope, setScope] = useState<RecipientScope>("class");
   const [perPage, setPerPage] = useState<CardsPerPage>(2);
-  const [site, setSite] = useState(SAMPLE_SITE);
+  const [site, setSite] = useState("");
   const [smtp, setSmtp] = useState({ host: "smtp.gmail.com", port: 587, username: "", password: "" });
   const [result, setResult] = useState<SendResult | null>(null);
   const listed = searchAllStudents(project, search);
@@ -151,7 +149,7 @@ export function PersonalTab({ ctx }: { ctx: GdptContext }) {
               </div>
             </div>
             <div className="flex flex-wrap items-center gap-2">
-              <TextInput className="w-96" value={site} placeholder={`Link trang TKB Online (${SAMPLE_SITE})`} onChange={(e) => setSite(e.target.value)} aria-label="Link trang TKB Online" />
+              <TextInput className="w-96" value={site} placeholder="Link trang TKB Online của trường (https://…)" onChange={(e) => setSite(e.target.value)} aria-label="Link trang TKB Online" />
               <Button
                 icon={QrCode}
                 onClick={() => void exportWith(() => exportQrCardSheet(project, target.students, target.label, site), (path) => `Đã tạo trang in thẻ Mã QR cá nhân: ${path}`, false)}
