@@ -46,9 +46,27 @@ export function fetHours(info: SchoolInfo): FetHour[] {
   return hours;
 }
 
-function teacherName(t: { lastName: string; firstName: string; code: string }): string {
+function plainTeacherName(t: { lastName: string; firstName: string; code: string }): string {
   const joined = `${t.lastName} ${t.firstName}`.trim();
   return joined || t.code;
+}
+
+// FET knows a teacher by his name and drops a second teacher of the same
+// name ("Duplicate teacher … found - ignoring"), so namesakes are told
+// apart by their code.  Teachers are taken in id order, so the first of
+// two namesakes keeps the plain name in every export and the mapping stays
+// stable while the school's list is edited elsewhere.
+export function fetTeacherNames(teachers: readonly { id: number; lastName: string; firstName: string; code: string }[]): Map<number, string> {
+  const names = new Map<number, string>();
+  const used = new Set<string>();
+  for (const t of [...teachers].sort((a, b) => a.id - b.id)) {
+    let name = plainTeacherName(t);
+    if (used.has(name)) name = `${name} (${t.code})`;
+    for (let n = 2; used.has(name); n++) name = `${plainTeacherName(t)} (${t.code} ${n})`;
+    used.add(name);
+    names.set(t.id, name);
+  }
+  return names;
 }
 
 export function buildFetXml(project: FetProject): string {
@@ -80,6 +98,8 @@ export function buildFetXml(project: FetProject): string {
     line(2, `<Subject>${el("Name", s.name)}${el("Long_Name", s.name)}${el("Code", s.code)}</Subject>`);
   line(1, "</Subjects_List>");
 
+  const teacherNames = fetTeacherNames(project.teachers);
+  const teacherName = (t: { id: number }) => teacherNames.get(t.id)!;
   line(1, "<Teachers_List>");
   for (const t of project.teachers)
     line(

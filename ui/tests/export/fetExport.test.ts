@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildFetXml, escapeXmlText, fetHours, type FetProject } from "../../src/export/fetExport";
+import { buildFetXml, escapeXmlText, fetHours, fetTeacherNames, type FetProject } from "../../src/export/fetExport";
 import { assignment, blockedSlot, room, schoolClass, schoolInfo, subject, teacher } from "../fixtures/records";
 
 function school(overrides: Partial<FetProject> = {}): FetProject {
@@ -100,5 +100,36 @@ describe("FET export", () => {
     expect(constraints[1]).toContain("<Teacher>Nguyễn An</Teacher>");
     expect(constraints[1]).toContain("<Not_Available_Time><Day>Chủ nhật</Day><Hour>Chiều T4</Hour></Not_Available_Time>");
     expect(constraints[1]).not.toContain("Sáng T10");
+  });
+});
+
+describe("FET teacher names", () => {
+  const t = (id: number, lastName: string, firstName: string, code: string) => teacher({ id, lastName, firstName, code });
+  it.each([
+    ["distinct names stay plain", [t(1, "Lê", "An", "GV1"), t(2, "Lê", "Bình", "GV2")], ["Lê An", "Lê Bình"]],
+    ["a namesake gets his code", [t(1, "Lê", "An", "GV1"), t(2, "Lê", "An", "GV2")], ["Lê An", "Lê An (GV2)"]],
+    ["the lower id keeps the plain name whatever the list order", [t(9, "Lê", "An", "GV9"), t(3, "Lê", "An", "GV3")], ["Lê An (GV9)", "Lê An"]],
+    ["a blank name falls back to the code", [t(1, " ", "", "GV1"), t(2, "", "", "GV1")], ["GV1", "GV1 (GV1)"]],
+    ["a name equal to another's suffixed name", [t(1, "Lê", "An", "X"), t(2, "Lê", "An (X)", "Y"), t(3, "Lê", "An", "X")], ["Lê An", "Lê An (X)", "Lê An (X 2)"]],
+  ])("%s", (_, teachers, expected) => {
+    const names = fetTeacherNames(teachers);
+    expect(teachers.map((x) => names.get(x.id))).toEqual(expected);
+    expect(new Set(names.values()).size).toBe(teachers.length);
+  });
+
+  it("uses the unique name in the list, the activities and the blocked times", () => {
+    const xml = buildFetXml(
+      school({
+        teachers: [teacher({ id: 7, lastName: "Nguyễn", firstName: "An", code: "GV01" }), teacher({ id: 8, lastName: "Nguyễn", firstName: "An", code: "GV02" })],
+        assignments: [
+          assignment({ id: 1, classId: 10, subjectId: 1, teacherId: 7, periodsPerWeek: 1 }),
+          assignment({ id: 2, classId: 12, subjectId: 1, teacherId: 8, periodsPerWeek: 1 }),
+        ],
+        blockedSlots: [blockedSlot({ targetType: "teacher", targetId: 8, day: 0, session: 0, period: 0 })],
+      }),
+    );
+    expect(xml).toContain("<Teacher><Name>Nguyễn An (GV02)</Name><Code>GV02</Code>");
+    expect(xml.match(/<Teacher>Nguyễn An \(GV02\)<\/Teacher>/g)?.length).toBe(2);
+    expect(xml.match(/<Teacher>Nguyễn An<\/Teacher>/g)?.length).toBe(1);
   });
 });

@@ -43,3 +43,30 @@ describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of the sampl
     }
   }, 180_000);
 });
+
+describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of namesakes in fet-cl", () => {
+  it("keeps two teachers of the same full name apart", () => {
+    const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-"));
+    try {
+      const data = sampleProject("thcs", dir);
+      const [first, second] = data.teachers;
+      const twins = { ...data, teachers: data.teachers.map((t) => (t.id === second.id ? { ...t, lastName: first.lastName, firstName: first.firstName } : t)) };
+      const file = join(dir, "school.fet");
+      writeFileSync(file, buildFetXml(twins));
+      const out = join(dir, "out");
+      const log = execFileSync(fetCl, [`--inputfile=${file}`, `--outputdir=${out}`, "--timelimitseconds=60"], {
+        env: { ...process.env, HOME: dir, QT_QPA_PLATFORM: "offscreen" },
+        timeout: 120_000,
+      }).toString();
+      expect(log).not.toMatch(/duplicate teacher/i);
+      expect(log).toContain("Simulation successful");
+      // FET's own teachers file lists every teacher once.
+      const teachersXml = readdirSync(out, { recursive: true }).map(String).find((f) => f.endsWith("_teachers.xml"));
+      expect(teachersXml).toBeDefined();
+      const listed = readFileSync(join(out, teachersXml!), "utf8").match(/<Teacher name="[^"]*"/g) ?? [];
+      expect(new Set(listed).size).toBe(data.teachers.length);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }, 180_000);
+});
