@@ -136,7 +136,13 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
           };
           totalPeriods++;
         } else if (lesson.combinedKind === "merge_classes") {
-          cells[key] = plain(lesson.roomName || lesson.roomCode || "");
+          // The group's own name is the planner's label; the student's
+          // week shows the subject and teacher his class has in it.
+          const part = lesson.subClasses?.find((sub) => sub.classIds.includes(student.classId));
+          const cell = plain(part?.roomName || lesson.roomName || part?.roomCode || lesson.roomCode || "");
+          cells[key] = part
+            ? { ...cell, subjectCode: part.subjectCode, subjectName: part.subjectName, teacherName: part.teacherFull, teacherCode: part.teacherCode }
+            : cell;
           totalPeriods++;
         } else {
           cells[key] = {

@@ -145,3 +145,25 @@ export function exceptionAt(
   }
   return undefined;
 }
+
+// A date as the school writes it: year-month-day or day/month/year.
+export function parseSchoolDate(text: string): Date | null {
+  const trimmed = text.trim();
+  const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(trimmed);
+  if (iso) return new Date(Number(iso[1]), Number(iso[2]) - 1, Number(iso[3]));
+  const vn = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/.exec(trimmed);
+  if (vn) return new Date(Number(vn[3]), Number(vn[2]) - 1, Number(vn[1]));
+  return null;
+}
+
+// The date of weekday `day` (0 = Monday) of the week that begins on
+// `monday`, for a timetable that takes effect on `effective`: a day of the
+// effective week that falls before the effective date belongs to the week
+// after, so no lesson is dated before the timetable applies.
+export function lessonDate(monday: Date, day: number, effective: Date | null): Date {
+  const date = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + day);
+  if (!effective) return date;
+  const weekEnd = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 7);
+  if (date < effective && effective < weekEnd) date.setDate(date.getDate() + 7);
+  return date;
+}

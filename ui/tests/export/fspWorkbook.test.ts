@@ -67,6 +67,24 @@ describe("FSP workbook", () => {
     expect(tuesdaySlot3.slice(1, 12)).toEqual([1, 2025, 2026, 9, 9, 2025, 3, "P1", "GV05", "TOAN", "6A"]);
   });
 
+  // The timetable applies from the effective date: the rows of its week
+  // begin there and the days before it are dated a week on.
+  it.each([
+    ["2025-09-10", [10, 11, 12, 15, 16], "16/9"],
+    ["10/9/2025", [10, 11, 12, 15, 16], "16/9"],
+    ["2025-09-08", [8, 9, 10, 11, 12], "9/9"],
+    ["2025-09-01", [8, 9, 10, 11, 12], "9/9"],
+    ["", [8, 9, 10, 11, 12], "9/9"],
+  ])("effective %j gives the days %j, Tuesday's lesson on %s", async (effectiveDate, days, tuesday) => {
+    const dated = { ...school, schoolInfo: { ...school.schoolInfo, effectiveDate } };
+    const [book] = buildFspWorkbooks(dated, { mondayDate: "2025-09-08", term: 1, sheetMode: "single_level", selectedLevel: "THCS" });
+    const table = (await rows(book.workbook, "THCS")).slice(1);
+    const sixA = table.filter((r) => r[11] === "6A");
+    expect([...new Set(sixA.map((r) => r[4]))]).toEqual(days);
+    const lesson = sixA.find((r) => r[10] === "TOAN")!;
+    expect(`${lesson[4]}/${lesson[5]}`).toBe(tuesday);
+  });
+
   it("splits by level into files or sheets, and refuses a level without classes", () => {
     const three = buildFspWorkbooks(school, { mondayDate: "2025-09-08", term: 2, sheetMode: "three_files", selectedLevel: "TH" });
     expect(three.map((b) => b.fileName)).toEqual(["TKB_FSP_THCS_HK2_2025 - 2026.xlsx", "TKB_FSP_THPT_HK2_2025 - 2026.xlsx"]);

@@ -85,11 +85,13 @@ describe("iCalendar text", () => {
     expect(lines.filter((l) => l === "BEGIN:VEVENT").length).toBe(4);
     expect(lines).toContain("UID:qvt-HS-001-0-0-0@kestrova");
     expect(lines).toContain("DTSTAMP:20250901T030405Z");
-    expect(lines).toContain("DTSTART:20250908T070000"); // school time, one-digit hour
-    expect(lines).toContain("DTEND:20250908T074500");
-    expect(lines).toContain("DTSTART:20250908T075500"); // the grade's own time wins
-    expect(lines).toContain("DTSTART:20250909T093000"); // no clock: 7 + 2 h 30
-    expect(lines).toContain("DTEND:20250909T101500");
+    // The timetable takes effect on Wednesday 10/09: Monday's and Tuesday's
+    // lessons first happen the week after, none is dated before it.
+    expect(lines).toContain("DTSTART:20250915T070000"); // school time, one-digit hour
+    expect(lines).toContain("DTEND:20250915T074500");
+    expect(lines).toContain("DTSTART:20250915T075500"); // the grade's own time wins
+    expect(lines).toContain("DTSTART:20250916T093000"); // no clock: 7 + 2 h 30
+    expect(lines).toContain("DTEND:20250916T101500");
     expect(lines).toContain("DTSTART:20250910T133000"); // start only: end falls back
     expect(lines).toContain("DTEND:20250910T141500");
     expect(lines).toContain("RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=18");
@@ -105,8 +107,8 @@ describe("iCalendar text", () => {
   it("takes the level's time when the class's grade has no record of its own", () => {
     const eleventh = { ...project, classes: [schoolClass({ id: 1, grade: 11 })] };
     const lines = unfold(buildStudentCalendar(eleventh, timetable([cell(0, 0, 1)]), now)).split("\r\n");
-    expect(lines).toContain("DTSTART:20250908T075000");
-    expect(lines).toContain("DTEND:20250908T083500");
+    expect(lines).toContain("DTSTART:20250915T075000");
+    expect(lines).toContain("DTEND:20250915T083500");
   });
 
   it("packs several students into one archive with a folder per class", () => {
@@ -117,5 +119,31 @@ describe("iCalendar text", () => {
     expect(zip).toContain("10A1/TKB_HS-001_Tran_Thi_Dao.ics");
     expect(zip).toContain("Lop/TKB__Ly_An.ics");
     expect(zip).toContain("UID:qvt-6-0-0-0@kestrova"); // no code slug: the id
+  });
+});
+
+// Strict reading of the events: every DTSTART on or after the effective
+// date, on the weekday its RRULE names, and the first occurrence within
+// the week that starts on the effective date.
+describe("iCalendar first dates", () => {
+  const DAYS = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"];
+  it.each(["2025-09-08", "2025-09-10", "12/9/2025", "2025-09-14", "2025-09-13"])("effective %s", (effective) => {
+    const school = { ...project, schoolInfo: { ...project.schoolInfo, effectiveDate: effective } };
+    const cells = Array.from({ length: 6 }, (_, day) => cell(day, 0, 0));
+    const text = unfold(buildStudentCalendar(school, timetable(cells), now));
+    const events = text.split("BEGIN:VEVENT").slice(1);
+    expect(events.length).toBe(6);
+    const [y, m, d] = /^\d{4}-/.test(effective)
+      ? effective.split("-").map(Number)
+      : effective.split("/").reverse().map(Number);
+    const start = new Date(y, m - 1, d);
+    for (const event of events) {
+      const found = /DTSTART:(\d{4})(\d{2})(\d{2})T/.exec(event)!;
+      const date = new Date(Number(found[1]), Number(found[2]) - 1, Number(found[3]));
+      const byDay = /BYDAY=(\w\w)/.exec(event)![1];
+      expect(DAYS[(date.getDay() + 6) % 7]).toBe(byDay);
+      expect(date >= start).toBe(true);
+      expect((date.getTime() - start.getTime()) / 86_400_000).toBeLessThan(7);
+    }
   });
 });

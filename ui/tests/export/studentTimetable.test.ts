@@ -80,6 +80,25 @@ describe("student timetable", () => {
     expect(studentDays(schoolInfo({ daysPerWeek: days }))).toBe(expected);
   });
 
+  it("shows a merged lesson by its subject and teacher's full name, not the group's name", () => {
+    const merged = {
+      ...base,
+      combinedAssignments: [
+        combined({
+          id: 200,
+          kind: "merge_classes",
+          name: "Ghép GDTC 10A1+10A2",
+          items: [
+            { id: 1, classId: 1, subjectId: 22, teacherId: 6, roomId: null },
+            { id: 2, classId: 2, subjectId: 22, teacherId: 6, roomId: null },
+          ],
+        }),
+      ],
+    };
+    const cell = buildStudentTimetable(merged, student).cells["1-0-0"];
+    expect(cell).toMatchObject({ kind: "lesson", subjectName: "Hóa học", subjectCode: "HOA", teacherName: "Hà Vy", teacherCode: "GV06" });
+  });
+
   it("writes the notice with every value escaped and the away room marked", () => {
     const html = buildStudentNotice(base, student);
     expect(html).toContain("THỜI KHÓA BIỂU CÁ NHÂN — Phạm &lt;Minh&gt; Châu (HS07 • Lớp 10A1)");

@@ -3,6 +3,7 @@
 // with no styling: other programs read them, people rarely do.
 import ExcelJS from "exceljs";
 import type { GdptStudent, ProjectData } from "../../commands/generated";
+import { lessonDate, parseSchoolDate } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 
 export type FspLevel = "TH" | "THCS" | "THPT";
@@ -106,13 +107,16 @@ function addFspSheet(
   const sheet = workbook.addWorksheet(name);
   sheet.addRow(FSP_HEADINGS);
   const monday = parseIsoDate(request.mondayDate) ?? new Date();
+  const effective = parseSchoolDate(project.schoolInfo.effectiveDate);
   const [startYear, endYear] = academicYears(project.schoolInfo.schoolYear, monday);
   const days = Math.min(7, Math.max(5, project.schoolInfo.daysPerWeek || 5));
   const slots = fspSlots(project.schoolInfo);
+  // Days in date order, so the rows of a week begin on the effective date.
+  const dated = Array.from({ length: days }, (_, day) => ({ day, date: lessonDate(monday, day, effective) })).sort(
+    (a, b) => a.date.getTime() - b.date.getTime(),
+  );
   for (const schoolClass of classes)
-    for (let day = 0; day < days; day++) {
-      const date = new Date(monday);
-      date.setDate(date.getDate() + day);
+    for (const { day, date } of dated) {
       for (const slot of slots) {
         const lesson = lessons.find(
           (l) =>

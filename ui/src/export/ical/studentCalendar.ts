@@ -1,6 +1,6 @@
 // A student's week as an iCalendar file (RFC 5545): one weekly repeating
-// event per attended cell, for 18 weeks from the Monday of the effective
-// date.  Several students are packed into one stored ZIP with a folder per
+// event per attended cell, 18 times from its first day on or after the
+// effective date.  Several students are packed into one stored ZIP with a folder per
 // homeroom class.
 //
 // Times are floating local time (the school's clock, no time zone).  Every
@@ -10,7 +10,7 @@
 // every event.
 
 import type { ProjectData } from "../../commands/generated";
-import { clockToMinutes, periodClockTime } from "../../lib/calendar";
+import { clockToMinutes, lessonDate, parseSchoolDate, periodClockTime } from "../../lib/calendar";
 import { slugify } from "../slug";
 import { buildStoredZip, type ZipEntry } from "../storedZip";
 
@@ -78,10 +78,7 @@ const pad2 = (n: number) => String(n).padStart(2, "0");
 // The Monday of the effective date's week; a Sunday moves on to the next
 // day.  An unreadable date falls back to today.
 export function calendarWeekStart(effectiveDate: string, today: Date = new Date()): Date {
-  const match = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(effectiveDate.trim());
-  const date = match
-    ? new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3]))
-    : new Date(today.getFullYear(), today.getMonth(), today.getDate());
+  const date = parseSchoolDate(effectiveDate) ?? new Date(today.getFullYear(), today.getMonth(), today.getDate());
   const weekday = date.getDay(); // 0 = Sunday
   date.setDate(date.getDate() + (weekday === 0 ? 1 : 1 - weekday));
   return date;
@@ -113,6 +110,7 @@ export function buildStudentCalendar(
     "X-WR-CALNAME:" + escapeIcalText(`TKB ${timetable.student.fullName} (${timetable.homeroomClassName})`),
   ];
   const weekStart = calendarWeekStart(project.schoolInfo.effectiveDate, now);
+  const effective = parseSchoolDate(project.schoolInfo.effectiveDate);
   const grade = project.classes.find((c) => c.id === timetable.student.classId)?.grade ?? 10;
   const gradeInfo = project.grades.find((g) => g.gradeNumber === grade);
   // A code of only punctuation slugs to nothing; the id keeps the event
@@ -122,8 +120,7 @@ export function buildStudentCalendar(
 
   for (const cell of Object.values(timetable.cells)) {
     if (cell.kind === "free") continue;
-    const date = new Date(weekStart);
-    date.setDate(date.getDate() + cell.day);
+    const date = lessonDate(weekStart, cell.day, effective);
     const hour = (DEFAULT_FIRST_HOUR[cell.session] ?? 7) + cell.period;
     const clock = periodClockTime(project.schoolInfo, gradeInfo, cell.session, cell.period, grade);
     const start = clockToMinutes(clock?.start ?? "") ?? hour * 60 + 30;
