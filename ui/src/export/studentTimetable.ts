@@ -4,7 +4,7 @@
 // student section, the printed cards and the personal notice.
 import type { GdptRunningClass, GdptStudent, ProjectData } from "../commands/generated";
 import { exceptionAt, sessionsInUse } from "../lib/calendar";
-import { indexProject, lessonView, type LessonView } from "../lib/lessonView";
+import { indexProject, lessonView, NO_TEACHER, type LessonView } from "../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../lib/vocabulary";
 import { escapeHtml } from "./html";
 import { effectiveDateText } from "./excel/effectiveDate";
@@ -126,7 +126,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
             kind: "running",
             subjectCode: subject?.code || running.code,
             subjectName: running.name || subject?.name || "Lớp chạy",
-            teacherName: personName(teacher) || "Chưa gán",
+            teacherName: personName(teacher) || NO_TEACHER,
             teacherCode: teacher?.code ?? "",
             roomName: room?.name || room?.code || "Chưa gán phòng",
             roomCode: room?.code || room?.name || "",

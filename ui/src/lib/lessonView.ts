@@ -137,6 +137,8 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
   };
 }
 
+export const NO_TEACHER = "Chưa gán GV";
+
 function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: number): LessonView | null {
   const combined = index.combined.get(combinedId);
   if (!combined) return null;
@@ -163,8 +165,10 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
         subjectName: subject?.name ?? "?",
         subjectShort: subject?.shortName ?? "?",
         teacherId: item.teacherId ?? null,
-        teacherCode: nonEmpty(teacher?.code, teacher?.shortName) ?? "?",
-        teacherFull: teacher ? fullName(teacher.lastName, teacher.firstName) : "Chưa gán",
+        // A running class the planner has not staffed yet says so on every
+        // printed sheet; "?" stays for a teacher id that points nowhere.
+        teacherCode: item.teacherId == null ? NO_TEACHER : (nonEmpty(teacher?.code, teacher?.shortName) ?? "?"),
+        teacherFull: teacher ? fullName(teacher.lastName, teacher.firstName) : item.teacherId == null ? NO_TEACHER : "Chưa gán",
         roomId,
         roomCode: room?.code ?? "",
         roomName: room?.name ?? "",
@@ -207,7 +211,7 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
     subjectName,
     subjectShort: shortNames || nonEmpty(firstSubject?.shortName) || combined.name,
     subjectColor: blockColor,
-    teacherCode: teachers.length > 0 ? teachers.map((t) => nonEmpty(t.code, t.shortName) ?? "?").join("/") : "?",
+    teacherCode: teachers.length > 0 ? teachers.map((t) => nonEmpty(t.code, t.shortName) ?? "?").join("/") : teacherIds.length === 0 ? NO_TEACHER : "?",
     teacherShort: teachers.length > 0 ? teachers.map((t) => t.shortName).join("/") : "?",
     teacherFull: teachers.length > 0 ? teachers.map((t) => t.shortName).join("/") : "Chưa gán",
     classNames: classIds.map(className).join("+"),

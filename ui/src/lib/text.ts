@@ -37,3 +37,15 @@ export function matchesQuery(query: string, fields: readonly MatchField[]): bool
   }
   return false;
 }
+
+// "Tổ" before a group name, "Phòng" before a room name, unless the name
+// already begins with that word ("Tổ Toán - Tin", "Phòng máy 1"), so no
+// title reads "Tổ Tổ …" or "PHÒNG PHÒNG …".  Compared without accents or
+// case, whole words only ("Tổng hợp" does not begin with "Tổ").
+export function prefixedName(prefix: string, name: string): string {
+  const trimmed = name.trim();
+  const head = foldAccents(prefix);
+  const folded = foldAccents(trimmed);
+  if (folded === head || folded.startsWith(head + " ")) return trimmed;
+  return `${prefix} ${trimmed}`;
+}

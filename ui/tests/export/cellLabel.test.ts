@@ -51,6 +51,21 @@ describe("cellLabel", () => {
     expect(label(view, id, day, period, options).primary).toBe(expected);
   });
 
+  it("prints a running class without a teacher as not yet staffed, never as ?", () => {
+    const unstaffed = {
+      ...school,
+      combinedAssignments: [
+        combined({ id: 200, kind: "split_groups", blockCode: "K1", items: [{ id: 1, classId: 1, subjectId: 21, teacherId: null, roomId: 31 }] }),
+      ],
+    };
+    const unstaffedIndex = indexProject(unstaffed);
+    const view = unstaffed.scheduleSlots.map((s) => lessonView(s, unstaffedIndex));
+    const room = cellLabel(unstaffed, view, "room", 31, 1, 0, 0, all, true).primary;
+    expect(room).toBe("Lý (10A1) - Chưa gán GV");
+    const lesson = view.find((l) => l.isCombined)!;
+    expect([lesson.teacherCode, lesson.subClasses![0].teacherCode, lesson.subClasses![0].teacherFull]).toEqual(["Chưa gán GV", "Chưa gán GV", "Chưa gán GV"]);
+  });
+
   it("shows the exception of the class's group, never for rooms", () => {
     expect(label("class", 1, 0, 0)).toEqual({ primary: "Chào cờ", secondary: "", isException: true });
     expect(label("class", 2, 0, 0).primary).toBe("");

@@ -13,7 +13,7 @@ import {
 import { exportStudentPhoneImages } from "../../src/export/saveExports";
 import { buildStudentTimetable, type StudentTimetable } from "../../src/export/studentTimetable";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
-import { recordingContext, type Drawn } from "../helpers/canvas";
+import { approximateTextWidth, recordingContext, type Drawn } from "../helpers/canvas";
 
 function recorder(png: Uint8Array | null = new Uint8Array([137, 80, 78, 71])) {
   const texts: Drawn[] = [];
@@ -83,5 +83,23 @@ describe("student phone image", () => {
     const text = new TextDecoder("latin1").decode(bytes);
     expect(text).toContain("10A1/HS-07_Dang_Thi_Anh.png");
     expect(text).toContain("10A1/HS-08_Le_Van_Binh.png");
+  });
+});
+
+describe("phone image of a six- or seven-day school", () => {
+  // 1008 px of table less the 84 px period column, shared by the days.
+  it.each([5, 6, 7])("%i days: every text of a day cell stays inside its cell", async (daysPerWeek) => {
+    const long = {
+      ...school,
+      schoolInfo: { ...school.schoolInfo, daysPerWeek },
+      teachers: [teacher({ id: 5, code: "", lastName: "Nguyễn Hoàng", firstName: "Phương Anh" })],
+      scheduleSlots: Array.from({ length: daysPerWeek }, (_, day) => slot({ day, session: 0, period: 0, assignmentId: 100, roomId: 31 })),
+    };
+    const { factory, texts } = recorder();
+    await drawStudentPhoneImage(long, buildStudentTimetable(long, long.gdptStudents[0]), factory);
+    const dayWidth = (1008 - 84) / daysPerWeek;
+    const cellTexts = texts.filter((t) => t.x > 36 + 84 && t.y > 274 && t.y < 274 + 112 && t.font.includes("px"));
+    expect(cellTexts.length).toBeGreaterThanOrEqual(3 * daysPerWeek);
+    for (const t of cellTexts) expect(approximateTextWidth(t.text, t.font), t.text).toBeLessThanOrEqual(dayWidth);
   });
 });

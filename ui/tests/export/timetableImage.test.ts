@@ -109,7 +109,7 @@ describe("timetable image", () => {
   it("shows a teacher without group with the period count only", () => {
     const texts = imageTexts(school, "teacher", 5, projectLessons(school));
     expect(texts).toEqual({ title: "THỜI KHÓA BIỂU GV: ĐẶNG THỊ ÁNH (GV05)", subLine: "Tổng số tiết dạy: 2 tiết/tuần", fileBase: "TKB_GV_GV05" });
-    expect(imageTexts(school, "room", 30, [])).toEqual({ title: "THỜI KHÓA BIỂU PHÒNG PHÒNG 201", subLine: "Mã phòng: P201", fileBase: "TKB_Phong_P201" });
+    expect(imageTexts(school, "room", 30, [])).toEqual({ title: "THỜI KHÓA BIỂU PHÒNG 201", subLine: "Mã phòng: P201", fileBase: "TKB_Phong_P201" });
   });
 
   it.each([

@@ -46,6 +46,25 @@ async function open(html: string, hash = "") {
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 300));
 
+// Types a PIN and waits until the page has answered it: the view is
+// redrawn once the key derivation (hundreds of thousands of rounds) has
+// opened the entry or failed, however long that takes on a busy machine.
+async function typePin(window: Awaited<ReturnType<typeof open>>, value: string): Promise<void> {
+  const view = window.document.querySelector("#view")!;
+  const pin = window.document.querySelector("#pin") as HTMLInputElement;
+  const redrawn = new Promise<void>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("the page did not answer the PIN")), 50_000);
+    new window.MutationObserver((_, observer) => {
+      observer.disconnect();
+      clearTimeout(timer);
+      resolve();
+    }).observe(view, { childList: true, subtree: true, characterData: true });
+  });
+  pin.value = value;
+  pin.dispatchEvent(new window.Event("input"));
+  await redrawn;
+}
+
 describe("timetable website", { timeout: 60_000 }, () => {
   it("escapes names in markup and in the data", async () => {
     const html = await buildTimetableWebsite(school);
@@ -89,14 +108,9 @@ describe("timetable website", { timeout: 60_000 }, () => {
     const view = () => window.document.querySelector("#view")!;
     expect(view().textContent).toContain("Vui lòng nhập đúng Ngày sinh / mã PIN của em có mã HS01 để xem TKB cá nhân");
     expect(view().textContent).toContain("ví dụ 14/05/2010");
-    const pin = window.document.querySelector("#pin") as HTMLInputElement;
-    pin.value = "2009-04-06";
-    pin.dispatchEvent(new window.Event("input"));
-    await settle();
+    await typePin(window, "2009-04-06");
     expect(view().querySelector(".st-meta")).toBeNull();
-    pin.value = " 2009-04-05 ";
-    pin.dispatchEvent(new window.Event("input"));
-    await settle();
+    await typePin(window, " 2009-04-05 ");
     expect(view().querySelector(".st-meta")!.textContent).toContain("HS01");
     expect(view().querySelector("h3")!.textContent).toBe("Học sinh HS01 (HS01) — Lớp 10A1");
   });
@@ -188,10 +202,7 @@ describe("student PIN", { timeout: 120_000 }, () => {
   ])("%j opens the entry: %s", async (typed, opens) => {
     const window = await open(pinSite, "#student=hs01");
     await settle();
-    const pin = window.document.querySelector("#pin") as HTMLInputElement;
-    pin.value = typed;
-    pin.dispatchEvent(new window.Event("input"));
-    await settle();
+    await typePin(window, typed);
     const view = window.document.querySelector("#view")!;
     expect(view.querySelector(".st-meta") !== null).toBe(opens);
     expect(view.querySelector(".pinbox") !== null).toBe(!opens);
@@ -201,10 +212,7 @@ describe("student PIN", { timeout: 120_000 }, () => {
     const stored = { ...school, gdptStudents: [student(1, "HS01", "5/4/2009")] };
     const window = await open(await buildTimetableWebsite(stored, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true }), "#student=HS01");
     await settle();
-    const pin = window.document.querySelector("#pin") as HTMLInputElement;
-    pin.value = "2009-04-05";
-    pin.dispatchEvent(new window.Event("input"));
-    await settle();
+    await typePin(window, "2009-04-05");
     expect(window.document.querySelector("#view .st-meta")).not.toBeNull();
   });
 

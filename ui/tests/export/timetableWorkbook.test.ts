@@ -100,6 +100,7 @@ for ws in wb.worksheets:
         "orientation": ws.page_setup.orientation,
         "fit": [ws.sheet_properties.pageSetUpPr.fitToPage if ws.sheet_properties.pageSetUpPr else None, ws.page_setup.fitToWidth, ws.page_setup.fitToHeight],
         "cells": cells,
+        "widths": {k: (d.width if d.customWidth else None) for k, d in ws.column_dimensions.items()},
     }
 print(json.dumps(out, ensure_ascii=False))
 `;
@@ -111,6 +112,7 @@ type Sheet = {
   orientation: string;
   fit: [boolean, number, number];
   cells: Record<string, [string, boolean, string, string | null]>;
+  widths: Record<string, number | null>;
 };
 
 async function readBack(kind: string, mode: string, layout: string): Promise<Record<string, Sheet>> {
@@ -135,6 +137,16 @@ describe.runIf(hasOpenpyxl)("layouts read back by openpyxl", { timeout: 60_000 }
     expect(sheet.paper).toBe(9);
     expect(sheet.orientation).toBe("landscape");
     expect(sheet.fit).toEqual([true, 1, 0]);
+  });
+
+  // A width equal to the writer's own default must still be written, or a
+  // spreadsheet program draws the day column at its own default.
+  it.each([
+    ["mau1", { A: 9, B: 7, C: 6, D: 18 }],
+    ["mau6", { A: 9, B: 6, C: 16 }],
+  ])("%s writes every column width, the 9-wide day column included", async (layout, widths) => {
+    const sheet = (await readBack("school_class", "all", layout))["TKB_SC"];
+    for (const [column, width] of Object.entries(widths)) expect(sheet.widths[column]).toBe(width);
   });
 
   it("mau2: one row per entity with day and session headings merged over their columns", async () => {

@@ -25,5 +25,16 @@ export function recordingContext(onText: (drawn: Drawn) => void = () => {}): Can
     fillText(text, x, y) {
       onText({ text, x, y, font: this.font, fill: String(this.fillStyle) });
     },
+    measureText(text) {
+      return { width: approximateTextWidth(text, this.font) };
+    },
   };
+}
+
+// A stand-in for a font's metrics: 0.6 em a character, a little more in
+// bold.  Enough to tell whether a drawer measures and cuts its texts.
+export function approximateTextWidth(text: string, font: string): number {
+  const px = Number(/(\d+(?:\.\d+)?)px/.exec(font)?.[1] ?? 10);
+  const bold = /\b[6-9]00\b|bold/.test(font);
+  return [...text].length * px * (bold ? 0.6 : 0.55);
 }

@@ -1,6 +1,6 @@
 // The accent-insensitive fold and match every list filter uses.
 import { describe, expect, it } from "vitest";
-import { foldAccents, matchesQuery } from "../../src/lib/text";
+import { foldAccents, matchesQuery, prefixedName } from "../../src/lib/text";
 
 describe("foldAccents", () => {
   it.each([
@@ -32,5 +32,21 @@ describe("matchesQuery", () => {
     ["case does not matter", "THPT", ["Trường thpt"], true],
   ])("%s", (_name, query, fields, expected) => {
     expect(matchesQuery(query as string, fields as (string | number | null | undefined)[])).toBe(expected);
+  });
+});
+
+describe("prefixedName", () => {
+  it.each([
+    ["Tổ", "Toán - Tin", "Tổ Toán - Tin"],
+    ["Tổ", "Tổ Toán - Tin", "Tổ Toán - Tin"],
+    ["Tổ", "tổ Văn", "tổ Văn"],
+    ["Tổ", "To Ngữ văn", "To Ngữ văn"],
+    ["Tổ", "Tổng hợp", "Tổ Tổng hợp"],
+    ["Phòng", "Phòng máy 1", "Phòng máy 1"],
+    ["Phòng", "PHÒNG MÁY 1", "PHÒNG MÁY 1"],
+    ["Phòng", "201", "Phòng 201"],
+    ["Phòng", "Phòngthí nghiệm", "Phòng Phòngthí nghiệm"],
+  ])("%s + %j reads %j", (prefix, name, expected) => {
+    expect(prefixedName(prefix, name)).toBe(expected);
   });
 });

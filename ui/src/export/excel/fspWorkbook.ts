@@ -132,7 +132,7 @@ function addFspSheet(
           date.getFullYear(),
           slot.number,
           lesson?.roomCode ?? "",
-          lesson ? lesson.teacherCode.replace(/^\?$/, "") : "",
+          lesson && lesson.teacherIds.length > 0 ? lesson.teacherCode.replace(/^\?$/, "") : "",
           lesson ? lesson.subjectCode.replace(/^\?$/, "") : "",
           schoolClass.name,
           "",

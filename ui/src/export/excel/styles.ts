@@ -79,6 +79,16 @@ export function setUpPage(sheet: Worksheet, frozenColumns: number, frozenRows: n
   sheet.views = [{ state: "frozen", xSplit: frozenColumns, ySplit: frozenRows }];
 }
 
+// exceljs leaves out a column whose width equals its own default (9) and
+// has no style, and a spreadsheet program then draws it at its default
+// instead; a column style of the data font (set on the column only, no
+// cell touched) keeps the width in the file.
+const WRITER_DEFAULT_WIDTH = 9;
+
 export function setWidths(sheet: Worksheet, widths: number[]): void {
-  widths.forEach((width, i) => (sheet.getColumn(i + 1).width = width));
+  widths.forEach((width, i) => {
+    const column = sheet.getColumn(i + 1);
+    column.width = width;
+    if (width === WRITER_DEFAULT_WIDTH && !column.style?.font) column.style = { ...column.style, font: { name: FONT_NAME, size: 9.5 } };
+  });
 }

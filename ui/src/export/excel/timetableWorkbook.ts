@@ -10,6 +10,7 @@ import { cellLabel, DEFAULT_CELL_OPTIONS, type CellDisplayOptions, type CellView
 import { effectiveDateText } from "./effectiveDate";
 import { LAYOUTS, type LayoutId, type SheetEntity, type SheetPlan } from "./layouts";
 import { uniqueSheetName } from "./sheetNames";
+import { prefixedName } from "../../lib/text";
 
 export type WorkbookKind = "school_class" | "school_teacher" | "school_room" | "by_location" | "by_teacher_group";
 export type SheetMode = "three_sheets" | "all" | "morning" | "afternoon" | "evening";
@@ -87,7 +88,7 @@ export function planSheets(project: ProjectData, kind: string, mode: string): Sh
     for (const group of project.teacherGroups) {
       const teachers = project.teachers.filter((t) => t.groupId === group.id);
       if (teachers.length === 0) continue;
-      add(group.name, `Tổ ${group.name}`, teacherEntities(teachers), sets[0].sessions, "teacher", "GIÁO VIÊN");
+      add(group.name, prefixedName("Tổ", group.name), teacherEntities(teachers), sets[0].sessions, "teacher", "GIÁO VIÊN");
     }
     if (plans.length === 0) throw new Error(NO_TEACHER_GROUP_ERROR);
     return plans;

@@ -13,6 +13,7 @@ export interface Canvas2D {
   fillRect(x: number, y: number, w: number, h: number): void;
   strokeRect(x: number, y: number, w: number, h: number): void;
   fillText(text: string, x: number, y: number): void;
+  measureText?(text: string): { width: number };
 }
 
 export interface DrawingSurface {
@@ -63,4 +64,13 @@ export function box(ctx: Canvas2D, x: number, y: number, w: number, h: number, f
     ctx.lineWidth = lineWidth;
     ctx.strokeRect(x, y, w, h);
   }
+}
+
+// The text cut, with an ellipsis, to what fits `maxWidth` in the context's
+// current font; unchanged when it fits or the context cannot measure.
+export function fittedText(ctx: Canvas2D, text: string, maxWidth: number): string {
+  if (!ctx.measureText || ctx.measureText(text).width <= maxWidth) return text;
+  const chars = [...text];
+  while (chars.length > 0 && ctx.measureText(chars.join("") + "…").width > maxWidth) chars.pop();
+  return chars.length > 0 ? chars.join("").trimEnd() + "…" : "";
 }

@@ -9,7 +9,7 @@ import { effectiveDateText } from "../excel/effectiveDate";
 import { slugify } from "../slug";
 import { buildStoredZip, type ZipEntry } from "../storedZip";
 import { buildStudentTimetable, studentDays, type StudentCell, type StudentTimetable } from "../studentTimetable";
-import { box, centredText, font, type SurfaceFactory } from "./canvas";
+import { box, centredText, fittedText, font, type SurfaceFactory } from "./canvas";
 
 export const PHONE_WIDTH = 1080;
 const TABLE_X = 36;
@@ -19,6 +19,7 @@ const HEADING_ROW = 54;
 const PERIOD_ROW = 112;
 const SEPARATOR_ROW = 42;
 const PERIOD_COLUMN = 84;
+const CELL_PADDING = 6;
 
 export const NO_PHONE_CANVAS_ERROR = "Không tạo được canvas ảnh học sinh.";
 export const NO_PHONE_PNG_ERROR = "Không xuất được ảnh PNG.";
@@ -110,31 +111,34 @@ export async function drawStudentPhoneImage(project: ProjectData, t: StudentTime
         ctx.textAlign = "center";
         ctx.textBaseline = "middle";
         const mid = x + dayWidth / 2;
+        // Six or seven days narrow the cells: every text is also cut to
+        // the cell's width, so none runs into the next day.
+        const inCell = (text: string, inset = CELL_PADDING) => fittedText(ctx, text, dayWidth - 2 * inset);
         if (cell.kind === "free") {
           ctx.fillStyle = "#94a3b8";
           ctx.font = font("italic 600", 18);
-          ctx.fillText("Trống tiết", mid, y + PERIOD_ROW / 2);
+          ctx.fillText(inCell("Trống tiết"), mid, y + PERIOD_ROW / 2);
           continue;
         }
         ctx.fillStyle = SUBJECT_COLOUR[cell.kind] ?? "#0f172a";
         ctx.font = font("700", 20);
-        ctx.fillText(cell.subjectName.slice(0, 14), mid, y + 32);
+        ctx.fillText(inCell(cell.subjectName.slice(0, 14)), mid, y + 32);
         const teacher = cell.teacherCode || cell.teacherName.slice(0, 15);
         if (teacher) {
           ctx.fillStyle = "#475569";
           ctx.font = font("500", 16);
-          ctx.fillText(teacher, mid, y + 60);
+          ctx.fillText(inCell(teacher), mid, y + 60);
         }
         if (!cell.roomName) continue;
         if (cell.isAwayRoom) {
           box(ctx, x + 12, y + 74, dayWidth - 24, 28, "#fef3c7", "#f59e0b");
           ctx.fillStyle = "#92400e";
           ctx.font = font("700", 16);
-          ctx.fillText(`→ ${cell.roomName.slice(0, 12)}`, mid, y + 88);
+          ctx.fillText(inCell(`→ ${cell.roomName.slice(0, 12)}`, 12 + CELL_PADDING), mid, y + 88);
         } else {
           ctx.fillStyle = "#64748b";
           ctx.font = font("600", 16);
-          ctx.fillText(cell.roomName.slice(0, 14), mid, y + 88);
+          ctx.fillText(inCell(cell.roomName.slice(0, 14)), mid, y + 88);
         }
       }
       y += PERIOD_ROW;

@@ -11,6 +11,7 @@ import type { CellDisplayOptions, CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
 import { box, centredText, font, type Canvas2D, type SurfaceFactory } from "./canvas";
+import { prefixedName } from "../../lib/text";
 
 export const IMAGE_WIDTH = 1240;
 export const IMAGE_SCALE = 2;
@@ -63,7 +64,7 @@ export function imageTexts(project: ProjectData, view: CellView, entityId: numbe
   const r = project.rooms.find((x) => x.id === entityId);
   if (!r) throw new Error(MISSING.room);
   return {
-    title: `THỜI KHÓA BIỂU PHÒNG ${r.name.toLocaleUpperCase("vi")}`,
+    title: `THỜI KHÓA BIỂU ${prefixedName("Phòng", r.name).toLocaleUpperCase("vi")}`,
     subLine: r.code ? `Mã phòng: ${r.code}` : "",
     fileBase: `TKB_Phong_${r.code || r.name}`,
   };

@@ -11,7 +11,7 @@ import { SelectInput, TextInput } from "../../components/Field";
 import { MultiSelectPicker } from "../../components/MultiSelectPicker";
 import { PageTitle } from "../../components/PageTitle";
 import { SideDrawer } from "../../components/SideDrawer";
-import { matchesQuery } from "../../lib/text";
+import { matchesQuery, prefixedName } from "../../lib/text";
 import { useAppStore } from "../../store";
 import { TeacherForm, type FormState } from "./TeacherForm";
 import { clampWeight, defaultTeacherConstraint, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
@@ -290,7 +290,7 @@ export default function ConstraintsTeacherPage() {
               badge: records.has(t.id) ? "Đã cài" : undefined,
               groupKey: t.groupId != null ? String(t.groupId) : undefined,
             }))}
-            quickGroups={project.teacherGroups.map((g) => ({ key: String(g.id), label: `Tổ ${g.name}` }))}
+            quickGroups={project.teacherGroups.map((g) => ({ key: String(g.id), label: prefixedName("Tổ", g.name) }))}
             selectedIds={chosen}
             onChange={choose}
           />

@@ -10,6 +10,7 @@ import { sessionsInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import type { Choice } from "./exportChoices";
+import { prefixedName } from "../../lib/text";
 
 export type Audience = "teachers" | "homeroom" | "groups" | "rooms";
 
@@ -131,7 +132,7 @@ export function buildRecipients(project: ProjectData, audience: Audience, sender
   return project.rooms.map((r) => {
     // Rooms are named as the printed pages name them.
     const name = roomDisplayName(project, r);
-    return { email: senderAccount, name, zaloId: "", ...buildEntityMessage(ctx, "room", r.id, `Phòng ${name}`) };
+    return { email: senderAccount, name, zaloId: "", ...buildEntityMessage(ctx, "room", r.id, prefixedName("Phòng", name)) };
   });
 }
 
