@@ -168,6 +168,7 @@ export interface EntitySheet {
 }
 
 export interface SheetHead {
+  school: string;
   semester: string;
   yearLine: string;
   number: string;
@@ -178,6 +179,7 @@ export interface SheetHead {
 export function sheetHead(project: ProjectData): SheetHead {
   const info = project.schoolInfo;
   return {
+    school: info.name,
     semester: info.semester,
     yearLine: `Năm học ${info.schoolYear}`,
     number: info.timetableNumber?.trim() || "1",

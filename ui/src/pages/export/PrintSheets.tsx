@@ -47,7 +47,8 @@ function Head({ head, title, meta }: { head: SheetHead; title: string; meta: str
   return (
     <div className="kp-head">
       <div className="kp-head-left">
-        <b>{head.semester}</b>
+        <b>{head.school}</b>
+        <div>{head.semester}</div>
         <div>{head.yearLine}</div>
       </div>
       <div className="kp-head-centre">

@@ -83,6 +83,8 @@ describe("export page", () => {
     const project = appStore.getState().project!;
     const sheets = container.querySelectorAll("[data-print-preview] [data-print-sheet]");
     expect(sheets.length).toBe(3);
+    // Every sheet names the school in its head, also when cut from the rest.
+    for (const sheet of sheets) expect(sheet.querySelector(".kp-head-left")!.textContent).toContain(project.schoolInfo.name);
     const copy = document.querySelector("body > #kestrova-print")!;
     expect(copy.querySelectorAll("[data-print-sheet]").length).toBe(project.classes.length);
     expect(copy.querySelector("style")!.textContent).toContain("@page{size:A4 landscape;margin:9mm}");

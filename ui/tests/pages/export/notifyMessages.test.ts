@@ -91,19 +91,20 @@ describe("notify recipients", () => {
   });
 
   it.each([
-    ["P1", "Phòng 101", "P1 — Phòng 101"],
-    ["", "Phòng 101", "Phòng 101"],
-    ["", "", "—"],
-    ["P2", "", "P2"],
-    ["P3", "p3", "P3"],
+    ["P1", "Phòng 101", "P1 — Phòng 101", "PHÒNG P1 — PHÒNG 101"],
+    // A name that begins with "Phòng" is not given a second one.
+    ["", "Phòng 101", "Phòng 101", "PHÒNG 101"],
+    ["", "", "—", "PHÒNG —"],
+    ["P2", "", "P2", "PHÒNG P2"],
+    ["P3", "p3", "P3", "PHÒNG P3"],
     // A homeroom named after its class adds nothing to the code.
-    ["P4", "Lớp 1", "P4"],
-  ])("addresses room %s / %s to the sender account under its display name", (code, name, shown) => {
+    ["P4", "Lớp 1", "P4", "PHÒNG P4"],
+  ])("addresses room %s / %s to the sender account under its display name", (code, name, shown, title) => {
     const base = project();
     base.classes[0] = { ...base.classes[0], name: "Lớp 1" };
     const withRoom = { ...base, rooms: [{ ...(base.rooms[0] ?? {}), id: 7, code, name } as (typeof base.rooms)[number]] };
     const [room] = buildRecipients(withRoom, "rooms", "me@x.vn");
     expect(room).toMatchObject({ email: "me@x.vn", name: shown, zaloId: "" });
-    expect(room.text).toContain(`THỜI KHÓA BIỂU PHÒNG ${shown.toUpperCase()}`);
+    expect(room.text).toContain(`THỜI KHÓA BIỂU ${title}\n`);
   });
 });
