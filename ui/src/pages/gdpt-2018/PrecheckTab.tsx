@@ -6,7 +6,7 @@ import { Button } from "../../components/Button";
 import { deriveBlocks } from "./gdptRules";
 import type { GdptContext } from "./pageContext";
 import { issueCounts, type GdptPrecheckIssue } from "./precheck";
-import { buildGdptCombinedItems } from "./syncItems";
+import { buildGdptCombinedItems, ordinaryLessonsReplaced } from "./syncItems";
 
 export function PrecheckTab({ ctx, issues }: { ctx: GdptContext; issues: GdptPrecheckIssue[] }) {
   const { project, grade } = ctx;
@@ -24,9 +24,19 @@ export function PrecheckTab({ ctx, issues }: { ctx: GdptContext; issues: GdptPre
       return;
     }
     const items = buildGdptCombinedItems(project, grade);
+    const replaced = ordinaryLessonsReplaced(project, grade);
+    const names = (a: (typeof replaced)[number]) =>
+      `${project.classes.find((c) => c.id === a.classId)?.name ?? a.classId} ${project.subjects.find((x) => x.id === a.subjectId)?.code ?? a.subjectId}`;
     void ctx.apply(
-      () => client.syncGdptToCombined(grade, items),
-      `Đã đồng bộ an toàn ${blocks.length} Kíp chạy Khối ${grade} lên lưới TKB chính (bảo toàn tiết đã xếp).`,
+      async () => {
+        const synced = await client.syncGdptToCombined(grade, items);
+        if (replaced.length === 0) return synced;
+        return client.deleteEntities("assignments", replaced.map((a) => a.id));
+      },
+      `Đã đồng bộ an toàn ${blocks.length} Kíp chạy Khối ${grade} lên lưới TKB chính (bảo toàn tiết đã xếp).` +
+        (replaced.length > 0
+          ? ` Đã bỏ ${replaced.length} phân công thường trùng môn với lớp con (${replaced.slice(0, 6).map(names).join(", ")}${replaced.length > 6 ? ", ..." : ""}).`
+          : ""),
     );
   };
 

@@ -210,7 +210,9 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
   }
 
   const running = gradeRunningClasses(p, grade);
-  if (students.length > 0 && running.length > 0) {
+  // Also with no running class at all: a wish that nothing serves is
+  // exactly what the planner has to hear before the timetable is built.
+  if (students.length > 0) {
     const missing = students.filter((s) => {
       const wishes = [...s.electiveSubjectIds, ...s.topicSubjectIds];
       if (wishes.length === 0) return false;

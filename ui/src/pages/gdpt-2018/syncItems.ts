@@ -3,7 +3,7 @@
 // source class (a student's homeroom class when one is known, else spread
 // over the source classes), and every source class present at least once
 // so the solver keeps all of them busy in the block's cells.
-import type { CombinedAssignment, CombinedAssignmentItem, ProjectData } from "../../commands/generated";
+import type { Assignment, CombinedAssignment, CombinedAssignmentItem, ProjectData } from "../../commands/generated";
 import { deriveBlocks, gradeClasses } from "./gdptRules";
 
 type Data = Pick<ProjectData, "classes" | "gdptStudents" | "gdptRunningClasses" | "rooms">;
@@ -16,7 +16,8 @@ export function buildGdptCombinedItems(p: Data, grade: number): CombinedAssignme
     const classes = block.sourceClassIds.length > 0 ? block.sourceClassIds : grades.slice(0, 1).map((c) => c.id);
     const inBlock = new Set(classes);
     const used = new Set(block.subClasses.flatMap((rc) => (rc.roomId != null ? [rc.roomId] : [])));
-    const items: CombinedAssignmentItem[] = block.subClasses.map((rc, i) => {
+    const items: CombinedAssignmentItem[] = [];
+    block.subClasses.forEach((rc, i) => {
       let roomId = rc.roomId ?? null;
       if (roomId == null && rc.roomGroupId != null) {
         const free = p.rooms.find((r) => r.groupId === rc.roomGroupId && !used.has(r.id));
@@ -25,9 +26,12 @@ export function buildGdptCombinedItems(p: Data, grade: number): CombinedAssignme
           used.add(free.id);
         }
       }
-      const own = rc.studentIds.map((id) => homeroom.get(id)).find((id) => id !== undefined && inBlock.has(id));
-      const classId = own ?? classes[i % classes.length];
-      return { id: 0, combinedId: 0, classId, subjectId: rc.subjectId, teacherId: rc.teacherId ?? null, roomId };
+      // One item on every source class that has students in the running
+      // class, so each class's lesson carries the electives its own
+      // students take; without students it goes round the classes.
+      const homes = [...new Set(rc.studentIds.flatMap((id) => homeroom.get(id) ?? []))].filter((id) => inBlock.has(id));
+      for (const classId of homes.length > 0 ? homes : [classes[i % classes.length]])
+        items.push({ id: 0, combinedId: 0, classId, subjectId: rc.subjectId, teacherId: rc.teacherId ?? null, roomId });
     });
     const first = items[0];
     for (const classId of classes) {
@@ -49,4 +53,15 @@ export function buildGdptCombinedItems(p: Data, grade: number): CombinedAssignme
       items,
     };
   });
+}
+
+// The ordinary lessons a sync replaces: an assignment of a class in a
+// block's source classes for a subject one of the block's running classes
+// teaches.  Left in place, the class would have that subject twice, once
+// with the whole class and once in the running class.
+export function ordinaryLessonsReplaced(p: Data & Pick<ProjectData, "assignments">, grade: number): Assignment[] {
+  const lessons = buildGdptCombinedItems(p, grade);
+  const served = new Set(lessons.flatMap((lesson) => lesson.items.map((item) => `${item.classId}|${item.subjectId}`)));
+  const classesOfGrade = new Set(gradeClasses(p, grade).map((c) => c.id));
+  return p.assignments.filter((a) => classesOfGrade.has(a.classId) && served.has(`${a.classId}|${a.subjectId}`));
 }

@@ -164,7 +164,9 @@ describe("elective page", () => {
     expect(sync().textContent).toBe("Đồng bộ 1 Kíp chạy sang TKB chính");
     await click(sync());
     const [grade, lessons] = synced.mock.calls[0];
-    expect([grade, lessons.map((c) => [c.name, c.kind, c.items.length])]).toEqual([10, [["[GDPT2018 K10] Kíp A (10A1+10A2)", "split_groups", 2]]]);
+    // Both running classes have students in 10A1 and 10A2: each class's
+    // lesson carries both electives.
+    expect([grade, lessons.map((c) => [c.name, c.kind, c.items.length])]).toEqual([10, [["[GDPT2018 K10] Kíp A (10A1+10A2)", "split_groups", 4]]]);
     expect(appStore.getState().toast?.text).toBe("Đã đồng bộ an toàn 1 Kíp chạy Khối 10 lên lưới TKB chính (bảo toàn tiết đã xếp).");
   });
 

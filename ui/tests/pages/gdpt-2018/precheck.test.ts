@@ -78,6 +78,16 @@ describe("pre-check categories", () => {
     expect(issues[2]).toMatchObject({ severity: "warning", blockName: "Khối 10", message: "Có 1 học sinh chưa được xếp đủ các môn lựa chọn/chuyên đề đã đăng ký (VD: Học sinh 2 [HS002])." });
   });
 
+  it("a student's wish that no running class serves is reported even before any block exists", () => {
+    const wishes = [student(1, 1, [5]), student(2, 2, [])];
+    expect(categories({ gdptStudents: wishes })).toEqual(["warning:Thiếu môn đăng ký"]);
+    expect(check({ gdptStudents: wishes })[0].message).toBe("Có 1 học sinh chưa được xếp đủ các môn lựa chọn/chuyên đề đã đăng ký (VD: Học sinh 1 [HS001]).");
+    // A wish for a subject that only other students' running class teaches.
+    const served = [running({ id: 1, subjectId: 5, teacherId: 7, sourceClassIds: [1], studentIds: [2] })];
+    expect(categories({ gdptStudents: [student(1, 1, [5]), student(2, 1, [5])], gdptRunningClasses: served })).toEqual(["error:Sót học sinh", "warning:Thiếu môn đăng ký"]);
+    expect(categories({ gdptStudents: [student(2, 2, [])] })).toEqual([]);
+  });
+
   it("level-2 planning with no student at all raises no missing-student error", () => {
     expect(categories({ gdptRunningClasses: [running({ id: 1, subjectId: 5, teacherId: 7, sourceClassIds: [1, 2] })] })).toEqual([]);
   });

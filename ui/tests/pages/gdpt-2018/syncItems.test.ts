@@ -1,8 +1,8 @@
 // A grade's blocks as split-group combined lessons: the items over the
 // source classes, rooms taken from room groups, and the lesson's fields.
 import { describe, expect, it } from "vitest";
-import { buildGdptCombinedItems } from "../../../src/pages/gdpt-2018/syncItems";
-import { project, room, schoolClass } from "../../fixtures/records";
+import { buildGdptCombinedItems, ordinaryLessonsReplaced } from "../../../src/pages/gdpt-2018/syncItems";
+import { assignment, project, room, schoolClass } from "../../fixtures/records";
 import { running, student } from "./fixtures";
 
 const classes = [schoolClass({ id: 1, name: "10A1", grade: 10 }), schoolClass({ id: 2, name: "10A2", grade: 10 }), schoolClass({ id: 3, name: "10A3", grade: 10 })];
@@ -57,5 +57,42 @@ describe("combined-item distribution", () => {
     const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10);
     expect(lesson).toMatchObject({ blockCode: "LC-B", blockColor: "#2563eb", doubleSessions: 1, periodsPerWeek: 4, sessionPref: "afternoon", fixedSlots: cells });
     expect(lesson.items.map((i) => i.classId)).toEqual([1]);
+  });
+});
+
+// Two blocks over three classes, students of every class in every running
+// class: each class's synced lesson holds the elective of each of its
+// students, not only the first class's.
+describe("synced lessons of every class", () => {
+  const TIN = 5, DIA = 6, KTPL = 7, SINH = 8;
+  const students = [1, 2, 3, 4, 5, 6].map((id) => student(id, ((id - 1) % 3) + 1));
+  const subs = [
+    running({ id: 1, subjectId: TIN, teacherId: 71, blockName: "Kíp 1", studentIds: [1, 2, 3], sourceClassIds: [1, 2, 3] }),
+    running({ id: 2, subjectId: DIA, teacherId: 72, blockName: "Kíp 1", studentIds: [4, 5, 6] }),
+    running({ id: 3, subjectId: KTPL, teacherId: 73, blockName: "Kíp 2", studentIds: [1, 5], sourceClassIds: [1, 2, 3] }),
+    running({ id: 4, subjectId: SINH, teacherId: 74, blockName: "Kíp 2", studentIds: [2, 3, 4, 6] }),
+  ];
+  const school = project({ classes, rooms, gdptStudents: students, gdptRunningClasses: subs });
+
+  it("lists for each class and block the subjects its students take there", () => {
+    const lessons = buildGdptCombinedItems(school, 10);
+    const byClass = (lesson: (typeof lessons)[number]) =>
+      Object.fromEntries([1, 2, 3].map((c) => [c, lesson.items.filter((i) => i.classId === c).map((i) => i.subjectId).sort()]));
+    expect(lessons.map((l) => l.name)).toEqual(["[GDPT2018 K10] Kíp 1 (10A1+10A2+10A3)", "[GDPT2018 K10] Kíp 2 (10A1+10A2+10A3)"]);
+    expect(byClass(lessons[0])).toEqual({ 1: [TIN, DIA], 2: [TIN, DIA], 3: [TIN, DIA] });
+    // Class 1: students 1 and 4 (KTPL, SINH); class 2: 2 and 5 (SINH, KTPL); class 3: 3 and 6 (SINH only).
+    expect(byClass(lessons[1])).toEqual({ 1: [KTPL, SINH], 2: [KTPL, SINH], 3: [SINH] });
+  });
+
+  it("names the ordinary lessons of a served subject that the sync replaces", () => {
+    const withOrdinary = {
+      ...school,
+      assignments: [
+        assignment({ id: 100, classId: 3, subjectId: TIN }),
+        assignment({ id: 101, classId: 3, subjectId: KTPL }), // nobody of 10A3 takes KTPL in a block
+        assignment({ id: 102, classId: 1, subjectId: 99 }),
+      ],
+    };
+    expect(ordinaryLessonsReplaced(withOrdinary, 10).map((a) => a.id)).toEqual([100]);
   });
 });
