@@ -8,7 +8,7 @@
 // or a room shows that teacher's or room's part of it (its sub-class), not
 // the whole lesson.
 import type { ProjectData } from "../commands/generated";
-import { exceptionAt } from "../lib/calendar";
+import { exceptionAt, lessonHeld } from "../lib/calendar";
 import { subClassForView, type LessonView, type SubClass } from "../lib/lessonView";
 
 export type CellView = "class" | "teacher" | "room";
@@ -63,7 +63,7 @@ export function cellLabel(
   const lesson = lessons.find(
     (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && lessonHolds(l, view, entityId),
   );
-  if (!lesson) return EMPTY_LABEL;
+  if (!lesson || (view !== "class" && !lessonHeld(project, lesson))) return EMPTY_LABEL;
 
   const sub: SubClass | undefined = view === "class" ? undefined : subClassForView(lesson, view, entityId);
   const byName = options.subjectLabelMode === "name";

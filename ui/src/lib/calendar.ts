@@ -167,3 +167,14 @@ export function lessonDate(monday: Date, day: number, effective: Date | null): D
   if (date < effective && effective < weekEnd) date.setDate(date.getDate() + 7);
   return date;
 }
+
+// A placed lesson whose every class has an exception at its cell does not
+// take place: the classes are at the exception.  Every printed timetable
+// treats it so, the class's (which shows the exception) and the teacher's
+// and room's alike, so one cell reads one fact everywhere; the issue list
+// names such lessons for the planner to move.
+export function lessonHeld(project: ProjectData, lesson: { classIds: readonly number[]; slot: { day: number; session: number; period: number } }): boolean {
+  if (lesson.classIds.length === 0) return true;
+  const { day, session, period } = lesson.slot;
+  return lesson.classIds.some((classId) => !exceptionAt(project, "class", classId, day, session, period));
+}

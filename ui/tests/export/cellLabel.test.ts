@@ -66,6 +66,27 @@ describe("cellLabel", () => {
     expect([lesson.teacherCode, lesson.subClasses![0].teacherCode, lesson.subClasses![0].teacherFull]).toEqual(["Chưa gán GV", "Chưa gán GV", "Chưa gán GV"]);
   });
 
+  // A lesson left in a cell the class spends at an exception is not held:
+  // the class, its teacher and its room all read the same fact there.
+  it.each<[string, CellView, number, string]>([
+    ["class", "class", 1, "Chào cờ"],
+    ["teacher", "teacher", 5, ""],
+    ["room", "room", 30, ""],
+  ])("a lesson under the class's exception: %s view reads %j", (_name, view, id, expected) => {
+    const under = { ...school, scheduleSlots: [slot({ day: 0, session: 0, period: 0, assignmentId: 100, roomId: 30 })] };
+    const underIndex = indexProject(under);
+    const view_ = under.scheduleSlots.map((s) => lessonView(s, underIndex));
+    expect(cellLabel(under, view_, view, id, 0, 0, 0, all, true).primary).toBe(expected);
+  });
+
+  it("a combined lesson is held while one of its classes is free of the exception", () => {
+    const partly = { ...school, scheduleSlots: [slot({ day: 0, session: 0, period: 0, combinedId: 200 })] };
+    const partlyIndex = indexProject(partly);
+    const view_ = partly.scheduleSlots.map((s) => lessonView(s, partlyIndex));
+    expect(cellLabel(partly, view_, "class", 1, 0, 0, 0, all, true).primary).toBe("Chào cờ");
+    expect(cellLabel(partly, view_, "teacher", 6, 0, 0, 0, all, true).primary).toBe("10A2 - LY - Lab");
+  });
+
   it("shows the exception of the class's group, never for rooms", () => {
     expect(label("class", 1, 0, 0)).toEqual({ primary: "Chào cờ", secondary: "", isException: true });
     expect(label("class", 2, 0, 0).primary).toBe("");

@@ -11,7 +11,7 @@ import {
   levelNotFoundError,
   proposedMonday,
 } from "../../src/export/excel/fspWorkbook";
-import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+import { assignment, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 
 const school = project({
   schoolInfo: schoolInfo({ schoolYear: "2025 - 2026", daysPerWeek: 5, hasMorning: true, morningPeriods: 2, hasAfternoon: true, afternoonPeriods: 1 }),
@@ -83,6 +83,13 @@ describe("FSP workbook", () => {
     expect([...new Set(sixA.map((r) => r[4]))]).toEqual(days);
     const lesson = sixA.find((r) => r[10] === "TOAN")!;
     expect(`${lesson[4]}/${lesson[5]}`).toBe(tuesday);
+  });
+
+  it("leaves the row of a lesson under the class's exception empty, as the class's timetable shows it", async () => {
+    const under = { ...school, exceptions: [exception({ name: "Chào cờ", targetType: "class", targetId: 1, day: 1, session: 1, period: 0 })] };
+    const [book] = buildFspWorkbooks(under, { mondayDate: "2025-09-08", term: 1, sheetMode: "single_level", selectedLevel: "THCS" });
+    const table = await rows(book.workbook, "THCS");
+    expect(table[1 + 3 + 2].slice(7, 12)).toEqual([3, "", "", "", "6A"]);
   });
 
   it("splits by level into files or sheets, and refuses a level without classes", () => {

@@ -3,7 +3,7 @@
 // with no styling: other programs read them, people rarely do.
 import ExcelJS from "exceljs";
 import type { GdptStudent, ProjectData } from "../../commands/generated";
-import { lessonDate, parseSchoolDate } from "../../lib/calendar";
+import { exceptionAt, lessonDate, parseSchoolDate } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 
 export type FspLevel = "TH" | "THCS" | "THPT";
@@ -118,10 +118,15 @@ function addFspSheet(
   for (const schoolClass of classes)
     for (const { day, date } of dated) {
       for (const slot of slots) {
-        const lesson = lessons.find(
-          (l) =>
-            l.slot.day === day && l.slot.session === slot.session && l.slot.period === slot.period && l.classIds.includes(schoolClass.id),
-        );
+        // Under an exception the class is not in that lesson: the row is
+        // left empty, as the class's printed timetable shows the exception.
+        const excepted = exceptionAt(project, "class", schoolClass.id, day, slot.session, slot.period) !== undefined;
+        const lesson = excepted
+          ? undefined
+          : lessons.find(
+              (l) =>
+                l.slot.day === day && l.slot.session === slot.session && l.slot.period === slot.period && l.classIds.includes(schoolClass.id),
+            );
         sheet.addRow([
           "",
           request.term,

@@ -3,7 +3,7 @@
 // the print page.  Positions, sizes, colours and the cuts of long texts
 // are fixed here; text measurement and smoothing are the canvas's.
 import type { ProjectData } from "../../commands/generated";
-import { exceptionAt } from "../../lib/calendar";
+import { exceptionAt, lessonHeld } from "../../lib/calendar";
 import type { LessonView, SubClass } from "../../lib/lessonView";
 import { subClassForView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
@@ -133,7 +133,7 @@ export async function drawTimetableImage(
     const lesson = lessons.find(
       (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && holds(l, view, entityId),
     );
-    return lesson ? imageCellTexts(lesson, view, entityId, options) : null;
+    return lesson && (view === "class" || lessonHeld(project, lesson)) ? imageCellTexts(lesson, view, entityId, options) : null;
   }, options.subjectLabelMode === "name");
   const png = await surface.toPng();
   if (!png || png.length === 0) throw new Error(NO_PNG_ERROR);
