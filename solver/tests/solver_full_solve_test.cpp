@@ -135,6 +135,58 @@ TEST(FullSolve, KeepsTheStoredTimetableWhereItCanBePlaced) {
   EXPECT_EQ(second.placed_lessons, second.total_lessons);
 }
 
+// A stored double that lost one period comes back as two singles; keeping
+// the stored timetable puts the missing period next to its kept partner,
+// even where the teacher would rather not teach, so the lesson keeps its
+// double.  A Toán: three periods with one double, teacher 1.
+TEST(FullSolve, KeepingTheStoredTimetableKeepsARequiredDouble) {
+  struct Case {
+    const char* name;
+    CellCoord kept, other;
+    std::optional<CellCoord> taken;  // A Văn stored there
+    CellCoord expected;              // where the missing period goes
+  };
+  const Case cases[] = {
+      {"after the kept period", {0, 0, 2}, {3, 0, 0}, std::nullopt, {0, 0, 3}},
+      {"before a kept last period", {0, 0, 4}, {3, 0, 0}, std::nullopt, {0, 0, 3}},
+      {"before it when the class is busy after", {0, 0, 2}, {3, 0, 0}, CellCoord{0, 0, 3}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    testing::ProjectBuilder b(6, 5, 0);
+    b.add_class(1, "A");
+    b.add_teacher(1, "An");
+    b.add_teacher(2, "Bình");
+    b.add_subject(1, "Toán");
+    b.add_subject(2, "Văn");
+    b.assign(1, 1, 1, 1, 3);
+    b.subject_rule(1, 1).max_periods_per_session = 3;
+    b.assign(2, 1, 2, 2, 1);
+    // The teacher would rather not teach next to either stored period.
+    TeacherConstraint& wishes = b.teacher_rule(1);
+    for (const CellCoord& at : {c.kept, c.other}) {
+      for (int offset : {-1, 1}) {
+        const int period = at.period + offset;
+        if (period >= 0 && period < 5)
+          wishes.soft_avoid_slots.push_back({at.day, at.session, static_cast<uint8_t>(period)});
+      }
+    }
+    b.slot(1, c.kept.day, c.kept.session, c.kept.period);
+    b.slot(1, c.other.day, c.other.session, c.other.period);
+    if (c.taken) b.slot(2, c.taken->day, c.taken->session, c.taken->period);
+    SolveConfig config = quick_config(4, 1);
+    config.time_limit_secs = 1;
+    config.clear_unlocked = false;
+    const SolveResult result = auto_solve(b.project, config);
+    EXPECT_EQ(result.placed_lessons, result.total_lessons) << c.name;
+    EXPECT_EQ(result.quality_breakdown.subject_double_missing, 0u) << c.name;
+    bool found = false;
+    for (const ScheduleSlot& slot : result.slots)
+      found = found || (slot.assignment_id == 1 && slot.day == c.expected.day &&
+                        slot.session == c.expected.session && slot.period == c.expected.period);
+    EXPECT_TRUE(found) << c.name;
+  }
+}
+
 TEST(FullSolve, AnEmptyProjectIsComplete) {
   testing::ProjectBuilder school;
   SolveResult result = auto_solve(school.project, quick_config(1, 1));

@@ -56,25 +56,76 @@ Restored plain_restore(SolverModel model, const ProjectData& project) {
       }
     }
   }
-  for (std::size_t u = 0; u < model.lessons.size(); ++u) {
-    const LessonUnit& unit = model.lessons[u];
-    if (unit.fixed || unit.periods != 2) continue;
-    bool done = false;
-    for (std::size_t a = 0; a < remaining.size() && !done; ++a) {
-      if (remaining[a].key != key_of(unit) || !remaining[a].cell || !model.has_next(*remaining[a].cell))
-        continue;
-      for (std::size_t b = 0; b < remaining.size(); ++b) {
-        if (b == a || remaining[b].key != key_of(unit) ||
-            remaining[b].cell != model.next_cell[*remaining[a].cell])
-          continue;
-        out.cell[u] = remaining[a].cell;
-        out.room[u] = remaining[a].room;
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(std::max(a, b)));
-        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)));
-        done = true;
-        break;
+  // Whether some restored unit, or some stored slot other than a and b,
+  // has room r at cell k.
+  auto room_taken = [&](uint32_t r, uint32_t k, std::size_t a, std::size_t b) {
+    if (!model.room_allowed[r].contains(k)) return true;
+    for (std::size_t v = 0; v < out.cell.size(); ++v) {
+      if (!out.cell[v]) continue;
+      const LessonUnit& held = model.lessons[v];
+      const bool covers = *out.cell[v] == k || (held.periods == 2 && model.next_cell[*out.cell[v]] == k);
+      const bool uses = out.room[v] == r || std::count(held.rooms.begin(), held.rooms.end(), r) > 0;
+      if (covers && uses) return true;
+    }
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+      if (i != a && i != b && remaining[i].cell == k && remaining[i].room == r) return true;
+    }
+    return false;
+  };
+  auto strip_marker = [](LessonUnit& unit) {
+    const std::string marker = " [Tiết đôi]";
+    for (std::size_t at; (at = unit.label.find(marker)) != std::string::npos;)
+      unit.label.erase(at, marker.size());
+  };
+  const std::size_t original = model.lessons.size();
+  for (std::size_t u = 0; u < original; ++u) {
+    if (model.lessons[u].fixed || model.lessons[u].periods != 2) continue;
+    const Key key = key_of(model.lessons[u]);
+    // Pairs stored in one room first, then any pair.
+    std::optional<std::pair<std::size_t, std::size_t>> pair;
+    for (int pass = 0; pass < 2 && !pair; ++pass) {
+      for (std::size_t a = 0; a < remaining.size() && !pair; ++a) {
+        if (remaining[a].key != key || !remaining[a].cell || !model.has_next(*remaining[a].cell)) continue;
+        for (std::size_t b = 0; b < remaining.size(); ++b) {
+          if (b == a || remaining[b].key != key || remaining[b].cell != model.next_cell[*remaining[a].cell])
+            continue;
+          if (pass == 0 && remaining[a].room != remaining[b].room) break;
+          pair = std::pair(a, b);
+          break;
+        }
       }
     }
+    if (!pair) continue;
+    const auto [a, b] = *pair;
+    const Slot first = remaining[a], second = remaining[b];
+    bool one_room = true;
+    std::optional<uint32_t> room = first.room;
+    if (first.room != second.room) {
+      if (first.room && !room_taken(*first.room, *second.cell, a, b))
+        room = first.room;
+      else if (second.room && !room_taken(*second.room, *first.cell, a, b))
+        room = second.room;
+      else
+        one_room = false;
+    }
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(std::max(a, b)));
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)));
+    if (one_room) {
+      out.cell[u] = first.cell;
+      out.room[u] = room;
+      continue;
+    }
+    LessonUnit& unit = model.lessons[u];
+    unit.periods = 1;
+    unit.allowed_starts = unit.allowed_cells;
+    strip_marker(unit);
+    LessonUnit copy = unit;
+    copy.unit_index = static_cast<uint32_t>(model.lessons.size());
+    model.lessons.push_back(copy);
+    out.cell[u] = first.cell;
+    out.room[u] = first.room;
+    out.cell.push_back(second.cell);
+    out.room.push_back(second.room);
   }
   std::map<Key, int> stored, free_singles;
   for (const Slot& slot : remaining) stored[slot.key] += slot.cell.has_value();

@@ -1,6 +1,9 @@
 // Tests of restoring the stored timetable into the first placement state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "kestrova/solver/initial_placement.hpp"
 #include "solver_test_fixture.hpp"
 
@@ -83,6 +86,65 @@ TEST(SolverInitialPlacement, DoubleWithoutStoredSlotsStaysUnsplitAndUnplaced) {
   EXPECT_EQ(model.lessons[0].periods, 2);
   EXPECT_FALSE(state.placed(0));
   EXPECT_TRUE(state.placed(2));
+}
+
+// Stored periods in rooms that other lessons also use: every restored
+// period either keeps its own stored room or shares its pair's room where
+// that room is free, and no room is ever held twice.  Class 10A2 has a
+// locked Văn period (assignment 2) and a free Văn period (assignment 3).
+TEST(SolverInitialPlacement, RestoredDoublesNeverBookARoomTwice) {
+  struct Stored {
+    int64_t assignment;
+    uint8_t period;
+    int64_t room;
+    bool locked;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Stored> slots;
+    std::size_t units;                              // after any split
+    std::vector<std::pair<uint8_t, int64_t>> toan;  // (period, room id) of each restored Toán period
+  };
+  const Case cases[] = {
+      {"first room taken at the second period: the double takes the second room",
+       {{1, 1, 1, false}, {1, 2, 2, false}, {1, 4, 1, false}, {2, 2, 1, true}},
+       4,
+       {{1, 2}, {2, 2}, {4, 1}}},
+      {"both rooms taken at the other period: two singles in their own rooms",
+       {{1, 1, 1, false}, {1, 2, 2, false}, {1, 4, 1, false}, {2, 2, 1, true}, {3, 1, 2, false}},
+       5,
+       {{1, 1}, {2, 2}, {4, 1}}},
+      {"a single before the double in another room pairs the double as solved",
+       {{1, 1, 1, false}, {1, 2, 2, false}, {1, 3, 2, false}, {2, 2, 1, true}},
+       4,
+       {{1, 1}, {2, 2}, {3, 2}}},
+      {"a free first room is still shared by both periods",
+       {{1, 1, 1, false}, {1, 2, 2, false}, {1, 4, 1, false}},
+       4,
+       {{1, 1}, {2, 1}, {4, 1}}},
+  };
+  for (const Case& c : cases) {
+    ProjectBuilder builder = stored_school();
+    builder.add_teacher(2, "Bình");
+    builder.assign(3, 2, 2, 2, 1);
+    builder.project.assignments[1].periods_per_week = 1;
+    builder.project.assignments[1].teacher_id = 2;
+    for (const Stored& slot : c.slots)
+      builder.slot(slot.assignment, 0, 0, slot.period, slot.locked, slot.room);
+    SolverModel model = builder.model();
+    PlacementState state = build_initial_state(model, builder.project);
+    EXPECT_EQ(model.lessons.size(), c.units) << c.name;
+    for (uint16_t holders : state.room_cell_holders) EXPECT_LE(holders, 1) << c.name;
+    std::vector<std::pair<uint8_t, int64_t>> toan;
+    for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
+      if (model.lessons[unit].assignment_id != 1 || !state.placed(unit)) continue;
+      const CellCoord& at = model.cells[*state.start_of(unit)];
+      const int64_t room = state.room_of(unit) ? model.room_ids[*state.room_of(unit)] : 0;
+      for (uint8_t i = 0; i < model.lessons[unit].periods; ++i) toan.emplace_back(at.period + i, room);
+    }
+    std::sort(toan.begin(), toan.end());
+    EXPECT_EQ(toan, c.toan) << c.name;
+  }
 }
 
 TEST(SolverInitialPlacement, SlotsOutsideTheCalendarAndDeletedRooms) {

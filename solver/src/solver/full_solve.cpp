@@ -128,6 +128,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   std::vector<uint32_t> held;
   if (!settings.clear_unlocked) {
     starting = build_initial_state(model, project);
+    place_beside_split_partners(model, *starting);
     for (LessonUnit& lesson : model.lessons) {
       if (lesson.fixed || !starting->placed(lesson.unit_index)) continue;
       lesson.fixed = true;

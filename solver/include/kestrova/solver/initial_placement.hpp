@@ -14,4 +14,11 @@ namespace kestrova {
 // split into two singles in the model, which is why the model is changed.
 PlacementState build_initial_state(SolverModel& model, const ProjectData& project);
 
+// A double split because one of its stored periods is missing keeps one
+// single placed and the other free.  Places each such free single next to
+// its placed half, before or after it in the same session, where the
+// hard-constraint test allows, so that the lesson gets its double back.
+// Not part of build_initial_state, which restores only what was stored.
+void place_beside_split_partners(const SolverModel& model, PlacementState& state);
+
 }  // namespace kestrova

@@ -90,6 +90,9 @@ struct LessonUnit {
   // The double requirement of the unit's lesson group (its first one), or
   // kNoIndex; lets the scorer group cells without searching by owner.
   uint32_t double_requirement = kNoIndex;
+  // For a double the initial placement split into two singles: the other
+  // single (kNoIndex otherwise), so the pair can be kept side by side.
+  uint32_t split_partner = kNoIndex;
 };
 
 // A lesson group that must have a number of double periods (scored, not
