@@ -155,7 +155,6 @@ struct HardOracle {
   }
 
   bool subject_rules_hold() const {
-    const bool avoid_today = std::count(L.avoid_double_days.begin(), L.avoid_double_days.end(), d) > 0;
     for (uint32_t c : L.classes) {
       for (uint32_t j : L.subjects) {
         auto holds_j = [&](uint32_t cell) {
@@ -186,20 +185,22 @@ struct HardOracle {
           if (s == 1 && L.max_afternoon_periods_per_week && afternoon > *L.max_afternoon_periods_per_week)
             return false;
         }
-        if (n == 1 &&
-            (L.avoid_double_23 || L.avoid_double_34 || L.avoid_double_across_break || avoid_today)) {
-          for (int q : {p - 1, p + 1}) {
-            if (q < 0) continue;
-            std::optional<uint32_t> cell = m.cell_index(d, s, static_cast<uint8_t>(q));
-            if (!cell || !holds_j(*cell)) continue;
-            if (avoid_today) return false;
-            const int f = std::min<int>(p, q);
-            if (f == 1 && L.avoid_double_23) return false;
-            if (f == 2 && L.avoid_double_34) return false;
-            if (L.avoid_double_across_break &&
-                m.break_cells.contains(*m.cell_index(d, s, static_cast<uint8_t>(f))))
-              return false;
-          }
+        // The pairs the unit forms with a period of the subject just before
+        // or just after it are doubles; the rules of either lesson apply.
+        auto forbids = [&](const LessonUnit& rules, int f) {
+          if (std::count(rules.avoid_double_days.begin(), rules.avoid_double_days.end(), d)) return true;
+          if (f == 1 && rules.avoid_double_23) return true;
+          if (f == 2 && rules.avoid_double_34) return true;
+          return rules.avoid_double_across_break &&
+                 m.break_cells.contains(*m.cell_index(d, s, static_cast<uint8_t>(f)));
+        };
+        for (int q : {p - 1, p + n}) {
+          if (q < 0) continue;
+          std::optional<uint32_t> cell = m.cell_index(d, s, static_cast<uint8_t>(q));
+          if (!cell || !holds_j(*cell)) continue;
+          const LessonUnit& V = m.lessons[*other(st.class_cell_lesson, c, *cell)];
+          const int f = q < p ? q : p + n - 1;
+          if (forbids(L, f) || forbids(V, f)) return false;
         }
         if (L.alternate_days) {
           for (int day : {d - 1, d + 1}) {

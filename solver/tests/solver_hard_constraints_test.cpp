@@ -65,6 +65,14 @@ SubjectConstraint& two_toan_singles(ProjectBuilder& b) {
   return rule;
 }
 
+// Units 0: a double and 1: a single of A Toán, teacher 1, up to 3 a session.
+SubjectConstraint& toan_double_and_single(ProjectBuilder& b) {
+  b.assign(1, 1, 1, 1, 3);
+  SubjectConstraint& rule = b.subject_rule(1, 1);
+  rule.max_periods_per_session = 3;
+  return rule;
+}
+
 ConcurrentLimit& limit(ProjectBuilder& b, const char* scope, const char* type, std::optional<int64_t> target,
                        uint16_t max_count) {
   ConcurrentLimit record;
@@ -113,6 +121,14 @@ const HardCase kCases[] = {
     {"single next to a single at periods 3-4 with avoid 3-4", [](ProjectBuilder& b) { two_toan_singles(b).avoid_double_34 = true; }, {{0, {0, 0, 3}}}, 1, {0, 0, 2}, Kind::NotPlaceable},
     {"single pair across the break", [](ProjectBuilder& b) { b.project.school_info.morning_break_after = 2; two_toan_singles(b).avoid_double_across_break = true; }, {{0, {0, 0, 1}}}, 1, {0, 0, 2}, Kind::NotPlaceable},
     {"single pair on a day without doubles", [](ProjectBuilder& b) { two_toan_singles(b).avoid_double_days = {0}; }, {{0, {0, 0, 3}}}, 1, {0, 0, 4}, Kind::NotPlaceable},
+    {"double after a single makes periods 2-3 with avoid 2-3", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_23 = true; }, {{1, {0, 0, 1}}}, 0, {0, 0, 2}, Kind::NotPlaceable},
+    {"double before a single makes periods 2-3 with avoid 2-3", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_23 = true; }, {{1, {0, 0, 2}}}, 0, {0, 0, 0}, Kind::NotPlaceable},
+    {"double before a single makes periods 3-4 with avoid 3-4", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_34 = true; }, {{1, {0, 0, 3}}}, 0, {0, 0, 1}, Kind::NotPlaceable},
+    {"double next to a single across the break", [](ProjectBuilder& b) { b.project.school_info.morning_break_after = 2; toan_double_and_single(b).avoid_double_across_break = true; }, {{1, {0, 0, 1}}}, 0, {0, 0, 2}, Kind::NotPlaceable},
+    {"double one period away from a single", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_23 = true; }, {{1, {0, 0, 1}}}, 0, {0, 0, 3}, Kind::PlaceableNoRoom},
+    {"double before a single at periods 4-5 with avoid 2-3", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_23 = true; }, {{1, {0, 0, 4}}}, 0, {0, 0, 2}, Kind::PlaceableNoRoom},
+    {"the neighbour's own rule refuses the pair", [](ProjectBuilder& b) { toan_double_and_single(b).avoid_double_23 = true; }, {{1, {0, 0, 1}}}, 0, {0, 0, 2}, Kind::NotPlaceable, -1, [](SolverModel& m) { m.lessons[0].avoid_double_23 = false; }},
+    {"the neighbour's own rule refuses a single too", [](ProjectBuilder& b) { two_toan_singles(b).avoid_double_23 = true; }, {{0, {0, 0, 1}}}, 1, {0, 0, 2}, Kind::NotPlaceable, -1, [](SolverModel& m) { m.lessons[1].avoid_double_23 = false; }},
     {"single apart on a day without doubles", [](ProjectBuilder& b) { two_toan_singles(b).avoid_double_days = {0}; }, {{0, {0, 0, 0}}}, 1, {0, 0, 4}, Kind::PlaceableNoRoom},
     {"second period of a subject limited to one a session", [](ProjectBuilder& b) { two_toan_singles(b).max_periods_per_session = 1; }, {{0, {0, 0, 0}}}, 1, {0, 0, 3}, Kind::NotPlaceable},
     {"the same subject in another session", [](ProjectBuilder& b) { two_toan_singles(b).max_periods_per_session = 1; }, {{0, {0, 0, 0}}}, 1, {0, 1, 0}, Kind::PlaceableNoRoom},

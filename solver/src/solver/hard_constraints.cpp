@@ -16,7 +16,8 @@
 //   subject rules of each class
 //     exceeds_subject_periods_per_session     too many periods of the subject in the session
 //     exceeds_subject_week_limits             too many sessions, morning or afternoon periods a week
-//     forms_avoided_double_with_neighbour     a single next to a single that makes a forbidden double
+//     forms_avoided_double_with_neighbour     next to a period of the subject, a pair that makes a
+//                                             forbidden double
 //     breaks_alternate_days                   the subject on a neighbouring day
 //   rules of each teacher with a constraint row
 //     teaches_last_morning_and_first_afternoon   the last morning and the first afternoon period
@@ -200,29 +201,45 @@ bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint3
   return afternoon_limit && afternoon > *lesson.max_afternoon_periods_per_week;
 }
 
-// A single next to a single of the same subject forms a double; the
-// subject's avoid-double rules then apply to that pair.
+bool has_double_position_rules(const LessonUnit& lesson) {
+  return lesson.avoid_double_23 || lesson.avoid_double_34 || lesson.avoid_double_across_break ||
+         !lesson.avoid_double_days.empty();
+}
+
+// Whether a unit's rules keep a double off the two periods in a row that
+// start at `first` (its cell `first_cell`) on the day.
+bool rules_avoid_double_at(const SolverModel& model, const LessonUnit& rules, uint8_t day, uint8_t first,
+                           uint32_t first_cell) {
+  if (has_day(rules.avoid_double_days, day)) return true;
+  if (first == 1 && rules.avoid_double_23) return true;
+  if (first == 2 && rules.avoid_double_34) return true;
+  return rules.avoid_double_across_break && model.break_cells.contains(first_cell);
+}
+
+// Two periods of a subject in a row are a double however they came about:
+// the unit's first period with the class's period before it, and its last
+// period with the one after it, each of the subject, form one.  The rules of
+// either lesson then apply to that pair, so the answer does not depend on
+// which of the two was placed first.
 bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_index, uint32_t subject) {
-  const LessonUnit& lesson = probe.lesson;
-  const bool avoid_today = has_day(lesson.avoid_double_days, probe.day);
-  if (probe.periods != 1) return false;
-  if (!lesson.avoid_double_23 && !lesson.avoid_double_34 && !lesson.avoid_double_across_break && !avoid_today)
-    return false;
   const SolverModel& model = probe.model;
-  for (int offset : {-1, 1}) {
-    int neighbour = probe.period + offset;
+  const bool own_rules = has_double_position_rules(probe.lesson);
+  const int first = probe.period;
+  const int last = probe.period + probe.periods - 1;
+  for (int neighbour : {first - 1, last + 1}) {
     if (neighbour < 0 || neighbour > 255) continue;
     std::optional<uint32_t> cell =
         model.cell_index(probe.day, probe.session, static_cast<uint8_t>(neighbour));
     if (!cell) continue;
     uint32_t holder = probe.other_in_class(class_index, *cell);
     if (holder == kNoIndex || !unit_has_subject(model, holder, subject)) continue;
-    if (avoid_today) return true;
-    int first = std::min<int>(probe.period, neighbour);
-    uint32_t first_cell = first == probe.period ? probe.covered.first() : *cell;
-    if (first == 1 && lesson.avoid_double_23) return true;
-    if (first == 2 && lesson.avoid_double_34) return true;
-    if (lesson.avoid_double_across_break && model.break_cells.contains(first_cell)) return true;
+    const LessonUnit& other = model.lessons[holder];
+    if (!own_rules && !has_double_position_rules(other)) continue;
+    const uint8_t pair_first = static_cast<uint8_t>(neighbour < first ? neighbour : last);
+    const uint32_t pair_first_cell = neighbour < first ? *cell : probe.covered.last();
+    if (rules_avoid_double_at(model, probe.lesson, probe.day, pair_first, pair_first_cell) ||
+        rules_avoid_double_at(model, other, probe.day, pair_first, pair_first_cell))
+      return true;
   }
   return false;
 }
