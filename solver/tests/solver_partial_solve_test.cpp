@@ -161,5 +161,56 @@ TEST(Health, UsesTheDefaultWeightsWhateverTheProjectHolds) {
   EXPECT_EQ(first, evaluate_timetable(model, stored, default_scoring_config()).breakdown);
 }
 
+// Two days of two morning periods.  Teacher 1 (at most one period a day)
+// teaches Toán to A (assignment 3) and B (assignment 4).  Stored: A Toán on
+// day 1, B Toán at the only cell B has free, (0, 0, 0).  The greedy re-solve
+// puts A Toán on day 0, in A's first free cell, which shuts B Toán out by
+// the teacher's day limit, a refusal the ejection chain cannot undo.
+ProjectData day_limited_school() {
+  testing::ProjectBuilder b(2, 2, 0);
+  b.add_class(1, "A");
+  b.add_class(2, "B");
+  for (int64_t t = 1; t <= 3; ++t) b.add_teacher(t, "T" + std::to_string(t));
+  b.add_subject(1, "Văn");
+  b.add_subject(2, "Toán");
+  b.teacher_rule(1).max_periods_per_day = 1;
+  b.assign(1, 1, 1, 2, 2);
+  b.assign(2, 2, 1, 3, 3);
+  b.assign(3, 1, 2, 1, 1);
+  b.assign(4, 2, 2, 1, 1);
+  b.slot(1, 0, 0, 0);
+  b.slot(1, 1, 0, 0);
+  b.slot(2, 0, 0, 1);
+  b.slot(2, 1, 0, 0);
+  b.slot(2, 1, 0, 1);
+  b.slot(3, 1, 0, 1);
+  b.slot(4, 0, 0, 0);
+  return b.project;
+}
+
+TEST(PartialSolves, AReSolveNeverSavesFewerPlacedPeriods) {
+  struct Case {
+    const char* name;
+    std::function<SolveResult(const ProjectData&)> solve;
+  };
+  const Case cases[] = {
+      {"chosen subjects", [](const ProjectData& p) { return solve_for_subjects(p, {2}, false); }},
+      {"chosen subjects, locked after",
+       [](const ProjectData& p) { return solve_for_subjects(p, {2}, true); }},
+      {"homeroom periods", [](const ProjectData& p) { return solve_for_homeroom(p, true, false); }},
+      {"one class", [](const ProjectData& p) { return solve_for_class(p, 2, 1); }},
+  };
+  const ProjectData project = day_limited_school();
+  for (const Case& c : cases) {
+    const SolveResult result = c.solve(project);
+    EXPECT_EQ(result.slots.size(), 7u) << c.name;
+    EXPECT_EQ(result.placed_lessons, result.total_lessons) << c.name;
+    EXPECT_EQ(result.placement_rate, 100.0) << c.name;
+    EXPECT_TRUE(result.unplaced_items.empty()) << c.name;
+    SolverModel model = build_solver_model(project, true, false);
+    EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{}) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

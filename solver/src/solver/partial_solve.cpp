@@ -13,6 +13,7 @@
 
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
+#include "kestrova/solver/construction.hpp"
 #include "kestrova/solver/ejection_chain.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/initial_placement.hpp"
@@ -101,6 +102,31 @@ bool place_greedily(const SolverModel& model, PlacementState& state, uint32_t un
   return chain.eject_and_place(state, unit, depth, tabu, random);
 }
 
+// A unit the re-solve could not place goes back to its stored cell when
+// the hard-constraint test still allows it there.
+void restore_unplaced(const SolverModel& model, PlacementState& state, const PlacementState& stored,
+                      const std::vector<uint32_t>& units) {
+  for (uint32_t unit : units) {
+    if (state.placed(unit) || !stored.placed(unit)) continue;
+    const PlacementVerdict verdict = can_place_lesson(state, model, unit, stored.lesson_cell[unit]);
+    if (verdict.placeable())
+      place_lesson(state, model, unit, stored.lesson_cell[unit], verdict.chosen_room());
+  }
+}
+
+// The re-solved state, or the stored one when that places more periods, or
+// as many with a strictly lower penalty: a re-solve never saves a timetable
+// worse than the one it started from.
+const PlacementState& better_of(const SolverModel& model, const PlacementState& solved,
+                                const PlacementState& stored, const OptimizeConfig& config) {
+  const uint64_t solved_placed = placed_periods(model, solved);
+  const uint64_t stored_placed = placed_periods(model, stored);
+  if (stored_placed != solved_placed) return stored_placed > solved_placed ? stored : solved;
+  return evaluate_timetable(model, stored, config).penalty < evaluate_timetable(model, solved, config).penalty
+             ? stored
+             : solved;
+}
+
 }  // namespace
 
 SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int64_t>& subject_ids,
@@ -109,6 +135,7 @@ SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
   PlacementState state = build_initial_state(model, project);
+  const PlacementState stored = state;
   const std::set<int64_t> chosen_ids(subject_ids.begin(), subject_ids.end());
 
   std::vector<uint32_t> queue;
@@ -128,8 +155,11 @@ SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int
   sort_by_selection_order(model, queue);
   EjectionChain chain(model);
   for (uint32_t unit : queue) place_greedily(model, state, unit, kSubjectsDepth, chain, random, nullptr);
+  restore_unplaced(model, state, stored, queue);
 
-  SolveResult result = build_solve_result(model, state, default_scoring_config(), elapsed_ms_since(start));
+  const OptimizeConfig config = default_scoring_config();
+  SolveResult result =
+      build_solve_result(model, better_of(model, state, stored, config), config, elapsed_ms_since(start));
   apply_stored_locks(result, locks);
   if (lock_after) {
     for (ScheduleSlot& slot : result.slots) {
@@ -246,6 +276,7 @@ SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64
       }
       failed.swap(still_failed);
     }
+    restore_unplaced(model, state, initial, failed);
     const uint64_t placed = class_placed(state);
     const int64_t penalty = evaluate_timetable(model, state, config).penalty;
     if (placed > best_placed || (placed == best_placed && penalty < best_penalty)) {
@@ -281,6 +312,7 @@ SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_peri
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
   PlacementState state = build_initial_state(model, project);
+  const PlacementState stored = state;
 
   std::set<int64_t> homeroom;
   for (const Assignment& assignment : project.assignments) {
@@ -317,7 +349,9 @@ SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_peri
   }
   for (uint32_t unit : queue) place_greedily(model, state, unit, kHomeroomDepth, chain, random, adjust);
 
-  SolveResult result = build_solve_result(model, state, default_scoring_config(), elapsed_ms_since(start));
+  const OptimizeConfig config = default_scoring_config();
+  SolveResult result =
+      build_solve_result(model, better_of(model, state, stored, config), config, elapsed_ms_since(start));
   apply_stored_locks(result, locks);
   if (lock_after) {
     for (ScheduleSlot& slot : result.slots)
