@@ -21,6 +21,7 @@ struct ModelOracle {
   const SolverModel& m;
   CellSet all, session_set[3];
   std::vector<CellSet> class_allowed, teacher_allowed, subject_allowed, room_allowed;
+  std::vector<CellSet> class_exceptions;  // exception cells within the class's week
 
   template <class Record>
   static std::optional<std::size_t> find(const std::vector<Record>& records, std::optional<int64_t> id) {
@@ -83,6 +84,8 @@ struct ModelOracle {
           subject_allowed[j].erase(*k);
       }
     }
+    const std::vector<CellSet> class_week = class_allowed;
+    class_exceptions.assign(project.classes.size(), CellSet{});
     for (const ExceptionItem& exception : project.exceptions) {
       std::optional<uint32_t> k = m.cell_index(exception.day, exception.session, exception.period);
       if (!k) continue;
@@ -90,8 +93,10 @@ struct ModelOracle {
       for (std::size_t c = 0; c < project.classes.size(); ++c) {
         if (type == "school" || (type == "class" && find(project.classes, exception.target_id) == c) ||
             (type == "class_group" && exception.target_id &&
-             project.classes[c].group_id == exception.target_id))
+             project.classes[c].group_id == exception.target_id)) {
+          if (class_week[c].contains(*k)) class_exceptions[c].insert(*k);
           class_allowed[c].erase(*k);
+        }
       }
       for (std::size_t t = 0; t < project.teachers.size(); ++t) {
         if ((type == "teacher" && find(project.teachers, exception.target_id) == t) ||
@@ -379,6 +384,9 @@ TEST(SolverModelReference, UnitsMatchAPlainReadingOnRandomSchools) {
     ModelOracle oracle(project, model);
     for (std::size_t r = 0; r < project.rooms.size(); ++r)
       ASSERT_EQ(model.room_allowed[r], oracle.room_allowed[r]) << "round " << round << " room " << r;
+    for (std::size_t c = 0; c < oracle.class_exceptions.size(); ++c)
+      ASSERT_EQ(model.class_exception_cells[c], oracle.class_exceptions[c])
+          << "round " << round << " class " << c;
 
     std::size_t next = 0;
     for (const Assignment& assignment : project.assignments) {

@@ -245,7 +245,7 @@ struct Oracle {
         for (uint8_t s = 0; s < m.session_kinds; ++s) {
           const uint8_t length = m.session_periods[s];
           if (length == 0) continue;
-          std::vector<int> list;
+          std::vector<int> list, attended;  // lessons; lessons and the class's exception periods
           std::map<uint32_t, std::vector<int>> subject_periods;
           std::map<int64_t, int64_t> group_periods;
           std::map<int64_t, std::set<uint32_t>> group_subjects;
@@ -254,6 +254,7 @@ struct Oracle {
             std::optional<uint32_t> cell = m.cell_index(d, s, p);
             if (!cell) continue;
             std::optional<uint32_t> unit = class_at(c, *cell);
+            if (unit || m.class_exception_cells[c].contains(*cell)) attended.push_back(p);
             if (!unit) continue;
             const LessonUnit& lesson = m.lessons[*unit];
             list.push_back(p);
@@ -287,7 +288,7 @@ struct Oracle {
               ++spread_marks;
             }
           }
-          const int64_t gaps = gaps_of(list);
+          const int64_t gaps = attended.empty() ? 0 : gaps_of(attended);
           penalty += 16 * gaps;
           class_gaps += static_cast<uint64_t>(gaps);
           for (const SubjectGroupConstraint* row : rows) {

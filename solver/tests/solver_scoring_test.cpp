@@ -41,6 +41,17 @@ ProjectBuilder score_school() {
   return builder;
 }
 
+void add_exception(ProjectBuilder& b, const char* target, std::optional<int64_t> id, uint8_t day,
+                   uint8_t session, uint8_t period) {
+  ExceptionItem exception;
+  exception.target_type = target;
+  exception.target_id = id;
+  exception.day = day;
+  exception.session = session;
+  exception.period = period;
+  b.project.exceptions.push_back(exception);
+}
+
 // Units 0: A Toán T1, 1: A Lý T1, 2: A Văn T1.
 void three_lessons(ProjectBuilder& b) {
   b.assign(1, 1, 1, 1, 1);
@@ -278,6 +289,46 @@ const ScoreCase kCases[] = {
      [](ProjectBuilder& b) { b.assign(1, 1, 1, std::nullopt, 2); },
      {{0, 0, 0, 0}, {1, 0, 0, 2}},
      9 + 16},
+    // A class's exception periods count as attended: the free period
+    // between a flag ceremony (or a class meeting) and a lesson is a gap of
+    // 16; an exception of another class, or of an afternoon the class does
+    // not attend in that session, adds nothing.
+    {"gap after the class's flag ceremony",
+     [](ProjectBuilder& b) {
+       add_exception(b, "school", std::nullopt, 0, 0, 0);
+       b.assign(1, 1, 1, std::nullopt, 1);
+     },
+     {{0, 0, 0, 2}},
+     16,
+     [](const QualityBreakdown& b) { EXPECT_DOUBLE_EQ(b.student_science_score, 100 - 15.0 * 1 / 2); }},
+    {"no gap right after the flag ceremony",
+     [](ProjectBuilder& b) {
+       add_exception(b, "school", std::nullopt, 0, 0, 0);
+       b.assign(1, 1, 1, std::nullopt, 1);
+     },
+     {{0, 0, 0, 1}},
+     0},
+    {"gap before the class meeting",
+     [](ProjectBuilder& b) {
+       add_exception(b, "class", 1, 1, 0, 4);
+       b.assign(1, 1, 1, std::nullopt, 2);
+     },
+     {{0, 1, 0, 1}, {1, 1, 0, 2}},
+     16},
+    {"another class's meeting",
+     [](ProjectBuilder& b) {
+       add_exception(b, "class", 2, 1, 0, 4);
+       b.assign(1, 1, 1, std::nullopt, 2);
+     },
+     {{0, 1, 0, 1}, {1, 1, 0, 2}},
+     0},
+    {"an exception in another session",
+     [](ProjectBuilder& b) {
+       add_exception(b, "school", std::nullopt, 0, 1, 0);
+       b.assign(1, 1, 1, std::nullopt, 1);
+     },
+     {{0, 0, 0, 2}},
+     0},
     // Morning and afternoon of one day: repeat 12*70*1/100 = 8.
     {"subject twice in a day",
      [](ProjectBuilder& b) { b.assign(1, 1, 1, std::nullopt, 2); },

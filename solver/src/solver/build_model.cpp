@@ -239,21 +239,28 @@ void apply_blocked_slots(Build& build) {
 void apply_exceptions(Build& build) {
   const ProjectData& project = build.project;
   SolverModel& model = build.model;
+  model.class_exception_cells.assign(model.class_count, CellSet{});
+  // The class's own week, before any exception closes a cell of it.
+  const std::vector<CellSet> class_week = build.class_allowed;
+  auto close_for_class = [&](std::size_t index, uint32_t cell) {
+    build.class_allowed[index].erase(cell);
+    if (class_week[index].contains(cell)) model.class_exception_cells[index].insert(cell);
+  };
   for (const ExceptionItem& exception : project.exceptions) {
     std::optional<uint32_t> cell = model.cell_index(exception.day, exception.session, exception.period);
     if (!cell) continue;
     const TargetKind type = read_target_kind(exception.target_type);
     if (type == TargetKind::School) {
-      for (CellSet& allowed : build.class_allowed) allowed.erase(*cell);
+      for (std::size_t index = 0; index < model.class_count; ++index) close_for_class(index, *cell);
       continue;
     }
     if (!exception.target_id) continue;
     const int64_t target = *exception.target_id;
     if (type == TargetKind::Class) {
-      if (auto found = model.class_by_id.find(target)) build.class_allowed[*found].erase(*cell);
+      if (auto found = model.class_by_id.find(target)) close_for_class(*found, *cell);
     } else if (type == TargetKind::ClassGroup) {
       for (std::size_t index = 0; index < model.class_count; ++index) {
-        if (model.class_group_of[index] == target) build.class_allowed[index].erase(*cell);
+        if (model.class_group_of[index] == target) close_for_class(index, *cell);
       }
     } else if (type == TargetKind::Teacher) {
       if (auto teacher = model.teacher_by_id.find(target)) build.teacher_allowed[*teacher].erase(*cell);

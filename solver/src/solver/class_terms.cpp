@@ -6,7 +6,8 @@
 //     penalize_heavy_subject_last              a heavy subject in the last period of a long session
 //     penalize_piled_up_heavy_subjects         more than two heavy periods in one session
 //     penalize_split_subject                   a subject's periods in one session not in a row
-//     penalize_class_gaps                      free periods inside a class's session
+//     penalize_class_gaps                      free periods inside a class's session (its
+//                                              exception periods count as attended)
 //     penalize_group_periods_over_session_limit   subject-group periods of a session above the limit
 //     penalize_group_subjects_over_session_limit  subject-group subjects of a session above the limit
 //     penalize_subject_in_several_sessions_a_day  a subject in two or more sessions of one day
@@ -185,7 +186,13 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
     for (uint32_t group : scratch.day_groups) scratch.group_day_periods[group] = 0;
     scratch.day_groups.clear();
   };
-  walk_sessions(model, state.class_busy[class_index], visit_session, end_day);
+  // The class's exception periods (a flag ceremony, a class meeting) are
+  // periods it is in school: they hold no lesson, but a free period between
+  // one and a lesson is a gap.
+  const CellSet attended = class_index < model.class_exception_cells.size()
+                               ? state.class_busy[class_index] | model.class_exception_cells[class_index]
+                               : state.class_busy[class_index];
+  walk_sessions(model, attended, visit_session, end_day);
 }
 
 ClassScratch sized_class_scratch(const SolverModel& model) {

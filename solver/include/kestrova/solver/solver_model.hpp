@@ -170,6 +170,10 @@ struct SolverModel {
   std::vector<std::array<uint8_t, 3>> class_session_periods;          // by class: its grade's lengths
   std::vector<GradeCellTimes> grade_cell_times;                       // sorted by grade
   std::vector<uint32_t> class_time_row;  // by class: its grade's entry of grade_cell_times
+  // By class: the cells of the exceptions that apply to it within its own
+  // week (a flag ceremony, a class meeting): closed to lessons, yet periods
+  // the class is in school when its gaps are counted.
+  std::vector<CellSet> class_exception_cells;
   std::vector<SubjectGroupConstraint> subject_group_constraints;
   std::vector<std::vector<uint32_t>> class_group_rules;  // by class: subject-group rows that match it
   // Subject groups as small numbers for the scorer: per subject its group's
