@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "diagnostics_fixture.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/diagnostics/fix_actions.hpp"
@@ -264,6 +266,88 @@ TEST(DiagnoseTimetable, IdenticalCallsGiveIdenticalLists) {
   place(s, 1, 0, 0, 4);
   place(s, 1, 1, 0, 0);
   EXPECT_EQ(diagnose_timetable(s.project), diagnose_timetable(s.project));
+}
+
+// Every class, teacher or room held by two stored lessons at one cell is
+// one error, so a hand-edited timetable with a clash is never called valid.
+TEST(DiagnoseTimetable, StoredClashesAreErrors) {
+  struct Expected {
+    std::string title, entity_type;
+    int64_t entity_id;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::vector<Expected> clashes;
+  };
+  // Classes 10A1 (1) and 10A2 (2); teachers Lê Cường (1) and Phạm Dũng (2);
+  // rooms A1 and B1; Toán and Văn for each class.
+  auto school = [] {
+    SmallSchool s;
+    s.add_class(1, "10A1");
+    s.add_class(2, "10A2");
+    s.add_teacher(1, "Lê", "Cường");
+    s.add_teacher(2, "Phạm", "Dũng");
+    s.add_subject(1, "Toán");
+    s.add_subject(2, "Văn");
+    s.add_room(1, "A1");
+    s.add_room(2, "B1");
+    s.assign(1, 1, 1, 1, 2);
+    s.assign(2, 1, 2, 2, 2);
+    s.assign(3, 2, 1, 1, 2);
+    s.assign(4, 2, 2, 2, 2);
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"no clash",
+       [](SmallSchool& s) {
+         place(s, 1, 0, 0, 0).room_id = 1;
+         place(s, 4, 0, 0, 0).room_id = 2;
+       },
+       {}},
+      {"a class in two lessons",
+       [](SmallSchool& s) {
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+       },
+       {{"Lớp 10A1 có 2 tiết học cùng lúc vào Thứ 2 buổi sáng tiết 1", "class", 1}}},
+      {"a teacher in two classes",
+       [](SmallSchool& s) {
+         place(s, 1, 1, 1, 2);
+         place(s, 3, 1, 1, 2);
+       },
+       {{"GV Lê Cường dạy 2 tiết cùng lúc vào Thứ 3 buổi chiều tiết 3", "teacher", 1}}},
+      {"a room booked twice",
+       [](SmallSchool& s) {
+         place(s, 1, 0, 0, 3).room_id = 1;
+         place(s, 4, 0, 0, 3).room_id = 1;
+       },
+       {{"Phòng A1 có 2 tiết cùng lúc vào Thứ 2 buổi sáng tiết 4", "room", 1}}},
+      {"one slot in another's class, teacher and room",
+       [](SmallSchool& s) {
+         place(s, 1, 2, 0, 0).room_id = 2;
+         place(s, 1, 2, 0, 0).room_id = 2;
+       },
+       {{"Lớp 10A1 có 2 tiết học cùng lúc vào Thứ 4 buổi sáng tiết 1", "class", 1},
+        {"GV Lê Cường dạy 2 tiết cùng lúc vào Thứ 4 buổi sáng tiết 1", "teacher", 1},
+        {"Phòng B1 có 2 tiết cùng lúc vào Thứ 4 buổi sáng tiết 1", "room", 2}}},
+  };
+  for (const Case& c : cases) {
+    SmallSchool s = school();
+    c.build(s);
+    std::vector<DiagnosticIssue> clashes;
+    for (const DiagnosticIssue& issue : diagnose_timetable(s.project))
+      if (issue.category == "Trùng lịch") clashes.push_back(issue);
+    ASSERT_EQ(clashes.size(), c.clashes.size()) << c.name;
+    for (std::size_t i = 0; i < clashes.size(); ++i) {
+      EXPECT_EQ(clashes[i].id, "clash-" + std::to_string(i + 1)) << c.name;
+      EXPECT_EQ(clashes[i].severity, "error") << c.name;
+      EXPECT_EQ(clashes[i].title, c.clashes[i].title) << c.name;
+      EXPECT_EQ(clashes[i].entity_type, c.clashes[i].entity_type) << c.name;
+      EXPECT_EQ(clashes[i].entity_id, c.clashes[i].entity_id) << c.name;
+      EXPECT_NE(clashes[i].detail.find("10A1 - Toán"), std::string::npos) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // diagnose_timetable.cpp - the issue list of the stored timetable.
 //
-// The lesson and double-period checks count the stored schedule slots
-// directly.  The teacher checks need to know which lesson holds a teacher
+// The clash, lesson and double-period checks read the stored schedule
+// slots directly.  The teacher checks need to know which lesson holds a teacher
 // in each cell and where that lesson is, so they build the solver's model
 // and the placement of the stored timetable once and walk it teacher by
 // teacher.
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "kestrova/diagnostics/fix_actions.hpp"
@@ -204,6 +206,76 @@ void check_combined_doubles(const ProjectData& project, const StoredLessons& sto
   }
 }
 
+// Where a stored slot takes part: its lesson's classes and teachers, the
+// rooms the lesson always uses and the slot's own room.
+struct SlotUse {
+  std::vector<uint32_t> classes, teachers, rooms;
+  std::string label;
+};
+
+std::optional<SlotUse> use_of(const SolverModel& model, const ScheduleSlot& slot) {
+  for (const LessonUnit& lesson : model.lessons) {
+    if (lesson.assignment_id != slot.assignment_id || lesson.combined_id != slot.combined_id) continue;
+    SlotUse use{lesson.classes, lesson.teachers, lesson.rooms, lesson.label};
+    if (std::optional<std::size_t> room = model.room_by_id.find(slot.room_id)) {
+      if (std::find(use.rooms.begin(), use.rooms.end(), *room) == use.rooms.end())
+        use.rooms.push_back(static_cast<uint32_t>(*room));
+    }
+    for (std::size_t at = use.label.find(" [Tiết đôi]"); at != std::string::npos;
+         at = use.label.find(" [Tiết đôi]"))
+      use.label.erase(at, std::string_view(" [Tiết đôi]").size());
+    return use;
+  }
+  return std::nullopt;
+}
+
+// A class, teacher or room in two stored lessons at one cell: the solver
+// never makes one, but a hand-edited file can hold it, and such a
+// timetable is broken however complete it is.  One error per resource and
+// cell, in cell order, then classes, teachers and rooms.
+void check_stored_clashes(const ProjectData& project, const SolverModel& model, IssueList& list) {
+  enum Kind : uint8_t { kClass, kTeacher, kRoom };
+  std::map<std::tuple<uint32_t, uint8_t, uint32_t>, std::vector<std::string>> holders;
+  for (const ScheduleSlot& slot : project.schedule_slots) {
+    std::optional<uint32_t> cell = model.cell_index(slot.day, slot.session, slot.period);
+    if (!cell) continue;
+    std::optional<SlotUse> use = use_of(model, slot);
+    if (!use) continue;
+    for (uint32_t index : use->classes) holders[{*cell, kClass, index}].push_back(use->label);
+    for (uint32_t index : use->teachers) holders[{*cell, kTeacher, index}].push_back(use->label);
+    for (uint32_t index : use->rooms) holders[{*cell, kRoom, index}].push_back(use->label);
+  }
+  for (const auto& [key, labels] : holders) {
+    if (labels.size() < 2) continue;
+    const auto [cell, kind, index] = key;
+    const CellCoord& at = model.cells[cell];
+    const std::string when = fill_message(
+        "{} {} tiết {}",
+        {diagnostics::day_word(at.day), diagnostics::session_word_lower(at.session), at.period + 1});
+    const std::string detail =
+        fill_message("Các tiết trùng: {}. Chuyển bớt tiết sang ô trống hoặc chạy lại Xếp TKB.",
+                     {diagnostics::join_texts(labels, "; ")});
+    if (kind == kClass) {
+      const SchoolClass& school_class = project.classes[index];
+      list.add(
+          "clash-{}", "error", "Trùng lịch",
+          fill_message("Lớp {} có {} tiết học cùng lúc vào {}", {school_class.name, labels.size(), when}),
+          detail, "class", school_class.id, std::nullopt);
+    } else if (kind == kTeacher) {
+      const Teacher& teacher = project.teachers[index];
+      list.add("clash-{}", "error", "Trùng lịch",
+               fill_message("GV {} {} dạy {} tiết cùng lúc vào {}",
+                            {teacher.last_name, teacher.first_name, labels.size(), when}),
+               detail, "teacher", teacher.id, std::nullopt);
+    } else {
+      const Room& room = project.rooms[index];
+      list.add("clash-{}", "error", "Trùng lịch",
+               fill_message("Phòng {} có {} tiết cùng lúc vào {}", {room.name, labels.size(), when}), detail,
+               "room", room.id, std::nullopt);
+    }
+  }
+}
+
 // What one teacher's week looks like in the stored timetable.
 struct TeacherWeek {
   uint32_t sessions_at_two_sites = 0;
@@ -252,8 +324,7 @@ TeacherWeek read_teacher_week(const SolverModel& model, const PlacementState& st
   return week;
 }
 
-void check_teachers(const ProjectData& project, IssueList& list) {
-  SolverModel model = build_solver_model(project, true, false);
+void check_teachers(const ProjectData& project, SolverModel& model, IssueList& list) {
   const PlacementState state = build_initial_state(model, project);
   for (size_t index = 0; index < project.teachers.size() && index < model.teacher_count; ++index) {
     const Teacher& teacher = project.teachers[index];
@@ -290,12 +361,14 @@ void check_teachers(const ProjectData& project, IssueList& list) {
 
 std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   const StoredLessons stored(project);
+  SolverModel model = build_solver_model(project, true, false);
   IssueList list;
+  check_stored_clashes(project, model, list);
   check_short_assignments(project, stored, list);
   check_short_combined(project, stored, list);
   check_subject_doubles(project, stored, list);
   check_combined_doubles(project, stored, list);
-  check_teachers(project, list);
+  check_teachers(project, model, list);
   return std::move(list.issues);
 }
 
