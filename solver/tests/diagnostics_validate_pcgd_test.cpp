@@ -180,7 +180,10 @@ TEST(ValidatePcgd, EachKindOfFindingFromItsOwnSmallSchool) {
     SCOPED_TRACE(c.name);
     SmallSchool s = quiet_school();
     c.build(s);
-    const PcgdReport report = validate_pcgd(s.project);
+    PcgdReport report = validate_pcgd(s.project);
+    // Some of these schools ask one lesson for more periods than any week
+    // can give it; that lesson is named as well, after the finding shown.
+    std::erase_if(report.issues, [](const PcgdIssue& i) { return i.category == "Không thể xếp"; });
     ASSERT_EQ(report.issues.size(), 1u) << (report.issues.empty() ? "" : report.issues[0].message);
     EXPECT_EQ(report.issues[0], c.expected) << report.issues[0].message;
   }
@@ -344,13 +347,90 @@ TEST(ValidatePcgd, FindingsComeInStageOrderAndRepeatExactly) {
   const PcgdReport first = validate_pcgd(s.project);
   std::vector<std::string> order;
   for (const PcgdIssue& i : first.issues) order.push_back(i.category + " " + std::to_string(*i.entity_id));
-  EXPECT_EQ(order, (std::vector<std::string>{"Thiếu giáo viên 5", "Chưa phân công 4",
-                                             "Quá tải phòng bộ môn 3", "Quá tải phòng bộ môn 9",
-                                             "Xung đột ràng buộc GV 1", "Tiết đôi vượt số buổi 1",
-                                             "Tiết đôi không khả dụng 1", "Trùng phân công 4"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Thiếu giáo viên 5", "Chưa phân công 4", "Quá tải phòng bộ môn 3",
+                                      "Quá tải phòng bộ môn 9", "Xung đột ràng buộc GV 1",
+                                      "Tiết đôi vượt số buổi 1", "Tiết đôi không khả dụng 1",
+                                      "Trùng phân công 4", "Không thể xếp 2", "Không thể xếp 3"}));
   EXPECT_EQ(to_json_text(validate_pcgd(s.project)), to_json_text(first));
   ASSERT_EQ(first.class_stats.size(), 4u);
   EXPECT_EQ(first.class_stats[3].class_id, 4);
+}
+
+// Lessons no timetable can hold are named before the solve, though every
+// total fits: the class 10A2 attends mornings only.
+TEST(ValidatePcgd, LessonsThatCanNeverBePlaced) {
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::vector<PcgdIssue> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a lesson in a session the class never attends",
+       [](SmallSchool& s) { s.assign(2, 2, 2, 2, 2).session_pref = "afternoon"; },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Văn (2 tiết) yêu cầu học buổi chiều nhưng lớp 10A2 không học buổi chiều: không "
+              "xếp được tiết nào.",
+              "assignment", 2)}},
+      {"a lesson in the session the class attends",
+       [](SmallSchool& s) { s.assign(2, 2, 2, 2, 2).session_pref = "morning"; },
+       {}},
+      {"a one-period-a-session subject with more periods than sessions",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 7);
+         s.project.subject_constraints.emplace_back().subject_id = 2;
+         s.project.subject_constraints.back().max_periods_per_session = 1;
+       },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Văn cần 7 tiết/tuần nhưng với tối đa 1 tiết/buổi chỉ xếp được 6 tiết vào các ô "
+              "khả dụng.",
+              "assignment", 2)}},
+      {"as many periods as sessions",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 6);
+         s.project.subject_constraints.emplace_back().subject_id = 2;
+         s.project.subject_constraints.back().max_periods_per_session = 1;
+       },
+       {}},
+      {"two classes sharing three cells",
+       [](SmallSchool& s) {
+         // 10A1 is blocked every morning but Monday's first three periods.
+         for (uint8_t day = 0; day < 6; ++day)
+           for (uint8_t period = day == 0 ? 3 : 0; period < 5; ++period) s.block("class", 1, day, 0, period);
+         CombinedAssignment& lesson = s.combine(7, "Ghép Văn", 4);
+         SmallSchool::item(lesson, 1, 2, 2);
+         SmallSchool::item(lesson, 2, 2, 3);
+       },
+       {issue(
+           "error", "Không thể xếp",
+           "Nhóm ghép 'Ghép Văn' cần 4 tiết/tuần nhưng với tối đa 2 tiết/buổi chỉ xếp được 2 tiết vào các ô "
+           "khả dụng.",
+           "combined_assignment", 7)}},
+      {"a lab with four free morning cells for five periods",
+       [](SmallSchool& s) {
+         s.add_room(8, "Lab");
+         s.add_subject(3, "Lý").requires_room_id = 8;
+         for (uint8_t day = 0; day < 6; ++day)
+           for (uint8_t period = 0; period < 5; ++period)
+             if (day > 3 || period > 0) s.block("room", 8, day, 0, period);
+         s.assign(2, 2, 3, 2, 5);
+       },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Lý cần 5 tiết/tuần nhưng với tối đa 1 tiết/buổi chỉ xếp được 4 tiết vào các ô "
+              "khả dụng.",
+              "assignment", 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallSchool s = quiet_school();
+    s.add_class(2, "10A2", "morning");
+    c.build(s);
+    std::vector<PcgdIssue> found;
+    for (const PcgdIssue& i : validate_pcgd(s.project).issues)
+      if (i.category == "Không thể xếp") found.push_back(i);
+    ASSERT_EQ(found.size(), c.expected.size()) << (found.empty() ? "" : found[0].message);
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], c.expected[i]) << found[i].message;
+  }
 }
 
 }  // namespace

@@ -127,5 +127,6 @@ void check_room_capacity(PcgdRun& run);   // main rooms, subject rooms, room gro
 void check_teacher_load(PcgdRun& run);    // load, quota, limits
 void check_double_periods(PcgdRun& run);  // double-period requests
 void check_duplicate_assignments(PcgdRun& run);
+void check_unplaceable_lessons(PcgdRun& run);  // lessons no timetable can hold
 
 }  // namespace kestrova::diagnostics

@@ -103,6 +103,7 @@ PcgdReport validate_pcgd(const ProjectData& project) {
   diagnostics::check_teacher_load(run);
   diagnostics::check_double_periods(run);
   diagnostics::check_duplicate_assignments(run);
+  diagnostics::check_unplaceable_lessons(run);
 
   PcgdReport report;
   report.issues = std::move(run.issues);
