@@ -59,6 +59,8 @@ TEST_F(DiagnosticsOnSamples, EveryCommandAnswersOnEverySample) {
     EXPECT_EQ(report->teacher_stats.size(), project->teachers.size());
     EXPECT_EQ(report->total_assignments, project->assignments.size() + project->combined_assignments.size());
     EXPECT_EQ(to_json_text(*validate_pcgd_cmd(state)), to_json_text(*report));
+    // Every sample solves completely, so none of its lessons is impossible.
+    for (const PcgdIssue& issue : report->issues) EXPECT_NE(issue.category, "Không thể xếp") << issue.message;
 
     ASSERT_TRUE(compute_bottleneck_heatmap_cmd(state).ok());
     Result<std::vector<DiagnosticIssue>> before = diagnose_timetable_cmd(state);
@@ -73,6 +75,7 @@ TEST_F(DiagnosticsOnSamples, EveryCommandAnswersOnEverySample) {
     Result<std::vector<DiagnosticIssue>> after = diagnose_timetable_cmd(state);
     ASSERT_TRUE(after.ok()) << after.error();
     EXPECT_LT(after->size(), before->size() + 50);
+    for (const DiagnosticIssue& issue : *after) EXPECT_NE(issue.category, "Trùng lịch") << issue.title;
     ASSERT_TRUE(suggest_minimal_relaxations_cmd(state).ok());
 
     Result<ProjectData> solved = db::load_project_data(*state.connection.lock()->get(), path);
