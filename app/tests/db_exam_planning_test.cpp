@@ -12,7 +12,7 @@
 #include "kestrova/db/exam_slot_store.hpp"
 #include "kestrova/db/exam_staff_store.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
-#include "kestrova/exam/planning_operations.hpp"
+#include "kestrova/exam_planning/planning_operations.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace kestrova::db::testing {

@@ -10,7 +10,7 @@
 #include "kestrova/commands/exam_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/db/exam_planning_store.hpp"
-#include "kestrova/exam/planning_operations.hpp"
+#include "kestrova/exam_planning/planning_operations.hpp"
 
 namespace kestrova {
 

@@ -7,6 +7,7 @@ import { client } from "../commands/client";
 import { IconButton } from "../components/Button";
 import { appStore, useAppStore } from "../store";
 import { errorText } from "../store/busySlice";
+import { scenarioRateText } from "../lib/timetable/gridLayout";
 import { FileMenu } from "./FileMenu";
 import { useFrameStore } from "./frameStore";
 import { shortSemester } from "./navigation";
@@ -32,7 +33,7 @@ function ScenarioSwitcher() {
     >
       {project.scenarios.map((scenario) => (
         <option key={scenario.id} value={scenario.id}>
-          {`${scenario.name} (${Math.round(scenario.placementRate ?? 0)}%)`}
+          {`${scenario.name} (${scenarioRateText(scenario.placementRate)})`}
         </option>
       ))}
     </select>

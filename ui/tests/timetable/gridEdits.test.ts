@@ -11,6 +11,7 @@ import {
   isCompleteResult,
   nextFreeCell,
   placementRateOf,
+  scenarioRateText,
   validBadgeText,
 } from "../../src/lib/timetable/gridLayout";
 import { readPlan } from "../../src/lib/timetable/movePlan";
@@ -173,5 +174,21 @@ describe("approval messages", () => {
     const shown = approvalMessages(result(rate, unplaced));
     expect([shown.noticeType, shown.banner.title]).toEqual([notice, title]);
     expect(shown.banner.detail.endsWith(unplaced > 0 ? "xem gợi ý nới lỏng tối thiểu bên dưới." : "giây.")).toBe(true);
+  });
+});
+
+describe("scenario switcher rate", () => {
+  it.each([
+    [100, "100%"],
+    [99.99, "100%"],
+    [99.98, "99%"],
+    [99.5, "99%"],
+    [87.6, "87%"],
+    [0, "0%"],
+    [null, "0%"],
+    [Number.NaN, "0%"],
+    [-3, "0%"],
+  ])("%s reads %s", (rate, text) => {
+    expect(scenarioRateText(rate)).toBe(text);
   });
 });

@@ -25,6 +25,14 @@ export function validBadgeText(rate: number): string {
   return rate >= VALID_BADGE_RATE ? "Phương án hợp lệ (100%)" : `Chưa kín (${rate.toFixed(1)}%)`;
 }
 
+// A scenario's rate in the header's switcher, in whole percent: "100%" only
+// for a complete timetable, so 99.5 reads "99%" and never passes for done.
+export function scenarioRateText(rate: number | null | undefined): string {
+  const value = Number.isFinite(rate) ? (rate as number) : 0;
+  if (value >= VALID_BADGE_RATE) return "100%";
+  return `${Math.max(0, Math.min(99, Math.floor(value)))}%`;
+}
+
 // The sessions shown as rows; morning and afternoon of five periods when the
 // school has none in use.
 export function gridSessions(info: SchoolInfo): SessionInUse[] {

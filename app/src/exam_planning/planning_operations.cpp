@@ -1,6 +1,6 @@
 // planning_operations.cpp - the exam planning run against the project file.
 
-#include "kestrova/exam/planning_operations.hpp"
+#include "kestrova/exam_planning/planning_operations.hpp"
 
 #include <chrono>
 #include <limits>
