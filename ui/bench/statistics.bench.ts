@@ -6,10 +6,10 @@ import { bench, describe } from "vitest";
 import { buildTimeslotWorkbook } from "../src/export/excel/statisticsWorkbooks";
 import { workbookBytes } from "../src/export/excel/timetableWorkbook";
 import { lessonViewsOf } from "../src/lib/timetable/timetableData";
-import { cellFigures, cellKeyOf } from "../src/pages/statistics/cellFigures";
-import { freeTeachers, rankSubstitutes } from "../src/pages/statistics/freeTeachers";
-import { groupRows } from "../src/pages/statistics/groupStats";
-import { teacherLoads } from "../src/pages/statistics/teacherLoad";
+import { cellFigures, cellKeyOf } from "../src/lib/statistics/cellFigures";
+import { freeTeachers, rankSubstitutes } from "../src/lib/statistics/freeTeachers";
+import { groupRows } from "../src/lib/statistics/groupStats";
+import { teacherLoads } from "../src/lib/statistics/teacherLoad";
 import { bigSchool } from "../tests/timetable/bigSchool";
 
 const project = bigSchool(60);

@@ -5,8 +5,8 @@
 import type { AuditLog, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
 import type { LessonView } from "../lib/lessonView";
-import type { GroupKind } from "../pages/statistics/groupStats";
-import type { TeacherLoad } from "../pages/statistics/teacherLoad";
+import type { GroupKind } from "../lib/statistics/groupStats";
+import type { TeacherLoad } from "../lib/statistics/teacherLoad";
 import { buildAuditLogWorkbook } from "./excel/auditLogWorkbook";
 import {
   buildDensityWorkbook,

@@ -13,7 +13,7 @@ import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
 import { exportAuditLogWorkbook, exportDensityWorkbook } from "../../src/export/saveStatisticsExports";
 import { lessonViewsOf } from "../../src/lib/timetable/timetableData";
 import { actionLabel } from "../../src/pages/audit-logs/auditLogRules";
-import { filterLoads, teacherLoads } from "../../src/pages/statistics/teacherLoad";
+import { filterLoads, teacherLoads } from "../../src/lib/statistics/teacherLoad";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 

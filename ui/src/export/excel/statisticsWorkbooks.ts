@@ -5,10 +5,10 @@
 import ExcelJS from "exceljs";
 import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
-import { cellFigures, cellKeyOf, dayName, periodRowLabel, sessionFigures, sessionKeyOf, sessionName, statWeek } from "../../pages/statistics/cellFigures";
-import { freeRooms } from "../../pages/statistics/freeTeachers";
-import { groupKindLabel, groupRows, lessonsOfItem, roomText, sortLessons, type GroupKind } from "../../pages/statistics/groupStats";
-import { fullNameOf, type TeacherLoad } from "../../pages/statistics/teacherLoad";
+import { cellFigures, cellKeyOf, dayName, periodRowLabel, sessionFigures, sessionKeyOf, sessionName, statWeek } from "../../lib/statistics/cellFigures";
+import { freeRooms } from "../../lib/statistics/freeTeachers";
+import { groupKindLabel, groupRows, lessonsOfItem, roomText, sortLessons, type GroupKind } from "../../lib/statistics/groupStats";
+import { fullNameOf, type TeacherLoad } from "../../lib/statistics/teacherLoad";
 import { addStatisticsSheet, sampleList, type StatColumn, type StatValue } from "./statisticsSheet";
 
 export interface NamedWorkbook {

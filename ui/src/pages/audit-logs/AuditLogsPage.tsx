@@ -11,7 +11,7 @@ import { SelectInput, TextInput } from "../../components/Field";
 import { PageTitle } from "../../components/PageTitle";
 import { useProjectCommand } from "../../components/useProjectCommand";
 import { exportAuditLogWorkbook } from "../../export/saveStatisticsExports";
-import { ExportButton } from "../statistics/StatsParts";
+import { ExportButton } from "../../components/ExportButton";
 import { useAppStore } from "../../store";
 import { actionChoices, actionLabel, filterAuditRows } from "./auditLogRules";
 

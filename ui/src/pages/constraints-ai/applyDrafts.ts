@@ -9,7 +9,7 @@
 // subject limits to a subject.  Anything else is passed over, so a mistaken
 // language-model reply cannot reach a record of another type.
 import type { BlockedSlot, ProjectData, SubjectConstraint, TeacherConstraint } from "../../commands/generated";
-import { defaultTeacherConstraint } from "../constraints-teacher/teacherRules";
+import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
 import type { ConstraintDraft, SubjectPatch } from "./constraintDraft";
 
 type ApplyProject = Pick<

@@ -10,7 +10,8 @@ import { PageTitle, Panel } from "../../components/PageTitle";
 import { matchesQuery } from "../../lib/text";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
-import { blockedTargets, cellsOf, gridShape, invertCells, isBlocked, pasteCells, toggleCell, toggleDay, togglePeriod, type BlockedTargetType } from "./blockedGrid";
+import { cellsOf } from "../../lib/blockedCells";
+import { blockedTargets, gridShape, invertCells, isBlocked, pasteCells, toggleCell, toggleDay, togglePeriod, type BlockedTargetType } from "./blockedGrid";
 
 const TYPES: [BlockedTargetType, string][] = [
   ["teacher", "Giáo viên"],

@@ -46,10 +46,6 @@ export function blockedTargets(project: ProjectData, type: BlockedTargetType): B
   }
 }
 
-export function cellsOf(slots: readonly BlockedSlot[], type: string, id: number): BlockedSlot[] {
-  return slots.filter((s) => s.targetType === type && s.targetId === id);
-}
-
 const same = (a: BlockedCell, b: BlockedCell) => a.day === b.day && a.session === b.session && a.period === b.period;
 
 export interface EditContext {

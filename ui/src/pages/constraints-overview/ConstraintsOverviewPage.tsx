@@ -8,7 +8,7 @@ import { SelectInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
-import { cellsOf } from "../constraints-blocked/blockedGrid";
+import { cellsOf } from "../../lib/blockedCells";
 import {
   CLEAR_TOOLS,
   exceptionsFor,

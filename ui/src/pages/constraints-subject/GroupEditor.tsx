@@ -2,7 +2,7 @@
 // that count all subjects of a group together in each class.
 import type { ProjectData, SubjectGroupConstraint } from "../../commands/generated";
 import { MultiSelectPicker } from "../../components/MultiSelectPicker";
-import { LimitInput } from "../constraints-teacher/LimitInput";
+import { LimitInput } from "../../components/LimitInput";
 import { ScopeChoice } from "./ScopeChoice";
 import { SessionOnlyChoice, setField, type RuleForm } from "./SubjectEditor";
 import { calendarLimits } from "./subjectRules";

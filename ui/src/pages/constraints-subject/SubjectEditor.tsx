@@ -4,7 +4,7 @@ import type { ProjectData, SubjectConstraint } from "../../commands/generated";
 import { MultiSelectPicker } from "../../components/MultiSelectPicker";
 import { SelectInput } from "../../components/Field";
 import { DAY_LABELS } from "../../lib/vocabulary";
-import { LimitInput } from "../constraints-teacher/LimitInput";
+import { LimitInput } from "../../components/LimitInput";
 import { ScopeChoice, type ScopeState } from "./ScopeChoice";
 import { calendarLimits, type CalendarLimits } from "./subjectRules";
 

@@ -14,7 +14,8 @@ import { SideDrawer } from "../../components/SideDrawer";
 import { matchesQuery, prefixedName } from "../../lib/text";
 import { useAppStore } from "../../store";
 import { TeacherForm, type FormState } from "./TeacherForm";
-import { clampWeight, defaultTeacherConstraint, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
+import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
+import { clampWeight, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
 
 function formFor(record: TeacherConstraint): FormState {
   return { record: { ...record, weight: clampWeight(record.weight) }, edited: new Set(), invalid: new Set() };

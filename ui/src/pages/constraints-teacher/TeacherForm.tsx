@@ -5,7 +5,7 @@ import type { SchoolInfo, TeacherConstraint } from "../../commands/generated";
 import { TextInput } from "../../components/Field";
 import { sessionsInUse } from "../../lib/calendar";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
-import { LimitInput } from "./LimitInput";
+import { LimitInput } from "../../components/LimitInput";
 import { calendarBounds, clampWeight, limitSpecs, toggleSoftSlot, type LimitField } from "./teacherRules";
 
 export interface FormState {

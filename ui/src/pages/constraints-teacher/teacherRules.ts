@@ -1,36 +1,7 @@
-// Teacher requirements apart from React: the default record, the weight
-// clamp, the calendar's bounds for each limit, the records a save writes
+// Teacher requirements apart from React: the weight clamp, the calendar's bounds for each limit, the records a save writes
 // and the texts of the list.
 import type { ProjectData, SchoolInfo, TeacherConstraint } from "../../commands/generated";
 import { sessionsInUse } from "../../lib/calendar";
-
-export function defaultTeacherConstraint(teacherId: number): TeacherConstraint {
-  return {
-    teacherId,
-    maxDaysPerWeek: null,
-    minDaysPerWeek: null,
-    maxSessionsPerWeek: null,
-    minSessionsPerWeek: null,
-    maxPeriodsPerSession: null,
-    minPeriodsPerSession: null,
-    maxConsecutivePeriods: null,
-    maxPeriodsPerDay: null,
-    maxPeriodsPerSessionPerClass: null,
-    maxLessonPlansPerSession: null,
-    maxGapsPerSession: null,
-    maxMorningSessions: null,
-    maxAfternoonSessions: null,
-    oneSessionPerDay: false,
-    noMorningLastAndAfternoonFirst: false,
-    oneLocationPerSession: false,
-    gapBetweenLocations: false,
-    noTwoLocationMoves: false,
-    avoidFirstPeriod: false,
-    avoidLastPeriod: false,
-    softAvoidSlots: [],
-    weight: 5,
-  };
-}
 
 export function clampWeight(value: unknown): number {
   const n = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
@@ -99,18 +70,6 @@ export function limitSpecs(b: CalendarBounds): LimitSpec[] {
     { field: "maxMorningSessions", label: "Buổi sáng tối đa / tuần", min: 0, max: 7 },
     { field: "maxAfternoonSessions", label: "Buổi chiều tối đa / tuần", min: 0, max: 7 },
   ];
-}
-
-// A limit field's text: empty is "no limit" (null), never 0; a whole
-// number inside the range is the value; anything else is refused.
-export type FieldReading = { ok: true; value: number | null } | { ok: false };
-
-export function readLimit(text: string, min: number, max: number): FieldReading {
-  const trimmed = text.trim();
-  if (trimmed === "") return { ok: true, value: null };
-  const n = Number(trimmed);
-  if (!Number.isInteger(n) || n < min || n > max) return { ok: false };
-  return { ok: true, value: n };
 }
 
 // The records one save writes.  For one teacher, and for a teacher without

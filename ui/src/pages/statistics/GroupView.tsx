@@ -10,7 +10,7 @@ import { TableHead } from "../../components/TableHead";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportGroupWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { cellKeyOf, dayName, sessionKeyOf, statWeek } from "./cellFigures";
+import { cellKeyOf, dayName, sessionKeyOf, statWeek } from "../../lib/statistics/cellFigures";
 import {
   byCell,
   bySession,
@@ -26,8 +26,9 @@ import {
   teacherChips,
   type GroupKind,
   type GroupMode,
-} from "./groupStats";
-import { EmptyWeek, ExportButton, Segmented, WeekGrid, type GridSelection } from "./StatsParts";
+} from "../../lib/statistics/groupStats";
+import { ExportButton } from "../../components/ExportButton";
+import { EmptyWeek, Segmented, WeekGrid, type GridSelection } from "./StatsParts";
 
 const MODES: [GroupMode, string][] = [
   ["cell", "Số tiết / 1 thời điểm"],

@@ -13,11 +13,12 @@ import { exportDensityWorkbook } from "../../export/saveStatisticsExports";
 import { substitutionKindText } from "../../export/excel/statisticsWorkbooks";
 import type { LessonView } from "../../lib/lessonView";
 import { useAppStore } from "../../store";
-import { cellFigures, cellKeyOf, dayName, sessionName, statWeek } from "./cellFigures";
-import { freeRooms, freeTeachers, rankSubstitutes } from "./freeTeachers";
-import { overviewFigures, rateText } from "./overviewFigures";
-import { CellCounts, EmptyWeek, ExportButton, FreeRoomsList, periodTitle, SideList, Tile, useChosenPeriod, WeekGrid } from "./StatsParts";
-import { fullNameOf, teacherLoads } from "./teacherLoad";
+import { cellFigures, cellKeyOf, dayName, sessionName, statWeek } from "../../lib/statistics/cellFigures";
+import { freeRooms, freeTeachers, rankSubstitutes } from "../../lib/statistics/freeTeachers";
+import { overviewFigures, rateText } from "../../lib/statistics/overviewFigures";
+import { ExportButton } from "../../components/ExportButton";
+import { CellCounts, EmptyWeek, FreeRoomsList, periodTitle, SideList, Tile, useChosenPeriod, WeekGrid } from "./StatsParts";
+import { fullNameOf, teacherLoads } from "../../lib/statistics/teacherLoad";
 
 export function OverviewView({ project, lessons }: { project: ProjectData; lessons: LessonView[] }) {
   const setActivePage = useAppStore((s) => s.setActivePage);

@@ -6,9 +6,10 @@ import type { ProjectData } from "../../commands/generated";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportSessionWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { dayName, firstCell, sessionFigures, sessionKeyOf, sessionName, statWeek, type SessionFigure } from "./cellFigures";
-import { EmptyWeek, ExportButton, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
-import { fullNameOf } from "./teacherLoad";
+import { dayName, firstCell, sessionFigures, sessionKeyOf, sessionName, statWeek, type SessionFigure } from "../../lib/statistics/cellFigures";
+import { ExportButton } from "../../components/ExportButton";
+import { EmptyWeek, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
+import { fullNameOf } from "../../lib/statistics/teacherLoad";
 
 function Figures({ figure, show }: { figure: SessionFigure; show: FigureSwitch }) {
   if (show === "classes") return <span>{figure.classIds.size} lớp</span>;

@@ -1,12 +1,11 @@
 // Pieces the five statistics views share: the figure tile, the segmented
-// switch, the Excel button that saves through runAction, the week grid
+// switch, the week grid
 // with selectable cells, the chosen period, and the side-panel lists.
 import { useState, type ReactNode } from "react";
-import { FileSpreadsheet } from "lucide-react";
 import { Button } from "../../components/Button";
 import { useAppStore } from "../../store";
 import type { ProjectData, Room } from "../../commands/generated";
-import { cellKeyOf, dayName, firstCell, sessionName, type CellFigure, type StatWeek } from "./cellFigures";
+import { cellKeyOf, dayName, firstCell, sessionName, type CellFigure, type StatWeek } from "../../lib/statistics/cellFigures";
 
 // Which figures the period and session grids show.
 export type FigureSwitch = "all" | "classes" | "teachers" | "rooms";
@@ -45,21 +44,6 @@ export function Segmented<T extends string>({ value, choices, onChange, name }: 
         </button>
       ))}
     </div>
-  );
-}
-
-// Saves one workbook; a failure is the back end's text in an error notice.
-export function ExportButton({ run, successPrefix, disabled, title }: { run: () => Promise<string | null>; successPrefix: string; disabled?: boolean; title?: string }) {
-  const runAction = useAppStore((s) => s.runAction);
-  const showToast = useAppStore((s) => s.showToast);
-  const onClick = async () => {
-    const path = await runAction(run);
-    if (path) showToast("success", `${successPrefix}: ${path}`);
-  };
-  return (
-    <Button variant="primary" icon={FileSpreadsheet} data-stats-export disabled={disabled} title={title} onClick={() => void onClick()}>
-      Xuất Excel
-    </Button>
   );
 }
 

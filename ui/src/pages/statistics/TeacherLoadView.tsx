@@ -9,8 +9,8 @@ import { TABLE, TD, TH, THEAD, TR } from "../../components/DataTable";
 import { PageTitle } from "../../components/PageTitle";
 import { exportTeacherLoadWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { ExportButton } from "./StatsParts";
-import { diffText, diffTone, filterLoads, fullNameOf, gapTone, singleTone, teacherLoads, type Tone } from "./teacherLoad";
+import { ExportButton } from "../../components/ExportButton";
+import { diffText, diffTone, filterLoads, fullNameOf, gapTone, singleTone, teacherLoads, type Tone } from "../../lib/statistics/teacherLoad";
 
 const TONE_CLASS: Record<Tone, string> = {
   red: "font-semibold text-red-700",

@@ -5,9 +5,10 @@ import type { ProjectData } from "../../commands/generated";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportTimeslotWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { cellFigures, cellKeyOf, statWeek, type CellFigure } from "./cellFigures";
-import { freeRooms, freeTeachers } from "./freeTeachers";
-import { CellCounts, Chip, EmptyWeek, ExportButton, FIGURE_SWITCHES, FreeRoomsList, periodTitle, Segmented, SideList, useChosenPeriod, WeekGrid, type FigureSwitch } from "./StatsParts";
+import { cellFigures, cellKeyOf, statWeek, type CellFigure } from "../../lib/statistics/cellFigures";
+import { freeRooms, freeTeachers } from "../../lib/statistics/freeTeachers";
+import { ExportButton } from "../../components/ExportButton";
+import { CellCounts, Chip, EmptyWeek, FIGURE_SWITCHES, FreeRoomsList, periodTitle, Segmented, SideList, useChosenPeriod, WeekGrid, type FigureSwitch } from "./StatsParts";
 
 function Figures({ cell, show, totals }: { cell: CellFigure; show: FigureSwitch; totals: { classes: number; teachers: number; rooms: number } }) {
   if (show === "classes") return <span>{`${cell.classIds.size} / ${totals.classes}`}</span>;

@@ -4,7 +4,7 @@ import { describe, expect, it } from "vitest";
 import type { ConstraintDraft } from "../../../src/pages/constraints-ai/constraintDraft";
 import { draftsToApply, draftWrite } from "../../../src/pages/constraints-ai/applyDrafts";
 import { appendSample, sampleSentences } from "../../../src/pages/constraints-ai/samples";
-import { defaultTeacherConstraint } from "../../../src/pages/constraints-teacher/teacherRules";
+import { defaultTeacherConstraint } from "../../../src/lib/teacherConstraint";
 import { blockedSlot, project, subject, teacher } from "../../fixtures/records";
 
 function draft(over: Partial<ConstraintDraft>): ConstraintDraft {

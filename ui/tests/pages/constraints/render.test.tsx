@@ -7,7 +7,7 @@ import ConstraintsConcurrentPage from "../../../src/pages/constraints-concurrent
 import ConstraintsOverviewPage from "../../../src/pages/constraints-overview/ConstraintsOverviewPage";
 import ConstraintsSubjectPage from "../../../src/pages/constraints-subject/ConstraintsSubjectPage";
 import ConstraintsTeacherPage from "../../../src/pages/constraints-teacher/ConstraintsTeacherPage";
-import { defaultTeacherConstraint } from "../../../src/pages/constraints-teacher/teacherRules";
+import { defaultTeacherConstraint } from "../../../src/lib/teacherConstraint";
 import { appStore } from "../../../src/store";
 import { makeProject } from "../../fakeBridge";
 import { schoolClass, subject, teacher } from "../../fixtures";

@@ -2,7 +2,9 @@
 // limit fields and the records a save to one or many teachers writes.
 import { describe, expect, it } from "vitest";
 import type { TeacherConstraint } from "../../../src/commands/generated";
-import { calendarBounds, clampWeight, defaultTeacherConstraint, limitSpecs, readLimit, recordsToSave, ruleLabels } from "../../../src/pages/constraints-teacher/teacherRules";
+import { readLimit } from "../../../src/lib/limitField";
+import { defaultTeacherConstraint } from "../../../src/lib/teacherConstraint";
+import { calendarBounds, clampWeight, limitSpecs, recordsToSave, ruleLabels } from "../../../src/pages/constraints-teacher/teacherRules";
 import { makeProject } from "../../fakeBridge";
 
 describe("weight clamp", () => {

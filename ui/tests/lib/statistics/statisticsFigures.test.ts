@@ -4,10 +4,10 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectData, SubstitutionLog } from "../../../src/commands/generated";
 import { lessonViewsOf } from "../../../src/lib/timetable/timetableData";
-import { cellFigures, cellKeyOf, firstCell, orderedCells, sessionFigures, sessionKeyOf, statWeek } from "../../../src/pages/statistics/cellFigures";
-import { currentMonthPrefix, freeRooms, freeTeachers, rankSubstitutes } from "../../../src/pages/statistics/freeTeachers";
-import { overviewFigures, rateText } from "../../../src/pages/statistics/overviewFigures";
-import { diffText, diffTone, filterLoads, gapTone, singleTone, teacherLoads } from "../../../src/pages/statistics/teacherLoad";
+import { cellFigures, cellKeyOf, firstCell, orderedCells, sessionFigures, sessionKeyOf, statWeek } from "../../../src/lib/statistics/cellFigures";
+import { currentMonthPrefix, freeRooms, freeTeachers, rankSubstitutes } from "../../../src/lib/statistics/freeTeachers";
+import { overviewFigures, rateText } from "../../../src/lib/statistics/overviewFigures";
+import { diffText, diffTone, filterLoads, gapTone, singleTone, teacherLoads } from "../../../src/lib/statistics/teacherLoad";
 import { assignment, blockedSlot, combined, exception, grade, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../../fixtures/records";
 
 // Two classes, three teachers, two rooms; morning of 5 and afternoon of 4

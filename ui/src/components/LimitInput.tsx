@@ -2,8 +2,8 @@
 // its range stays in the field, marked, and is reported as invalid so the
 // form is not saved with it.
 import { useEffect, useState } from "react";
-import { TextInput } from "../../components/Field";
-import { readLimit } from "./teacherRules";
+import { TextInput } from "./Field";
+import { readLimit } from "../lib/limitField";
 
 export interface LimitInputProps {
   label: string;

@@ -8,8 +8,8 @@
 // grade at an overlapping clock time the same day is busy too, although his
 // lesson sits in another period row.
 import type { ProjectData, Room, SubstitutionLog, Teacher } from "../../commands/generated";
-import { clockToMinutes, exceptionAt, periodClockTime } from "../../lib/calendar";
-import type { LessonView } from "../../lib/lessonView";
+import { clockToMinutes, exceptionAt, periodClockTime } from "../calendar";
+import type { LessonView } from "../lessonView";
 import type { CellFigure } from "./cellFigures";
 
 interface TimedPeriod {

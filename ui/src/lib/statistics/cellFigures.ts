@@ -4,9 +4,9 @@
 // statistics view and workbook reads the week through these, so a class
 // taught by two lessons at once still counts once.
 import type { ProjectData } from "../../commands/generated";
-import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
-import type { LessonView } from "../../lib/lessonView";
-import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
+import { sessionsInUse, type SessionInUse } from "../calendar";
+import type { LessonView } from "../lessonView";
+import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
 export interface CellFigure {
   day: number;

@@ -3,7 +3,7 @@
 // many there are, how many run at once at the busiest moment and in the
 // busiest session, where they sit in the week, and who teaches them.
 import type { ProjectData } from "../../commands/generated";
-import type { LessonView } from "../../lib/lessonView";
+import type { LessonView } from "../lessonView";
 import { cellKeyOf, dayName, sessionKeyOf, sessionName } from "./cellFigures";
 import { fullNameOf } from "./teacherLoad";
 

@@ -4,8 +4,8 @@
 // and how the timetable spreads it (days, sessions, gaps, single-period
 // sessions).
 import type { ProjectData, Teacher } from "../../commands/generated";
-import type { LessonView } from "../../lib/lessonView";
-import { matchesQuery } from "../../lib/text";
+import type { LessonView } from "../lessonView";
+import { matchesQuery } from "../text";
 
 export interface TeacherLoad {
   teacher: Teacher;

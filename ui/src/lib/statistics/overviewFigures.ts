@@ -1,7 +1,7 @@
 // The school totals at the head of the statistics overview: how much of the
 // planned week is placed, the sizes of the lists, and the teachers' gaps.
 import type { ProjectData } from "../../commands/generated";
-import { fillRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { fillRateOf, totalRequiredPeriods } from "../timetable/gridLayout";
 import type { TeacherLoad } from "./teacherLoad";
 
 export interface OverviewFigures {

@@ -15,7 +15,7 @@ import {
   sortLessons,
   teacherChips,
   type GroupKind,
-} from "../../../src/pages/statistics/groupStats";
+} from "../../../src/lib/statistics/groupStats";
 import { assignment, combined, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../../fixtures/records";
 
 const p: ProjectData = project({
