@@ -1,4 +1,4 @@
-// util_utf8_test.cpp - the UTF-8 well-formedness check.
+// util_utf8_test.cpp - the UTF-8 well-formedness check and the white-space table.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,24 @@ TEST(Utf8, FindsTheFirstBadByteAtEveryOffsetOfALongText) {
     EXPECT_FALSE(is_valid_utf8(good, &bad));
     EXPECT_EQ(bad, at);
   }
+}
+
+}  // namespace
+}  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// The White_Space property as Unicode lists it, against its neighbours:
+// the zero-width and joiner characters that pasted text also carries are
+// not white space and must survive trimming.
+TEST(Utf8, KnowsTheUnicodeWhiteSpaceTable) {
+  const char32_t spaces[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,  0x1680,
+                             0x2000, 0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+  const char32_t others[] = {0x00,   0x08,   0x0E,   0x1F,   0x21,   0x7F,   0x84,   0x9F,   0xA1,   0x180E,
+                             0x1FFF, 0x200B, 0x200C, 0x200D, 0x2027, 0x202A, 0x2060, 0xFEFF, 0x3001, U'Đ'};
+  for (char32_t c : spaces) EXPECT_TRUE(is_unicode_space(c)) << std::hex << static_cast<uint32_t>(c);
+  for (char32_t c : others) EXPECT_FALSE(is_unicode_space(c)) << std::hex << static_cast<uint32_t>(c);
 }
 
 }  // namespace

@@ -9,28 +9,10 @@
 #include <algorithm>
 
 #include "kestrova/db/database.hpp"
+#include "kestrova/util/utf8.hpp"
 
 namespace kestrova::db {
 namespace {
-
-bool is_unicode_space(UChar32 c) {
-  if (c >= 0x09 && c <= 0x0D) return true;
-  if (c >= 0x2000 && c <= 0x200A) return true;
-  switch (c) {
-    case 0x20:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Decodes one code point at `i`; malformed bytes count as one non-space
 // unit so that trimming never swallows them.
@@ -59,14 +41,14 @@ std::string trim_unicode_space(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
     size_t next = begin;
-    if (!is_unicode_space(next_code_point(text, next))) break;
+    if (!is_unicode_space(static_cast<char32_t>(next_code_point(text, next)))) break;
     begin = next;
   }
   size_t end = begin;  // one past the last non-space code point
   size_t i = begin;
   while (i < text.size()) {
     const UChar32 c = next_code_point(text, i);
-    if (!is_unicode_space(c)) end = i;
+    if (!is_unicode_space(static_cast<char32_t>(c))) end = i;
   }
   return std::string(text.substr(begin, end - begin));
 }

@@ -9,14 +9,10 @@
 
 #include <cstddef>
 
+#include "kestrova/util/utf8.hpp"
+
 namespace kestrova {
 namespace {
-
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
 
 // Decodes the UTF-8 sequence starting at `pos`; sets `length` to its byte
 // count.  A malformed byte decodes as itself with length 1: it is never

@@ -57,4 +57,23 @@ bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
   return true;
 }
 
+bool is_unicode_space(char32_t code) {
+  if (code >= 0x09 && code <= 0x0D) return true;
+  if (code >= 0x2000 && code <= 0x200A) return true;
+  switch (code) {
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace kestrova

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "kestrova/util/utf8.hpp"
+
 namespace kestrova::diagnostics {
 
 std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values) {
@@ -40,39 +42,19 @@ uint32_t decode_at(std::string_view text, size_t at, size_t* length) {
   return code;
 }
 
-// The code points of the Unicode White_Space property.
-bool is_white_space(uint32_t code) {
-  if (code >= 0x09 && code <= 0x0D) return true;
-  if (code >= 0x2000 && code <= 0x200A) return true;
-  switch (code) {
-    case 0x20:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 std::string trim_white_space(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size()) {
     size_t length = 0;
-    if (!is_white_space(decode_at(text, begin, &length))) break;
+    if (!is_unicode_space(decode_at(text, begin, &length))) break;
     begin += length;
   }
   size_t end = begin;  // one past the last non-blank code point
   for (size_t at = begin; at < text.size();) {
     size_t length = 0;
-    const bool blank = is_white_space(decode_at(text, at, &length));
+    const bool blank = is_unicode_space(decode_at(text, at, &length));
     at += length;
     if (!blank) end = at;
   }
