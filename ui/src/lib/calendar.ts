@@ -18,6 +18,19 @@ export function sessionsInUse(info: SchoolInfo): SessionInUse[] {
   return sessions;
 }
 
+// The number of periods a session has for a class of `grade`: the grade's
+// own count when it sets one, else the school's; none when the school does
+// not teach that session.  The one rule every view and check uses, so a
+// grade with a shorter morning is judged by its own length everywhere.
+export function sessionLength(info: SchoolInfo, session: number, grade?: GradeInfo): number {
+  const own = grade ? [grade.morningPeriods, grade.afternoonPeriods, grade.eveningPeriods][session] : undefined;
+  const taught = [info.hasMorning, info.hasAfternoon, info.hasEvening][session] ?? false;
+  if (!taught) return 0;
+  if (own != null) return own;
+  const school = [info.morningPeriods, info.afternoonPeriods, info.eveningPeriods ?? 3][session] ?? 0;
+  return Math.max(0, school);
+}
+
 export function levelOfGrade(grade: number): "tieu_hoc" | "thcs" | "thpt" {
   if (grade <= 5) return "tieu_hoc";
   if (grade <= 9) return "thcs";

@@ -1,7 +1,7 @@
 // The shared helpers: clock times, exceptions at a cell, lesson views and
 // labels.
 import { describe, expect, it } from "vitest";
-import { clockToMinutes, defaultPeriodTimes, exceptionAt, sessionsInUse } from "../../src/lib/calendar";
+import { clockToMinutes, defaultPeriodTimes, exceptionAt, sessionLength, sessionsInUse } from "../../src/lib/calendar";
 import { codeNameLabel } from "../../src/lib/labels";
 import { indexProject, lessonView } from "../../src/lib/lessonView";
 import { makeProject } from "../fakeBridge";
@@ -39,6 +39,26 @@ describe("clock times", () => {
       { session: 1, periods: 4 },
       { session: 2, periods: 3 },
     ]);
+  });
+});
+
+describe("session length", () => {
+  const info = { ...makeProject().schoolInfo, morningPeriods: 5, afternoonPeriods: 4, hasEvening: false, eveningPeriods: undefined };
+  const grade = (fields: Record<string, number | null>) => ({ ...makeProject().grades[0], morningPeriods: null, afternoonPeriods: null, eveningPeriods: null, ...fields });
+  it.each([
+    ["the school's morning", 0, undefined, 5],
+    ["the school's afternoon", 1, undefined, 4],
+    ["an evening the school does not teach", 2, undefined, 0],
+    ["a grade's own shorter morning", 0, grade({ morningPeriods: 4 }), 4],
+    ["a grade without its own count", 1, grade({ morningPeriods: 4 }), 4],
+    ["a grade's own afternoon of none", 1, grade({ afternoonPeriods: 0 }), 0],
+  ])("%s", (_name, session, forGrade, periods) => {
+    expect(sessionLength(info, session as number, forGrade as never)).toBe(periods);
+  });
+
+  it("an evening taught without a count has 3 periods, a session not taught none", () => {
+    expect(sessionLength({ ...info, hasEvening: true }, 2)).toBe(3);
+    expect(sessionLength({ ...info, hasAfternoon: false }, 1)).toBe(0);
   });
 });
 

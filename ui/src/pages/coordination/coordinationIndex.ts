@@ -4,7 +4,7 @@
 // changes.  The searches for substitutes and exchanges are linear scans
 // over this index, so it holds ready look-ups keyed by text.
 import type { ProjectData, SchoolInfo } from "../../commands/generated";
-import { exceptionAt, timeOverlap } from "../../lib/calendar";
+import { exceptionAt, sessionLength, timeOverlap } from "../../lib/calendar";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { foldAccents } from "../../lib/text";
 import { DAY_LABELS } from "../../lib/vocabulary";
@@ -74,9 +74,9 @@ export const classCellKey = (className: string, day: number, session: number, pe
 
 export function periodCounts(info: SchoolInfo): PeriodCounts {
   return {
-    morning: info.hasMorning ? info.morningPeriods || 4 : 0,
-    afternoon: info.hasAfternoon ? info.afternoonPeriods || 4 : 0,
-    evening: info.hasEvening ? info.eveningPeriods || 3 : 0,
+    morning: sessionLength(info, 0),
+    afternoon: sessionLength(info, 1),
+    evening: sessionLength(info, 2),
   };
 }
 
