@@ -74,6 +74,9 @@ export function periodClockTime(
 
 export interface TimedCell {
   grade: GradeInfo | undefined;
+  // The class's grade number, for the level's clock times when the grade
+  // has no record of its own.
+  gradeNumber?: number;
   session: number;
   period: number;
 }
@@ -84,9 +87,13 @@ export interface TimeOverlap {
   second?: PeriodTimeRange;
 }
 
+// Whether two periods run at the same time: the same session and period,
+// or clock times (the grade's, else its level's, else the school's) that
+// overlap.  The one rule the move checks, the coordination page and the
+// statistics use for lessons of different grades.
 export function timeOverlap(info: SchoolInfo, a: TimedCell, b: TimedCell): TimeOverlap {
-  const first = periodClockTime(info, a.grade, a.session, a.period);
-  const second = periodClockTime(info, b.grade, b.session, b.period);
+  const first = periodClockTime(info, a.grade, a.session, a.period, a.gradeNumber ?? a.grade?.gradeNumber);
+  const second = periodClockTime(info, b.grade, b.session, b.period, b.gradeNumber ?? b.grade?.gradeNumber);
   if (a.session === b.session && a.period === b.period) return { overlaps: true, first, second };
   if (!first || !second) return { overlaps: false, first, second };
   const [s1, e1, s2, e2] = [first.start, first.end, second.start, second.end].map(clockToMinutes);

@@ -8,7 +8,7 @@
 // grade at an overlapping clock time the same day is busy too, although his
 // lesson sits in another period row.
 import type { ProjectData, Room, SubstitutionLog, Teacher } from "../../commands/generated";
-import { clockToMinutes, exceptionAt, periodClockTime } from "../calendar";
+import { exceptionAt, timeOverlap } from "../calendar";
 import type { LessonView } from "../lessonView";
 import type { CellFigure } from "./cellFigures";
 
@@ -18,23 +18,15 @@ interface TimedPeriod {
   period: number;
 }
 
-function clockRange(project: ProjectData, at: TimedPeriod): [number, number] | null {
-  const grade = at.gradeNumber !== undefined ? project.grades.find((g) => g.gradeNumber === at.gradeNumber) : undefined;
-  const range = periodClockTime(project.schoolInfo, grade, at.session, at.period, at.gradeNumber);
-  if (!range) return null;
-  const start = clockToMinutes(range.start);
-  const end = clockToMinutes(range.end);
-  if (start === null || end === null || start >= end) return null;
-  return [start, end];
-}
-
 // Same session and period, or both with clock times that overlap.
 export function periodsOverlap(project: ProjectData, a: TimedPeriod, b: TimedPeriod): boolean {
-  if (a.session === b.session && a.period === b.period) return true;
-  const first = clockRange(project, a);
-  const second = clockRange(project, b);
-  if (!first || !second) return false;
-  return first[0] < second[1] && second[0] < first[1];
+  const timed = (at: TimedPeriod) => ({
+    grade: at.gradeNumber !== undefined ? project.grades.find((g) => g.gradeNumber === at.gradeNumber) : undefined,
+    gradeNumber: at.gradeNumber,
+    session: at.session,
+    period: at.period,
+  });
+  return timeOverlap(project.schoolInfo, timed(a), timed(b)).overlaps;
 }
 
 function classGrades(project: ProjectData, classIds: Iterable<number>): number[] {
