@@ -2,6 +2,7 @@
 // and records every call, the way the shell's bridge would carry them.
 import { CommandClient } from "../src/commands/client";
 import type { ProjectData, ScheduleSlot } from "../src/commands/generated";
+import { project, schoolInfo } from "./fixtures/records";
 
 export interface RecordedCall {
   name: string;
@@ -40,59 +41,24 @@ export function slot(id: number, day = 0, period = 0): ScheduleSlot {
   return { id, scenarioId: 1, assignmentId: 1, combinedId: null, day, session: 0, period, roomId: null, isLocked: false, colorTag: null };
 }
 
-// A small project; fields not given are empty.
+// A small project of a six-day upper-secondary school; fields not given
+// are empty.  Built on the one project factory of the record fixtures.
 export function makeProject(over: Partial<ProjectData> = {}): ProjectData {
-  return {
+  return project({
     filePath: "/tmp/Truong.qvt",
-    hasPassword: false,
-    notebook: "",
-    schoolInfo: {
+    schoolInfo: schoolInfo({
       name: "Trường THPT Nguyễn Du",
       level: "thpt",
       schoolYear: "2026-2027",
-      semester: "Học kỳ 1",
       effectiveDate: "2026-09-05",
       timetableNumber: "1",
-      principalName: "",
-      daysPerWeek: 6,
-      hasMorning: true,
       hasAfternoon: true,
       hasEvening: false,
-      morningPeriods: 5,
-      afternoonPeriods: 4,
       eveningPeriods: 3,
-      morningBreakAfter: 2,
-      afternoonBreakAfter: 2,
       periodTimes: {},
       levelPeriodTimes: {},
-    },
-    grades: [],
-    locations: [],
-    roomGroups: [],
-    rooms: [],
-    classGroups: [],
-    classes: [],
-    teacherGroups: [],
-    teachers: [],
-    subjectGroups: [],
-    subjects: [],
-    assignments: [],
-    combinedAssignments: [],
-    exceptions: [],
-    blockedSlots: [],
-    teacherConstraints: [],
-    subjectConstraints: [],
-    subjectGroupConstraints: [],
-    concurrentLimits: [],
-    scenarios: [],
+    }),
     activeScenarioId: 1,
-    scheduleSlots: [],
-    gdptStudents: [],
-    gdptRunningClasses: [],
-    substitutionLogs: [],
-    auditLogs: [],
-    coordTeacherBusy: [],
-    coordSubjectExceptions: [],
     ...over,
-  } as ProjectData;
+  });
 }
