@@ -6,7 +6,6 @@ import { Dialog } from "radix-ui";
 import { Search } from "lucide-react";
 import { matchesQuery } from "../lib/text";
 import { useAppStore } from "../store";
-import { useFrameStore } from "./frameStore";
 import { PALETTE_ENTRIES, type PaletteEntry } from "./navigation";
 
 export function filterPalette(search: string): PaletteEntry[] {
@@ -18,7 +17,7 @@ export default function CommandPalette() {
   const hasProject = useAppStore((s) => s.project !== null);
   const setOpen = useAppStore((s) => s.setCommandPaletteOpen);
   const setActivePage = useAppStore((s) => s.setActivePage);
-  const openDialog = useFrameStore((s) => s.openDialog);
+  const openDialog = useAppStore((s) => s.openDialog);
   const [search, setSearch] = useState("");
   const [selected, setSelected] = useState(PALETTE_ENTRIES[0].id);
   const entries = useMemo(() => filterPalette(search), [search]);

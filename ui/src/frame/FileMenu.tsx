@@ -9,7 +9,6 @@ import { fileNameOf } from "../lib/labels";
 import { useAppStore } from "../store";
 import { requestNewFile, requestOpenPath, requestOpenPicked, requestSample, SAMPLES } from "./fileActions";
 import { shortFileName } from "./fileRules";
-import { useFrameStore } from "./frameStore";
 
 const ITEM =
   "flex cursor-pointer items-center gap-2 rounded px-2 py-1.5 text-[13px] text-slate-800 outline-none data-[highlighted]:bg-sky-50";
@@ -25,7 +24,7 @@ function recentTooltip(path: string, meta: RecentFileMeta | undefined): string {
 export function FileMenu() {
   const project = useAppStore((s) => s.project);
   const recentFiles = useAppStore((s) => s.recentFiles);
-  const openDialog = useFrameStore((s) => s.openDialog);
+  const openDialog = useAppStore((s) => s.openDialog);
   const [meta, setMeta] = useState<Map<string, RecentFileMeta>>(new Map());
   const recent = recentFiles.slice(0, 5);
 

@@ -6,7 +6,6 @@ import { Notices } from "../components/Notices";
 import { pageFor } from "../pages/registry";
 import { useAppStore } from "../store";
 import { Footer } from "./Footer";
-import { useFrameStore } from "./frameStore";
 import { Header } from "./Header";
 import { NotebookPanel } from "./NotebookPanel";
 import { Sidebar } from "./Sidebar";
@@ -52,8 +51,8 @@ function PageArea() {
 export function Frame() {
   const hasProject = useAppStore((s) => s.project !== null);
   const paletteWanted = useOnceTrue(useAppStore((s) => s.commandPaletteOpen));
-  const dialogsWanted = useOnceTrue(useFrameStore((s) => s.dialog !== null));
-  const notebookOpen = useFrameStore((s) => s.notebookOpen);
+  const dialogsWanted = useOnceTrue(useAppStore((s) => s.dialog !== null));
+  const notebookOpen = useAppStore((s) => s.notebookOpen);
   useShortcuts();
   useStartupUpdateCheck();
   useEffect(() => {

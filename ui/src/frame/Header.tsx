@@ -9,7 +9,6 @@ import { appStore, useAppStore } from "../store";
 import { errorText } from "../store/busySlice";
 import { scenarioRateText } from "../lib/timetable/gridLayout";
 import { FileMenu } from "./FileMenu";
-import { useFrameStore } from "./frameStore";
 import { shortSemester } from "./navigation";
 
 // The support group of the program's users (an outside messaging group).
@@ -105,8 +104,8 @@ export function Header() {
   const project = useAppStore((s) => s.project);
   const loading = useAppStore((s) => s.loading);
   const setPaletteOpen = useAppStore((s) => s.setCommandPaletteOpen);
-  const notebookOpen = useFrameStore((s) => s.notebookOpen);
-  const setFrame = useFrameStore((s) => s.set);
+  const notebookOpen = useAppStore((s) => s.notebookOpen);
+  const setFrame = useAppStore((s) => s.setFrame);
 
   const openSupport = async () => {
     try {

@@ -4,19 +4,20 @@ import { useEffect } from "react";
 import { Save } from "lucide-react";
 import { client } from "../commands/client";
 import { Button } from "../components/Button";
-import { useAppStore } from "../store";
-import { useFrameStore } from "./frameStore";
+import { useAppStore, appStore } from "../store";
 
 export function NotebookPanel() {
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
-  const { notebookOpen, notebookDraft, set } = useFrameStore();
+  const notebookOpen = useAppStore((s) => s.notebookOpen);
+  const notebookDraft = useAppStore((s) => s.notebookDraft);
+  const set = useAppStore((s) => s.setFrame);
   const filePath = project?.filePath;
   const saved = project?.notebook ?? "";
 
   useEffect(() => {
-    useFrameStore.getState().set({ notebookDraft: saved });
+    appStore.getState().setFrame({ notebookDraft: saved });
   }, [filePath, saved]);
 
   if (!project || !notebookOpen) return null;

@@ -3,8 +3,7 @@
 import { useEffect } from "react";
 import { LoaderCircle, RefreshCw } from "lucide-react";
 import { client } from "../commands/client";
-import { appStore } from "../store";
-import { useFrameStore } from "./frameStore";
+import { appStore, useAppStore } from "../store";
 
 const STARTUP_DELAY_MS = 4000;
 const STARTUP_TIMEOUT_MS = 8000;
@@ -17,12 +16,12 @@ export function useStartupUpdateCheck(): void {
     let cancelled = false;
     client
       .appVersion()
-      .then((version) => !cancelled && useFrameStore.getState().set({ runningVersion: version }))
+      .then((version) => !cancelled && appStore.getState().setFrame({ runningVersion: version }))
       .catch(() => {});
     const timer = setTimeout(async () => {
       try {
         const found = await client.checkForUpdate(STARTUP_TIMEOUT_MS);
-        if (found && !cancelled) useFrameStore.getState().set({ update: found, dialog: "update" });
+        if (found && !cancelled) appStore.getState().setFrame({ update: found, dialog: "update" });
       } catch {
         // Offline or no feed: nothing to tell.
       }
@@ -35,10 +34,10 @@ export function useStartupUpdateCheck(): void {
 }
 
 async function manualCheck(): Promise<void> {
-  const frame = useFrameStore.getState();
+  const frame = appStore.getState();
   if (frame.checkingUpdate) return;
   if (frame.update) {
-    frame.set({ dialog: "update" });
+    frame.setFrame({ dialog: "update" });
     return;
   }
   const { showToast } = appStore.getState();
@@ -46,20 +45,22 @@ async function manualCheck(): Promise<void> {
     showToast("info", "Chức năng cập nhật chỉ hoạt động trên ứng dụng desktop.");
     return;
   }
-  frame.set({ checkingUpdate: true });
+  frame.setFrame({ checkingUpdate: true });
   try {
     const found = await client.checkForUpdate(MANUAL_TIMEOUT_MS);
-    if (found) useFrameStore.getState().set({ update: found, dialog: "update" });
-    else showToast("success", `Bạn đang dùng phiên bản mới nhất (v${useFrameStore.getState().runningVersion}).`);
+    if (found) appStore.getState().setFrame({ update: found, dialog: "update" });
+    else showToast("success", `Bạn đang dùng phiên bản mới nhất (v${appStore.getState().runningVersion}).`);
   } catch {
     showToast("error", "Không thể kết nối máy chủ cập nhật. Vui lòng kiểm tra kết nối internet.");
   } finally {
-    useFrameStore.getState().set({ checkingUpdate: false });
+    appStore.getState().setFrame({ checkingUpdate: false });
   }
 }
 
 export function UpdateButton({ expanded }: { expanded: boolean }) {
-  const { checkingUpdate, update, runningVersion } = useFrameStore();
+  const checkingUpdate = useAppStore((s) => s.checkingUpdate);
+  const update = useAppStore((s) => s.update);
+  const runningVersion = useAppStore((s) => s.runningVersion);
   const label = checkingUpdate ? "Đang kiểm tra..." : update ? `Cập nhật v${update.version}` : "Kiểm tra cập nhật";
   const title = update
     ? `Có phiên bản mới v${update.version} — bấm để cập nhật`

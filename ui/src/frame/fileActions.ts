@@ -4,9 +4,8 @@
 import { client } from "../commands/client";
 import type { ProjectData } from "../commands/generated";
 import { fileNameOf } from "../lib/labels";
-import { appStore } from "../store";
+import { appStore, type PendingSwitch } from "../store";
 import { errorText } from "../store/busySlice";
-import { useFrameStore, type PendingSwitch } from "./frameStore";
 
 export interface SampleKind {
   kind: string;
@@ -24,7 +23,7 @@ export const SAMPLES: SampleKind[] = [
 // time forgotten, the dashboard shown.
 export function adoptProject(project: ProjectData): void {
   appStore.getState().setProject(project);
-  useFrameStore.getState().set({ lastBackupTime: "" });
+  appStore.getState().setFrame({ lastBackupTime: "" });
   appStore.getState().setActivePage("dashboard");
 }
 
@@ -34,7 +33,7 @@ async function openPath(path: string): Promise<void> {
   } catch (error) {
     const text = errorText(error);
     if (text.includes("PASSWORD_REQUIRED")) {
-      useFrameStore.getState().set({ dialog: "open_password", openPasswordPath: path });
+      appStore.getState().setFrame({ dialog: "open_password", openPasswordPath: path });
       return;
     }
     appStore.getState().showToast("error", text);
@@ -78,7 +77,7 @@ function isOpenFile(path: string): boolean {
 // Asks first when a project is open.
 function request(pending: PendingSwitch): void {
   if (appStore.getState().project) {
-    useFrameStore.getState().set({ dialog: "leave", pendingSwitch: pending });
+    appStore.getState().setFrame({ dialog: "leave", pendingSwitch: pending });
     return;
   }
   void runSwitch(pending);

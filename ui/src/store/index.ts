@@ -3,6 +3,7 @@
 import { createStore, useStore } from "zustand";
 import { client as defaultClient, type CommandClient } from "../commands/client";
 import { createBusySlice } from "./busySlice";
+import { createFrameSlice } from "./frameSlice";
 import { createNavigationSlice } from "./navigationSlice";
 import { createNoticeSlice } from "./noticeSlice";
 import { createProjectSlice } from "./projectSlice";
@@ -11,6 +12,7 @@ import type { AppStore } from "./types";
 import { createUndoSlice } from "./undoSlice";
 
 export type { AppStore, Notice, NoticeType, UndoEntry } from "./types";
+export type { FrameDialog, PendingSwitch } from "./frameSlice";
 
 export function createAppStore(client: CommandClient) {
   return createStore<AppStore>()((set, get) => {
@@ -22,6 +24,7 @@ export function createAppStore(client: CommandClient) {
       ...createBusySlice(context),
       ...createUndoSlice(context),
       ...createSolveSlice(context),
+      ...createFrameSlice(context),
     };
   });
 }

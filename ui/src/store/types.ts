@@ -2,6 +2,7 @@
 // owning its fields and the actions that change them.
 import type { ProjectData, ScheduleSlot, SolveResult } from "../commands/generated";
 import type { CommandClient } from "../commands/client";
+import type { FrameSlice } from "./frameSlice";
 
 export type NoticeType = "success" | "error" | "info";
 
@@ -62,7 +63,7 @@ export interface SolveSlice {
   setLastSolveResult: (result: SolveResult | null) => void;
 }
 
-export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & SolveSlice;
+export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & SolveSlice & FrameSlice;
 
 // What every slice is built from: zustand's set and get, and the command
 // client (a fake one in the tests).

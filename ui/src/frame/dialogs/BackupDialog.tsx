@@ -10,16 +10,15 @@ import { Modal } from "../../components/Modal";
 import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { backupDefaultName } from "../fileRules";
-import { useFrameStore } from "../frameStore";
 
 export function BackupDialog() {
-  const dialog = useFrameStore((s) => s.dialog);
+  const dialog = useAppStore((s) => s.dialog);
   if (dialog !== "backup") return null;
   return <BackupDialogBody />;
 }
 
 function BackupDialogBody() {
-  const set = useFrameStore((s) => s.set);
+  const set = useAppStore((s) => s.setFrame);
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
   const [info, setInfo] = useState<BackupDirInfo | null>(null);

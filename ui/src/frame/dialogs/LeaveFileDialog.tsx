@@ -8,10 +8,13 @@ import { fileNameOf } from "../../lib/labels";
 import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { runSwitch } from "../fileActions";
-import { useFrameStore } from "../frameStore";
 
 export function LeaveFileDialog() {
-  const { dialog, pendingSwitch, lastBackupTime, notebookDraft, set } = useFrameStore();
+  const dialog = useAppStore((s) => s.dialog);
+  const pendingSwitch = useAppStore((s) => s.pendingSwitch);
+  const lastBackupTime = useAppStore((s) => s.lastBackupTime);
+  const notebookDraft = useAppStore((s) => s.notebookDraft);
+  const set = useAppStore((s) => s.setFrame);
   const project = useAppStore((s) => s.project);
   const [busy, setBusy] = useState<"" | "backup" | "flush">("");
   if (dialog !== "leave" || !pendingSwitch || !project) return null;

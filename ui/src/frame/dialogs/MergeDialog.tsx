@@ -6,10 +6,10 @@ import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { appStore, useAppStore } from "../../store";
-import { useFrameStore } from "../frameStore";
 
 export function MergeDialog() {
-  const { dialog, set } = useFrameStore();
+  const dialog = useAppStore((s) => s.dialog);
+  const set = useAppStore((s) => s.setFrame);
   const runAction = useAppStore((s) => s.runAction);
   const [path, setPath] = useState("");
   const [password, setPassword] = useState("");

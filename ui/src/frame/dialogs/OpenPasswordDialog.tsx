@@ -6,10 +6,11 @@ import { TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { useAppStore } from "../../store";
 import { adoptProject } from "../fileActions";
-import { useFrameStore } from "../frameStore";
 
 export function OpenPasswordDialog() {
-  const { dialog, openPasswordPath, set } = useFrameStore();
+  const dialog = useAppStore((s) => s.dialog);
+  const openPasswordPath = useAppStore((s) => s.openPasswordPath);
+  const set = useAppStore((s) => s.setFrame);
   const runAction = useAppStore((s) => s.runAction);
   const [password, setPassword] = useState("");
   if (dialog !== "open_password") return null;

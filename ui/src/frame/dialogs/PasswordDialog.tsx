@@ -5,10 +5,10 @@ import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { useAppStore } from "../../store";
-import { useFrameStore } from "../frameStore";
 
 export function PasswordDialog() {
-  const { dialog, set } = useFrameStore();
+  const dialog = useAppStore((s) => s.dialog);
+  const set = useAppStore((s) => s.setFrame);
   const project = useAppStore((s) => s.project);
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);

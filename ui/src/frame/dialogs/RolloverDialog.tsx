@@ -8,17 +8,16 @@ import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { appStore, useAppStore } from "../../store";
 import { lastGradeForLevel, nextSchoolYear } from "../fileRules";
-import { useFrameStore } from "../frameStore";
 
 export function RolloverDialog() {
-  const dialog = useFrameStore((s) => s.dialog);
+  const dialog = useAppStore((s) => s.dialog);
   const project = useAppStore((s) => s.project);
   if (dialog !== "rollover" || !project) return null;
   return <RolloverForm schoolYear={project.schoolInfo.schoolYear} level={project.schoolInfo.level} />;
 }
 
 function RolloverForm({ schoolYear, level }: { schoolYear: string; level: string }) {
-  const set = useFrameStore((s) => s.set);
+  const set = useAppStore((s) => s.setFrame);
   const runAction = useAppStore((s) => s.runAction);
   const [year, setYear] = useState(nextSchoolYear(schoolYear));
   const [semester, setSemester] = useState("Học kỳ 1");

@@ -5,15 +5,17 @@ import { useState } from "react";
 import { client, type UpdateProgress } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { Modal } from "../../components/Modal";
-import { appStore } from "../../store";
+import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { megabytes, progressPercent, releaseNoteLines, updateFailureText } from "../fileRules";
-import { useFrameStore } from "../frameStore";
 
 type Stage = "idle" | "preparing" | "downloading" | "installing";
 
 export function UpdateDialog() {
-  const { dialog, update, runningVersion, set } = useFrameStore();
+  const dialog = useAppStore((s) => s.dialog);
+  const update = useAppStore((s) => s.update);
+  const runningVersion = useAppStore((s) => s.runningVersion);
+  const set = useAppStore((s) => s.setFrame);
   const [stage, setStage] = useState<Stage>("idle");
   const [count, setCount] = useState(0);
   const [total, setTotal] = useState(0);
