@@ -102,8 +102,9 @@ struct SchoolFacts {
     return !(s.group_id && blocked("subject_group", *s.group_id, at));
   }
 
-  // The subject requirement that governs a class: its own row, else its
-  // class group's, else the school-wide row; the first row of a rank wins.
+  // The subject requirement that governs a class: its own row, else a row
+  // for its class group, else the school-wide row; the first row of a rank
+  // wins.
   const SubjectConstraint* governing(int64_t subject_id, const SchoolClass& c) const {
     const SubjectConstraint* best = nullptr;
     int best_rank = 3;
@@ -112,7 +113,7 @@ struct SchoolFacts {
       int rank = 3;
       if (row.class_id && *row.class_id == c.id)
         rank = 0;
-      else if (!row.class_id && row.class_group_id && c.group_id && *row.class_group_id == *c.group_id)
+      else if (row.class_group_id && c.group_id && *row.class_group_id == *c.group_id)
         rank = 1;
       else if (!row.class_id && !row.class_group_id)
         rank = 2;

@@ -5,6 +5,7 @@
 import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 
 export function teacherDisplayName(teacher: Teacher): string {
   return `${teacher.lastName} ${teacher.firstName}`.trim() || teacher.code;
@@ -263,18 +264,7 @@ export interface PlacedFigures {
 }
 
 function limitFor(project: ProjectData, schoolClass: SchoolClass | undefined, subjectId: number): number | null {
-  const constraints = project.subjectConstraints.filter((c) => c.subjectId === subjectId);
-  const forClass = constraints.find(
-    (c) =>
-      (c.classId != null && c.classId === schoolClass?.id) ||
-      (c.classGroupId != null && schoolClass?.groupId != null && c.classGroupId === schoolClass.groupId),
-  );
-  if (forClass?.maxPeriodsPerSession != null) return forClass.maxPeriodsPerSession;
-  const subject = project.subjects.find((s) => s.id === subjectId);
-  const perGrade = schoolClass ? subject?.maxPeriodsPerSessionByGrade?.[String(schoolClass.grade)] : undefined;
-  if (perGrade !== undefined && perGrade > 0) return perGrade;
-  const forAll = constraints.find((c) => c.classId == null && c.classGroupId == null);
-  return forAll?.maxPeriodsPerSession ?? null;
+  return maxPeriodsPerSessionFor(project, schoolClass, subjectId);
 }
 
 export function placedFigures(project: ProjectData): PlacedFigures {
