@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -260,6 +261,192 @@ TEST_F(Merge, MatchesByNormalisedKeysAndRemapsReferences) {
             (std::vector<std::string>{"GV01|0|0|", "GV02|1|2|mới"}));
   EXPECT_EQ(rows(open_, "SELECT grade_number, name FROM grades ORDER BY grade_number"),
             (std::vector<std::string>{"10|Khối 10", "11|Khối 11"}));
+}
+
+// One column of a row of the other file: its value there (an SQL literal)
+// and the value the open project must hold after the merge (an SQL
+// expression over the open project; a remapped reference names its row).
+struct CarriedColumn {
+  std::string column;
+  std::string given;
+  std::string expected;
+};
+struct CarriedRow {
+  std::string table;
+  int64_t other_id;   // well above the open project's ids, so a reference left unmapped shows
+  std::string where;  // finds the row in the open project
+  std::vector<CarriedColumn> columns;
+};
+CarriedColumn same(std::string column, std::string value) { return {column, value, value}; }
+
+// One row for each merged table, with every column apart from its default,
+// in the order the rows may refer to each other.
+std::vector<CarriedRow> rows_with_every_column() {
+  const std::string site = "(SELECT id FROM locations WHERE code = 'CS9')";
+  const std::string lab_group = "(SELECT id FROM room_groups WHERE name = 'Phòng thí nghiệm')";
+  const std::string lab = "(SELECT id FROM rooms WHERE code = 'TN9')";
+  const std::string department = "(SELECT id FROM teacher_groups WHERE name = 'Tổ Hoá')";
+  const std::string chemist = "(SELECT id FROM teachers WHERE code = 'GV09')";
+  const std::string afternoon_group = "(SELECT id FROM class_groups WHERE name = 'Lớp buổi chiều')";
+  const std::string class_11b9 = "(SELECT id FROM classes WHERE name = '11B9')";
+  const std::string sciences = "(SELECT id FROM subject_groups WHERE name = 'Tự nhiên')";
+  const std::string chemistry = "(SELECT id FROM subjects WHERE code = 'HOA')";
+  return {
+      {"locations",
+       41,
+       "code = 'CS9'",
+       {same("code", "'CS9'"), same("name", "'Cơ sở chín'"), same("address", "'12 Lê Lợi'"),
+        same("note", "'ghi chú cơ sở'")}},
+      {"room_groups",
+       42,
+       "name = 'Phòng thí nghiệm'",
+       {same("name", "'Phòng thí nghiệm'"), same("note", "'nhóm'")}},
+      {"rooms",
+       43,
+       "code = 'TN9'",
+       {same("code", "'TN9'"),
+        same("name", "'Phòng thí nghiệm 9'"),
+        {"group_id", "42", lab_group},
+        {"location_id", "41", site},
+        same("capacity", "31"),
+        same("is_subject_room", "1"),
+        same("note", "'ghi chú phòng'")}},
+      {"teacher_groups",
+       44,
+       "name = 'Tổ Hoá'",
+       {same("name", "'Tổ Hoá'"), {"leader_teacher_id", "45", chemist}, same("note", "'ghi chú tổ'")}},
+      {"teachers",
+       45,
+       "code = 'GV09'",
+       {same("code", "'GV09'"),
+        same("last_name", "'Trần Thị'"),
+        same("first_name", "'Hoa'"),
+        same("short_name", "'Hoa T'"),
+        {"group_id", "44", department},
+        same("email", "'hoa@truong.vn'"),
+        same("phone", "'0901234567'"),
+        same("zalo_id", "'zalo-hoa'"),
+        same("quota_periods", "13"),
+        same("concurrent_duty_periods", "3"),
+        same("employment_type", "'thinh_giang'"),
+        same("note", "'ghi chú giáo viên'")}},
+      {"class_groups",
+       46,
+       "name = 'Lớp buổi chiều'",
+       {same("name", "'Lớp buổi chiều'"), same("note", "'nhóm'")}},
+      {"classes",
+       47,
+       "name = '11B9'",
+       {same("code", "'L11B9'"),
+        same("name", "'11B9'"),
+        same("grade", "11"),
+        {"group_id", "46", afternoon_group},
+        same("session_mode", "'afternoon'"),
+        {"homeroom_teacher_id", "45", chemist},
+        {"location_id", "41", site},
+        {"default_room_id", "43", lab},
+        same("note", "'ghi chú lớp'")}},
+      {"subject_groups", 48, "name = 'Tự nhiên'", {same("name", "'Tự nhiên'"), same("note", "'nhóm'")}},
+      {"subjects",
+       49,
+       "code = 'HOA'",
+       {same("code", "'HOA'"),
+        same("name", "'Hoá học'"),
+        same("short_name", "'Hoá'"),
+        {"group_id", "48", sciences},
+        same("color", "'#aa3300'"),
+        {"requires_room_id", "43", lab},
+        {"requires_room_group_id", "42", lab_group},
+        same("category", "'tu_chon'"),
+        same("difficulty", "3"),
+        same("standard_periods_json", R"('{"11":2}')"),
+        same("max_periods_per_session_by_grade_json", R"('{"11":1}')"),
+        same("standard_notes_by_grade_json", R"('{"11":"thí nghiệm"}')"),
+        same("note", "'ghi chú môn'")}},
+      {"assignments",
+       50,
+       "note = 'ghi chú phân công'",
+       {{"class_id", "47", class_11b9},
+        {"subject_id", "49", chemistry},
+        {"teacher_id", "45", chemist},
+        same("periods_per_week", "3"),
+        same("session_pref", "'afternoon'"),
+        {"room_id", "43", lab},
+        same("note", "'ghi chú phân công'")}},
+      {"exceptions",
+       51,
+       "name = 'Sinh hoạt lớp'",
+       {same("name", "'Sinh hoạt lớp'"),
+        same("target_type", "'class'"),
+        {"target_id", "47", class_11b9},
+        same("day", "4"),
+        same("session", "1"),
+        same("period", "3"),
+        same("counts_as_period", "0"),
+        same("note", "'ghi chú ngoại lệ'")}},
+      {"blocked_slots",
+       52,
+       "reason = 'sửa phòng'",
+       {same("target_type", "'room'"),
+        {"target_id", "43", lab},
+        same("day", "2"),
+        same("session", "1"),
+        same("period", "4"),
+        same("reason", "'sửa phòng'")}},
+      {"grades",
+       53,
+       "grade_number = 11",
+       {same("grade_number", "11"), same("name", "'Khối 11'"), same("default_session_mode", "'afternoon'"),
+        same("morning_periods", "4"), same("afternoon_periods", "5"), same("evening_periods", "2"),
+        same("period_times_json", R"('{"1_0":{"start":"13:00","end":"13:45"}}')"),
+        same("note", "'ghi chú khối'")}},
+  };
+}
+
+// The columns the open project's table has, read from the table itself
+// (name and DEFAULT text), so a column the merge does not carry is named.
+std::vector<std::pair<std::string, std::string>> stored_columns(db::Database& db, const std::string& table) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::string& line :
+       rows(db, "SELECT name, IFNULL(dflt_value, '') FROM pragma_table_info('" + table + "') ORDER BY cid")) {
+    const size_t bar = line.find('|');
+    out.emplace_back(line.substr(0, bar), line.substr(bar + 1));
+  }
+  return out;
+}
+
+TEST_F(Merge, ANewRowArrivesWithEveryColumnOfItsTable) {
+  const std::vector<CarriedRow> cases = rows_with_every_column();
+  db::Database other = create("other.qvt");
+  for (const CarriedRow& row : cases) {
+    std::string names = "id", values = std::to_string(row.other_id);
+    for (const CarriedColumn& c : row.columns) {
+      names += ", " + c.column;
+      values += ", " + c.given;
+    }
+    exec(other, "INSERT INTO " + row.table + " (" + names + ") VALUES (" + values + ")");
+  }
+  other.close();
+
+  Result<MergeResult> merged = merge_project_file(open_, work("other.qvt"), std::nullopt);
+  ASSERT_TRUE(merged.ok()) << merged.error();
+  for (const CarriedRow& row : cases) {
+    ASSERT_EQ(one(open_, "SELECT COUNT(*) FROM " + row.table + " WHERE " + row.where), "1") << row.table;
+    for (const auto& [column, stored_default] : stored_columns(open_, row.table)) {
+      if (column == "id") continue;
+      const std::string name = row.table + "." + column;
+      auto given = std::find_if(row.columns.begin(), row.columns.end(),
+                                [&](const CarriedColumn& c) { return c.column == column; });
+      if (given == row.columns.end()) {
+        ADD_FAILURE() << name << ": the other file's row gives this column no value";
+        continue;
+      }
+      EXPECT_NE(given->given, stored_default) << name << ": the value is the column's default";
+      EXPECT_EQ(one(open_, "SELECT quote(" + column + ") FROM " + row.table + " WHERE " + row.where),
+                one(open_, "SELECT quote(" + given->expected + ")"))
+          << name << " was not carried";
+    }
+  }
 }
 
 TEST_F(Merge, OtherFileIsOnlyRead) {

@@ -5,6 +5,11 @@
 // teachers and classes that refer to them; subjects before assignments), so
 // every reference a record carries is already in its id map when the record
 // is inserted.  A reference that is absent or not in the map becomes NULL.
+//
+// A new row is written through its table's column list (db/table_lists.hpp),
+// the same list the store reads and writes with: the record is copied with
+// its references remapped and every other field as the other file holds it,
+// so a column added to a table is carried by the merge without a change here.
 
 #include "kestrova/files/merge.hpp"
 
@@ -18,7 +23,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "kestrova/db/json_columns.hpp"
+#include "db/table_lists.hpp"
 #include "kestrova/db/migrations.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/single_row_reads.hpp"
@@ -193,12 +198,11 @@ class MergeRun {
   const MergeResult& counts() const { return counts_; }
 
  private:
-  template <class... V>
-  Result<int64_t> insert(std::string_view sql, const V&... values) {
-    Result<db::Statement> stmt = db_.prepare(sql);
-    if (!stmt.ok()) return std::move(stmt).take_error();
-    KESTROVA_TRY(stmt->bind_all(values...));
-    KESTROVA_TRY(stmt->run());
+  // Inserts `row` (its id left to the open project) and gives the new id.
+  template <class R>
+  Result<int64_t> insert(const db::TableColumns<R>& table, const R& row,
+                         std::string_view verb = "INSERT INTO") {
+    KESTROVA_TRY(table.run_insert(db_, row, verb));
     return db_.last_insert_rowid();
   }
 
@@ -208,8 +212,7 @@ class MergeRun {
         locations_[l.id] = *existing;
         continue;
       }
-      Result<int64_t> id = insert("INSERT INTO locations (code, name, address, note) VALUES (?1, ?2, ?3, ?4)",
-                                  l.code, l.name, l.address, l.note);
+      Result<int64_t> id = insert(db::locations_columns(), l);
       if (!id.ok()) return std::move(id).take_error();
       locations_[l.id] = *id;
       add_code_and_name(location_keys_, l.code, l.name, *id);
@@ -221,12 +224,12 @@ class MergeRun {
   // The four group kinds share one shape: match by name, else insert.
   template <class Group>
   Result<std::optional<int64_t>> merge_group(const Group& g, KeyTable& keys, IdMap& map,
-                                             std::string_view sql) {
+                                             const db::TableColumns<Group>& table) {
     if (auto existing = find_key(keys, g.name)) {
       map[g.id] = *existing;
       return std::optional<int64_t>();
     }
-    Result<int64_t> id = insert(sql, g.name, g.note);
+    Result<int64_t> id = insert(table, g);
     if (!id.ok()) return std::move(id).take_error();
     map[g.id] = *id;
     keys.emplace(merge_key_text(g.name), *id);
@@ -235,8 +238,7 @@ class MergeRun {
 
   Status merge_room_groups(const ProjectData& other) {
     for (const RoomGroup& g : other.room_groups) {
-      auto merged = merge_group(g, room_group_keys_, room_groups_,
-                                "INSERT INTO room_groups (name, note) VALUES (?1, ?2)");
+      auto merged = merge_group(g, room_group_keys_, room_groups_, db::room_groups_columns());
       if (!merged.ok()) return std::move(merged).take_error();
     }
     return {};
@@ -248,12 +250,10 @@ class MergeRun {
         rooms_[r.id] = *existing;
         continue;
       }
-      Result<int64_t> id = insert(
-          "INSERT INTO rooms (code, name, group_id, location_id, capacity, is_subject_room, note) VALUES "
-          "(?1, ?2, ?3, "
-          "?4, ?5, ?6, ?7)",
-          r.code, r.name, translate(r.group_id, room_groups_), translate(r.location_id, locations_),
-          r.capacity, r.is_subject_room, r.note);
+      Room row = r;
+      row.group_id = translate(r.group_id, room_groups_);
+      row.location_id = translate(r.location_id, locations_);
+      Result<int64_t> id = insert(db::rooms_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       rooms_[r.id] = *id;
       room_keys_.emplace(merge_key_text(r.code), *id);
@@ -264,11 +264,12 @@ class MergeRun {
 
   Status merge_teacher_groups(const ProjectData& other) {
     for (const TeacherGroup& g : other.teacher_groups) {
-      auto merged = merge_group(g, teacher_group_keys_, teacher_groups_,
-                                "INSERT INTO teacher_groups (name, note) VALUES (?1, ?2)");
-      if (!merged.ok()) return std::move(merged).take_error();
       // The leader is a teacher, who is merged next; a new group gets its
       // leader once the teachers are in.  A matched group keeps its own.
+      TeacherGroup row = g;
+      row.leader_teacher_id.reset();
+      auto merged = merge_group(row, teacher_group_keys_, teacher_groups_, db::teacher_groups_columns());
+      if (!merged.ok()) return std::move(merged).take_error();
       if (*merged && g.leader_teacher_id) new_group_leaders_.emplace_back(**merged, *g.leader_teacher_id);
     }
     return {};
@@ -280,13 +281,9 @@ class MergeRun {
         teachers_[t.id] = *existing;
         continue;
       }
-      Result<int64_t> id = insert(
-          "INSERT INTO teachers (code, last_name, first_name, short_name, group_id, email, phone, zalo_id, "
-          "quota_periods, concurrent_duty_periods, employment_type, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
-          "?7, ?8, ?9, "
-          "?10, ?11, ?12)",
-          t.code, t.last_name, t.first_name, t.short_name, translate(t.group_id, teacher_groups_), t.email,
-          t.phone, t.zalo_id, t.quota_periods, t.concurrent_duty_periods, t.employment_type, t.note);
+      Teacher row = t;
+      row.group_id = translate(t.group_id, teacher_groups_);
+      Result<int64_t> id = insert(db::teachers_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       teachers_[t.id] = *id;
       teacher_keys_.emplace(merge_key_text(t.code), *id);
@@ -299,17 +296,15 @@ class MergeRun {
     for (const auto& [group_id, other_leader] : new_group_leaders_) {
       std::optional<int64_t> leader = translate(other_leader, teachers_);
       if (!leader) continue;
-      Result<int64_t> updated =
-          insert("UPDATE teacher_groups SET leader_teacher_id = ?1 WHERE id = ?2", *leader, group_id);
-      if (!updated.ok()) return std::move(updated).take_error();
+      KESTROVA_TRY(db::run_statement(db_, "UPDATE teacher_groups SET leader_teacher_id = ?1 WHERE id = ?2",
+                                     *leader, group_id));
     }
     return {};
   }
 
   Status merge_class_groups(const ProjectData& other) {
     for (const ClassGroup& g : other.class_groups) {
-      auto merged = merge_group(g, class_group_keys_, class_groups_,
-                                "INSERT INTO class_groups (name, note) VALUES (?1, ?2)");
+      auto merged = merge_group(g, class_group_keys_, class_groups_, db::class_groups_columns());
       if (!merged.ok()) return std::move(merged).take_error();
     }
     return {};
@@ -321,12 +316,12 @@ class MergeRun {
         classes_[c.id] = *existing;
         continue;
       }
-      Result<int64_t> id = insert(
-          "INSERT INTO classes (code, name, grade, group_id, session_mode, homeroom_teacher_id, location_id, "
-          "default_room_id, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-          c.code, c.name, c.grade, translate(c.group_id, class_groups_), c.session_mode,
-          translate(c.homeroom_teacher_id, teachers_), translate(c.location_id, locations_),
-          translate(c.default_room_id, rooms_), c.note);
+      SchoolClass row = c;
+      row.group_id = translate(c.group_id, class_groups_);
+      row.homeroom_teacher_id = translate(c.homeroom_teacher_id, teachers_);
+      row.location_id = translate(c.location_id, locations_);
+      row.default_room_id = translate(c.default_room_id, rooms_);
+      Result<int64_t> id = insert(db::classes_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       classes_[c.id] = *id;
       class_keys_.emplace(merge_key_text(c.name), *id);
@@ -337,8 +332,7 @@ class MergeRun {
 
   Status merge_subject_groups(const ProjectData& other) {
     for (const SubjectGroup& g : other.subject_groups) {
-      auto merged = merge_group(g, subject_group_keys_, subject_groups_,
-                                "INSERT INTO subject_groups (name, note) VALUES (?1, ?2)");
+      auto merged = merge_group(g, subject_group_keys_, subject_groups_, db::subject_groups_columns());
       if (!merged.ok()) return std::move(merged).take_error();
     }
     return {};
@@ -350,17 +344,11 @@ class MergeRun {
         subjects_[s.id] = *existing;
         continue;
       }
-      Result<int64_t> id = insert(
-          "INSERT INTO subjects (code, name, short_name, group_id, color, requires_room_id, "
-          "requires_room_group_id, "
-          "category, difficulty, standard_periods_json, max_periods_per_session_by_grade_json, "
-          "standard_notes_by_grade_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-          "?13)",
-          s.code, s.name, s.short_name, translate(s.group_id, subject_groups_), s.color,
-          translate(s.requires_room_id, rooms_), translate(s.requires_room_group_id, room_groups_),
-          s.category, s.difficulty, db::write_column_json(s.standard_periods),
-          db::write_column_json(s.max_periods_per_session_by_grade),
-          db::write_column_json(s.standard_notes_by_grade), s.note);
+      Subject row = s;
+      row.group_id = translate(s.group_id, subject_groups_);
+      row.requires_room_id = translate(s.requires_room_id, rooms_);
+      row.requires_room_group_id = translate(s.requires_room_group_id, room_groups_);
+      Result<int64_t> id = insert(db::subjects_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       subjects_[s.id] = *id;
       add_code_and_name(subject_keys_, s.code, s.name, *id);
@@ -376,12 +364,12 @@ class MergeRun {
       if (!class_id || !subject_id) continue;
       std::optional<int64_t> teacher_id = translate(a.teacher_id, teachers_);
       if (!assignment_keys_.emplace(*class_id, *subject_id, teacher_id).second) continue;
-      Result<int64_t> id = insert(
-          "INSERT INTO assignments (class_id, subject_id, teacher_id, periods_per_week, session_pref, "
-          "room_id, note) "
-          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-          *class_id, *subject_id, teacher_id, a.periods_per_week, a.session_pref,
-          translate(a.room_id, rooms_), a.note);
+      Assignment row = a;
+      row.class_id = *class_id;
+      row.subject_id = *subject_id;
+      row.teacher_id = teacher_id;
+      row.room_id = translate(a.room_id, rooms_);
+      Result<int64_t> id = insert(db::assignments_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       ++counts_.assignments_added;
     }
@@ -410,11 +398,9 @@ class MergeRun {
       if (!exception_keys_.emplace(merge_key_text(e.name), e.target_type, *target, e.day, e.session, e.period)
                .second)
         continue;
-      Result<int64_t> id = insert(
-          "INSERT INTO exceptions (name, target_type, target_id, day, session, period, counts_as_period, "
-          "note) VALUES "
-          "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-          e.name, e.target_type, *target, e.day, e.session, e.period, e.counts_as_period, e.note);
+      ExceptionItem row = e;
+      row.target_id = *target;
+      Result<int64_t> id = insert(db::exceptions_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       ++counts_.exceptions_added;
     }
@@ -437,11 +423,9 @@ class MergeRun {
       std::optional<int64_t> target = translate(b.target_id, *map);
       if (!target) continue;
       if (!blocked_keys_.emplace(b.target_type, *target, b.day, b.session, b.period).second) continue;
-      Result<int64_t> id = insert(
-          "INSERT INTO blocked_slots (target_type, target_id, day, session, period, reason) VALUES (?1, ?2, "
-          "?3, ?4, "
-          "?5, ?6)",
-          b.target_type, *target, b.day, b.session, b.period, b.reason);
+      BlockedSlot row = b;
+      row.target_id = *target;
+      Result<int64_t> id = insert(db::blocked_slots_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
     }
     return {};
@@ -449,12 +433,8 @@ class MergeRun {
 
   Status merge_grades(const ProjectData& other) {
     for (const GradeInfo& g : other.grades) {
-      Result<int64_t> id = insert(
-          "INSERT OR IGNORE INTO grades (grade_number, name, default_session_mode, morning_periods, "
-          "afternoon_periods, "
-          "evening_periods, period_times_json, note) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-          g.grade_number, g.name, g.default_session_mode, g.morning_periods, g.afternoon_periods,
-          g.evening_periods, db::write_column_json(g.period_times), g.note);
+      // A grade the open project has already (same number) keeps its own.
+      Result<int64_t> id = insert(db::grades_columns(), g, "INSERT OR IGNORE INTO");
       if (!id.ok()) return std::move(id).take_error();
     }
     return {};
