@@ -120,20 +120,37 @@ TEST(ShellBridgeScript, StringLiteralEscapesEverythingThatCouldEndIt) {
   struct Case {
     std::string_view text;
     std::string_view literal;
+    bool utf8 = true;  // invalid UTF-8 is carried byte for byte and decodes to nothing
   };
   const Case cases[] = {
       {"Chưa mở tệp dự án nào.", "\"Chưa mở tệp dự án nào.\""},
+      {"", R"("")"},
       {"a\"b\\c", R"("a\"b\\c")"},
+      {"\\\"\\\\\"\"", R"("\\\"\\\\\"\"")"},
       {"line\nnext\r\ttab", R"("line\nnext\r\ttab")"},
+      {"\b\f\v\x1b\x1f", R"("\u0008\u000c\u000b\u001b\u001f")"},
+      {std::string_view("\0x\0", 3), R"("\u0000x\u0000")"},
       {"</script><b>", R"("\u003c/script>\u003cb>")"},
+      {"<!-- a<<b -->", R"("\u003c!-- a\u003c\u003cb -->")"},
       {std::string_view("\x01\x7f", 2), R"("\u0001\u007f")"},
+      {"\x7f\x7f~", R"("\u007f\u007f~")"},
       {"\xe2\x80\xa8|\xe2\x80\xa9", R"("\u2028|\u2029")"},
+      {"Tổ\xe2\x80\xa8\xe2\x80\xa9Toán", R"("Tổ\u2028\u2029Toán")"},
+      {"\xe2\x80\xa8", R"("\u2028")"},
+      {"\xe2\x80\xaa\xe2\x80\xa7", "\"\xe2\x80\xaa\xe2\x80\xa7\""},  // U+202A and U+2027 stay
+      {"\xff\xfe", "\"\xff\xfe\"", false},
+      {"a\xe2\x80", "\"a\xe2\x80\"", false},
+      {"\xe2\x80\"", "\"\xe2\x80\\\"\"", false},
+      {"\xe2\xe2\x80\xa8", "\"\xe2\\u2028\"", false},
+      {"\xc3<\x80", "\"\xc3\\u003c\x80\"", false},
   };
   for (const Case& c : cases) {
     std::string literal = js_string_literal(c.text);
     EXPECT_EQ(literal, c.literal);
     // Also valid JSON that decodes to the same text.
-    EXPECT_EQ(nlohmann::json::parse(literal).get<std::string>(), c.text);
+    if (c.utf8) {
+      EXPECT_EQ(nlohmann::json::parse(literal).get<std::string>(), c.text);
+    }
   }
 }
 

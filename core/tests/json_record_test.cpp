@@ -228,6 +228,30 @@ TEST(JsonWriter, StringsEscapeOnlyWhatJsonRequires) {
   }
 }
 
+// The script-safe form differs from plain JSON only where a script's
+// source could be cut short or read differently; both decode to the text.
+TEST(JsonWriter, ScriptSafeStringsAlsoEscapeWhatCouldEndAScript) {
+  struct Case {
+    std::string text;
+    const char* json;
+    const char* script;
+  };
+  for (const Case& c : {
+           Case{"Tổ Toán", R"("Tổ Toán")", R"("Tổ Toán")"},
+           Case{"</script>", R"("</script>")", R"("\u003c/script>")"},
+           Case{"a\x7f", "\"a\x7f\"", R"("a\u007f")"}, Case{"\b\f\n", R"("\b\f\n")", R"("\u0008\u000c\n")"},
+           Case{"x\xe2\x80\xa8y\xe2\x80\xa9", "\"x\xe2\x80\xa8y\xe2\x80\xa9\"", R"("x\u2028y\u2029")"},
+           Case{"\xe2\x80\xa6", "\"\xe2\x80\xa6\"", "\"\xe2\x80\xa6\""},  // U+2026 is no line end
+       }) {
+    std::string json, script;
+    write_json_string(json, c.text);
+    write_json_string(script, c.text, JsonEscaping::script_safe);
+    EXPECT_EQ(json, c.json);
+    EXPECT_EQ(script, c.script);
+    EXPECT_EQ(parse_json_text(script)->get<std::string>(), c.text);
+  }
+}
+
 }  // namespace
 }  // namespace kestrova
 

@@ -1,10 +1,9 @@
 // bridge_script.cpp - reading bridge messages and writing answer scripts.
 #include "kestrova/shell/bridge_script.hpp"
 
-#include <cstdio>
-
 #include "kestrova/json/json_text.hpp"
 #include "kestrova/json/json_value.hpp"
+#include "kestrova/json/json_writer.hpp"
 
 namespace kestrova::shell {
 
@@ -58,46 +57,7 @@ Result<JsonValue> read_operation_args(std::string_view operation, std::string_vi
 std::string js_string_literal(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
-  out += '"';
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        continue;
-      case '\\':
-        out += "\\\\";
-        continue;
-      case '\n':
-        out += "\\n";
-        continue;
-      case '\r':
-        out += "\\r";
-        continue;
-      case '\t':
-        out += "\\t";
-        continue;
-      default:
-        break;
-    }
-    // '<' keeps "</script>" out of any context the text might land in.
-    if (c < 0x20 || c == 0x7f || c == '<') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-      continue;
-    }
-    // U+2028 and U+2029 end a line in older script engines.
-    if (c == 0xe2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(text[i + 2]) == 0xa8 ||
-         static_cast<unsigned char>(text[i + 2]) == 0xa9)) {
-      out += static_cast<unsigned char>(text[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
-      i += 2;
-      continue;
-    }
-    out += static_cast<char>(c);
-  }
-  out += '"';
+  write_json_string(out, text, JsonEscaping::script_safe);
   return out;
 }
 

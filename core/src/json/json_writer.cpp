@@ -6,15 +6,43 @@
 
 namespace kestrova {
 
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void write_unicode_escape(std::string& out, unsigned code) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(code >> shift) & 0xf]);
+}
+
+// Whether U+2028 or U+2029 (E2 80 A8 / E2 80 A9) starts at text[i].
+bool line_separator_at(std::string_view text, size_t i) {
+  if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xe2 ||
+      static_cast<unsigned char>(text[i + 1]) != 0x80)
+    return false;
+  const unsigned char last = static_cast<unsigned char>(text[i + 2]);
+  return last == 0xa8 || last == 0xa9;
+}
+
+}  // namespace
+
 // Runs of characters that need no escape are appended in one piece; most
 // texts of a school (names, codes) are a single such run.
-void write_json_string(std::string& out, std::string_view text) {
-  static const char kHex[] = "0123456789abcdef";
+void write_json_string(std::string& out, std::string_view text, JsonEscaping escaping) {
+  const bool script = escaping == JsonEscaping::script_safe;
   out.push_back('"');
   size_t run_start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c != '"' && c != '\\' && (!script || (c != '<' && c != 0x7f && c != 0xe2))) continue;
+    if (script && c == 0xe2) {
+      if (!line_separator_at(text, i)) continue;
+      out.append(text.data() + run_start, i - run_start);
+      write_unicode_escape(out, static_cast<unsigned char>(text[i + 2]) == 0xa8 ? 0x2028 : 0x2029);
+      i += 2;
+      run_start = i + 1;
+      continue;
+    }
     out.append(text.data() + run_start, i - run_start);
     run_start = i + 1;
     switch (c) {
@@ -34,15 +62,17 @@ void write_json_string(std::string& out, std::string_view text) {
         out += "\\t";
         break;
       case '\b':
-        out += "\\b";
-        break;
       case '\f':
-        out += "\\f";
+        // In the script form every control character but \n, \r and \t is
+        // a \u escape.
+        if (script) {
+          write_unicode_escape(out, c);
+          break;
+        }
+        out += c == '\b' ? "\\b" : "\\f";
         break;
       default:
-        out += "\\u00";
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 0xf]);
+        write_unicode_escape(out, c);
     }
   }
   out.append(text.data() + run_start, text.size() - run_start);

@@ -10,7 +10,17 @@
 
 namespace kestrova {
 
-void write_json_string(std::string& out, std::string_view text);
+// How a string is quoted.  `standard` is plain JSON.  `script_safe` is a
+// string literal that may also stand inside a script's source (the desktop
+// bridge's answer scripts) and is still valid JSON: besides JSON's escapes
+// it writes '<' (so no "</script>" can end a script element), DEL and
+// U+2028/U+2029 (line ends to older script engines) as \u escapes, and
+// every control character but \n, \r and \t in the \u form.  Other bytes,
+// also those of invalid UTF-8, are copied as they are.
+enum class JsonEscaping { standard, script_safe };
+
+void write_json_string(std::string& out, std::string_view text,
+                       JsonEscaping escaping = JsonEscaping::standard);
 void write_json_bool(std::string& out, bool value);
 void write_json_int(std::string& out, int64_t value);
 void write_json_uint(std::string& out, uint64_t value);
