@@ -13,26 +13,34 @@ const STYLES = {
 // so the notice never covers that panel's buttons.
 export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
   const toast = useAppStore((s) => s.toast);
-  const clearToast = useAppStore((s) => s.clearToast);
+  const notices = useAppStore((s) => s.notices);
+  const dismissNotice = useAppStore((s) => s.dismissNotice);
   if (!toast) return null;
-  const style = STYLES[toast.type];
-  const Icon = style.icon;
+  // Oldest on top, newest at the bottom edge: a warning stays where it was
+  // when a success follows it.
   return (
     <div className={`pointer-events-none fixed bottom-10 z-[60] flex max-w-md flex-col gap-2 print:hidden ${besidePanel ? "right-[336px]" : "right-4"}`}>
-      <div
-        role={toast.type === "error" ? "alert" : "status"}
-        data-notice={toast.type}
-        className={`pointer-events-auto flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
-      >
-        <Icon className="mt-0.5 h-4 w-4 shrink-0" aria-hidden="true" />
-        <div className="min-w-0 flex-1">
-          {style.title && <p className="font-semibold">{style.title}</p>}
-          <p className="break-words whitespace-pre-line">{toast.text}</p>
-        </div>
-        <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={clearToast} className="rounded p-0.5 hover:bg-black/5">
-          <X className="h-4 w-4" aria-hidden="true" />
-        </button>
-      </div>
+      {notices.map((notice) => {
+        const style = STYLES[notice.type];
+        const Icon = style.icon;
+        return (
+          <div
+            key={notice.id}
+            role={notice.type === "error" ? "alert" : "status"}
+            data-notice={notice.type}
+            className={`pointer-events-auto flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
+          >
+            <Icon className="mt-0.5 h-4 w-4 shrink-0" aria-hidden="true" />
+            <div className="min-w-0 flex-1">
+              {style.title && <p className="font-semibold">{style.title}</p>}
+              <p className="break-words whitespace-pre-line">{notice.text}</p>
+            </div>
+            <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={() => dismissNotice(notice.id)} className="rounded p-0.5 hover:bg-black/5">
+              <X className="h-4 w-4" aria-hidden="true" />
+            </button>
+          </div>
+        );
+      })}
     </div>
   );
 }

@@ -11,7 +11,7 @@ import { createSolveSlice } from "./solveSlice";
 import type { AppStore } from "./types";
 import { createUndoSlice } from "./undoSlice";
 
-export type { AppStore, Notice, NoticeType, UndoEntry } from "./types";
+export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./types";
 export type { FrameDialog, PendingSwitch } from "./frameSlice";
 
 export function createAppStore(client: CommandClient) {

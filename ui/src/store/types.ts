@@ -11,6 +11,10 @@ export interface Notice {
   text: string;
 }
 
+export interface ShownNotice extends Notice {
+  id: number;
+}
+
 export interface UndoEntry {
   label: string;
   timestamp: string; // local "HH:MM:SS"
@@ -32,7 +36,9 @@ export interface NavigationSlice {
 
 export interface NoticeSlice {
   toast: Notice | null;
+  notices: ShownNotice[];
   showToast: (type: NoticeType, text: string) => void;
+  dismissNotice: (id: number) => void;
   clearToast: () => void;
 }
 

@@ -79,6 +79,39 @@ describe("notices", () => {
   });
 });
 
+describe("the notice stack", () => {
+  type Step = [at: number, type: "info" | "success" | "error", text: string];
+  // Each case: notices shown at given times (ms), then the texts still shown
+  // at a later time, oldest first.
+  it.each<[string, Step[], number, string[]]>([
+    ["a warning followed at once by a success keeps both", [[0, "info", "Đã bỏ qua mục gõ sai (mã GV không khớp: X)."], [10, "success", "Đã lưu."]], 4000, ["Đã bỏ qua mục gõ sai (mã GV không khớp: X).", "Đã lưu."]],
+    ["each notice goes on its own timer", [[0, "info", "một"], [3000, "success", "hai"]], 5000, ["hai"]],
+    ["the same notice twice is shown once", [[0, "success", "Đã lưu."], [100, "success", "Đã lưu."]], 1000, ["Đã lưu."]],
+    ["successes over the limit never push out a warning", [[0, "info", "cảnh báo"], [1, "success", "s1"], [2, "success", "s2"], [3, "success", "s3"], [4, "success", "s4"]], 100, ["cảnh báo", "s2", "s3", "s4"]],
+    ["all gone after their time", [[0, "error", "lỗi"], [10, "success", "xong"]], 4600, []],
+  ])("%s", (_name, steps, checkAt, shown) => {
+    vi.useFakeTimers();
+    const store = createAppStore(bridge.client());
+    let now = 0;
+    for (const [at, type, text] of steps) {
+      vi.advanceTimersByTime(at - now);
+      now = at;
+      store.getState().showToast(type, text);
+    }
+    vi.advanceTimersByTime(checkAt - now);
+    expect(store.getState().notices.map((notice) => notice.text)).toEqual(shown);
+    expect(store.getState().toast?.text ?? null).toBe(shown[shown.length - 1] ?? null);
+  });
+
+  it("closing one notice keeps the others", () => {
+    const store = createAppStore(bridge.client());
+    store.getState().showToast("info", "một");
+    store.getState().showToast("success", "hai");
+    store.getState().dismissNotice(store.getState().notices[1].id);
+    expect(store.getState().toast).toEqual({ type: "info", text: "một" });
+  });
+});
+
 describe("setProject and recent files", () => {
   it("keeps the undo history for the same file and scenario, empties it otherwise", () => {
     const store = createAppStore(bridge.client());
