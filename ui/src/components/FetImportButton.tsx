@@ -22,7 +22,8 @@ export function FetImportButton() {
     });
     if (!result) return;
     setProject(result.project);
-    showToast("success", result.summary);
+    // Activities left out make the summary a warning, not a plain success.
+    showToast(result.summary.includes(" Không nhập được ") ? "info" : "success", result.summary);
   };
 
   return (

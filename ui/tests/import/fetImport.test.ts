@@ -118,15 +118,16 @@ describe("reading a FET file", () => {
 
   it("activities: students × teachers with the full duration; inactive and student-less ones dropped", () => {
     expect(data.entries).toEqual([
-      { students: "11A1", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
-      { students: "11A1", subject: "Toán", teacher: "Hùng", duration: 2 },
-      { students: "10A5", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
-      { students: "10A5", subject: "Toán", teacher: "Hùng", duration: 2 },
-      { students: "11A1", subject: "toan", teacher: "Nguyễn Thị Lan", duration: 1 },
-      { students: "Chuyên Lý", subject: "Vật lý nâng cao chuyên đề", teacher: null, duration: 1 },
-      { students: "Khác", subject: "Toán", teacher: "Người lạ", duration: 1 },
-      { students: "10A5", subject: "Hóa", teacher: "Lê Văn Tâm", duration: 1 },
+      { activity: 0, students: "11A1", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
+      { activity: 0, students: "11A1", subject: "Toán", teacher: "Hùng", duration: 2 },
+      { activity: 0, students: "10A5", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
+      { activity: 0, students: "10A5", subject: "Toán", teacher: "Hùng", duration: 2 },
+      { activity: 1, students: "11A1", subject: "toan", teacher: "Nguyễn Thị Lan", duration: 1 },
+      { activity: 2, students: "Chuyên Lý", subject: "Vật lý nâng cao chuyên đề", teacher: null, duration: 1 },
+      { activity: 5, students: "Khác", subject: "Toán", teacher: "Người lạ", duration: 1 },
+      { activity: 6, students: "10A5", subject: "Hóa", teacher: "Lê Văn Tâm", duration: 1 },
     ]);
+    expect([data.inactiveActivities, data.incompleteActivities]).toEqual([1, 1]);
   });
 });
 
@@ -136,7 +137,10 @@ describe("importing a FET file", () => {
     const result = await importFetText(SCHOOL, parser, back.commands);
     expect(back.calls.map(([name]) => name)).toEqual(["rooms", "subjects", "teachers", "classes", "assignments"]);
     if (!result.ok) throw new Error(result.error);
-    expect(result.summary).toBe("Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 6 PCGD.");
+    // Every activity not taken is counted, with its reason.
+    expect(result.summary).toBe(
+      "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 6 PCGD. Không nhập được 3 hoạt động: 1 đang tắt, 1 thiếu môn hoặc lớp/nhóm, 1 có lớp/nhóm hoặc môn không khớp (nhóm con, tên lạ).",
+    );
     const p = result.project;
     const name = (id: number | null | undefined, rows: { id: number; name?: string; code: string }[]) => rows.find((r) => r.id === id)?.code ?? null;
     expect(p.assignments.map((a) => [name(a.classId, p.classes), name(a.subjectId, p.subjects), name(a.teacherId, p.teachers), a.periodsPerWeek, a.sessionPref, a.note])).toEqual([
@@ -208,6 +212,45 @@ describe("importing a FET file", () => {
       expect(result.error.length).toBeLessThanOrEqual("Tệp XML không hợp lệ: ".length + 200);
     }
     expect(back.calls).toEqual([]);
+  });
+
+  it.each([
+    ["the plain DOCTYPE of older FET versions", '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE FET>\n<fet version="5.30.0"><Subjects_List><Subject><Name>Toán</Name></Subject></Subjects_List></fet>'],
+    ["a plain DOCTYPE with a blank before its end", '<!DOCTYPE FET ><fet><Subjects_List><Subject><Name>Toán</Name></Subject></Subjects_List></fet>'],
+  ])("%s is read", (_case, text) => {
+    const result = readFetText(text, parser);
+    expect(result.ok && result.data.subjects.map((x) => x.name)).toEqual(["Toán"]);
+  });
+
+  it.each([
+    ["an internal subset", '<!DOCTYPE FET [ ]><fet/>'],
+    ["a PUBLIC identifier", '<!DOCTYPE FET PUBLIC "-//x//y" "http://127.0.0.1/fet.dtd"><fet/>'],
+    ["a second DOCTYPE after the plain one", '<!DOCTYPE FET><!DOCTYPE fet [<!ENTITY a "b">]><fet/>'],
+  ])("a DOCTYPE with %s is still refused", (_case, text) => {
+    const result = readFetText(text, parser);
+    expect(result.ok).toBe(false);
+  });
+
+  it("a year with groups keeps its whole-year lessons: one per class of the year", async () => {
+    const text = fet(`
+<Subjects_List><Subject><Name>Chào cờ</Name><Code>CC</Code></Subject><Subject><Name>Toán</Name></Subject></Subjects_List>
+<Students_List><Year><Name>10</Name><Group><Name>10A1</Name></Group><Group><Name>10A2</Name></Group></Year></Students_List>
+<Activities_List>
+  <Activity><Subject>Chào cờ</Subject><Students>10</Students><Duration>1</Duration></Activity>
+  <Activity><Subject>Toán</Subject><Students>10A1</Students><Duration>4</Duration></Activity>
+  <Activity><Subject>Toán</Subject><Students>10A2 nhóm 1</Students><Duration>2</Duration></Activity>
+</Activities_List>`);
+    const back = fakeBackEnd(project());
+    const result = await importFetText(text, parser, back.commands);
+    if (!result.ok) throw new Error(result.error);
+    const p = result.project;
+    const code = (id: number, rows: { id: number; code: string }[]) => rows.find((r) => r.id === id)?.code;
+    expect(p.assignments.map((a) => [code(a.classId, p.classes), code(a.subjectId, p.subjects), a.periodsPerWeek])).toEqual([
+      ["10A1", "CC", 1],
+      ["10A2", "CC", 1],
+      ["10A1", "MON2", 4],
+    ]);
+    expect(result.summary).toBe("Đã nhập từ FET XML: 2 lớp, 0 GV, 2 môn, 0 phòng, 3 PCGD. Không nhập được 1 hoạt động: 1 có lớp/nhóm hoặc môn không khớp (nhóm con, tên lạ).");
   });
 
   it("a parse error quotes at most 120 characters of the parser's message", () => {

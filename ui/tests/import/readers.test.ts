@@ -4,9 +4,11 @@
 // it skips or cannot match.
 import ExcelJS from "exceljs";
 import { describe, expect, it } from "vitest";
-import { readAssignments, readCombined, readExceptions, readGdptStudents, readStandards } from "../../src/import/excel/planReaders";
-import { readClasses, readGrades, readRooms, readSubjects, readTeachers, SUBJECT_IMPORT_COLORS } from "../../src/import/excel/schoolReaders";
-import { firstDataRow, sessionModeOf, sessionPrefOf, splitFullName } from "../../src/import/excel/sheetReading";
+import { dayOf, readAssignments, readCombined, readExceptions, readGdptStudents, readStandards } from "../../src/import/excel/planReaders";
+import { readClasses, readGrades, readRooms, readSubjects, readTeachers, subjectCorrections, SUBJECT_IMPORT_COLORS } from "../../src/import/excel/schoolReaders";
+import { buildTemplate } from "../../src/import/excel/templateKinds";
+import { templateBytes } from "../../src/import/excel/templateSheets";
+import { firstDataRow, NOT_A_WORKBOOK, sessionModeOf, sessionPrefOf, splitFullName } from "../../src/import/excel/sheetReading";
 import { project } from "../fixtures/records";
 import { smallSchool } from "./school";
 
@@ -191,11 +193,14 @@ describe("mapping tables", () => {
       ["class_group", 1, 1, 1, 5, false],
       ["class", 2, 5, 2, 1, true],
       ["teacher_group", 1, 0, 0, 0, true],
-      ["teacher", 2, 0, 1, 0, true],
       ["school", null, 0, 0, 0, true],
       ["class", null, 0, 0, 0, true],
     ]);
-    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([[9, "D (Đối tượng cụ thể)", "warning"]]);
+    // "Thứ 9" names no day: the row is reported, never read as Monday.
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
+      [7, "E (Thứ)", "error"],
+      [9, "D (Đối tượng cụ thể)", "warning"],
+    ]);
   });
 
   it("teaching assignments: skipped rows with their reasons, teacher and room warnings, periods out of range", async () => {
@@ -228,7 +233,10 @@ describe("mapping tables", () => {
     const rows: Cell[][] = [["Lớp", "Môn", "GV", "Tiết"], ["6A1", "TOAN", "", 3], ["7A1", "XX"]];
     const result = await readAssignments(await sheet(rows), smallSchool());
     expect(result.items.map((a) => [a.classId, a.subjectId, a.periodsPerWeek])).toEqual([[1, 1, 3]]);
-    expect(result.issues.map((i) => i.column)).toEqual(["B (Môn học)"]);
+    // The row without teacher takes over the class's existing assignment of
+    // that subject (reported), instead of adding a second one beside it.
+    expect(result.items.map((a) => a.id)).toEqual([1]);
+    expect(result.issues.map((i) => i.column)).toEqual(["C (Giáo viên)", "B (Môn học)"]);
   });
 
   it("combined: a teacher code for every class, unmatched class tokens reported, kind words", async () => {
@@ -316,5 +324,106 @@ describe("mapping tables", () => {
   it("only the first sheet is read", async () => {
     const result = await readRooms(await sheet([["STT", "Mã"], [1, "P1"]], true), project());
     expect(result.items.map((r) => r.code)).toEqual(["P1"]);
+  });
+});
+
+describe("imports never change data silently", () => {
+  const teacherRow = (code: string, last: string, first: string, phone: Cell = "") => [1, code, last, first, "", "", "", phone, 17, "", 0, "Cơ hữu"];
+
+  it.each<[string, Cell[], { items: number; updates: number; skipped: number; issue?: string }]>([
+    ["a new person under an existing code is refused", teacherRow("GV01", "Hoàng Văn", "Tú"), { items: 0, updates: 0, skipped: 1, issue: 'Mã GV "GV01" đã thuộc giáo viên Nguyễn Thị Lan' }],
+    ["the same code in another case is the same code", teacherRow("gv02", "Lê", "Hải"), { items: 0, updates: 0, skipped: 1, issue: 'Mã GV "gv02" đã thuộc giáo viên Trần Minh' }],
+    ["the teacher's own row with a new e-mail is an update", [1, "GV01", "Nguyễn Thị", "Lan", "", "Tổ Toán", "moi@truong.vn", "", 19, "", 0, "Cơ hữu"], { items: 0, updates: 1, skipped: 0 }],
+    ["a new code is a new teacher", teacherRow("GV09", "Hoàng Văn", "Tú"), { items: 1, updates: 0, skipped: 0 }],
+  ])("teachers: %s", async (_name, row, expected) => {
+    const result = await readTeachers(await sheet(templateRows(["STT", "Mã GV"], [row])), smallSchool());
+    expect({ items: result.items.length, updates: result.updates.length, skipped: result.skipped }).toEqual({ items: expected.items, updates: expected.updates, skipped: expected.skipped });
+    if (expected.issue) expect(result.issues[0]).toMatchObject({ severity: "error", column: "B (Mã GV)" });
+    if (expected.issue) expect(result.issues[0].message).toContain(expected.issue);
+  });
+
+  it.each<[string, Cell, string]>([
+    ["a phone typed into a general cell gets its leading 0 back", 912345678, "0912345678"],
+    ["a phone kept as text stays as typed", "0912345678", "0912345678"],
+    ["a short number is not touched", 1234, "1234"],
+  ])("teachers: %s", async (_name, phone, read) => {
+    const { items } = await readTeachers(await sheet(templateRows(["STT", "Mã GV"], [teacherRow("GV09", "Hoàng Văn", "Tú", phone)])), smallSchool());
+    expect(items[0].phone).toBe(read);
+  });
+
+  it.each<[string, string, Cell, { category: string | null; difficulty: number | null; warnings: string[] }]>([
+    ["back to Bắt buộc and difficulty 2", "Bắt buộc", 2, { category: "bat_buoc", difficulty: 2, warnings: [] }],
+    ["empty cells choose nothing", "", "", { category: null, difficulty: null, warnings: [] }],
+    ["an unknown category and difficulty 5 are reported", "Tự chọn?", 5, { category: null, difficulty: null, warnings: ["I (Loại môn)", "J (Độ khó)"] }],
+  ])("subjects: %s", async (_name, category, difficulty, expected) => {
+    // LY is stored as "lua_chon", difficulty 2; TOAN as difficulty 3.
+    const result = await readSubjects(await sheet(templateRows(["STT", "Mã môn"], [[1, "LY", "Vật lý", "Lý", "", "", "", "", category, difficulty]])), smallSchool());
+    expect(result.chosen).toEqual([{ code: "LY", name: "Vật lý", category: expected.category, difficulty: expected.difficulty }]);
+    expect(result.issues.map((i) => i.column)).toEqual(expected.warnings);
+    // The record keeps the stored values where the sheet chose nothing.
+    expect(result.items[0]).toMatchObject({ category: expected.category ?? "lua_chon", difficulty: expected.difficulty ?? 2 });
+  });
+
+  it("subjects: what the bulk import kept against the sheet is saved afterwards", () => {
+    const school = smallSchool();
+    const fixes = subjectCorrections(school, [
+      { code: "LY", name: "Vật lý", category: "bat_buoc", difficulty: null },
+      { code: "TOAN", name: "Toán", category: null, difficulty: 3 },
+      { code: "TD", name: "Thể dục", category: null, difficulty: 2 },
+    ]);
+    expect(fixes.map((s) => [s.code, s.category, s.difficulty])).toEqual([
+      ["LY", "bat_buoc", 2],
+      ["TD", "bat_buoc", 2],
+    ]);
+  });
+
+  it.each<[string, number | null]>([
+    ["Thứ 3", 1],
+    ["chủ nhật", 6],
+    ["CN", 6],
+    ["T5", 3],
+    ["7", 5],
+    ["Thứ 9", null],
+    ["Thứ hai", null],
+    ["8", null],
+  ])("exceptions: the day %j reads as %j", (text, day) => {
+    expect(dayOf(text)).toBe(day);
+  });
+
+  it("teaching assignment: another teacher typed over a pre-filled row changes that assignment", async () => {
+    const rows = templateRows(["STT", "Lớp"], [[1, "6A1", "TOAN", "GV02", 4, "Sáng"]]);
+    const result = await readAssignments(await sheet(rows), smallSchool());
+    expect(result.items.map((a) => [a.id, a.teacherId, a.periodsPerWeek])).toEqual([[1, 2, 4]]);
+    expect(result.issues.map((i) => [i.severity, i.message])).toEqual([["warning", "Đổi giáo viên của PCGD lớp 6A1 - Toán: GV01 → GV02 (cập nhật phân công cũ, không thêm tiết)."]]);
+  });
+
+  it("teaching assignment: a second teacher beside a row the sheet keeps is a new assignment", async () => {
+    const rows = templateRows(["STT", "Lớp"], [
+      [1, "6A1", "TOAN", "GV01", 2],
+      [2, "6A1", "TOAN", "GV02", 2],
+    ]);
+    const result = await readAssignments(await sheet(rows), smallSchool());
+    expect(result.items.map((a) => [a.id, a.teacherId])).toEqual([
+      [1, 1],
+      [0, 2],
+    ]);
+    expect(result.issues).toEqual([]);
+  });
+
+  it("teaching assignment: a misspelt teacher keeps the assignment's teacher", async () => {
+    const result = await readAssignments(await sheet(templateRows(["STT", "Lớp"], [[1, "6A1", "TOAN", "GV0l", 4]])), smallSchool());
+    expect(result.items.map((a) => [a.id, a.teacherId])).toEqual([[1, 1]]);
+    expect(result.issues[0].message).toContain("Giữ GV GV01");
+  });
+
+  it("a file that is not a workbook is refused in Vietnamese", async () => {
+    await expect(readRooms(new TextEncoder().encode("STT;Mã phòng\n1;P1\n"), project())).rejects.toThrow(NOT_A_WORKBOOK);
+  });
+
+  it("phone and code columns of the templates are typed as text", async () => {
+    const book = new ExcelJS.Workbook();
+    await book.xlsx.load((await templateBytes(buildTemplate("teachers", smallSchool()))).buffer as ArrayBuffer);
+    const data = book.worksheets[0];
+    expect([data.getCell(30, 2).numFmt, data.getCell(30, 8).numFmt, data.getCell(30, 3).numFmt ?? ""]).toEqual(["@", "@", ""]);
   });
 });

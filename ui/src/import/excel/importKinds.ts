@@ -4,7 +4,7 @@
 // can run an import without a page.
 import type { GeneratedCommands, ProjectData } from "../../commands/generated";
 import { readAssignments, readCombined, readExceptions, readStandards } from "./planReaders";
-import { readClasses, readGrades, readRooms, readSubjects, readTeachers, type TeacherReadResult } from "./schoolReaders";
+import { readClasses, readGrades, readRooms, readSubjects, readTeachers, subjectCorrections, type SubjectReadResult, type TeacherReadResult } from "./schoolReaders";
 import type { ReadResult, RowIssue, WorkbookInput } from "./sheetReading";
 import type { TemplateKind } from "./templateKinds";
 
@@ -24,7 +24,7 @@ export type ImportCommands = Pick<
 
 export type PageImportKind = Exclude<TemplateKind, "gdpt_students">;
 
-type AnyResult = ReadResult<unknown> & Partial<Pick<TeacherReadResult, "updates">>;
+type AnyResult = ReadResult<unknown> & Partial<Pick<TeacherReadResult, "updates">> & Partial<Pick<SubjectReadResult, "chosen">>;
 
 export interface ImportKind {
   templateLabel: string;
@@ -95,10 +95,28 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
     },
     {
       importLabel: "Nhập GV từ Excel",
-      doneText: (r) => `Đã nhập ${r.items.length + (r.updates?.length ?? 0)} giáo viên từ Excel (tự động xử lý mã trùng).${unchangedTail(r, "giáo viên")}`,
+      doneText: (r) =>
+        `Đã nhập ${r.items.length + (r.updates?.length ?? 0)} giáo viên từ Excel (tự động xử lý mã trùng).${unchangedTail(r, "giáo viên")}${r.skipped > 0 ? ` Bỏ qua ${r.skipped} dòng lỗi (xem báo cáo).` : ""}`,
     },
   ),
-  subjects: bulkKind("môn học", "Môn học", readSubjects, (c, r) => c.bulkImportSubjects(r.items as never)),
+  subjects: bulkKind(
+    "môn học",
+    "Môn học",
+    readSubjects,
+    // The bulk import keeps a matched subject's category and difficulty
+    // when the record holds the defaults; what the sheet chose is saved
+    // afterwards, subject by subject.
+    async (c, r, keep) => {
+      let project = await c.bulkImportSubjects(r.items as never);
+      keep(project);
+      const fixed = await oneByOne(subjectCorrections(project, r.chosen ?? []), (s) => c.upsertSubject(s), keep);
+      if (fixed) project = fixed;
+      return project;
+    },
+    {
+      doneText: (r) => `Đã nhập ${r.items.length} môn học từ Excel${r.issues.length > 0 ? ` (${r.issues.length} cảnh báo dòng/cột)` : ""}.`,
+    },
+  ),
   standards: {
     templateLabel: "Xuất / Tải mẫu Excel",
     importLabel: "Nhập từ Excel",

@@ -134,6 +134,18 @@ function sessionNumberOf(text: string): number {
   return 0;
 }
 
+// The day a cell names: "Thứ 2" … "Chủ nhật" (any case), also "T2" or "2"
+// … "7" and "CN"; null for anything else, which must not quietly become
+// Monday.
+export function dayOf(text: string): number | null {
+  const t = text.trim().toLowerCase().replace(/\s+/g, " ");
+  const named = TEMPLATE_DAYS.findIndex((d) => d.toLowerCase() === t);
+  if (named >= 0) return named;
+  if (t === "cn" || t === "chu nhat") return 6;
+  const number = /^(?:thứ |thu |t)?([2-7])$/.exec(t);
+  return number ? Number(number[1]) - 2 : null;
+}
+
 export async function readExceptions(input: WorkbookInput, project: ProjectData): Promise<ReadResult<ExceptionItem>> {
   const result = emptyResult<ExceptionItem>();
   const sheet = await loadFirstSheet(input);
@@ -165,8 +177,12 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
     if (targetType !== "school" && targetId === null) {
       result.issues.push({ row: row.number, column: "D (Đối tượng cụ thể)", severity: "warning", message: `Không tìm thấy đối tượng "${orBlank(targetText)}" của phạm vi "${row.text(3)}".` });
     }
-    const dayText = (row.text(5) || "Thứ 2").toLowerCase();
-    const day = Math.max(0, TEMPLATE_DAYS.findIndex((d) => d.toLowerCase() === dayText));
+    const day = dayOf(row.text(5) || "Thứ 2");
+    if (day === null) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "E (Thứ)", severity: "error", message: `Không hiểu thứ "${row.text(5)}" (Thứ 2 … Thứ 7, Chủ nhật). ${SKIPPED}` });
+      continue;
+    }
     const periodDigits = firstDigits(row.text(7) || "Tiết 1");
     const period = periodDigits === null ? 0 : Math.min(5, Math.max(0, periodDigits - 1));
     const record: ExceptionItem = {
@@ -198,12 +214,37 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
 
 // ----- teaching assignment ------------------------------------------------
 
+const assignmentKey = (classId: number, subjectId: number, teacherId: number | null) => `${classId}:${subjectId}:${teacherId ?? ""}`;
+
+function findAssignmentTeacher(project: ProjectData, text: string) {
+  return findBy(project.teachers, text, (t) => t.code) ?? findByAny(project.teachers, text, teacherRefText, teacherNameText, (t) => t.shortName);
+}
+
+// The class, subject and teacher a row names, when class and subject match.
+function assignmentLine(row: SheetRow, start: number, project: ProjectData) {
+  const s = start === 4 || (/^\d+$/.test(row.text(1)) && row.text(2) !== "") ? 1 : 0;
+  const schoolClass = findByEach(project.classes, row.text(1 + s), (c) => c.code, (c) => c.name);
+  const subject = findByEach(project.subjects, row.text(2 + s), (x) => x.code, (x) => x.shortName, (x) => x.name);
+  if (!schoolClass || !subject) return null;
+  const teacherText = row.text(3 + s);
+  return { classId: schoolClass.id, subjectId: subject.id, teacherId: teacherText ? (findAssignmentTeacher(project, teacherText)?.id ?? null) : null };
+}
+
 export async function readAssignments(input: WorkbookInput, project: ProjectData): Promise<ReadResult<Assignment>> {
   const result = emptyResult<Assignment>();
   const sheet = await loadFirstSheet(input);
   if (!sheet) return result;
   const start = firstDataRow(sheet);
-  for (const row of dataRows(sheet, start)) {
+  const rows = dataRows(sheet, start);
+  // The (class, subject, teacher) triples the sheet names, so that an
+  // assignment still named by some row is never taken over by another.
+  const named = new Set<string>();
+  const claimed = new Set<number>();
+  for (const row of rows) {
+    const line = assignmentLine(row, start, project);
+    if (line) named.add(assignmentKey(line.classId, line.subjectId, line.teacherId));
+  }
+  for (const row of rows) {
     const numbered = start === 4 || (/^\d+$/.test(row.text(1)) && row.text(2) !== "");
     const s = numbered ? 1 : 0;
     const letter = (i: number) => String.fromCharCode(65 + i + s);
@@ -226,15 +267,39 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
     const pair = `lớp ${schoolClass.name} - ${subject.name}`;
     let teacherId: number | null = null;
     if (teacherText) {
-      const teacher =
-        findBy(project.teachers, teacherText, (t) => t.code) ?? findByAny(project.teachers, teacherText, teacherRefText, teacherNameText, (t) => t.shortName);
+      const teacher = findAssignmentTeacher(project, teacherText);
       if (teacher) teacherId = teacher.id;
       else result.issues.push({ row: row.number, column: `${letter(2)} (Giáo viên)`, severity: "warning", message: `Sai chính tả hoặc không tìm thấy GV "${teacherText}" (${pair}). Tạm để trống GV.` });
     }
     const roomText = row.text(6 + s);
     const room = roomText ? findByEach(project.rooms, roomText, (r) => r.code, (r) => r.name) : undefined;
     if (roomText && !room) result.issues.push({ row: row.number, column: `${letter(5)} (Phòng học)`, severity: "warning", message: `Không tìm thấy phòng học "${roomText}" (${pair}).` });
-    const existing = project.assignments.find((a) => a.classId === schoolClass.id && a.subjectId === subject.id && (a.teacherId ?? null) === teacherId);
+    let existing = project.assignments.find((a) => a.classId === schoolClass.id && a.subjectId === subject.id && (a.teacherId ?? null) === teacherId);
+    // Another teacher typed over the teacher of a pre-filled row: that
+    // assignment changes hands instead of a second one doubling the
+    // lesson.  An assignment of the pair that some row of the sheet still
+    // names is kept as it is (a second teacher added on purpose).
+    if (!existing) {
+      existing = project.assignments.find(
+        (a) => a.classId === schoolClass.id && a.subjectId === subject.id && !named.has(assignmentKey(a.classId, a.subjectId, a.teacherId ?? null)) && !claimed.has(a.id),
+      );
+      if (existing && teacherText && teacherId === null) {
+        // A misspelt teacher keeps the one the assignment has.
+        teacherId = existing.teacherId ?? null;
+        const kept = project.teachers.find((t) => t.id === teacherId);
+        result.issues[result.issues.length - 1].message = `Sai chính tả hoặc không tìm thấy GV "${teacherText}" (${pair}). Giữ GV ${kept?.code ?? "Chưa gán"} của phân công hiện có.`;
+      } else if (existing) {
+        const before = project.teachers.find((t) => t.id === existing!.teacherId);
+        const after = project.teachers.find((t) => t.id === teacherId);
+        result.issues.push({
+          row: row.number,
+          column: `${letter(2)} (Giáo viên)`,
+          severity: "warning",
+          message: `Đổi giáo viên của PCGD ${pair}: ${before?.code ?? "Chưa gán"} → ${after?.code ?? "Chưa gán"} (cập nhật phân công cũ, không thêm tiết).`,
+        });
+      }
+    }
+    if (existing) claimed.add(existing.id);
 
     const periodsText = row.text(4 + s);
     const value = periodsText === "" ? 0 : row.num(4 + s);
@@ -395,7 +460,7 @@ export async function readGdptStudents(input: WorkbookInput, project: ProjectDat
       fullName,
       classId: schoolClass.id,
       email: extended ? c(0) : "",
-      phone: extended ? c(1) : "",
+      phone: extended ? row.phone(5 + s) : "",
       birthDate: extended ? c(2) : "",
       electiveSubjectIds: subjectIds(project, extended ? c(3) : c(0)),
       topicSubjectIds: extended ? subjectIds(project, c(4)) : [],

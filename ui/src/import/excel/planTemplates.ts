@@ -17,6 +17,7 @@ import {
 import type { CellText, TemplateColumn, TemplateSpec } from "./templateSheets";
 
 const col = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred });
+const textCol = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred, text: true });
 const positive = (value: number | undefined) => (value !== undefined && value > 0 ? value : "");
 
 // The grades of the standards sheet: those of the grades and the classes,
@@ -306,11 +307,11 @@ export function gdptStudentsTemplate(project: ProjectData, grade: number): Templ
       subtitle: "Hỗ trợ Email, SĐT/Zalo, Ngày sinh (PIN tra cứu) và danh sách môn lựa chọn / chuyên đề cách dấu phẩy",
       columns: [
         col("STT", 7, true),
-        col("Mã HS", 13, true),
+        textCol("Mã HS", 13, true),
         col("Họ và tên học sinh", 26),
         col("Lớp hành chính", 15, true),
         col("Email (HS/PH)", 24),
-        col("SĐT / Zalo", 15, true),
+        textCol("SĐT / Zalo", 15, true),
         col("Ngày sinh (PIN)", 15, true),
         col("Môn lựa chọn (cách dấu phẩy)", 34),
         col("Chuyên đề (cách dấu phẩy)", 28),

@@ -182,7 +182,7 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
       shortName,
       groupId: group?.id ?? null,
       email: row.text(7),
-      phone: row.text(8),
+      phone: row.phone(8),
       zaloId: "",
       quotaPeriods: Number.isFinite(quota) && quota > 0 ? quota : 17,
       concurrentDutyPeriods: Number.isFinite(duty) && duty >= 0 ? duty : 0,
@@ -196,6 +196,19 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
       continue;
     }
     const existing = project.teachers[index];
+    // A row under an existing teacher's code but with another person's name
+    // is a new teacher who reused the code: saving it would rename that
+    // teacher and hand him the other's lessons.  The row is refused.
+    if (lowerKey(`${lastName} ${firstName}`) !== lowerKey(`${existing.lastName} ${existing.firstName}`)) {
+      result.skipped += 1;
+      result.issues.push({
+        row: row.number,
+        column: "B (Mã GV)",
+        severity: "error",
+        message: `Mã GV "${code}" đã thuộc giáo viên ${`${existing.lastName} ${existing.firstName}`.trim()}; dòng "${`${lastName} ${firstName}`.trim()}" không được ghi đè lên giáo viên này. Hãy đặt mã khác (hoặc để trống mã để tự sinh). ${SKIPPED}`,
+      });
+      continue;
+    }
     const expected = teacherRowTexts(project, index).map((v) => String(v).trim());
     const same = expected.every((text, c) => c === 0 || row.text(c + 1) === text);
     if (same) {
@@ -212,17 +225,49 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
 
 export const SUBJECT_IMPORT_COLORS = ["#dc2626", "#2563eb", "#7c3aed", "#059669", "#0891b2", "#ea580c", "#db2777", "#ca8a04", "#4f46e5"];
 
-function categoryOf(text: string): string {
+// The category a cell names, or null when it names none of them.
+function categoryOf(text: string): string | null {
   const t = text.toLowerCase();
   if (t.includes("lựa") || t === "lua_chon") return "lua_chon";
   if (t.includes("chuyên") || t === "chuyen_de") return "chuyen_de";
   if (t.includes("năng") || t === "nang_khieu") return "nang_khieu";
   if (t.includes("hđtn") || t.includes("hdtn")) return "hdtn";
-  return "bat_buoc";
+  if (t.includes("bắt") || t.includes("bat buoc") || t === "bat_buoc") return "bat_buoc";
+  return null;
 }
 
-export async function readSubjects(input: WorkbookInput, project: ProjectData): Promise<ReadResult<Subject>> {
-  const result = emptyResult<Subject>();
+// What a subject row set explicitly: the bulk import keeps a matched
+// subject's category and difficulty where the record holds the defaults
+// ("Bắt buộc", 2), because a sheet without those columns reads so.  A
+// planner who typed them is answered by a follow-up save of the subject.
+export interface SubjectChoice {
+  code: string;
+  name: string;
+  category: string | null;
+  difficulty: number | null;
+}
+
+export interface SubjectReadResult extends ReadResult<Subject> {
+  chosen: SubjectChoice[];
+}
+
+// The subjects of the project returned by the bulk import whose category
+// or difficulty is not what the sheet asked, with the asked values.
+export function subjectCorrections(project: ProjectData, chosen: readonly SubjectChoice[]): Subject[] {
+  const fixes = new Map<number, Subject>();
+  for (const choice of chosen) {
+    const subject = matchSubject(project.subjects, choice.code, choice.name);
+    if (!subject) continue;
+    const base = fixes.get(subject.id) ?? subject;
+    const category = choice.category ?? base.category;
+    const difficulty = choice.difficulty ?? base.difficulty;
+    if (category !== subject.category || difficulty !== subject.difficulty) fixes.set(subject.id, { ...subject, category, difficulty });
+  }
+  return [...fixes.values()];
+}
+
+export async function readSubjects(input: WorkbookInput, project: ProjectData): Promise<SubjectReadResult> {
+  const result: SubjectReadResult = { ...emptyResult<Subject>(), chosen: [] };
   const rows = await rowsOf(input);
   if (!rows) return result;
   for (const row of rows) {
@@ -243,7 +288,18 @@ export async function readSubjects(input: WorkbookInput, project: ProjectData): 
     const roomGroupText = row.text(7);
     const roomGroup = findBy(project.roomGroups, roomGroupText, (g) => g.name);
     if (roomGroupText && !roomGroup) result.issues.push({ row: row.number, column: "G (Nhóm phòng)", severity: "warning", message: `Không tìm thấy nhóm phòng "${roomGroupText}".` });
+    const categoryText = row.text(9);
+    const category = categoryText ? categoryOf(categoryText) : null;
+    if (categoryText && !category) {
+      result.issues.push({ row: row.number, column: "I (Loại môn)", severity: "warning", message: `Không hiểu loại môn "${categoryText}" (Bắt buộc, Lựa chọn, Chuyên đề, Năng khiếu, HĐTN); giữ loại môn hiện có.` });
+    }
+    const difficultyText = row.text(10);
     const difficultyValue = row.num(10);
+    const difficulty = difficultyValue === 1 || difficultyValue === 2 || difficultyValue === 3 ? difficultyValue : null;
+    if (difficultyText && difficulty === null) {
+      result.issues.push({ row: row.number, column: "J (Độ khó)", severity: "warning", message: `Độ khó "${difficultyText}" không hợp lệ (chỉ nhận 1, 2 hoặc 3); giữ độ khó hiện có.` });
+    }
+    result.chosen.push({ code, name, category, difficulty });
     // A subject the project already holds (same code or name, as the bulk
     // import matches) keeps its colour; a new one takes the next of the
     // palette.
@@ -257,8 +313,8 @@ export async function readSubjects(input: WorkbookInput, project: ProjectData): 
       color: existing?.color || SUBJECT_IMPORT_COLORS[result.items.length % SUBJECT_IMPORT_COLORS.length],
       requiresRoomId: room?.id ?? null,
       requiresRoomGroupId: roomGroup?.id ?? null,
-      category: categoryOf(row.text(9)),
-      difficulty: difficultyValue === 1 || difficultyValue === 3 ? difficultyValue : 2,
+      category: category ?? existing?.category ?? "bat_buoc",
+      difficulty: difficulty ?? existing?.difficulty ?? 2,
       standardPeriods: {},
       maxPeriodsPerSessionByGrade: {},
       standardNotesByGrade: {},

@@ -13,6 +13,7 @@ import {
 import type { DataSheetSpec, TemplateColumn, TemplateSpec } from "./templateSheets";
 
 const col = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred });
+const textCol = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred, text: true });
 
 // The data sheet with the common title ending and subtitle beginning.
 export function dataSheet(project: ProjectData, spec: DataSheetSpec): DataSheetSpec {
@@ -177,13 +178,13 @@ export function teachersTemplate(project: ProjectData): TemplateSpec {
       subtitle: 'Có thể nhập gộp Họ và tên vào cột "Họ đệm" nếu để trống cột "Tên", phần mềm sẽ tự tách',
       columns: [
         col("STT", 8, true),
-        col("Mã GV", 12, true),
+        textCol("Mã GV", 12, true),
         col("Họ đệm", 20),
         col("Tên", 14),
         col("Tên hiển thị TKB", 18),
         col("Tổ chuyên môn", 22),
         col("Email", 26),
-        col("Số điện thoại", 16),
+        textCol("Số điện thoại", 16),
         col("Định mức tiết", 14, true),
         col("Ghi chú", 22),
         col("Tiết kiêm nhiệm", 15, true),

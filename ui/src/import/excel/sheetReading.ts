@@ -31,10 +31,18 @@ export function emptyResult<T>(): ReadResult<T> {
   return { items: [], skipped: 0, unchanged: 0, issues: [] };
 }
 
+export const NOT_A_WORKBOOK = "Tệp đã chọn không phải bảng tính Excel (.xlsx) hoặc đã bị hỏng. Hãy chọn tệp .xlsx (Excel 2007 trở lên); tệp .xls cũ cần lưu lại dưới dạng .xlsx.";
+
 export async function loadFirstSheet(input: WorkbookInput): Promise<Worksheet | null> {
   const book = new ExcelJS.Workbook();
   const buffer = input instanceof Uint8Array ? input.buffer.slice(input.byteOffset, input.byteOffset + input.byteLength) : input;
-  await book.xlsx.load(buffer as ArrayBuffer);
+  // The library's own complaint ("Can't find end of central directory : is
+  // this a zip file ?") means nothing to a planner.
+  try {
+    await book.xlsx.load(buffer as ArrayBuffer);
+  } catch {
+    throw new Error(NOT_A_WORKBOOK);
+  }
   const sheets = book.worksheets;
   return sheets.length > 0 ? sheets[0] : null;
 }
@@ -69,6 +77,15 @@ export class SheetRow {
     const cell = this.row.getCell(column);
     if (cell.value instanceof Date && !Number.isNaN(cell.value.getTime())) return cell.value.toISOString().slice(0, 10);
     return cell.text.trim();
+  }
+
+  // A phone number: Excel turns a typed 0912345678 in a general cell into
+  // the number 912345678; a Vietnamese number has ten digits with a leading
+  // 0, so a nine-digit number gets its 0 back.
+  phone(column: number): string {
+    const value = this.value(column);
+    if (typeof value === "number" && Number.isInteger(value) && value > 0 && String(value).length === 9) return `0${value}`;
+    return this.text(column);
   }
 
   value(column: number): unknown {

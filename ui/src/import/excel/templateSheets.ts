@@ -30,6 +30,9 @@ export interface TemplateColumn {
   header: string;
   width: number;
   centred?: boolean;
+  // Body cells typed as text ("@"), so what the user types there keeps its
+  // leading zeros (phone numbers, codes such as "012").
+  text?: boolean;
 }
 
 export interface TemplateList {
@@ -141,6 +144,7 @@ function drawDataSheet(sheet: Worksheet, spec: DataSheetSpec): number {
       const alignment: Partial<Alignment> = { horizontal: column.centred ? "center" : "left", vertical: "middle", wrapText: true };
       cell.alignment = alignment;
       cell.border = BORDERS;
+      if (column.text) cell.numFmt = "@";
       if (r % 2 === 1) cell.fill = solid(TEMPLATE_COLORS.stripe);
     });
   }

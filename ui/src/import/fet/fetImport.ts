@@ -7,7 +7,7 @@
 // not sent again: the teachers' bulk import always adds, and a second
 // import of one file would otherwise double every teacher.
 import type { Assignment, GeneratedCommands, ProjectData, Teacher } from "../../commands/generated";
-import { FET_NOTE, readFetText, type FetRawEntry, type XmlParser } from "./fetRead";
+import { FET_NOTE, readFetText, type FetData, type FetRawEntry, type XmlParser } from "./fetRead";
 
 export type FetCommands = Pick<
   GeneratedCommands,
@@ -25,23 +25,28 @@ function alreadyThere(teacher: Teacher, project: ProjectData): boolean {
 
 // Sums the entries per (class, subject, teacher or none) and keeps, for a
 // pair the project already teaches, that assignment's id, session, room
-// and note.
-export function assignmentsFromEntries(entries: readonly FetRawEntry[], project: ProjectData): Assignment[] {
+// and note.  `lostActivities` are the activities of which some entry found
+// no class or subject.
+export function resolveEntries(entries: readonly FetRawEntry[], project: ProjectData): { assignments: Assignment[]; lostActivities: Set<number> } {
   const findClass = (name: string) => project.classes.find((c) => key(c.name) === key(name) || key(c.code) === key(name));
   const findSubject = (name: string) => project.subjects.find((s) => key(s.name) === key(name) || key(s.code) === key(name));
   const findTeacher = (name: string) => project.teachers.find((t) => key(fullName(t)) === key(name) || key(t.code) === key(name));
   const sums = new Map<string, { classId: number; subjectId: number; teacherId: number | null; periods: number }>();
+  const lostActivities = new Set<number>();
   for (const entry of entries) {
     const schoolClass = findClass(entry.students);
     const subject = findSubject(entry.subject);
-    if (!schoolClass || !subject) continue;
+    if (!schoolClass || !subject) {
+      lostActivities.add(entry.activity);
+      continue;
+    }
     const teacherId = entry.teacher ? (findTeacher(entry.teacher)?.id ?? null) : null;
     const id = `${schoolClass.id}:${subject.id}:${teacherId ?? ""}`;
     const sum = sums.get(id);
     if (sum) sum.periods += entry.duration;
     else sums.set(id, { classId: schoolClass.id, subjectId: subject.id, teacherId, periods: entry.duration });
   }
-  return [...sums.values()].map(({ classId, subjectId, teacherId, periods }) => {
+  const assignments = [...sums.values()].map(({ classId, subjectId, teacherId, periods }) => {
     const existing = project.assignments.find((a) => a.classId === classId && a.subjectId === subjectId && (a.teacherId ?? null) === teacherId);
     return {
       id: existing?.id ?? 0,
@@ -54,6 +59,24 @@ export function assignmentsFromEntries(entries: readonly FetRawEntry[], project:
       note: existing?.note || FET_NOTE,
     };
   });
+  return { assignments, lostActivities };
+}
+
+export function assignmentsFromEntries(entries: readonly FetRawEntry[], project: ProjectData): Assignment[] {
+  return resolveEntries(entries, project).assignments;
+}
+
+// The tail of the summary naming every activity that did not become
+// (all of) a teaching assignment, by reason; empty when all were taken.
+export function notTakenText(data: Pick<FetData, "inactiveActivities" | "incompleteActivities">, unmatched: number): string {
+  const total = data.inactiveActivities + data.incompleteActivities + unmatched;
+  if (total === 0) return "";
+  const reasons = [
+    data.inactiveActivities > 0 ? `${data.inactiveActivities} đang tắt` : "",
+    data.incompleteActivities > 0 ? `${data.incompleteActivities} thiếu môn hoặc lớp/nhóm` : "",
+    unmatched > 0 ? `${unmatched} có lớp/nhóm hoặc môn không khớp (nhóm con, tên lạ)` : "",
+  ].filter((r) => r !== "");
+  return ` Không nhập được ${total} hoạt động: ${reasons.join(", ")}.`;
 }
 
 export async function importFetText(text: string, parser: XmlParser, commands: FetCommands): Promise<FetImportResult> {
@@ -67,9 +90,11 @@ export async function importFetText(text: string, parser: XmlParser, commands: F
     if (data.subjects.length > 0) project = await commands.bulkImportSubjects(data.subjects);
     if (teachers.length > 0) project = await commands.bulkImportTeachers(teachers);
     if (data.classes.length > 0) project = await commands.bulkImportClasses(data.classes);
-    const assignments = assignmentsFromEntries(data.entries, project);
+    const { assignments, lostActivities } = resolveEntries(data.entries, project);
     if (assignments.length > 0) project = await commands.bulkImportAssignments(assignments);
-    const summary = `Đã nhập từ FET XML: ${data.classes.length} lớp, ${data.teachers.length} GV, ${data.subjects.length} môn, ${data.rooms.length} phòng, ${assignments.length} PCGD.`;
+    const summary =
+      `Đã nhập từ FET XML: ${data.classes.length} lớp, ${data.teachers.length} GV, ${data.subjects.length} môn, ${data.rooms.length} phòng, ${assignments.length} PCGD.` +
+      notTakenText(data, lostActivities.size);
     return { ok: true, project, summary };
   } catch (error) {
     return { ok: false, error: error instanceof Error ? error.message : String(error) };

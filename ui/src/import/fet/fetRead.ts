@@ -4,10 +4,12 @@
 // DOMParser in the window, a DOM implementation under Node), so this file
 // needs neither a page nor a browser.
 //
-// A file with a document type declaration or entity declarations is
-// refused before parsing: such constructs can expand into huge texts or
-// pull in outside files, and a FET file has no use for them.  XInclude
-// elements are refused for the same reason.
+// A file with a document type declaration that carries anything (an
+// internal subset, an outside DTD) or with entity declarations is refused
+// before parsing: such constructs can expand into huge texts or pull in
+// outside files, and a FET file has no use for them.  XInclude elements are
+// refused for the same reason.  The bare "<!DOCTYPE FET>" that older FET
+// versions write declares nothing and is read.
 import type { Room, SchoolClass, Subject, Teacher } from "../../commands/generated";
 
 export interface XmlParser {
@@ -22,6 +24,8 @@ const XINCLUDE_NS = "http://www.w3.org/2001/XInclude";
 // One students set taught one subject by one teacher (or none) for the
 // activity's whole duration.
 export interface FetRawEntry {
+  // Position of the activity in the file, from 0: what the summary counts.
+  activity: number;
   students: string;
   subject: string;
   teacher: string | null;
@@ -34,6 +38,10 @@ export interface FetData {
   classes: SchoolClass[];
   rooms: Room[];
   entries: FetRawEntry[];
+  // Activities left out while reading: switched off, or without subject
+  // or students.
+  inactiveActivities: number;
+  incompleteActivities: number;
 }
 
 export type FetReadResult = { ok: true; data: FetData } | { ok: false; error: string };
@@ -83,8 +91,16 @@ function parseError(doc: Document): string | null {
   return (error.textContent ?? "").trim().replace(/\s+/g, " ") || "parsererror";
 }
 
+const PLAIN_DOCTYPE = /^<!DOCTYPE\s+FET\s*>$/i;
+
 function hasUnsafeConstruct(text: string): boolean {
-  return /<!DOCTYPE/i.test(text) || /<!ENTITY/i.test(text);
+  if (/<!ENTITY/i.test(text)) return true;
+  for (const match of text.matchAll(/<!DOCTYPE[^>]*>?/gi)) if (!PLAIN_DOCTYPE.test(match[0])) return true;
+  return false;
+}
+
+function isPlainDoctype(doctype: DocumentType | null): boolean {
+  return doctype === null || (doctype.name.toLowerCase() === "fet" && !doctype.publicId && !doctype.systemId);
 }
 
 function subjectOf(element: Element, position: number): Subject | null {
@@ -178,17 +194,31 @@ function roomOf(element: Element, position: number): Room | null {
   };
 }
 
-function entriesOf(activity: Element): FetRawEntry[] {
-  if (childText(activity, "Active").toLowerCase() === "false") return [];
+// The classes a year with groups became, by the year's name in lower
+// case: a lesson of the whole year is a lesson of each of them.
+function groupsOfYears(years: Element[]): Map<string, string[]> {
+  const groups = new Map<string, string[]>();
+  for (const year of years) {
+    const name = childText(year, "Name");
+    const classes = classesOfYear(year);
+    if (name && Array.from(year.getElementsByTagName("Group")).length > 0) groups.set(name.toLowerCase(), classes.map((c) => c.name));
+  }
+  return groups;
+}
+
+type ActivityRead = { kind: "inactive" } | { kind: "incomplete" } | { kind: "entries"; entries: FetRawEntry[] };
+
+function readActivity(activity: Element, position: number, yearGroups: Map<string, string[]>): ActivityRead {
+  if (childText(activity, "Active").toLowerCase() === "false") return { kind: "inactive" };
   const subject = childText(activity, "Subject");
-  const students = allTexts(activity, "Students");
-  if (!subject || students.length === 0) return [];
+  const students = allTexts(activity, "Students").flatMap((set) => yearGroups.get(set.toLowerCase()) ?? [set]);
+  if (!subject || students.length === 0) return { kind: "incomplete" };
   const duration = positiveNumber(childText(activity, "Duration"), 1);
   const teachers: (string | null)[] = allTexts(activity, "Teacher");
   if (teachers.length === 0) teachers.push(null);
   const entries: FetRawEntry[] = [];
-  for (const set of students) for (const teacher of teachers) entries.push({ students: set, subject, teacher, duration });
-  return entries;
+  for (const set of students) for (const teacher of teachers) entries.push({ activity: position, students: set, subject, teacher, duration });
+  return { kind: "entries", entries };
 }
 
 function built<T>(elements: Element[], make: (element: Element, position: number) => T | null): T[] {
@@ -210,16 +240,24 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
   }
   const message = parseError(doc);
   if (message !== null) return { ok: false, error: INVALID_XML + message.slice(0, 120) };
-  if (doc.doctype || doc.getElementsByTagNameNS(XINCLUDE_NS, "*").length > 0) return { ok: false, error: INVALID_XML + UNSAFE_XML };
+  if (!isPlainDoctype(doc.doctype) || doc.getElementsByTagNameNS(XINCLUDE_NS, "*").length > 0) return { ok: false, error: INVALID_XML + UNSAFE_XML };
 
-  return {
-    ok: true,
-    data: {
-      subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),
-      teachers: built(listItems(doc, "Teachers_List", "Teacher"), teacherOf),
-      classes: listItems(doc, "Students_List", "Year").flatMap(classesOfYear),
-      rooms: built(listItems(doc, "Rooms_List", "Room"), roomOf),
-      entries: listItems(doc, "Activities_List", "Activity").flatMap(entriesOf),
-    },
+  const years = listItems(doc, "Students_List", "Year");
+  const yearGroups = groupsOfYears(years);
+  const data: FetData = {
+    subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),
+    teachers: built(listItems(doc, "Teachers_List", "Teacher"), teacherOf),
+    classes: years.flatMap(classesOfYear),
+    rooms: built(listItems(doc, "Rooms_List", "Room"), roomOf),
+    entries: [],
+    inactiveActivities: 0,
+    incompleteActivities: 0,
   };
+  listItems(doc, "Activities_List", "Activity").forEach((activity, position) => {
+    const read = readActivity(activity, position, yearGroups);
+    if (read.kind === "inactive") data.inactiveActivities += 1;
+    else if (read.kind === "incomplete") data.incompleteActivities += 1;
+    else data.entries.push(...read.entries);
+  });
+  return { ok: true, data };
 }
