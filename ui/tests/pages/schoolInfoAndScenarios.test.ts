@@ -46,8 +46,8 @@ describe("scenario rules", () => {
 
   it.each([
     [{ effectiveFrom: "", effectiveTo: "" }, "—"],
-    [{ effectiveFrom: "2026-09-05", effectiveTo: "" }, "2026-09-05 → nay"],
-    [{ effectiveFrom: "", effectiveTo: "2026-12-31" }, "... → 2026-12-31"],
+    [{ effectiveFrom: "2026-09-05", effectiveTo: "" }, "05/09/2026 → nay"],
+    [{ effectiveFrom: "", effectiveTo: "2026-12-31" }, "... → 31/12/2026"],
   ])("validity %j reads %s", (dates, text) => {
     expect(validityText(scenario(1, dates))).toBe(text);
   });

@@ -24,8 +24,9 @@ import {
   type SubstituteFilter,
 } from "./classSubstitutes";
 import { cellKey, clampedDays, type CoordinationIndex } from "./coordinationIndex";
+import { DateInput } from "../../components/DateInput";
+import { isoToVietnamese, todayLocal } from "../../lib/dates";
 
-const todayUtc = () => new Date().toISOString().slice(0, 10);
 
 export function ByClassTab({ index }: { index: CoordinationIndex }) {
   const project = index.project;
@@ -34,7 +35,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
   const [classChoice, setClassChoice] = useState<number | null>(null);
   const sessions = sessionsInUse(project.schoolInfo);
   const [cell, setCell] = useState<ClassCell>({ day: 0, session: sessions[0]?.session ?? 0, period: 0 });
-  const [date, setDate] = useState(todayUtc);
+  const [date, setDate] = useState(() => todayLocal());
   const [note, setNote] = useState("");
   const [filter, setFilter] = useState<SubstituteFilter>("all");
 
@@ -144,7 +145,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
                 <div className="text-slate-600">Chưa có tiết</div>
               )}
               <Field label="Ngày áp dụng:" htmlFor="coord-date">
-                <TextInput id="coord-date" type="date" value={date} onChange={(e) => setDate(e.target.value)} />
+                <DateInput id="coord-date" value={date} onChange={(v) => setDate(v)} />
               </Field>
               <Field label="Ghi chú (lý do vắng):" htmlFor="coord-note">
                 <TextInput id="coord-note" placeholder="VD: Nghỉ ốm, tập huấn..." value={note} onChange={(e) => setNote(e.target.value)} />
@@ -229,7 +230,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
             <tbody>
               {project.substitutionLogs.map((log) => (
                 <tr key={log.id} className="border-b border-slate-100 hover:bg-slate-50" data-coord-log-row={log.id}>
-                  <td className="py-1 pr-2 tabular-nums">{log.date}</td>
+                  <td className="py-1 pr-2 tabular-nums">{isoToVietnamese(log.date)}</td>
                   <td className="py-1 pr-2">{log.kind === "swap" ? "Đổi tạm" : "Dạy thay"}</td>
                   <td className="py-1 pr-2">{shortCellText(log.day, log.session, log.period)}</td>
                   <td className="py-1 pr-2">{`${className(log.classId)} — ${subjectCode(log.subjectId)}`}</td>

@@ -5,7 +5,8 @@ import type { ExamCampaignBundle, ExamStaffProfile } from "../../commands/genera
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
-import { busyWindowText, todayUtc } from "./examPageRules";
+import { busyWindowText, todayLocal } from "./examPageRules";
+import { DateInput } from "../../components/DateInput";
 
 export function BusyDialog({
   staff,
@@ -16,7 +17,7 @@ export function BusyDialog({
   onClose: () => void;
   onSave: (item: ExamStaffProfile) => Promise<ExamCampaignBundle | null>;
 }) {
-  const [date, setDate] = useState(todayUtc());
+  const [date, setDate] = useState(todayLocal());
   const [start, setStart] = useState("");
   const [end, setEnd] = useState("");
   const windows = staff.busyWindows ?? [];
@@ -32,7 +33,7 @@ export function BusyDialog({
     <Modal open onClose={onClose} title={`Lịch báo bận riêng — ${staff.fullName} (${staff.code})`} width={520}>
       <div className="flex flex-wrap items-end gap-2">
         <Field label="Ngày" htmlFor="exam-busy-date">
-          <TextInput id="exam-busy-date" type="date" value={date} onChange={(e) => setDate(e.target.value)} />
+          <DateInput id="exam-busy-date" value={date} onChange={(v) => setDate(v)} />
         </Field>
         <Field label="Từ giờ" htmlFor="exam-busy-start">
           <TextInput id="exam-busy-start" type="time" value={start} onChange={(e) => setStart(e.target.value)} />

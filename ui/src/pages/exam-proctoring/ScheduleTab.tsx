@@ -13,7 +13,7 @@ import { readExamSchedule } from "../../export/exam/examScheduleReader";
 import { errorText } from "../../store/busySlice";
 import { useAppStore } from "../../store";
 import { LOCKED_TITLE, type ExamPageContext } from "./examContext";
-import { groupSlots, newSlotForm, slotFormOf, todayUtc, type SlotForm } from "./examPageRules";
+import { groupSlots, newSlotForm, slotFormOf, todayLocal, type SlotForm } from "./examPageRules";
 import { SlotEditorDialog } from "./SlotEditorDialog";
 
 export function ScheduleTab({ context }: { context: ExamPageContext }) {
@@ -88,7 +88,7 @@ export function ScheduleTab({ context }: { context: ExamPageContext }) {
               if (file) void importFile(file);
             }}
           />
-          <Button variant="primary" icon={Plus} data-exam-add-slot disabled={locked} title={lockTitle} onClick={() => setEditing(newSlotForm(campaign, todayUtc()))}>
+          <Button variant="primary" icon={Plus} data-exam-add-slot disabled={locked} title={lockTitle} onClick={() => setEditing(newSlotForm(campaign, todayLocal()))}>
             Thêm khung giờ thi
           </Button>
         </div>

@@ -14,6 +14,7 @@ import { matchesQuery } from "../../lib/text";
 import { useAppStore } from "../../store";
 import type { ExamPageContext } from "./examContext";
 import { autoHallwayText, slotFormError, slotToSave, type SlotForm } from "./examPageRules";
+import { DateInput } from "../../components/DateInput";
 
 const clamp = (text: string, low: number, high: number, fallback: number) => {
   const n = Math.trunc(Number(text));
@@ -64,7 +65,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
       <SubmitForm className="flex flex-col gap-3" onSubmit={() => void save()}>
         <div className="grid grid-cols-4 gap-3">
           <Field label="Ngày thi *" htmlFor="exam-slot-date">
-            <TextInput id="exam-slot-date" type="date" value={slot.date} onChange={(e) => set({ date: e.target.value })} />
+            <DateInput id="exam-slot-date" value={slot.date} onChange={(v) => set({ date: v })} />
           </Field>
           <Field label="Buổi" htmlFor="exam-slot-session">
             <SelectInput id="exam-slot-session" value={slot.session} onChange={(e) => set({ session: Number(e.target.value) })}>

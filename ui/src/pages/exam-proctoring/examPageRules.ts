@@ -40,8 +40,10 @@ export function pickCampaign(campaigns: readonly ExamCampaign[], requested: numb
 
 export const campaignOptionLabel = (c: Pick<ExamCampaign, "name" | "isLocked">): string => (c.isLocked ? `${c.name} (Đã khóa)` : c.name);
 
-// Today as the calendar date in UTC, the form every exam date is kept in.
-export const todayUtc = (now: Date = new Date()): string => now.toISOString().slice(0, 10);
+// Today's local calendar day ("yyyy-mm-dd", the form every exam date is
+// kept in): the UTC day is yesterday before 07:00 in Vietnam.
+export { todayLocal } from "../../lib/dates";
+import { isoToVietnamese } from "../../lib/dates";
 
 // ----- staff ----------------------------------------------------------------
 
@@ -101,7 +103,8 @@ export function supportStaffProfile(form: SupportStaffForm, campaignId: number, 
 }
 
 export function busyWindowText(w: ExamBusyWindow): string {
-  return w.startTime && w.endTime ? `${w.date} (${w.startTime} – ${w.endTime})` : `${w.date} (Cả ngày)`;
+  const day = isoToVietnamese(w.date);
+  return w.startTime && w.endTime ? `${day} (${w.startTime} – ${w.endTime})` : `${day} (Cả ngày)`;
 }
 
 // ----- slots -----------------------------------------------------------------

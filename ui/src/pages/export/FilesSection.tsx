@@ -7,7 +7,7 @@ import { FileCode2, FileSpreadsheet, FileText } from "lucide-react";
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { FetImportButton } from "../../components/FetImportButton";
-import { ChoiceOptions, Field, SelectInput, Switch, TextInput } from "../../components/Field";
+import { ChoiceOptions, Field, SelectInput, Switch } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspWorkbook";
@@ -35,6 +35,7 @@ import {
   WORKBOOK_LAYOUTS,
   workbookSuccessText,
 } from "./exportChoices";
+import { DateInput } from "../../components/DateInput";
 
 const isoDate = (date: Date) =>
   `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, "0")}-${String(date.getDate()).padStart(2, "0")}`;
@@ -123,7 +124,7 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
           <p className="mb-2 text-sm font-semibold text-amber-700">Thông số mẫu xuất FSP (FPT)</p>
           <div className="grid gap-3 md:grid-cols-3">
             <Field label="Ngày Thứ 2 áp dụng TKB" htmlFor="fsp-monday" error={monday && !isMonday(monday) ? NOT_MONDAY_WARNING : undefined}>
-              <TextInput id="fsp-monday" type="date" value={monday} onChange={(e) => setMonday(e.target.value)} />
+              <DateInput id="fsp-monday" value={monday} onChange={(v) => setMonday(v)} />
             </Field>
             <Field label="Học kỳ (cột term)" htmlFor="fsp-term">
               <SelectInput id="fsp-term" value={term} onChange={(e) => setTerm(Number(e.target.value))}>

@@ -8,6 +8,7 @@ import { CHECKBOX } from "../../components/DataTable";
 import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { matchesQuery } from "../../lib/text";
 import { electiveSubjectChoices, gradeClasses, topicSubjects } from "./gdptRules";
+import { DateInput } from "../../components/DateInput";
 
 export function StudentForm({
   project,
@@ -62,7 +63,7 @@ export function StudentForm({
           <TextInput id="st-phone" value={student.phone ?? ""} onChange={(e) => set({ phone: e.target.value })} />
         </Field>
         <Field label="Ngày sinh" htmlFor="st-birth">
-          <TextInput id="st-birth" type="date" title="Ngày sinh (mã PIN tra cứu online)" value={student.birthDate ?? ""} onChange={(e) => set({ birthDate: e.target.value })} />
+          <DateInput id="st-birth" title="Ngày sinh (mã PIN tra cứu online)" value={student.birthDate ?? ""} onChange={(v) => set({ birthDate: v })} />
         </Field>
       </div>
       <div className="grid gap-3 md:grid-cols-2">

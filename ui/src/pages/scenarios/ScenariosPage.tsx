@@ -13,6 +13,7 @@ import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { ScenarioCompare, type CompareState } from "./ScenarioCompare";
 import { comparisonPair, deletableSelection, isDeletable, SCENARIO_LIMIT, snapshotName, statusText, validityText } from "./scenarioRules";
+import { DateInput } from "../../components/DateInput";
 
 interface EditDraft {
   id: number;
@@ -222,8 +223,8 @@ export default function ScenariosPage() {
                       </td>
                       <td className="px-2">
                         <div className="flex items-center gap-1">
-                          <TextInput type="date" value={editing.from} onChange={(e) => setEdit({ ...editing, from: e.target.value })} aria-label="Từ ngày" />
-                          <TextInput type="date" value={editing.to} onChange={(e) => setEdit({ ...editing, to: e.target.value })} aria-label="Đến ngày" />
+                          <DateInput value={editing.from} onChange={(v) => setEdit({ ...editing, from: v })} aria-label="Từ ngày" />
+                          <DateInput value={editing.to} onChange={(v) => setEdit({ ...editing, to: v })} aria-label="Đến ngày" />
                         </div>
                       </td>
                     </>

@@ -1,6 +1,7 @@
 // Scenario rules of the page: what may be deleted, the snapshot's name,
 // the figures and texts of the table.
 import type { Scenario } from "../../commands/generated";
+import { isoToVietnamese } from "../../lib/dates";
 
 export const SCENARIO_LIMIT = 20;
 
@@ -16,7 +17,7 @@ export function validityText(scenario: Scenario): string {
   const from = scenario.effectiveFrom ?? "";
   const to = scenario.effectiveTo ?? "";
   if (!from && !to) return "—";
-  return `${from || "..."} → ${to || "nay"}`;
+  return `${from ? isoToVietnamese(from) : "..."} → ${to ? isoToVietnamese(to) : "nay"}`;
 }
 
 export function statusText(scenario: Scenario): string {

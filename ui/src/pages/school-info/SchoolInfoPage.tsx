@@ -10,6 +10,7 @@ import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { DAYS_CHOICES, draftProblem, LEVEL_CHOICES, schoolInfoDraft } from "./draft";
+import { DateInput } from "../../components/DateInput";
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
 
@@ -93,7 +94,7 @@ export default function SchoolInfoPage() {
               <TextInput id="si-semester" placeholder="Học kỳ 1" value={draft.semester} onChange={(e) => change("semester", e.target.value)} />
             </Field>
             <Field label="Ngày áp dụng" htmlFor="si-date">
-              <TextInput id="si-date" type="date" value={draft.effectiveDate} onChange={(e) => change("effectiveDate", e.target.value)} />
+              <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} />
             </Field>
             <Field label="TKB số" htmlFor="si-number">
               <TextInput id="si-number" placeholder="VD: 1, 2, 01/HK1" value={draft.timetableNumber ?? ""} onChange={(e) => change("timetableNumber", e.target.value)} />

@@ -19,6 +19,7 @@ import { overviewFigures, rateText } from "../../lib/statistics/overviewFigures"
 import { ExportButton } from "../../components/ExportButton";
 import { CellCounts, EmptyWeek, FreeRoomsList, periodTitle, SideList, Tile, useChosenPeriod, WeekGrid } from "./StatsParts";
 import { fullNameOf, teacherLoads } from "../../lib/statistics/teacherLoad";
+import { isoToVietnamese } from "../../lib/dates";
 
 export function OverviewView({ project, lessons }: { project: ProjectData; lessons: LessonView[] }) {
   const setActivePage = useAppStore((s) => s.setActivePage);
@@ -114,7 +115,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
               <tbody>
                 {project.substitutionLogs.map((log) => (
                   <tr key={log.id} className={TR}>
-                    <td className={TD}>{log.date}</td>
+                    <td className={TD}>{isoToVietnamese(log.date)}</td>
                     <td className={TD}>{substitutionKindText(log.kind)}</td>
                     <td className={TD}>
                       {project.classes.find((c) => c.id === log.classId)?.name ?? "?"} / {dayName(log.day)} {sessionName(log.session)} T{log.period + 1}

@@ -19,7 +19,7 @@ import {
   slotToSave,
   supportStaffProfile,
   tabLabels,
-  todayUtc,
+  todayLocal,
   SLOT_FIELDS_ERROR,
 } from "../../../src/pages/exam-proctoring/examPageRules";
 import { emailItems, NO_EMAIL_RECIPIENTS, staffStats, statTiles } from "../../../src/pages/exam-proctoring/examStatsRules";
@@ -49,8 +49,15 @@ describe("campaign shown", () => {
       "5. Thống kê, Xuất Excel & Gửi lịch",
     ]);
   });
-  it("takes today's date in UTC", () => {
-    expect(todayUtc(new Date(Date.UTC(2026, 11, 31, 23, 30)))).toBe("2026-12-31");
+  it("takes today's local date, not the UTC one", () => {
+    // 06:30 in Vietnam on 1 January is still 31 December in UTC.
+    const zone = process.env.TZ;
+    process.env.TZ = "Asia/Ho_Chi_Minh";
+    try {
+      expect(todayLocal(new Date(Date.UTC(2026, 11, 31, 23, 30)))).toBe("2027-01-01");
+    } finally {
+      process.env.TZ = zone;
+    }
   });
 });
 
@@ -86,9 +93,9 @@ describe("staff", () => {
     expect(shiftLimit(text)).toBe(limit);
   });
   it.each([
-    [{ date: "2026-10-20", startTime: "07:00", endTime: "09:00" }, "2026-10-20 (07:00 – 09:00)"],
-    [{ date: "2026-10-20", startTime: "07:00", endTime: "" }, "2026-10-20 (Cả ngày)"],
-    [{ date: "2026-10-20" }, "2026-10-20 (Cả ngày)"],
+    [{ date: "2026-10-20", startTime: "07:00", endTime: "09:00" }, "20/10/2026 (07:00 – 09:00)"],
+    [{ date: "2026-10-20", startTime: "07:00", endTime: "" }, "20/10/2026 (Cả ngày)"],
+    [{ date: "2026-10-20" }, "20/10/2026 (Cả ngày)"],
   ])("a busy window %j reads %s", (w, text) => {
     expect(busyWindowText(w)).toBe(text);
   });

@@ -79,7 +79,7 @@ describe("statistics overview", () => {
     draw("statistics", school({ substitutionLogs: [log] }));
     expect(container.textContent).toContain("Lịch sử phân công dạy thay & đổi tiết tạm (1)");
     const cells = [...container.querySelectorAll("[data-substitution-log] tbody td")].map((td) => td.textContent);
-    expect(cells.slice(0, 7)).toEqual(["2026-12-01", "Đổi tiết tạm", "6A1 / Thứ 2 Sáng T1", "Mn1", "Nguyễn Văn 1", "Nguyễn Văn 3", "—"]);
+    expect(cells.slice(0, 7)).toEqual(["01/12/2026", "Đổi tiết tạm", "6A1 / Thứ 2 Sáng T1", "Mn1", "Nguyễn Văn 1", "Nguyễn Văn 3", "—"]);
     click(buttonNamed("Xóa bản ghi"));
     await settle();
     expect(remove).toHaveBeenCalledWith(4);
