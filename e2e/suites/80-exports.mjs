@@ -188,6 +188,8 @@ export const tests = [
       for (const paper of ["A4", "A3", "A5"]) {
         await setSelect(session, "#print-paper", paper);
         await waitFor(session, `return document.querySelector("[data-print-now]").textContent.includes("(${paper})");`, `the ${paper} button`);
+        // A big preview is drawn a few sheets at a time: wait for the last.
+        await waitFor(session, `return document.querySelector("[data-print-drawing]") === null;`, `every ${paper} sheet drawn`);
         const fit = await session.run(`return [...document.querySelectorAll("[data-print-preview] [data-print-sheet]")].map((sheet) => {
             const body = sheet.querySelector(".kp-body");
             return { w: sheet.clientWidth, h: sheet.clientHeight, bodyH: body.offsetHeight, bodyW: body.scrollWidth, tableW: sheet.querySelector("table").scrollWidth };

@@ -3,7 +3,7 @@
 // through the web view.  A copy of the sheets sits directly under the
 // page's body, hidden on screen, so the print rules can hide the whole
 // program around it; each sheet then fills one page.
-import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { ImageDown, Printer } from "lucide-react";
 import { client } from "../../commands/client";
@@ -28,7 +28,7 @@ import { exportTimetablePng } from "../../export/saveExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
-import { printContent, PrintSheets } from "./PrintSheets";
+import { printContent, PrintSheets, type PrintContent } from "./PrintSheets";
 import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
 
 // The sheets keep their paper's size; a sheet wider than the window is
@@ -57,6 +57,32 @@ function ScaledPreview({ sheetWidthPx, children }: { sheetWidthPx: number; child
   );
 }
 
+// Sheets drawn at once when the section opens, and per step after it: the
+// sixty class sheets of a big school drawn in one go froze the window for
+// most of a second on entering the page.  Each step yields to the web
+// view, so clicks in between are answered at once.
+export const FIRST_SHEETS = 2;
+export const SHEETS_PER_STEP = 3;
+
+function sheetCount(content: PrintContent): number {
+  return content.kind === "entities" ? content.sheets.length : 1;
+}
+
+// How many sheets are drawn so far; it restarts with new content and grows
+// step by step to all of them.
+function useSheetsDrawn(content: PrintContent): number {
+  const total = sheetCount(content);
+  const [drawn, setDrawn] = useState({ content, count: Math.min(total, FIRST_SHEETS) });
+  const current = drawn.content === content ? drawn.count : Math.min(total, FIRST_SHEETS);
+  if (drawn.content !== content) setDrawn({ content, count: current });
+  useEffect(() => {
+    if (current >= total) return;
+    const timer = window.setTimeout(() => setDrawn({ content, count: Math.min(total, current + SHEETS_PER_STEP) }), 0);
+    return () => window.clearTimeout(timer);
+  }, [content, current, total]);
+  return current;
+}
+
 export function PrintSection({
   project,
   options,
@@ -75,8 +101,18 @@ export function PrintSection({
   const request = useMemo(() => ({ ...choices, orientation, options }), [choices, orientation, options]);
   const content = useMemo(() => printContent(project, lessons, request), [project, lessons, request]);
   const isEntityView = ENTITY_VIEWS.includes(choices.view);
-
-  const print = () => void runAction(() => client.printPage(choices.paper, orientation));
+  const drawn = useSheetsDrawn(content);
+  const complete = drawn >= sheetCount(content);
+  // A print asked before every sheet is drawn waits for the last one.
+  const [printAsked, setPrintAsked] = useState(false);
+  const printNow = () => void runAction(() => client.printPage(choices.paper, orientation));
+  useEffect(() => {
+    if (!printAsked || !complete) return;
+    setPrintAsked(false);
+    printNow();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [printAsked, complete]);
+  const print = () => (complete ? printNow() : setPrintAsked(true));
 
   const exportPng = async () => {
     const target = pngTarget(choices, entities);
@@ -146,13 +182,18 @@ export function PrintSection({
       {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
       <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
         <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
-          <PrintSheets project={project} content={content} request={request} />
+          <PrintSheets project={project} content={content} request={request} limit={drawn} />
         </ScaledPreview>
+        {!complete && (
+          <p className="mt-2 text-center text-[13px] text-slate-600" data-print-drawing>
+            Đang dựng bản xem trước: {drawn}/{sheetCount(content)} trang…
+          </p>
+        )}
       </div>
       {createPortal(
         <div id={PRINT_ROOT_ID}>
           <style>{printStyleSheet(choices.paper, orientation)}</style>
-          <PrintSheets project={project} content={content} request={request} />
+          <PrintSheets project={project} content={content} request={request} limit={drawn} />
         </div>,
         document.body,
       )}

@@ -319,13 +319,15 @@ export function printContent(project: ProjectData, lessons: readonly LessonView[
   };
 }
 
-export function PrintSheets({ project, content, request }: { project: ProjectData; content: PrintContent; request: SheetsRequest }) {
+// `limit` draws only the first sheets of an entity view (the preview of a
+// big school is drawn a few sheets at a time).
+export function PrintSheets({ project, content, request, limit }: { project: ProjectData; content: PrintContent; request: SheetsRequest; limit?: number }) {
   if (content.kind === "school_all") return <SchoolMatrixPage project={project} matrix={content.matrix} request={request} />;
   if (content.kind === "pcgd_summary") return <SummaryPage project={project} head={content.head} rows={content.rows} request={request} />;
   if (content.kind === "pcgd_matrix") return <AssignmentMatrixPage project={project} matrix={content.matrix} request={request} />;
   return (
     <>
-      {content.sheets.map((sheet) => (
+      {(limit === undefined ? content.sheets : content.sheets.slice(0, limit)).map((sheet) => (
         <EntityPage key={sheet.key} sheet={sheet} head={content.head} request={request} />
       ))}
     </>
