@@ -2,12 +2,14 @@
 // interface and hands them to the back end through the command client,
 // which checks the extension, picks a free name and writes the file.  Each
 // returns the saved path, or null when the planner cancelled a dialog.
+// The Word document and the timetable workbooks are built in a web worker
+// (they froze the window for a second at sixty classes).
 import type { GdptStudent, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
 import type { CellDisplayOptions } from "./cellLabel";
-import { buildFspWorkbooks, buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
-import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "./excel/teacherSummaryWorkbook";
-import { buildTimetableWorkbook, timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
+import { buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
+import { TEACHER_SUMMARY_FILE } from "./excel/teacherSummaryWorkbook";
+import { timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
 import { pageSurface, type SurfaceFactory } from "./png/canvas";
 import { buildStudentPhoneZip, studentPhoneZipName } from "./png/studentPhoneImage";
@@ -22,7 +24,8 @@ import {
   studentCalendarZipName,
   type CalendarStudentTimetable,
 } from "./ical/studentCalendar";
-import { buildTimetableDocument, documentBytes, timetableDocumentName, type DocumentTarget } from "./word/timetableDocument";
+import { timetableDocumentName, type DocumentTarget } from "./word/timetableDocument";
+import { buildExportFiles } from "./worker/offThread";
 
 const EXCEL_FILTER = "Tệp Excel";
 const encoder = new TextEncoder();
@@ -35,8 +38,8 @@ export async function exportTimetableWorkbook(
   options?: CellDisplayOptions,
   commands: CommandClient = client,
 ): Promise<string | null> {
-  const bytes = await workbookBytes(buildTimetableWorkbook(project, kind, sheetMode, layout, options));
-  return commands.saveExportFile(bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+  const [file] = await buildExportFiles({ kind: "timetable_workbook", project, workbookKind: kind, sheetMode, layout, options });
+  return commands.saveExportFile(file.bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { mode: "direct" });
 }
 
 // Several files for "three_files": only the last one opens after saving.
@@ -45,10 +48,10 @@ export async function exportFspWorkbooks(
   request: FspRequest,
   commands: CommandClient = client,
 ): Promise<string[]> {
-  const books = buildFspWorkbooks(project, request);
+  const books = await buildExportFiles({ kind: "fsp_workbooks", project, request });
   const paths: string[] = [];
   for (const [i, book] of books.entries()) {
-    const path = await commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], {
+    const path = await commands.saveExportFile(book.bytes, book.fileName ?? "", EXCEL_FILTER, ["xlsx"], {
       mode: "direct",
       ...(i < books.length - 1 ? { openAfterSave: false } : {}),
     });
@@ -73,8 +76,8 @@ export async function exportTimetableDocument(
   options?: CellDisplayOptions,
   commands: CommandClient = client,
 ): Promise<string | null> {
-  const bytes = await documentBytes(buildTimetableDocument(project, target, filter, options));
-  return commands.saveExportFile(bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { mode: "direct" });
+  const [file] = await buildExportFiles({ kind: "timetable_document", project, target, filter, options });
+  return commands.saveExportFile(file.bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { mode: "direct" });
 }
 
 export async function exportFetFile(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
@@ -110,8 +113,8 @@ export async function exportTimetableWebsite(
 }
 
 export async function exportTeacherSummaryWorkbook(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
-  const bytes = await workbookBytes(buildTeacherSummaryWorkbook(project));
-  return commands.saveExportFile(bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+  const [file] = await buildExportFiles({ kind: "teacher_summary", project });
+  return commands.saveExportFile(file.bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
 }
 
 // The sharp image of one class, teacher or room, drawn on the page's canvas.
