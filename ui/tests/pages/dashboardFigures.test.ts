@@ -8,7 +8,7 @@ import {
   teacherLoads,
   unplacedLessons,
 } from "../../src/pages/dashboard/figures";
-import { problemCards, problemData } from "../../src/pages/dashboard/problems";
+import { problemCards, problemData, teacherPillarDetail } from "../../src/pages/dashboard/problems";
 import { makeProject } from "../fakeBridge";
 import { assignment, combined, exception, placed, schoolClass, subject, teacher } from "../fixtures";
 
@@ -29,15 +29,32 @@ describe("loads", () => {
     expect([...classLoads(project).values()]).toEqual([2, 2, 2]);
   });
 
-  it.each([
-    ["quota 0 is never over", 0, 0, 30, []],
-    ["quota 18 less duty 2 with load 17 is over by 1", 18, 2, 17, [1]],
-    ["a load at the quota is not over", 18, 2, 16, []],
-  ])("%s", (_name, quota, duty, load, excess) => {
+  // The same verdict as the back end's assignment check (PCGD check and
+  // pre-check): above the effective quota by more than 4 periods, counted
+  // exceptions of the teacher or the teacher's group included.
+  it.each<[string, number, number, number, { teacher?: number; group?: number; counts?: boolean }[], number[]]>([
+    ["quota 0 is never over", 0, 0, 30, [], []],
+    ["quota 18 less duty 2 with load 20 is within the check's margin", 18, 2, 20, [], []],
+    ["quota 18 less duty 2 with load 21 is over by 5", 18, 2, 21, [], [5]],
+    ["a counted exception of the teacher adds to the load", 18, 2, 20, [{ teacher: 1 }], [5]],
+    ["a counted exception of the teacher's group adds to the load", 18, 2, 20, [{ group: 3 }], [5]],
+    ["an exception that does not count adds nothing", 18, 2, 20, [{ teacher: 1, counts: false }], []],
+  ])("%s", (_name, quota, duty, load, exceptions, excess) => {
     const project = makeProject({
       classes: [schoolClass(1)],
-      teachers: [teacher(1, { quotaPeriods: quota, concurrentDutyPeriods: duty })],
+      teachers: [teacher(1, { quotaPeriods: quota, concurrentDutyPeriods: duty, groupId: 3 })],
       assignments: [assignment(1, 1, 1, 1, load)],
+      exceptions: exceptions.map((e, i) => ({
+        id: i + 1,
+        name: "Họp",
+        targetType: e.group ? "teacher_group" : "teacher",
+        targetId: e.group ?? e.teacher ?? null,
+        day: 0,
+        session: 0,
+        period: i,
+        countsAsPeriod: e.counts ?? true,
+        note: "",
+      })),
     });
     expect(overQuotaTeachers(project).map((t) => t.excess)).toEqual(excess);
   });
@@ -119,5 +136,28 @@ describe("placed lessons", () => {
       ["M1 — Môn 1", "Nguyễn Văn 1 (GV1)", 2, 3],
       ["M1 — Môn 1", "Chưa gán", 1, 1],
     ]);
+  });
+});
+
+describe("one figure for a teacher changing campus", () => {
+  it.each<[string, [number, number], number]>([
+    ["two classes at two campuses in one morning", [1, 2], 1],
+    ["two classes at one campus", [1, 1], 0],
+  ])("%s: the card and the teacher pillar give the same number", (_name, [first, second], count) => {
+    const project = makeProject({
+      locations: [
+        { id: 1, code: "CS1", name: "Cơ sở 1", address: "", note: "" },
+        { id: 2, code: "CS2", name: "Cơ sở 2", address: "", note: "" },
+      ],
+      classes: [schoolClass(1, { locationId: first }), schoolClass(2, { locationId: second })],
+      teachers: [teacher(1)],
+      subjects: [subject(1)],
+      assignments: [assignment(1, 1, 1, 1, 1), assignment(2, 2, 1, 1, 1)],
+      scheduleSlots: [placed(1, 1, 0, 0, 0), placed(2, 2, 0, 0, 2)],
+    });
+    const data = problemData(project);
+    expect(problemCards(project, data).find((c) => c.key === "multi_location")?.number).toBe(count);
+    // The score's own count of broken location rules is 0: the teacher has no rule.
+    expect(teacherPillarDetail({ teacherGaps: 1, singlePeriodSessions: 0 }, data)).toBe(`1 tiết trống · 0 buổi lẻ · ${count} lỗi chuyển CS`);
   });
 });

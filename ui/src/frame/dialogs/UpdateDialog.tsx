@@ -1,6 +1,7 @@
 // Installing a found update: the project is backed up and closed by the
 // back end, the package is downloaded and checked by the shell, then the
-// program restarts.  A failure reopens the project.
+// program restarts (the steps in updateRun.ts).  A failure reopens the
+// project, or shows the start screen when it cannot be reopened.
 import { useState } from "react";
 import { client, type UpdateProgress } from "../../commands/client";
 import { Button } from "../../components/Button";
@@ -8,6 +9,7 @@ import { Modal } from "../../components/Modal";
 import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { megabytes, progressPercent, releaseNoteLines, updateFailureText } from "../fileRules";
+import { REOPEN_FAILED, runUpdate } from "../updateRun";
 
 type Stage = "idle" | "preparing" | "downloading" | "installing";
 
@@ -40,20 +42,14 @@ export function UpdateDialog() {
       }
     });
     try {
-      setStage("preparing");
-      await client.prepareForUpdate(update.version);
-      setStage("downloading");
-      await client.downloadAndInstallUpdate();
-      setStage("installing");
-      await client.restartProgram();
-    } catch (e) {
-      setError(updateFailureText(errorText(e)));
-      setStage("idle");
-      if (path) {
-        try {
-          appStore.getState().setProject(await client.openProject(path, null));
-        } catch {
-          // The planner can open the file again from the menu.
+      const outcome = await runUpdate(client, update.version, { path, project: appStore.getState().project }, setStage);
+      if (outcome.kind === "failed") {
+        setError(updateFailureText(errorText(outcome.error)));
+        setStage("idle");
+        appStore.getState().setProject(outcome.project);
+        if (outcome.reopenError !== undefined) {
+          set({ dialog: null });
+          appStore.getState().showToast("error", `${updateFailureText(errorText(outcome.error))}\n${REOPEN_FAILED(path)}`);
         }
       }
     } finally {

@@ -11,7 +11,7 @@ import { schoolLevelLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
 import { SAMPLES } from "../../frame/fileActions";
 import { activeScenario, isEmptyProject, totalAssignedPeriods } from "./figures";
-import { dataWarnings, problemCards, problemData, warningData } from "./problems";
+import { dataWarnings, problemCards, problemData, teacherPillarDetail, warningData } from "./problems";
 import { ProblemsPanel } from "./ProblemsPanel";
 import { WarningsPanel } from "./WarningsPanel";
 
@@ -153,7 +153,7 @@ export default function DashboardPage() {
       {hasSlots && health && (
         <Panel title="Bảng điểm sức khỏe Thời khóa biểu (4 trụ cột đánh giá)" aside={<span className="text-xs text-slate-600">Tổng hợp tự động từ lịch hiện hành • Thang điểm 0 – 100</span>}>
           <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-pillars>
-            <Pillar label="Độ hài lòng Giáo viên" score={health.teacherSatisfactionScore ?? 0} detail={`${health.teacherGaps} tiết trống · ${health.singlePeriodSessions} buổi lẻ · ${health.teacherLocationViolations} lỗi chuyển CS`} />
+            <Pillar label="Độ hài lòng Giáo viên" score={health.teacherSatisfactionScore ?? 0} detail={problems ? teacherPillarDetail(health, problems) : ""} />
             <Pillar label="Tính khoa học Học sinh" score={health.studentScienceScore ?? 0} detail={`${health.subjectGroupViolations} vi phạm nhóm môn · Rải đều & môn nặng`} />
             <Pillar label="Hiệu suất Phòng học" score={health.roomEfficiencyScore ?? 0} detail={`${project.rooms.length} phòng quản lý · Cân bằng tải phòng bộ môn`} />
             <Pillar label="Độ Công bằng (Fairness)" score={health.fairnessScore ?? 0} detail="Độ đồng đều khi phân bổ tiết trống/tiết khó giữa các GV" />

@@ -51,12 +51,43 @@ export interface OverQuota {
   excess: number;
 }
 
+// Over quota is one verdict in the whole program: the PCGD check and the
+// pre-check (both the back end's assignment check) warn when a teacher's
+// total exceeds the effective quota (quota less concurrent duty) by more
+// than this many periods, and the dashboard lists exactly those teachers.
+// The total is the assigned and combined periods plus the distinct cells of
+// the school's week in which an exception that counts as a period names the
+// teacher or the teacher's group.
+export const QUOTA_TOLERANCE = 4;
+
+function inSchoolWeek(project: ProjectData, day: number, session: number, period: number): boolean {
+  const info = project.schoolInfo;
+  if (day >= info.daysPerWeek) return false;
+  if (session === 0) return info.hasMorning && period < info.morningPeriods;
+  if (session === 1) return info.hasAfternoon && period < info.afternoonPeriods;
+  if (session === 2) return !!info.hasEvening && period < (info.eveningPeriods ?? 3);
+  return false;
+}
+
+export function teacherCountedExceptions(project: ProjectData): Map<number, number> {
+  const cells = new Map<number, Set<string>>();
+  const add = (id: number, key: string) => (cells.get(id) ?? cells.set(id, new Set()).get(id)!).add(key);
+  for (const e of project.exceptions) {
+    if (!e.countsAsPeriod || e.targetId == null || !inSchoolWeek(project, e.day, e.session, e.period)) continue;
+    const key = `${e.day}|${e.session}|${e.period}`;
+    if (e.targetType === "teacher") add(e.targetId, key);
+    else if (e.targetType === "teacher_group") for (const t of project.teachers) if (t.groupId === e.targetId) add(t.id, key);
+  }
+  return new Map([...cells].map(([id, set]) => [id, set.size]));
+}
+
 export function overQuotaTeachers(project: ProjectData, loads = teacherLoads(project)): OverQuota[] {
+  const exceptions = teacherCountedExceptions(project);
   const list: OverQuota[] = [];
   for (const t of project.teachers) {
     const quota = Math.max(0, t.quotaPeriods - (t.concurrentDutyPeriods ?? 0));
-    const load = loads.get(t.id) ?? 0;
-    if (quota > 0 && load > quota) {
+    const load = (loads.get(t.id) ?? 0) + (exceptions.get(t.id) ?? 0);
+    if (quota > 0 && load > quota + QUOTA_TOLERANCE) {
       list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota, excess: load - quota });
     }
   }

@@ -1,6 +1,6 @@
 // The timetable problem cards and the data warnings of the dashboard, as
 // plain records built from the figures.
-import type { ProjectData } from "../../commands/generated";
+import type { ProjectData, QualityBreakdown } from "../../commands/generated";
 import {
   assignmentsWithoutTeacher,
   classesOverCapacity,
@@ -35,6 +35,15 @@ export interface ProblemData {
 
 export function problemData(project: ProjectData): ProblemData {
   return { unplaced: unplacedLessons(project), placed: placedFigures(project) };
+}
+
+// The detail line of the teacher pillar.  Its campus-change figure is the
+// one the "GV chuyển 2 cơ sở trong 1 buổi" card shows (teachers whose
+// lessons of one session lie at two locations): the score's own count of
+// broken location rules sees only teachers who have such a rule, and two
+// figures for one fact on one page disagreed (14 against 0).
+export function teacherPillarDetail(health: Pick<QualityBreakdown, "teacherGaps" | "singlePeriodSessions">, data: ProblemData): string {
+  return `${health.teacherGaps} tiết trống · ${health.singlePeriodSessions} buổi lẻ · ${data.placed.locationChanges.length} lỗi chuyển CS`;
 }
 
 function card(
