@@ -1,7 +1,7 @@
 // School settings draft and the scenario page's rules and comparison.
 import { describe, expect, it } from "vitest";
 import type { Scenario } from "../../src/commands/generated";
-import { draftProblem, NO_SESSION_TEXT, schoolInfoDraft } from "../../src/pages/school-info/draft";
+import { draftProblem, draftProblems, NO_NAME_TEXT, NO_SESSION_TEXT, schoolInfoDraft, SCHOOL_YEAR_TEXT } from "../../src/pages/school-info/draft";
 import { changedCellCount, classCellTexts } from "../../src/pages/scenarios/comparison";
 import { comparisonPair, deletableSelection, isDeletable, signedOneDecimal, snapshotName, statusText, validityText } from "../../src/pages/scenarios/scenarioRules";
 import { makeProject } from "../fakeBridge";
@@ -29,6 +29,31 @@ describe("school settings draft", () => {
 function scenario(id: number, over: Partial<Scenario> = {}): Scenario {
   return { id, name: `PA ${id}`, description: "", sortOrder: id, createdAt: "", updatedAt: "", isActive: false, placementRate: 0, qualityScore: 0, effectiveFrom: "", effectiveTo: "", isLockedHistory: false, isValid: false, ...over } as Scenario;
 }
+
+describe("what the school settings refuse", () => {
+  const good = () => schoolInfoDraft({ ...makeProject().schoolInfo, name: "THPT Hòa Bình", schoolYear: "2026-2027", timetableNumber: "1", hasMorning: true, morningPeriods: 5, hasAfternoon: false, afternoonPeriods: 0 });
+  it.each<[string, Record<string, unknown>, string[]]>([
+    ["a complete record", {}, []],
+    ["an empty name", { name: "" }, ["name"]],
+    ["a blank name", { name: "   " }, ["name"]],
+    ["a year that is not YYYY-YYYY", { schoolYear: "2026" }, ["schoolYear"]],
+    ["years that do not follow each other", { schoolYear: "2026-2028" }, ["schoolYear"]],
+    ["years backwards", { schoolYear: "2027-2026" }, ["schoolYear"]],
+    ["a year with blanks around the dash", { schoolYear: "2026 - 2027" }, []],
+    ["a negative timetable number", { timetableNumber: "-3" }, ["timetableNumber"]],
+    ["a timetable number like 01/HK1", { timetableNumber: "01/HK1" }, []],
+    ["an afternoon switched on with 0 periods", { hasAfternoon: true, afternoonPeriods: 0 }, ["afternoonPeriods"]],
+    ["an afternoon switched off with 0 periods", { hasAfternoon: false, afternoonPeriods: 0 }, []],
+    ["no session at all", { hasMorning: false }, ["sessions"]],
+  ])("%s", (_name, change, fields) => {
+    expect(draftProblems({ ...good(), ...change }).map((p) => p.field)).toEqual(fields);
+  });
+
+  it("names the first problem in Vietnamese", () => {
+    expect(draftProblem({ ...good(), name: " ", schoolYear: "x" })).toBe(NO_NAME_TEXT);
+    expect(draftProblem({ ...good(), schoolYear: "2026/2027" })).toBe(SCHOOL_YEAR_TEXT);
+  });
+});
 
 describe("scenario rules", () => {
   it("names an unnamed snapshot after the next number", () => {

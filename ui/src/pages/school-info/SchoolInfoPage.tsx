@@ -9,7 +9,7 @@ import { Button } from "../../components/Button";
 import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
-import { DAYS_CHOICES, draftProblem, LEVEL_CHOICES, schoolInfoDraft } from "./draft";
+import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, schoolInfoDraft, type DraftField } from "./draft";
 import { DateInput } from "../../components/DateInput";
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
@@ -28,6 +28,9 @@ export default function SchoolInfoPage() {
   const setProject = useAppStore((s) => s.setProject);
   const showToast = useAppStore((s) => s.showToast);
   const [draft, setDraft] = useState<SchoolInfo | null>(info ? schoolInfoDraft(info) : null);
+  // Shown once a save was refused, and kept current while the planner
+  // mends the fields.
+  const [checked, setChecked] = useState(false);
 
   // A new project record (this page's save, or another page's) replaces
   // the draft.
@@ -38,10 +41,14 @@ export default function SchoolInfoPage() {
   if (!draft) return null;
   const change = <K extends keyof SchoolInfo>(key: K, value: SchoolInfo[K]) => setDraft({ ...draft, [key]: value });
 
+  const problems = checked ? draftProblems(draft) : [];
+  const errorOf = (field: DraftField) => problems.find((p) => p.field === field)?.text;
+
   const save = async () => {
-    const problem = draftProblem(draft);
-    if (problem) {
-      showToast("error", problem);
+    const found = draftProblems(draft);
+    if (found.length > 0) {
+      setChecked(true);
+      showToast("error", found.map((p) => p.text).join("\n"));
       return;
     }
     const next = await runAction(() => client.saveSchoolInfo(draft), "Đã lưu Thông tin chung.");
@@ -50,6 +57,7 @@ export default function SchoolInfoPage() {
 
   return (
     <form
+      noValidate
       className="mx-auto max-w-5xl"
       onSubmit={(event) => {
         event.preventDefault();
@@ -68,8 +76,8 @@ export default function SchoolInfoPage() {
       <div className="flex flex-col gap-4">
         <Panel title="1. Thông tin Trường / Cơ sở đào tạo">
           <div className="grid gap-3 md:grid-cols-3">
-            <Field label="Tên trường / trung tâm *" htmlFor="si-name">
-              <TextInput id="si-name" required value={draft.name} onChange={(e) => change("name", e.target.value)} />
+            <Field label="Tên trường / trung tâm *" htmlFor="si-name" error={errorOf("name")}>
+              <TextInput id="si-name" required aria-invalid={errorOf("name") ? true : undefined} value={draft.name} onChange={(e) => change("name", e.target.value)} />
             </Field>
             <Field label="Cấp học / Mô hình đào tạo" htmlFor="si-level">
               <SelectInput id="si-level" value={draft.level} onChange={(e) => change("level", e.target.value)}>
@@ -87,7 +95,7 @@ export default function SchoolInfoPage() {
         </Panel>
         <Panel title="2. Thông tin Thời khóa biểu">
           <div className="grid gap-3 md:grid-cols-4">
-            <Field label="Năm học" htmlFor="si-year">
+            <Field label="Năm học" htmlFor="si-year" error={errorOf("schoolYear")}>
               <TextInput id="si-year" placeholder="2026-2027" value={draft.schoolYear} onChange={(e) => change("schoolYear", e.target.value)} />
             </Field>
             <Field label="Học kỳ" htmlFor="si-semester">
@@ -96,7 +104,7 @@ export default function SchoolInfoPage() {
             <Field label="Ngày áp dụng" htmlFor="si-date">
               <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} />
             </Field>
-            <Field label="TKB số" htmlFor="si-number">
+            <Field label="TKB số" htmlFor="si-number" error={errorOf("timetableNumber")}>
               <TextInput id="si-number" placeholder="VD: 1, 2, 01/HK1" value={draft.timetableNumber ?? ""} onChange={(e) => change("timetableNumber", e.target.value)} />
             </Field>
           </div>
@@ -116,7 +124,7 @@ export default function SchoolInfoPage() {
             </div>
             <SessionRow>
               <Switch checked={draft.hasMorning} onChange={(v) => change("hasMorning", v)} label="Học buổi Sáng" />
-              <Field label="Số tiết sáng" htmlFor="si-mp">
+              <Field label="Số tiết sáng" htmlFor="si-mp" error={errorOf("morningPeriods")}>
                 <SelectInput id="si-mp" disabled={!draft.hasMorning} value={draft.morningPeriods} onChange={(e) => change("morningPeriods", Number(e.target.value))}>
                   {withValue(range(1, 6), draft.morningPeriods).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
@@ -134,7 +142,7 @@ export default function SchoolInfoPage() {
             </SessionRow>
             <SessionRow>
               <Switch checked={draft.hasAfternoon} onChange={(v) => change("hasAfternoon", v)} label="Học buổi Chiều" />
-              <Field label="Số tiết chiều" htmlFor="si-ap">
+              <Field label="Số tiết chiều" htmlFor="si-ap" error={errorOf("afternoonPeriods")}>
                 <SelectInput id="si-ap" disabled={!draft.hasAfternoon} value={draft.afternoonPeriods} onChange={(e) => change("afternoonPeriods", Number(e.target.value))}>
                   {withValue(range(1, 6), draft.afternoonPeriods).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
@@ -155,7 +163,7 @@ export default function SchoolInfoPage() {
                 <Switch checked={draft.hasEvening ?? false} onChange={(v) => change("hasEvening", v)} label="Học buổi Tối" />
                 <p className="mt-1 text-xs text-slate-600">Phù hợp Trung tâm, Đại học, GDTX hoặc lớp tăng cường buổi tối.</p>
               </div>
-              <Field label="Số tiết tối" htmlFor="si-ep">
+              <Field label="Số tiết tối" htmlFor="si-ep" error={errorOf("eveningPeriods")}>
                 <SelectInput id="si-ep" disabled={!draft.hasEvening} value={draft.eveningPeriods ?? 3} onChange={(e) => change("eveningPeriods", Number(e.target.value))}>
                   {withValue(range(1, 5), draft.eveningPeriods ?? 3).map((n) => (
                     <option key={n} value={n}>{`${n} tiết`}</option>
@@ -164,6 +172,7 @@ export default function SchoolInfoPage() {
               </Field>
               <div />
             </SessionRow>
+            {errorOf("sessions") && <p className="text-xs text-red-700">{errorOf("sessions")}</p>}
             <p className="rounded-md bg-slate-50 p-2 text-xs text-slate-600">
               Khung giờ đồng hồ của từng tiết theo từng cấp và khối được khai báo tại mục "Dữ liệu → Khối học".
             </p>

@@ -12,11 +12,42 @@ export function schoolInfoDraft(info: SchoolInfo): SchoolInfo {
 }
 
 export const NO_SESSION_TEXT = "Phải bật ít nhất một buổi học (Sáng, Chiều hoặc Tối) trước khi lưu.";
+export const NO_NAME_TEXT = "Vui lòng nhập tên trường / trung tâm (không để trống).";
+export const SCHOOL_YEAR_TEXT = "Năm học phải có dạng YYYY-YYYY với hai năm liên tiếp, VD: 2026-2027.";
+export const NEGATIVE_NUMBER_TEXT = "TKB số không được là số âm (VD hợp lệ: 1, 2, 01/HK1).";
+export const emptySessionText = (session: string, max: number) =>
+  `Buổi ${session} đang bật nhưng có 0 tiết: chọn số tiết (1–${max}) hoặc tắt buổi ${session}.`;
+
+export type DraftField = "name" | "schoolYear" | "timetableNumber" | "sessions" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods";
+
+export interface DraftProblem {
+  field: DraftField;
+  text: string;
+}
+
+// "2026-2027": two four-digit years, the second the year after the first.
+export function isSchoolYear(text: string): boolean {
+  const match = /^(\d{4})\s*-\s*(\d{4})$/.exec(text.trim());
+  return match !== null && Number(match[2]) === Number(match[1]) + 1;
+}
+
+// Everything that keeps the draft from being saved, in page order; each
+// is shown below its field, and the first one also as the notice.
+export function draftProblems(draft: SchoolInfo): DraftProblem[] {
+  const problems: DraftProblem[] = [];
+  if (draft.name.trim() === "") problems.push({ field: "name", text: NO_NAME_TEXT });
+  if (!isSchoolYear(draft.schoolYear)) problems.push({ field: "schoolYear", text: SCHOOL_YEAR_TEXT });
+  if (/^-\s*\d/.test((draft.timetableNumber ?? "").trim())) problems.push({ field: "timetableNumber", text: NEGATIVE_NUMBER_TEXT });
+  if (!draft.hasMorning && !draft.hasAfternoon && !draft.hasEvening) problems.push({ field: "sessions", text: NO_SESSION_TEXT });
+  if (draft.hasMorning && draft.morningPeriods < 1) problems.push({ field: "morningPeriods", text: emptySessionText("sáng", 6) });
+  if (draft.hasAfternoon && draft.afternoonPeriods < 1) problems.push({ field: "afternoonPeriods", text: emptySessionText("chiều", 6) });
+  if (draft.hasEvening && (draft.eveningPeriods ?? 3) < 1) problems.push({ field: "eveningPeriods", text: emptySessionText("tối", 5) });
+  return problems;
+}
 
 // The reason the draft cannot be saved, or null.
 export function draftProblem(draft: SchoolInfo): string | null {
-  if (!draft.hasMorning && !draft.hasAfternoon && !draft.hasEvening) return NO_SESSION_TEXT;
-  return null;
+  return draftProblems(draft)[0]?.text ?? null;
 }
 
 export const LEVEL_CHOICES: [string, string][] = [
