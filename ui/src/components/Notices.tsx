@@ -17,10 +17,11 @@ export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
   const dismissNotice = useAppStore((s) => s.dismissNotice);
   if (!toast) return null;
   // Oldest on top, newest at the bottom edge: a warning stays where it was
-  // when a success follows it.
+  // when a success follows it.  The newest comes first in the document (the
+  // column is drawn reversed), so a reader of the page finds it first.
   return (
-    <div className={`pointer-events-none fixed bottom-10 z-[60] flex max-w-md flex-col gap-2 print:hidden ${besidePanel ? "right-[336px]" : "right-4"}`}>
-      {notices.map((notice) => {
+    <div className={`pointer-events-none fixed bottom-10 z-[60] flex max-w-md flex-col-reverse gap-2 print:hidden ${besidePanel ? "right-[336px]" : "right-4"}`}>
+      {[...notices].reverse().map((notice) => {
         const style = STYLES[notice.type];
         const Icon = style.icon;
         return (
