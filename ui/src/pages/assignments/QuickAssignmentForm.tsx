@@ -4,7 +4,7 @@
 import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Field, SelectInput, TextInput } from "../../components/Field";
-import { SESSION_PREF_LABELS, type QuickForm, type SideTab } from "./assignmentRules";
+import { periodsTextProblem, SESSION_PREF_LABELS, type QuickForm, type SideTab } from "./assignmentRules";
 
 export function QuickAssignmentForm({
   project,
@@ -75,14 +75,15 @@ export function QuickAssignmentForm({
         </SelectInput>
       </Field>
       <div className="grid grid-cols-2 gap-2">
-        <Field label="Số tiết / tuần" htmlFor="qa-periods">
+        <Field label="Số tiết / tuần" htmlFor="qa-periods" error={periodsTextProblem(form.periodsText)}>
           <TextInput
             id="qa-periods"
             inputMode="numeric"
-            maxLength={2}
+            maxLength={6}
             value={form.periodsText}
             placeholder="Tự lấy tiết chuẩn"
-            onChange={(e) => set({ periodsText: e.target.value.replace(/\D/g, "").slice(0, 2) })}
+            aria-invalid={periodsTextProblem(form.periodsText) ? true : undefined}
+            onChange={(e) => set({ periodsText: e.target.value })}
           />
         </Field>
         <Field label="Buổi ưu tiên" htmlFor="qa-session">

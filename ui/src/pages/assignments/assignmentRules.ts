@@ -140,6 +140,18 @@ export interface QuickContext {
 
 export type QuickOutcome = { error: string } | { records: Assignment[]; skipped: string | null };
 
+export const MAX_WEEKLY_PERIODS = 25;
+
+// What the periods field refuses: anything but a whole number of 1 to 25
+// (left empty, the standard periods apply).  Dropping the other characters
+// as they were typed turned "2.5" into 25 periods.
+export function periodsTextProblem(text: string): string | null {
+  const t = text.trim();
+  if (t === "") return null;
+  if (/^\d+$/.test(t) && Number(t) >= 1 && Number(t) <= MAX_WEEKLY_PERIODS) return null;
+  return `Số tiết / tuần phải là số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS} (đã gõ "${t}").`;
+}
+
 // The quick form turned into the records to send: every typed subject with
 // every typed teacher (or without teacher), codes that match nothing
 // skipped and named.
@@ -180,7 +192,9 @@ export function quickAssignments(form: QuickForm, ctx: QuickContext, data: Data)
   const skipped = details.length > 0 ? `Đã bỏ qua mục gõ sai (${details.join("; ")}).` : null;
   if (subjects.length === 0) return { error: "Không tìm thấy môn học hợp lệ. Chọn hoặc nhập đúng mã môn học." };
 
-  const typed = form.periodsText.trim() === "" ? null : Number(form.periodsText);
+  const periodsProblem = periodsTextProblem(form.periodsText);
+  if (periodsProblem) return { error: periodsProblem };
+  const typed = form.periodsText.trim() === "" ? null : Number(form.periodsText.trim());
   const room = (s: Subject) => form.roomId ?? (ctx.tab === "room" ? ctx.selectedId : null) ?? s.requiresRoomId ?? null;
   const record = (id: number, s: Subject, t: Teacher | undefined): Assignment => ({
     id,

@@ -86,7 +86,7 @@ export default function ConstraintsTeacherPage() {
       return;
     }
     if (form.invalid.size > 0) return;
-    const items = recordsToSave(form.record, chosen, project.teacherConstraints, form.edited);
+    const items = recordsToSave(form.record, chosen, project.teacherConstraints);
     if (items.length === 1) await apply(() => client.upsertTeacherConstraint(items[0]), "Đã lưu yêu cầu giáo viên. Bạn có thể chọn tiếp giáo viên khác ngay tại bảng này.");
     else await apply(() => client.bulkUpsertTeacherConstraints(items), `Đã lưu yêu cầu cho ${items.length} giáo viên đã chọn.`);
   };

@@ -1,11 +1,9 @@
-// The fields of the teacher requirement drawer.  The form remembers which
-// fields the planner changed, so a save for several teachers writes only
-// those.
+// The fields of the teacher requirement drawer.
 import type { SchoolInfo, TeacherConstraint } from "../../commands/generated";
-import { TextInput } from "../../components/Field";
 import { sessionsInUse } from "../../lib/calendar";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { LimitInput } from "../../components/LimitInput";
+import { WeightInput } from "./WeightInput";
 import { calendarBounds, clampWeight, limitSpecs, toggleSoftSlot, type LimitField } from "./teacherRules";
 
 export interface FormState {
@@ -53,7 +51,7 @@ export function TeacherForm({ info, state, onChange }: { info: SchoolInfo; state
         {limit("maxSessionsPerWeek")}
         <label className="flex flex-col gap-1 text-[13px] font-medium text-slate-700">
           Ưu tiên (1–9, mặc định 5)
-          <TextInput type="number" min={1} max={9} value={r.weight} onChange={(e) => set("weight", clampWeight(e.target.value))} aria-label="Ưu tiên" />
+          <WeightInput value={clampWeight(r.weight)} onChange={(weight) => set("weight", weight)} />
           <span className="text-xs font-normal text-slate-600">
             Mức <b>5</b> là tiêu chuẩn (mặc định). Giảm ưu tiên: <b>1–4</b>; tăng ưu tiên: <b>6–9</b>.
           </span>

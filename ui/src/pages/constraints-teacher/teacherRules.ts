@@ -72,27 +72,19 @@ export function limitSpecs(b: CalendarBounds): LimitSpec[] {
   ];
 }
 
-// The records one save writes.  For one teacher, and for a teacher without
-// a record: the form as it stands.  For a teacher of several who has a
-// record: his record with only the fields the planner changed in this form,
-// so a bulk save of one limit does not wipe the teachers' other limits.
-export function recordsToSave(
-  form: TeacherConstraint,
-  teacherIds: readonly number[],
-  stored: readonly TeacherConstraint[],
-  edited: ReadonlySet<keyof TeacherConstraint>,
-): TeacherConstraint[] {
-  if (teacherIds.length === 1) return [{ ...form, teacherId: teacherIds[0], weight: clampWeight(form.weight) }];
+// Fields the form does not show; they travel with each teacher's own record.
+const HIDDEN_FIELDS = ["minDaysPerWeek", "minSessionsPerWeek"] as const;
+
+// The records one save writes: for every chosen teacher the form's values
+// as they stand (what the planner sees is what is saved), with the clamped
+// weight; the fields the form does not show are each teacher's own (none
+// without a record), never those of the teacher the form was loaded from.
+export function recordsToSave(form: TeacherConstraint, teacherIds: readonly number[], stored: readonly TeacherConstraint[]): TeacherConstraint[] {
   return teacherIds.map((teacherId) => {
-    const base = stored.find((c) => c.teacherId === teacherId);
-    if (!base) return { ...form, teacherId, weight: clampWeight(form.weight) };
-    const next: TeacherConstraint = { ...base, teacherId };
-    for (const key of edited) {
-      if (key === "teacherId") continue;
-      (next as unknown as Record<string, unknown>)[key] = form[key];
-    }
-    next.weight = clampWeight(next.weight);
-    return next;
+    const own = stored.find((c) => c.teacherId === teacherId);
+    const record: TeacherConstraint = { ...form, teacherId, weight: clampWeight(form.weight) };
+    for (const key of HIDDEN_FIELDS) record[key] = own?.[key] ?? null;
+    return record;
   });
 }
 

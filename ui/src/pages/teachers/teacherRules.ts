@@ -50,9 +50,18 @@ export type SaveOutcome = { item: Teacher } | { error: string };
 // What a save sends: a first name is required; a missing code becomes
 // "GV{n+1}" (n the teachers now in the project; the back end decides on a
 // duplicate), a missing short name the first name.
+export const QUOTA_RANGE_TEXT = "Định mức tiết phải là số nguyên từ 0 đến 40.";
+export const DUTY_RANGE_TEXT = "Tiết kiêm nhiệm phải là số nguyên từ 0 đến 20.";
+
+const wholeIn = (value: number, low: number, high: number) => Number.isInteger(value) && value >= low && value <= high;
+
+// The number fields are checked here, with the page's own words: a value
+// the back end cannot store came back as its argument error in English.
 export function teacherToSave(draft: Teacher, teacherCount: number): SaveOutcome {
   const firstName = draft.firstName.trim();
   if (!firstName) return { error: "Vui lòng nhập Tên giáo viên." };
+  if (!wholeIn(draft.quotaPeriods, 0, 40)) return { error: QUOTA_RANGE_TEXT };
+  if (!wholeIn(draft.concurrentDutyPeriods ?? 0, 0, 20)) return { error: DUTY_RANGE_TEXT };
   const code = draft.code.trim() || `GV${teacherCount + 1}`;
   const shortName = draft.shortName.trim() || firstName;
   return { item: { ...draft, code, firstName, lastName: draft.lastName.trim(), shortName } };

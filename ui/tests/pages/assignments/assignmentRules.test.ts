@@ -69,6 +69,20 @@ describe("quick add", () => {
     const outcome = quickAssignments(form({ subjectText: "toan", classId: 1 }), { tab: "teacher", selectedId: 2 }, data);
     expect("records" in outcome && outcome.records.map((r) => r.teacherId)).toEqual([2]);
   });
+  it.each<[string, number | string]>([
+    ["3", 3],
+    [" 12 ", 12],
+    ["25", 25],
+    ["2.5", 'Số tiết / tuần phải là số nguyên từ 1 đến 25 (đã gõ "2.5").'],
+    ["2,5", 'Số tiết / tuần phải là số nguyên từ 1 đến 25 (đã gõ "2,5").'],
+    ["0", 'Số tiết / tuần phải là số nguyên từ 1 đến 25 (đã gõ "0").'],
+    ["26", 'Số tiết / tuần phải là số nguyên từ 1 đến 25 (đã gõ "26").'],
+    ["-2", 'Số tiết / tuần phải là số nguyên từ 1 đến 25 (đã gõ "-2").'],
+  ])("periods typed %j give %j", (text, expected) => {
+    const outcome = quickAssignments(form({ subjectText: "TOAN", periodsText: text }), onClass, data);
+    if (typeof expected === "number") expect("records" in outcome && outcome.records[0].periodsPerWeek).toBe(expected);
+    else expect(outcome).toEqual({ error: expected });
+  });
   it("skips typed codes that match nothing and names them", () => {
     const outcome = quickAssignments(form({ subjectText: "TOAN, HOA", teacherText: "GV09, an" }), onClass, data);
     expect(outcome).toEqual({

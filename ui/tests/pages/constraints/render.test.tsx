@@ -53,6 +53,24 @@ describe("constraint pages", () => {
     expect(days.value).toBe("4");
   });
 
+  it("the priority can be emptied and retyped: a typed 7 stays 7", () => {
+    draw(<ConstraintsTeacherPage />);
+    act(() => (container.querySelector('[data-teacher-row="2"] button[title="Chỉnh sửa yêu cầu"]') as HTMLButtonElement).click());
+    const weight = document.querySelector('input[aria-label="Ưu tiên"]') as HTMLInputElement;
+    const type = (value: string) =>
+      act(() => {
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(weight, value);
+        weight.dispatchEvent(new Event("input", { bubbles: true }));
+      });
+    expect(weight.value).toBe("8");
+    type("");
+    expect(weight.value).toBe("");
+    type("7");
+    expect(weight.value).toBe("7");
+    act(() => weight.dispatchEvent(new FocusEvent("focusout", { bubbles: true })));
+    expect(weight.value).toBe("7");
+  });
+
   it("the concurrent editor refuses an emptied maximum", () => {
     draw(<ConstraintsConcurrentPage />);
     act(() => (container.querySelector('[data-entity-row="1"] button') as HTMLButtonElement).click());

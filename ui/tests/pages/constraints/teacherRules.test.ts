@@ -63,23 +63,34 @@ describe("records of a save", () => {
 
   it("one teacher: the form as it stands, with the clamped weight and untouched minimum days", () => {
     const form = { ...stored, maxDaysPerWeek: null, weight: 12 };
-    expect(recordsToSave(form, [2], [stored], new Set(["maxDaysPerWeek", "weight"]))).toEqual([{ ...stored, maxDaysPerWeek: null, weight: 9 }]);
+    expect(recordsToSave(form, [2], [stored])).toEqual([{ ...stored, maxDaysPerWeek: null, weight: 9 }]);
   });
 
-  it("several teachers: new records take the form; a stored one takes only the edited fields", () => {
-    const form = { ...defaultTeacherConstraint(1), maxPeriodsPerDay: 5, avoidFirstPeriod: true };
-    const items = recordsToSave(form, [1, 2, 3], [stored], new Set(["maxPeriodsPerDay", "avoidFirstPeriod"]));
+  // Three teachers of whom one has a record: that record is overwritten and
+  // two are created, all with the form's values; the minimums the form does
+  // not show stay each teacher's own (none for the new ones), even when the
+  // form was loaded from the teacher who has them.
+  it("several teachers: every record takes the form's values and its own hidden minimums", () => {
+    const form = { ...stored, teacherId: 2, maxPeriodsPerDay: 5, avoidFirstPeriod: true };
+    const items = recordsToSave(form, [1, 2, 3], [stored]);
     expect(items.map((i) => i.teacherId)).toEqual([1, 2, 3]);
-    expect(items[0]).toEqual({ ...form, teacherId: 1 });
-    expect(items[2]).toEqual({ ...form, teacherId: 3 });
-    expect(items[1]).toEqual({ ...stored, maxPeriodsPerDay: 5, avoidFirstPeriod: true });
+    expect(items.map((i) => [i.maxDaysPerWeek, i.maxGapsPerSession, i.maxPeriodsPerDay, i.avoidFirstPeriod, i.weight])).toEqual([
+      [4, 1, 5, true, 8],
+      [4, 1, 5, true, 8],
+      [4, 1, 5, true, 8],
+    ]);
+    expect(items.map((i) => [i.minDaysPerWeek, i.minSessionsPerWeek])).toEqual([
+      [null, null],
+      [2, null],
+      [null, null],
+    ]);
   });
 
   it("an emptied field saves null (no limit), not 0", () => {
     const form = { ...stored, maxGapsPerSession: null };
-    const [one] = recordsToSave(form, [2], [stored], new Set(["maxGapsPerSession"]));
+    const [one] = recordsToSave(form, [2], [stored]);
     expect(one.maxGapsPerSession).toBeNull();
-    const many = recordsToSave(form, [2, 5], [stored], new Set(["maxGapsPerSession"]));
+    const many = recordsToSave(form, [2, 5], [stored]);
     expect(many[0].maxGapsPerSession).toBeNull();
   });
 

@@ -1,7 +1,7 @@
 // The teachers page's rules: quota display, what a save sends, searches,
 // tab counts, the leader choice order and a rename that keeps the leader.
 import { describe, expect, it } from "vitest";
-import { filterTeachers, leaderChoices, matchesDuty, newTeacher, quotaDisplay, renamedGroup, tabCounts, teacherMembers, teacherToSave } from "../../../src/pages/teachers/teacherRules";
+import { DUTY_RANGE_TEXT, filterTeachers, leaderChoices, matchesDuty, newTeacher, QUOTA_RANGE_TEXT, quotaDisplay, renamedGroup, tabCounts, teacherMembers, teacherToSave } from "../../../src/pages/teachers/teacherRules";
 import { project, schoolClass, teacher } from "../../fixtures/records";
 
 describe("quota display", () => {
@@ -75,5 +75,19 @@ describe("tab counts and leaders", () => {
   });
   it("a rename keeps the leader", () => {
     expect(renamedGroup(p.teacherGroups[0], "Tổ Toán – Tin", "")).toEqual({ id: 5, name: "Tổ Toán – Tin", leaderTeacherId: 3, note: "" });
+  });
+});
+
+describe("what the teacher form refuses", () => {
+  it.each<[string, number, number, string | null]>([
+    ["quota 17, duty 2", 17, 2, null],
+    ["quota 0 and 40 are the ends", 40, 0, null],
+    ["quota 300 (more than the back end stores)", 300, 0, QUOTA_RANGE_TEXT],
+    ["quota 2.5", 2.5, 0, QUOTA_RANGE_TEXT],
+    ["negative quota", -1, 0, QUOTA_RANGE_TEXT],
+    ["duty 21", 17, 21, DUTY_RANGE_TEXT],
+  ])("%s", (_name, quotaPeriods, concurrentDutyPeriods, error) => {
+    const outcome = teacherToSave({ ...newTeacher(), firstName: "Hà", quotaPeriods, concurrentDutyPeriods }, 0);
+    expect("error" in outcome ? outcome.error : null).toBe(error);
   });
 });
