@@ -1,7 +1,12 @@
 // Blocked periods: the cells in which a teacher, class, subject, subject
 // group or room may not be scheduled.  Every click replaces the target's
 // whole list through one command, so the grid always shows what is stored.
-import { useState } from "react";
+// Clicks are queued: each builds on the list the click before it asked for
+// (two quick clicks built on the same stored list, and the second answer
+// dropped the first cell), the grid shows the asked list at once, and the
+// commands go one after the other; after a refusal the queued ones are
+// dropped and the grid shows what is stored.
+import { useRef, useState } from "react";
 import { client } from "../../commands/client";
 import type { BlockedSlot } from "../../commands/generated";
 import { Button } from "../../components/Button";
@@ -31,18 +36,38 @@ export default function ConstraintsBlockedPage() {
   const [query, setQuery] = useState("");
   const [reason, setReason] = useState("Cố định nghỉ");
   const [copied, setCopied] = useState<BlockedSlot[]>([]);
+  const queue = useRef<{ key: string; slots: BlockedSlot[]; done: Promise<boolean> } | null>(null);
+  const [asked, setAsked] = useState<{ key: string; slots: BlockedSlot[] } | null>(null);
   if (!project) return null;
 
   const targets = blockedTargets(project, type).filter((t) => matchesQuery(query, t.fields));
   const target = targets.find((t) => t.id === chosen) ?? targets[0];
   const shape = gridShape(project.schoolInfo);
-  const cells = target ? cellsOf(project.blockedSlots, type, target.id) : [];
+  const targetKey = `${type}:${target?.id ?? 0}`;
+  const stored = target ? cellsOf(project.blockedSlots, type, target.id) : [];
+  const cells = asked?.key === targetKey ? asked.slots : stored;
   const ctx = { type, id: target?.id ?? 0, reason };
 
-  const send = async (slots: BlockedSlot[], text?: string) => {
+  const send = (edit: (current: BlockedSlot[]) => BlockedSlot[], text?: string) => {
     if (!target) return;
-    const next = await runAction(() => client.setBlockedSlots(type, target.id, slots), text);
-    if (next) setProject(next);
+    const waiting = queue.current?.key === targetKey ? queue.current : null;
+    const slots = edit(waiting ? waiting.slots : stored);
+    const targetType = type;
+    const targetId = target.id;
+    const done = (waiting ? waiting.done : Promise.resolve(true)).then(async (ok) => {
+      if (!ok) return false;
+      const next = await runAction(() => client.setBlockedSlots(targetType, targetId, slots), text);
+      if (next) setProject(next);
+      return next !== null;
+    });
+    const entry = { key: targetKey, slots, done };
+    queue.current = entry;
+    setAsked({ key: targetKey, slots });
+    void done.then(() => {
+      if (queue.current !== entry) return;
+      queue.current = null;
+      setAsked(null);
+    });
   };
 
   return (
@@ -104,14 +129,14 @@ export default function ConstraintsBlockedPage() {
               >
                 Sao chép
               </Button>
-              {copied.length > 0 && <Button onClick={() => void send(pasteCells(copied, ctx), "Đã dán lịch nghỉ.")}>Dán lịch nghỉ</Button>}
+              {copied.length > 0 && <Button onClick={() => void send(() => pasteCells(copied, ctx), "Đã dán lịch nghỉ.")}>Dán lịch nghỉ</Button>}
               <Button
                 title="Dành cho GV liên trường / thỉnh giảng: chọn các ô ĐƯỢC PHÉP dạy rồi bấm nút này để khóa cứng toàn bộ các ô bận còn lại"
-                onClick={() => void send(invertCells(cells, ctx, shape), "Đã đảo ngược lịch nghỉ/rảnh (khóa toàn bộ các tiết không chọn).")}
+                onClick={() => void send((c) => invertCells(c, ctx, shape), "Đã đảo ngược lịch nghỉ/rảnh (khóa toàn bộ các tiết không chọn).")}
               >
                 Đảo ngược (chọn ô rảnh)
               </Button>
-              <Button variant="danger" onClick={() => void send([], "Đã xóa toàn bộ tiết nghỉ của đối tượng này.")}>
+              <Button variant="danger" onClick={() => void send(() => [], "Đã xóa toàn bộ tiết nghỉ của đối tượng này.")}>
                 Xóa hết
               </Button>
             </div>
@@ -125,7 +150,7 @@ export default function ConstraintsBlockedPage() {
                         <th className="w-24 border border-slate-200 bg-slate-50 px-2 py-1 text-left font-medium">Tiết \ Thứ</th>
                         {Array.from({ length: shape.days }, (_, day) => (
                           <th key={day} className="border border-slate-200 bg-slate-50 p-0 font-medium">
-                            <button type="button" className="w-full px-2 py-1 hover:bg-slate-100" title="Nhấp để chọn/bỏ cả buổi của thứ này" onClick={() => void send(toggleDay(cells, ctx, shape, day, session))}>
+                            <button type="button" className="w-full px-2 py-1 hover:bg-slate-100" title="Nhấp để chọn/bỏ cả buổi của thứ này" onClick={() => void send((c) => toggleDay(c, ctx, shape, day, session))}>
                               {dayLabel(day)}
                             </button>
                           </th>
@@ -136,7 +161,7 @@ export default function ConstraintsBlockedPage() {
                       {Array.from({ length: periods }, (_, period) => (
                         <tr key={period}>
                           <th className="border border-slate-200 bg-slate-50 p-0 text-left font-medium">
-                            <button type="button" className="w-full px-2 py-1 text-left hover:bg-slate-100" title="Nhấp để chọn/bỏ tiết này ở mọi thứ" onClick={() => void send(togglePeriod(cells, ctx, shape, session, period))}>
+                            <button type="button" className="w-full px-2 py-1 text-left hover:bg-slate-100" title="Nhấp để chọn/bỏ tiết này ở mọi thứ" onClick={() => void send((c) => togglePeriod(c, ctx, shape, session, period))}>
                               Tiết {period + 1}
                             </button>
                           </th>
@@ -149,7 +174,7 @@ export default function ConstraintsBlockedPage() {
                                   data-cell={`${day}-${session}-${period}`}
                                   aria-pressed={blocked}
                                   className={`h-8 w-full ${blocked ? "bg-red-50 font-medium text-red-700" : "text-slate-400 hover:bg-slate-50"}`}
-                                  onClick={() => void send(toggleCell(cells, ctx, { day, session, period }))}
+                                  onClick={() => void send((c) => toggleCell(c, ctx, { day, session, period }))}
                                 >
                                   {blocked ? "X (Nghỉ)" : "Trống"}
                                 </button>

@@ -1,7 +1,9 @@
 // The constraint pages drawn in jsdom from a store holding a small
 // project: their titles, rows and drawers appear without a back end.
 import { act } from "react";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { client } from "../../../src/commands/client";
+import type { BlockedSlot, ProjectData } from "../../../src/commands/generated";
 import ConstraintsBlockedPage from "../../../src/pages/constraints-blocked/ConstraintsBlockedPage";
 import ConstraintsConcurrentPage from "../../../src/pages/constraints-concurrent/ConstraintsConcurrentPage";
 import ConstraintsOverviewPage from "../../../src/pages/constraints-overview/ConstraintsOverviewPage";
@@ -51,6 +53,42 @@ describe("constraint pages", () => {
     expect(text()).toContain("Lưu cho 1 GV đã chọn");
     const days = document.querySelector('[data-limit="Ngày dạy tối đa/tuần (tối đa 6)"]') as HTMLInputElement;
     expect(days.value).toBe("4");
+  });
+
+  it("two quick clicks on the blocked-periods grid keep both cells", async () => {
+    // The back end answers only when told to, so the second click comes
+    // while the first command is still on its way.
+    const answers: (() => void)[] = [];
+    const sent: BlockedSlot[][] = [];
+    const spy = vi.spyOn(client, "setBlockedSlots").mockImplementation((targetType, targetId, slots) => {
+      sent.push(slots);
+      return new Promise<ProjectData>((resolve) =>
+        answers.push(() => {
+          const project = appStore.getState().project!;
+          const others = project.blockedSlots.filter((b) => !(b.targetType === targetType && b.targetId === targetId));
+          resolve({ ...project, blockedSlots: [...others, ...slots.map((b, i) => ({ ...b, id: b.id || 100 + i }))] });
+        }),
+      );
+    });
+    try {
+      draw(<ConstraintsBlockedPage />);
+      const free = () => [...container.querySelectorAll("td button")].filter((b) => b.textContent === "Trống") as HTMLButtonElement[];
+      const [first, second] = free();
+      act(() => first.click());
+      act(() => second.click());
+      expect(container.textContent).toContain("(3 tiết nghỉ)");
+      const answerNext = async () => {
+        for (let i = 0; i < 20 && answers.length === 0; i++) await act(async () => new Promise((r) => setTimeout(r, 0)));
+        await act(async () => answers.shift()!());
+      };
+      await answerNext();
+      await answerNext();
+      expect(sent.map((list) => list.length)).toEqual([2, 3]);
+      expect(appStore.getState().project!.blockedSlots.filter((b) => b.targetId === 1 && b.targetType === "teacher")).toHaveLength(3);
+      expect(container.textContent).toContain("(3 tiết nghỉ)");
+    } finally {
+      spy.mockRestore();
+    }
   });
 
   it("the priority can be emptied and retyped: a typed 7 stays 7", () => {
