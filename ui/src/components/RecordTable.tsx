@@ -18,6 +18,11 @@ import { Pencil, Trash } from "lucide-react";
 import { Button, IconButton } from "./Button";
 import { CELL_INPUT, CHECKBOX, headTickState, TABLE, TD, TH, THEAD, toggleAll, toggleOne, TR, TR_ALERT, TR_EDITING, TR_SELECTED } from "./DataTable";
 
+// A whole table's text cells are cut with an ellipsis past 20 rem: a code of
+// 300 characters made the teachers' table 9,447 px wide.  The full text is
+// in the row's editor (and the cell's own title where the page sets one).
+export const LONG_TEXT_CUT = "[&_td]:max-w-[20rem] [&_td]:overflow-hidden [&_td]:text-ellipsis [&_td]:whitespace-nowrap";
+
 // Lists longer than this are drawn in a window; a row is 32 px high.
 export const VIRTUAL_FROM = 100;
 const ROW_HEIGHT = 32;
@@ -186,7 +191,7 @@ export function RecordTable<T>(props: RecordTableProps<T>) {
 
   return (
     <div ref={scroller} className={`${height} overflow-auto ${boxed ? "rounded-lg border border-slate-200 bg-white" : ""}`} onKeyDown={onKeyDown} {...props.attrs}>
-      <table className={windowed ? `${TABLE} table-fixed [&_td]:truncate` : TABLE}>
+      <table className={windowed ? `${TABLE} table-fixed [&_td]:truncate` : `${TABLE} ${LONG_TEXT_CUT}`}>
         <thead className={THEAD}>
           <tr>
             {tick && (

@@ -101,7 +101,9 @@ export function DragCard({
       {...listeners}
       {...attributes}
       data-lesson={slotId}
-      className={`group relative h-full rounded-md px-1.5 py-0.5 ${disabled ? "cursor-default" : "cursor-grab"} ${isDragging ? "opacity-40" : ""} ${className}`}
+      // Each line of a card is cut with an ellipsis: a long name never widens
+      // or spills out of its cell.
+      className={`group relative h-full min-w-0 overflow-hidden rounded-md px-1.5 py-0.5 [&>*]:truncate ${disabled ? "cursor-default" : "cursor-grab"} ${isDragging ? "opacity-40" : ""} ${className}`}
       style={style}
     >
       {children}
