@@ -14,13 +14,16 @@ import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions, CellView } from "../../export/cellLabel";
 import { MM_TO_PX, orientationOfView, PAPER_CHOICES, printableArea, type PaperSize } from "../../export/print/paper";
 import {
+  entitySheets,
   ENTITY_VIEWS,
   IMAGE_VIEWS,
   printEntities,
   PRINT_VIEWS,
   projectLessons,
   sessionChoices,
+  sheetHead,
   viewHasDisplaySwitches,
+  type EntitySheet,
   type PrintView,
   type SessionChoice,
 } from "../../export/print/printSheets";
@@ -28,7 +31,8 @@ import { exportTimetablePng } from "../../export/saveExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
-import { printContent, PrintSheets, type PrintContent } from "./PrintSheets";
+import { printContent, PrintSheets, type PrintContent, type SheetsRequest } from "./PrintSheets";
+import type { LessonView } from "../../lib/lessonView";
 import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
 
 // The sheets keep their paper's size; a sheet wider than the window is
@@ -57,30 +61,37 @@ function ScaledPreview({ sheetWidthPx, children }: { sheetWidthPx: number; child
   );
 }
 
-// Sheets drawn at once when the section opens, and per step after it: the
-// sixty class sheets of a big school drawn in one go froze the window for
-// most of a second on entering the page.  Each step yields to the web
-// view, so clicks in between are answered at once.
-export const FIRST_SHEETS = 2;
-export const SHEETS_PER_STEP = 3;
+// Sheets built and drawn at once when the section opens, and per step after
+// it: the sixty class sheets of a big school built and drawn in one go
+// froze the window for most of a second on entering the page.  Each step
+// yields to the web view, so clicks in between are answered at once.
+export const FIRST_SHEETS = 1;
+export const SHEETS_PER_STEP = 2;
 
-function sheetCount(content: PrintContent): number {
-  return content.kind === "entities" ? content.sheets.length : 1;
+interface BuiltSheets {
+  request: SheetsRequest;
+  ids: readonly number[];
+  sheets: EntitySheet[];
 }
 
-// How many sheets are drawn so far; it restarts with new content and grows
-// step by step to all of them.
-function useSheetsDrawn(content: PrintContent): number {
-  const total = sheetCount(content);
-  const [drawn, setDrawn] = useState({ content, count: Math.min(total, FIRST_SHEETS) });
-  const current = drawn.content === content ? drawn.count : Math.min(total, FIRST_SHEETS);
-  if (drawn.content !== content) setDrawn({ content, count: current });
+// The sheets of an entity view so far; they restart with a new request and
+// grow step by step to one per entity.
+function useEntitySheets(project: ProjectData, lessons: readonly LessonView[], request: SheetsRequest, ids: readonly number[]): EntitySheet[] {
+  const build = (from: number, count: number) =>
+    ids.slice(from, from + count).flatMap((id) => entitySheets(project, request.view, id, request.sessionChoice, request.options, lessons));
+  const [built, setBuilt] = useState<BuiltSheets>(() => ({ request, ids, sheets: build(0, FIRST_SHEETS) }));
+  let current = built;
+  if (built.request !== request || built.ids !== ids) {
+    current = { request, ids, sheets: build(0, FIRST_SHEETS) };
+    setBuilt(current);
+  }
   useEffect(() => {
-    if (current >= total) return;
-    const timer = window.setTimeout(() => setDrawn({ content, count: Math.min(total, current + SHEETS_PER_STEP) }), 0);
+    if (current.sheets.length >= ids.length) return;
+    const timer = window.setTimeout(() => setBuilt({ ...current, sheets: [...current.sheets, ...build(current.sheets.length, SHEETS_PER_STEP)] }), 0);
     return () => window.clearTimeout(timer);
-  }, [content, current, total]);
-  return current;
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [current]);
+  return current.sheets;
 }
 
 export function PrintSection({
@@ -99,10 +110,15 @@ export function PrintSection({
   const entities = useMemo(() => printEntities(project, choices.view, lessons), [project, choices.view, lessons]);
   const orientation = orientationOfView(choices.view);
   const request = useMemo(() => ({ ...choices, orientation, options }), [choices, orientation, options]);
-  const content = useMemo(() => printContent(project, lessons, request), [project, lessons, request]);
   const isEntityView = ENTITY_VIEWS.includes(choices.view);
-  const drawn = useSheetsDrawn(content);
-  const complete = drawn >= sheetCount(content);
+  const ids = useMemo(() => (!isEntityView ? [] : choices.entity === "all" ? entities.map((e) => e.id) : [choices.entity]), [isEntityView, choices.entity, entities]);
+  const sheets = useEntitySheets(project, lessons, request, ids);
+  const wholeContent = useMemo(() => (isEntityView ? null : printContent(project, lessons, request)), [isEntityView, project, lessons, request]);
+  const head = useMemo(() => sheetHead(project), [project]);
+  const content: PrintContent = wholeContent ?? { kind: "entities", head, sheets };
+  const total = isEntityView ? ids.length : 1;
+  const drawn = isEntityView ? sheets.length : 1;
+  const complete = drawn >= total;
   // A print asked before every sheet is drawn waits for the last one.
   const [printAsked, setPrintAsked] = useState(false);
   const printNow = () => void runAction(() => client.printPage(choices.paper, orientation));
@@ -182,18 +198,18 @@ export function PrintSection({
       {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
       <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
         <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
-          <PrintSheets project={project} content={content} request={request} limit={drawn} />
+          <PrintSheets project={project} content={content} request={request} />
         </ScaledPreview>
         {!complete && (
           <p className="mt-2 text-center text-[13px] text-slate-600" data-print-drawing>
-            Đang dựng bản xem trước: {drawn}/{sheetCount(content)} trang…
+            Đang dựng bản xem trước: {drawn}/{total} trang…
           </p>
         )}
       </div>
       {createPortal(
         <div id={PRINT_ROOT_ID}>
           <style>{printStyleSheet(choices.paper, orientation)}</style>
-          <PrintSheets project={project} content={content} request={request} limit={drawn} />
+          <PrintSheets project={project} content={content} request={request} />
         </div>,
         document.body,
       )}

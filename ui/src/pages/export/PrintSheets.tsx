@@ -1,7 +1,7 @@
 // The print sheets drawn from the print page's data: entity weeks, the
 // whole-school matrix and the two teaching-assignment tables.  The same
 // markup is the preview in the window and the printed pages.
-import type { CSSProperties, ReactNode } from "react";
+import { memo, type CSSProperties, type ReactNode } from "react";
 import type { ProjectData } from "../../commands/generated";
 import { fitTableRows, printableArea, typeScale, type Orientation, type PaperSize } from "../../export/print/paper";
 import {
@@ -61,7 +61,8 @@ function Head({ head, title, meta }: { head: SheetHead; title: string; meta: str
   );
 }
 
-function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetHead; request: SheetsRequest }) {
+// One sheet; kept as drawn while later sheets of a big preview are added.
+const EntityPage = memo(function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetHead; request: SheetsRequest }) {
   const table = sheet.table;
   const periodRows = table ? table.sessions.reduce((n, s) => n + s.rows.length, 0) : 0;
   const separators = table ? Math.max(0, table.sessions.length - 1) : 0;
@@ -140,7 +141,7 @@ function EntityPage({ sheet, head, request }: { sheet: EntitySheet; head: SheetH
       </div>
     </div>
   );
-}
+});
 
 // A sheet whose table runs on over as many pages as it needs.
 function FlowSheet({ name, request, children }: { name: string; request: SheetsRequest; children: ReactNode }) {
@@ -319,15 +320,13 @@ export function printContent(project: ProjectData, lessons: readonly LessonView[
   };
 }
 
-// `limit` draws only the first sheets of an entity view (the preview of a
-// big school is drawn a few sheets at a time).
-export function PrintSheets({ project, content, request, limit }: { project: ProjectData; content: PrintContent; request: SheetsRequest; limit?: number }) {
+export function PrintSheets({ project, content, request }: { project: ProjectData; content: PrintContent; request: SheetsRequest }) {
   if (content.kind === "school_all") return <SchoolMatrixPage project={project} matrix={content.matrix} request={request} />;
   if (content.kind === "pcgd_summary") return <SummaryPage project={project} head={content.head} rows={content.rows} request={request} />;
   if (content.kind === "pcgd_matrix") return <AssignmentMatrixPage project={project} matrix={content.matrix} request={request} />;
   return (
     <>
-      {(limit === undefined ? content.sheets : content.sheets.slice(0, limit)).map((sheet) => (
+      {content.sheets.map((sheet) => (
         <EntityPage key={sheet.key} sheet={sheet} head={content.head} request={request} />
       ))}
     </>

@@ -8,7 +8,7 @@
 // Thousands of cells make the web view's own drag and drop the better fit
 // here than a drop-target hook per cell: the payload is the dragged slot ids
 // as JSON text.
-import { memo, useEffect, useMemo, useRef, useState } from "react";
+import { memo, useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { Lock } from "lucide-react";
 import type { MovePreview, ScheduleSlot } from "../../commands/generated";
@@ -434,8 +434,14 @@ export function schoolJumpTargets(project: SchoolTableProps["project"], kind: Vi
   return targets;
 }
 
+// The rows are drawn a moment after the page opens, in a render that yields
+// to the web view (a deferred value), so opening the view paints its frame
+// at once and never freezes the window for the whole table.
+const NO_ROWS: Cell[] = [];
+
 export const SchoolTable = memo(function SchoolTable(props: SchoolTableProps) {
-  const { project, kind, columns, rows, byCell, verdicts, dragColumn, selection, changed, spotlight } = props;
+  const { project, kind, columns, byCell, verdicts, dragColumn, selection, changed, spotlight } = props;
+  const rows = useDeferredValue(props.rows, NO_ROWS);
   const blocked = useMemo(() => {
     const set = new Set<string>();
     for (const b of project.blockedSlots) if (b.targetType === kind) set.add(schoolCellKey(b.targetId, b.day, b.session, b.period));
@@ -448,9 +454,11 @@ export const SchoolTable = memo(function SchoolTable(props: SchoolTableProps) {
     getScrollElement: () => scroller.current,
     estimateSize: () => SCHOOL_ROW_HEIGHT,
     paddingStart: SCHOOL_HEADER_HEIGHT,
-    overscan: 6,
+    overscan: 4,
     enabled: windowed,
     initialRect: { width: 1200, height: 700 },
+    // A scroll or resize redraws on the next frame, never inside the event.
+    useFlushSync: false,
   });
   const columnWindow = useVirtualizer({
     horizontal: true,
@@ -458,9 +466,11 @@ export const SchoolTable = memo(function SchoolTable(props: SchoolTableProps) {
     getScrollElement: () => scroller.current,
     estimateSize: () => SCHOOL_COLUMN_WIDTH,
     paddingStart: SCHOOL_CORNER_WIDTH,
-    overscan: 3,
+    overscan: 2,
     enabled: windowed,
     initialRect: { width: 1200, height: 700 },
+    // A scroll or resize redraws on the next frame, never inside the event.
+    useFlushSync: false,
   });
   const jumps = useMemo(() => schoolJumpTargets(project, kind, columns), [project, kind, columns]);
   const [firstRow, lastRow] = drawnRange(windowed, rows.length, rowWindow.getVirtualItems());

@@ -1,0 +1,187 @@
+// End-to-end suite: a school of sixty classes, built through the bulk
+// commands, and how long the window stays frozen when the whole-school view
+// opens, the export page is entered and the Word and Excel files are made.
+// The frozen time is the longest gap between the ticks of a 4 ms timer in
+// the page while the action runs: every script task, layout and paint
+// delays the next tick.  Figures are printed like the start-up figure; the
+// assertions are on what the window shows and the files it writes.
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, KEY_F9 } from "../harness.mjs";
+
+const CLASSES = 60;
+const TEACHERS = 89;
+const SUBJECTS = 15;
+const DAYS = 6;
+const MORNING = 5;
+const AFTERNOON = 5;
+// Weekly periods of a class's thirteen subjects: 27 a class, 1,620 in all.
+const PERIODS = [4, 4, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 1];
+
+async function command(session, cmd, args = {}) {
+  await session.run(INSTALL_PROBE);
+  const answer = await session.runAsync(`return await __e2e.outcome(arguments[0], arguments[1]);`, cmd, args);
+  assert(answer.ok, `${cmd}: ${JSON.stringify(answer).slice(0, 400)}`);
+  return answer.value;
+}
+
+// The page's longest frozen stretch while `action` runs and until `done`
+// holds, plus a quiet margin after it.
+const START_WATCH = `
+  window.__frozen = { last: performance.now(), worst: 0, running: true };
+  const tick = () => {
+    const w = window.__frozen;
+    if (!w.running) return;
+    const now = performance.now();
+    w.worst = Math.max(w.worst, now - w.last);
+    w.last = now;
+    setTimeout(tick, 4);
+  };
+  setTimeout(tick, 4);`;
+
+async function frozenDuring(session, action, done, what) {
+  await session.run(START_WATCH);
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  await session.run(`window.__frozen.worst = 0;`);
+  await action();
+  await waitFor(session, done, what, 60000);
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  return Math.round(await session.run(`window.__frozen.running = false; return window.__frozen.worst;`));
+}
+
+// A conflict-free week for the classes: each lesson in the first cell where
+// neither its class nor its teacher is busy.
+function placeLessons(project) {
+  const busy = new Set();
+  const slots = [];
+  const cells = [];
+  for (let day = 0; day < DAYS; day++) {
+    for (let period = 0; period < MORNING; period++) cells.push([day, 0, period]);
+    for (let period = 0; period < AFTERNOON; period++) cells.push([day, 1, period]);
+  }
+  for (const a of project.assignments) {
+    for (let n = 0; n < a.periodsPerWeek; n++) {
+      const free = cells.find(([d, s, p]) => !busy.has(`c${a.classId}|${d}|${s}|${p}`) && !busy.has(`t${a.teacherId}|${d}|${s}|${p}`));
+      if (!free) continue;
+      const [day, session, period] = free;
+      busy.add(`c${a.classId}|${day}|${session}|${period}`);
+      busy.add(`t${a.teacherId}|${day}|${session}|${period}`);
+      slots.push({ id: 0, scenarioId: project.activeScenarioId, assignmentId: a.id, combinedId: null, day, session, period, roomId: null, isLocked: false, colorTag: null });
+    }
+  }
+  return slots;
+}
+
+export const tests = [
+  [
+    "figure: a 60-class school built by bulk commands opens with its timetable",
+    async (session, context) => {
+      session = context.session;
+      const sample = await command(session, "get_project_data_cmd");
+      const path = join(dirname(sample.filePath), "truong-60-lop.qvt");
+      const info = {
+        ...sample.schoolInfo,
+        name: "THCS Sáu Mươi Lớp",
+        daysPerWeek: DAYS,
+        hasMorning: true,
+        morningPeriods: MORNING,
+        hasAfternoon: true,
+        afternoonPeriods: AFTERNOON,
+        hasEvening: false,
+      };
+      await command(session, "create_project_cmd", { path, schoolInfo: info, password: null });
+      const subjects = Array.from({ length: SUBJECTS }, (_, s) => ({
+        id: 0, code: `MON${s + 1}`, name: `Môn học số ${s + 1}`, shortName: `Môn ${s + 1}`, groupId: null, color: "#2563eb",
+        requiresRoomId: null, requiresRoomGroupId: null, category: "bat_buoc", difficulty: 2, standardPeriods: {}, maxPeriodsPerSessionByGrade: {}, standardNotesByGrade: {}, note: "",
+      }));
+      await command(session, "bulk_import_subjects_cmd", { items: subjects });
+      const teachers = Array.from({ length: TEACHERS }, (_, t) => ({
+        id: 0, code: `GV${String(t + 1).padStart(2, "0")}`, lastName: "Nguyễn Văn", firstName: `Giáo ${t + 1}`, shortName: `GV${t + 1}`, groupId: null,
+        email: "", phone: "", zaloId: "", quotaPeriods: 19, concurrentDutyPeriods: 0, employmentType: "co_huu", note: "",
+      }));
+      await command(session, "bulk_import_teachers_cmd", { items: teachers });
+      const classes = Array.from({ length: CLASSES }, (_, c) => {
+        const grade = 6 + Math.floor(c / 15);
+        const name = `${grade}A${(c % 15) + 1}`;
+        return { id: 0, code: name, name, grade, groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: "" };
+      });
+      let project = await command(session, "bulk_import_classes_cmd", { items: classes });
+      const assignments = project.classes.flatMap((c, ci) =>
+        PERIODS.map((periods, k) => ({
+          id: 0, classId: c.id, subjectId: project.subjects[k % SUBJECTS].id, teacherId: project.teachers[(ci * PERIODS.length + k) % TEACHERS].id,
+          periodsPerWeek: periods, sessionPref: "any", roomId: null, note: "",
+        })),
+      );
+      project = await command(session, "bulk_import_assignments_cmd", { items: assignments });
+      const slots = placeLessons(project);
+      const total = assignments.reduce((sum, a) => sum + a.periodsPerWeek, 0);
+      await command(session, "save_schedule_slots_cmd", { slots, placementRate: (100 * slots.length) / total, qualityScore: null });
+      console.log(`figure: 60-class school: ${CLASSES} classes, ${TEACHERS} teachers, ${assignments.length} assignments of ${total} periods, ${slots.length} placed`);
+
+      await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, path);
+      await session.end().catch(() => {});
+      context.session = await Session.start();
+      await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "${CLASSES}";`, "the dashboard of the 60-class school", 30000);
+      context.bigSchool = { path, slots: slots.length };
+    },
+  ],
+  [
+    "figure: frozen time of opening the whole-school view of 60 classes, which has a class and grade jump",
+    async (session, context) => {
+      session = context.session;
+      const frozen = await frozenDuring(session, () => session.press(KEY_F9), `return document.querySelector("[data-school-table] [data-lesson]") !== null;`, "the whole-school table");
+      console.log(`figure: frozen window opening the whole-school view (60 classes): ${frozen} ms`);
+      const shown = await session.run(`const t = document.querySelector("[data-school-table]");
+        return { windowed: t.dataset.windowed === "true", cells: t.querySelectorAll("td[data-school-cell]").length,
+                 jumps: [...document.querySelectorAll("[data-school-jump] option")].map((o) => o.textContent) };`);
+      assert(shown.windowed, "the whole-school table is not drawn in a window");
+      assert(shown.cells > 0 && shown.cells < 60 * 60, `cells drawn: ${shown.cells}`);
+      for (const label of ["Khối 6", "Khối 9", "Lớp 9A15"]) assert(shown.jumps.includes(label), `jump list lacks ${label}: ${shown.jumps.slice(0, 8).join(", ")}`);
+      await saveScreenshot(session, "big-school-whole-school.png");
+      // Jump to the last class: its column comes into view.
+      await session.run(`const s = document.querySelector("[data-school-jump]");
+        const o = [...s.options].find((x) => x.textContent === "Lớp 9A15");
+        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(s, o.value);
+        s.dispatchEvent(new Event("change", { bubbles: true }));`);
+      await waitFor(session, `return [...document.querySelectorAll("[data-school-table] thead th")].some((th) => th.textContent === "9A15");`, "the column of 9A15 after the jump");
+      await saveScreenshot(session, "big-school-jump-9A15.png");
+    },
+  ],
+  [
+    "figure: frozen time of entering the export page and of the Word and Excel exports at 60 classes",
+    async (session, context) => {
+      session = context.session;
+      const entering = await frozenDuring(
+        session,
+        () => session.click('[data-nav-group="export"]'),
+        `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`,
+        "the print preview of every class",
+      );
+      const sheets = await session.run(`return document.querySelectorAll("[data-print-preview] [data-print-sheet]").length;`);
+      assertEqual(sheets, CLASSES, "sheets in the print preview");
+      console.log(`figure: frozen window entering the export page (print preview of 60 classes drawn step by step): ${entering} ms`);
+      await saveScreenshot(session, "big-school-print.png");
+
+      await session.click('[data-tab="export_files"]');
+      await waitFor(session, `return document.querySelector("[data-export-excel]") !== null;`, "the files section");
+      const fileNotice = (prefix) => `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(${JSON.stringify(prefix)})) ?? null;`;
+      const word = await frozenDuring(
+        session,
+        () => session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải xuống tệp Word")).click();`),
+        fileNotice("Đã xuất tệp Word: "),
+        "the Word export",
+      );
+      const wordThread = await session.run(`return performance.getEntriesByName("kestrova:export-worker").length > 0 ? "web worker" : "page";`);
+      const wordPath = /(\/\S+\.docx)/.exec(await session.run(fileNotice("Đã xuất tệp Word: ")))?.[1];
+      assert(wordPath && existsSync(wordPath), `Word file: ${wordPath}`);
+      console.log(`figure: frozen window during the Word export (60 classes, built in the ${wordThread}): ${word} ms`);
+
+      // A script click: the Word notice may lie over the button.
+      const excel = await frozenDuring(session, () => session.run(`document.querySelector("[data-export-excel]").click();`), fileNotice("Đã xuất tệp Excel (MAU1): "), "the Excel export");
+      const excelPath = /(\/\S+\.xlsx)/.exec(await session.run(fileNotice("Đã xuất tệp Excel (MAU1): ")))?.[1];
+      assert(excelPath && existsSync(excelPath), `Excel file: ${excelPath}`);
+      console.log(`figure: frozen window during the Excel export (60 classes, built in the ${wordThread}): ${excel} ms`);
+      await saveScreenshot(session, "big-school-exports.png");
+    },
+  ],
+];
