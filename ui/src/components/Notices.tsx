@@ -29,14 +29,16 @@ export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
             key={notice.id}
             role={notice.type === "error" ? "alert" : "status"}
             data-notice={notice.type}
-            className={`pointer-events-auto flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
+            // Clicks pass through a notice to what lies under it (a dialog's
+            // buttons); only its close button takes them.
+            className={`flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
           >
             <Icon className="mt-0.5 h-4 w-4 shrink-0" aria-hidden="true" />
             <div className="min-w-0 flex-1">
               {style.title && <p className="font-semibold">{style.title}</p>}
               <p className="break-words whitespace-pre-line">{notice.text}</p>
             </div>
-            <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={() => dismissNotice(notice.id)} className="rounded p-0.5 hover:bg-black/5">
+            <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={() => dismissNotice(notice.id)} className="pointer-events-auto rounded p-0.5 hover:bg-black/5">
               <X className="h-4 w-4" aria-hidden="true" />
             </button>
           </div>

@@ -8,7 +8,7 @@ import type { Notice, NoticeSlice, ShownNotice, SliceContext } from "./types";
 export const NOTICE_DURATION_MS = 4500;
 // More notices than this at once: the oldest success goes first (a warning
 // or an error outlives any number of successes), then the oldest of all.
-export const MAX_SHOWN_NOTICES = 4;
+export const MAX_SHOWN_NOTICES = 3;
 
 function newest(notices: ShownNotice[]): Notice | null {
   const last = notices[notices.length - 1];

@@ -87,7 +87,7 @@ describe("the notice stack", () => {
     ["a warning followed at once by a success keeps both", [[0, "info", "Đã bỏ qua mục gõ sai (mã GV không khớp: X)."], [10, "success", "Đã lưu."]], 4000, ["Đã bỏ qua mục gõ sai (mã GV không khớp: X).", "Đã lưu."]],
     ["each notice goes on its own timer", [[0, "info", "một"], [3000, "success", "hai"]], 5000, ["hai"]],
     ["the same notice twice is shown once", [[0, "success", "Đã lưu."], [100, "success", "Đã lưu."]], 1000, ["Đã lưu."]],
-    ["successes over the limit never push out a warning", [[0, "info", "cảnh báo"], [1, "success", "s1"], [2, "success", "s2"], [3, "success", "s3"], [4, "success", "s4"]], 100, ["cảnh báo", "s2", "s3", "s4"]],
+    ["successes over the limit never push out a warning", [[0, "info", "cảnh báo"], [1, "success", "s1"], [2, "success", "s2"], [3, "success", "s3"], [4, "success", "s4"]], 100, ["cảnh báo", "s3", "s4"]],
     ["all gone after their time", [[0, "error", "lỗi"], [10, "success", "xong"]], 4600, []],
   ])("%s", (_name, steps, checkAt, shown) => {
     vi.useFakeTimers();

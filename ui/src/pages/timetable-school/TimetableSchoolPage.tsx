@@ -434,14 +434,16 @@ export function schoolJumpTargets(project: SchoolTableProps["project"], kind: Vi
   return targets;
 }
 
-// The rows are drawn a moment after the page opens, in a render that yields
-// to the web view (a deferred value), so opening the view paints its frame
-// at once and never freezes the window for the whole table.
+// A big table's rows are drawn a moment after the page opens, in a render
+// that yields to the web view (a deferred value), so opening the view paints
+// its frame at once and never freezes the window for the whole table.
 const NO_ROWS: Cell[] = [];
 
 export const SchoolTable = memo(function SchoolTable(props: SchoolTableProps) {
   const { project, kind, columns, byCell, verdicts, dragColumn, selection, changed, spotlight } = props;
-  const rows = useDeferredValue(props.rows, NO_ROWS);
+  const deferredRows = useDeferredValue(props.rows, NO_ROWS);
+  // A small table is drawn at once, as it always was.
+  const rows = props.rows.length * columns.length > WINDOW_FROM_CELLS ? deferredRows : props.rows;
   const blocked = useMemo(() => {
     const set = new Set<string>();
     for (const b of project.blockedSlots) if (b.targetType === kind) set.add(schoolCellKey(b.targetId, b.day, b.session, b.period));
