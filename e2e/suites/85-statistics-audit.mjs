@@ -77,7 +77,8 @@ export const tests = [
         return document.querySelector('[data-stat-cell="1-0-2"]').getAttribute("aria-selected") === "true" && h ? h : null;`, "the free teachers of Tuesday period 3");
       assert(/^Giáo viên đang rảnh \(\d+ GV\)$/.test(side), `side panel: ${side}`);
       const log = await session.run(`return [...document.querySelectorAll("[data-substitution-log] tbody td")].slice(0, 7).map((td) => td.textContent);`);
-      assertEqual(log[0], "2026-12-07", "substitution date");
+      // Shown in Vietnamese order; the workbook below keeps the stored day.
+      assertEqual(log[0], "07/12/2026", "substitution date");
       assertEqual(log[1], "Dạy thay", "substitution kind");
       await saveScreenshot(session, "statistics-overview.png");
 

@@ -44,9 +44,9 @@ async function frozenDuring(session, action, done, what) {
   await new Promise((resolve) => setTimeout(resolve, 150));
   await session.run(`window.__frozen.worst = 0;`);
   await action();
-  await waitFor(session, done, what, 60000);
+  const value = await waitFor(session, done, what, 60000);
   await new Promise((resolve) => setTimeout(resolve, 400));
-  return Math.round(await session.run(`window.__frozen.running = false; return window.__frozen.worst;`));
+  return { ms: Math.round(await session.run(`window.__frozen.running = false; return window.__frozen.worst;`)), value };
 }
 
 // A conflict-free week for the classes: each lesson in the first cell where
@@ -129,7 +129,7 @@ export const tests = [
     "figure: frozen time of opening the whole-school view of 60 classes, which has a class and grade jump",
     async (session, context) => {
       session = context.session;
-      const frozen = await frozenDuring(session, () => session.press(KEY_F9), `return document.querySelector("[data-school-table] [data-lesson]") !== null;`, "the whole-school table");
+      const { ms: frozen } = await frozenDuring(session, () => session.press(KEY_F9), `return document.querySelector("[data-school-table] [data-lesson]") !== null;`, "the whole-school table");
       console.log(`figure: frozen window opening the whole-school view (60 classes): ${frozen} ms`);
       const shown = await session.run(`const t = document.querySelector("[data-school-table]");
         return { windowed: t.dataset.windowed === "true", cells: t.querySelectorAll("td[data-school-cell]").length,
@@ -151,7 +151,7 @@ export const tests = [
     "figure: frozen time of entering the export page and of the Word and Excel exports at 60 classes",
     async (session, context) => {
       session = context.session;
-      const entering = await frozenDuring(
+      const { ms: entering } = await frozenDuring(
         session,
         () => session.click('[data-nav-group="export"]'),
         `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`,
@@ -165,20 +165,20 @@ export const tests = [
       await session.click('[data-tab="export_files"]');
       await waitFor(session, `return document.querySelector("[data-export-excel]") !== null;`, "the files section");
       const fileNotice = (prefix) => `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(${JSON.stringify(prefix)})) ?? null;`;
-      const word = await frozenDuring(
+      const { ms: word, value: wordNotice } = await frozenDuring(
         session,
         () => session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải xuống tệp Word")).click();`),
         fileNotice("Đã xuất tệp Word: "),
         "the Word export",
       );
       const wordThread = await session.run(`return performance.getEntriesByName("kestrova:export-worker").length > 0 ? "web worker" : "page";`);
-      const wordPath = /(\/\S+\.docx)/.exec(await session.run(fileNotice("Đã xuất tệp Word: ")))?.[1];
+      const wordPath = /(\/.*\.docx)/.exec(wordNotice)?.[1];
       assert(wordPath && existsSync(wordPath), `Word file: ${wordPath}`);
       console.log(`figure: frozen window during the Word export (60 classes, built in the ${wordThread}): ${word} ms`);
 
       // A script click: the Word notice may lie over the button.
-      const excel = await frozenDuring(session, () => session.run(`document.querySelector("[data-export-excel]").click();`), fileNotice("Đã xuất tệp Excel (MAU1): "), "the Excel export");
-      const excelPath = /(\/\S+\.xlsx)/.exec(await session.run(fileNotice("Đã xuất tệp Excel (MAU1): ")))?.[1];
+      const { ms: excel, value: excelNotice } = await frozenDuring(session, () => session.run(`document.querySelector("[data-export-excel]").click();`), fileNotice("Đã xuất tệp Excel (MAU1): "), "the Excel export");
+      const excelPath = /(\/.*\.xlsx)/.exec(excelNotice)?.[1];
       assert(excelPath && existsSync(excelPath), `Excel file: ${excelPath}`);
       console.log(`figure: frozen window during the Excel export (60 classes, built in the ${wordThread}): ${excel} ms`);
       await saveScreenshot(session, "big-school-exports.png");
