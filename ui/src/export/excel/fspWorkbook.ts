@@ -5,16 +5,18 @@ import ExcelJS from "exceljs";
 import type { GdptStudent, ProjectData } from "../../commands/generated";
 import { exceptionAt, lessonDate, parseSchoolDate } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
+import { LEVELS, levelOfClassGrade, parseIsoDate, type FspLevel, type FspRequest } from "./fspChoices";
 
-export type FspLevel = "TH" | "THCS" | "THPT";
-export type FspSheetMode = "single_level" | "three_files" | "one_file_by_level";
-
-export interface FspRequest {
-  mondayDate: string;
-  term: number;
-  sheetMode: FspSheetMode;
-  selectedLevel: FspLevel;
-}
+export {
+  defaultFspTerm,
+  isMonday,
+  levelOfClassGrade,
+  NOT_MONDAY_WARNING,
+  proposedMonday,
+  type FspLevel,
+  type FspRequest,
+  type FspSheetMode,
+} from "./fspChoices";
 
 export interface NamedWorkbook {
   fileName: string;
@@ -37,41 +39,6 @@ const FSP_HEADINGS = [
   "style",
   "Có trả phí",
 ];
-const LEVELS: FspLevel[] = ["TH", "THCS", "THPT"];
-export const NOT_MONDAY_WARNING =
-  "Lưu ý: Ngày đã chọn không phải Thứ 2. Hệ thống FSP yêu cầu ngày bắt đầu áp dụng là Thứ 2.";
-
-export function levelOfClassGrade(grade: number): FspLevel {
-  if (grade <= 5) return "TH";
-  if (grade <= 9) return "THCS";
-  return "THPT";
-}
-
-// The term the page offers: 3 for a summer term, 2 for the second, else 1.
-export function defaultFspTerm(semester: string): number {
-  const text = semester.toLowerCase();
-  if (text.includes("3") || text.includes("hè") || text.includes("he")) return 3;
-  if (text.includes("2") || text.includes("ii")) return 2;
-  return 1;
-}
-
-function parseIsoDate(text: string): Date | null {
-  const match = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(text.trim());
-  return match ? new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3])) : null;
-}
-
-// The Monday of the effective date's week (a Sunday gives the next day).
-export function proposedMonday(effectiveDate: string, today = new Date()): Date {
-  const date = parseIsoDate(effectiveDate) ?? new Date(today.getFullYear(), today.getMonth(), today.getDate());
-  const weekday = date.getDay();
-  date.setDate(date.getDate() + (weekday === 0 ? 1 : 1 - weekday));
-  return date;
-}
-
-export function isMonday(text: string): boolean {
-  return parseIsoDate(text)?.getDay() === 1;
-}
-
 function academicYears(schoolYear: string, monday: Date): [number, number] {
   const match = /^\D*(\d{4})\D+(\d{4})\D*$/.exec(schoolYear);
   if (match) return [Number(match[1]), Number(match[2])];

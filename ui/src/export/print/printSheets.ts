@@ -10,7 +10,7 @@ import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, type CellDisplayOptions, type CellLabel, type CellView } from "../cellLabel";
 import { electiveLegendLines, type LegendLine } from "../electiveLegend";
 import { effectiveDateText } from "../excel/effectiveDate";
-import { teacherSummaryRows, type TeacherSummaryRow } from "../excel/teacherSummaryWorkbook";
+import { teacherSummaryRows, type TeacherSummaryRow } from "../excel/teacherSummaryRows";
 
 export type PrintView = "class" | "teacher" | "room" | "location" | "school_all" | "pcgd_summary" | "pcgd_matrix";
 export type SessionChoice = "all" | "morning" | "afternoon" | "evening";

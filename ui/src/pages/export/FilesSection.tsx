@@ -10,14 +10,8 @@ import { FetImportButton } from "../../components/FetImportButton";
 import { ChoiceOptions, Field, SelectInput, Switch } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
-import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspWorkbook";
-import {
-  exportFetFile,
-  exportFspWorkbooks,
-  exportTeacherSummaryWorkbook,
-  exportTimetableDocument,
-  exportTimetableWorkbook,
-} from "../../export/saveExports";
+import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspChoices";
+import { loadExports } from "./loadExports";
 import type { DocumentTarget } from "../../export/word/timetableDocument";
 import { useAppStore } from "../../store";
 import {
@@ -81,12 +75,12 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
 
   const exportExcel = async () => {
     if (layout === FSP_LAYOUT) {
-      const paths = await runAction(() => exportFspWorkbooks(project, { mondayDate: monday, term, sheetMode: fspMode, selectedLevel: level }));
+      const paths = await runAction(async () => (await loadExports()).exportFspWorkbooks(project, { mondayDate: monday, term, sheetMode: fspMode, selectedLevel: level }));
       const text = paths ? fspSuccessText(paths) : null;
       if (text) showToast("success", text);
       return;
     }
-    const path = await runAction(() => exportTimetableWorkbook(project, kind, sheetMode, layout, options));
+    const path = await runAction(async () => (await loadExports()).exportTimetableWorkbook(project, kind, sheetMode, layout, options));
     if (path) showToast("success", workbookSuccessText(layout, path));
   };
 
@@ -169,7 +163,7 @@ function WordCard({ project, options }: { project: ProjectData; options: CellDis
   const [labelMode, setLabelMode] = useState(options.subjectLabelMode);
 
   const exportWord = async () => {
-    const path = await runAction(() => exportTimetableDocument(project, target, filter, { ...options, subjectLabelMode: labelMode }));
+    const path = await runAction(async () => (await loadExports()).exportTimetableDocument(project, target, filter, { ...options, subjectLabelMode: labelMode }));
     if (path) showToast("success", `Đã xuất tệp Word: ${path}`);
   };
 
@@ -208,7 +202,7 @@ function SummaryCard({ project }: { project: ProjectData }) {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
   const exportSummary = async () => {
-    const path = await runAction(() => exportTeacherSummaryWorkbook(project));
+    const path = await runAction(async () => (await loadExports()).exportTeacherSummaryWorkbook(project));
     if (path) showToast("success", `Đã xuất Bảng PCGD tổng hợp GV: ${path}`);
   };
   return (
@@ -226,7 +220,7 @@ function FetCard({ project }: { project: ProjectData }) {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
   const exportFet = async () => {
-    const path = await runAction(() => exportFetFile(project));
+    const path = await runAction(async () => (await loadExports()).exportFetFile(project));
     if (path) showToast("success", `Đã xuất tệp chuẩn FET XML: ${path}`);
   };
   return (

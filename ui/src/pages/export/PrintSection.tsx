@@ -27,7 +27,7 @@ import {
   type PrintView,
   type SessionChoice,
 } from "../../export/print/printSheets";
-import { exportTimetablePng } from "../../export/saveExports";
+import { loadExports } from "./loadExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
@@ -136,8 +136,8 @@ export function PrintSection({
       showToast("error", NO_PNG_TARGET);
       return;
     }
-    const path = await runAction(() =>
-      exportTimetablePng(project, { view: choices.view as CellView, entityId: target, sessionFilter: choices.sessionChoice, options }),
+    const path = await runAction(async () =>
+      (await loadExports()).exportTimetablePng(project, { view: choices.view as CellView, entityId: target, sessionFilter: choices.sessionChoice, options }),
     );
     if (path) showToast("success", pngSuccessText(path));
   };

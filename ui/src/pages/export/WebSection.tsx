@@ -8,7 +8,7 @@ import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
-import { exportTimetableWebsite } from "../../export/saveExports";
+import { loadExports } from "./loadExports";
 import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS, type WebsiteOptions } from "../../export/website/timetableWebsite";
 import { useAppStore } from "../../store";
 import { NETLIFY_MISSING, netlifyRequest } from "./exportChoices";
@@ -28,7 +28,7 @@ export function WebSection({ project }: { project: ProjectData }) {
   const [siteId, setSiteId] = useState("");
 
   const save = async () => {
-    const path = await runAction(() => exportTimetableWebsite(project, options));
+    const path = await runAction(async () => (await loadExports()).exportTimetableWebsite(project, options));
     if (path) showToast("success", `Đã xuất Website TKB: ${path}`);
   };
 
