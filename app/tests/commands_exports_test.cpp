@@ -120,8 +120,8 @@ TEST_F(Exports, ExportFolderDefaultAndCustom) {
   ASSERT_TRUE(folder.ok()) << folder.error();
   EXPECT_EQ(*folder, export_dir().string());
   EXPECT_TRUE(fs::is_directory(export_dir()));
-  EXPECT_EQ(*resolve_unique_export_path_cmd(std::string("   "), "a.pdf"), (export_dir() / "a.pdf").string());
-  EXPECT_EQ(*resolve_unique_export_path_cmd(" " + work("riêng") + " ", "a.pdf"), work("riêng/a.pdf"));
+  EXPECT_EQ(*resolve_unique_export_path_cmd(std::string(""), "a.pdf"), (export_dir() / "a.pdf").string());
+  EXPECT_EQ(*resolve_unique_export_path_cmd(work("riêng"), "a.pdf"), work("riêng/a.pdf"));
   EXPECT_TRUE(fs::is_directory(work("riêng")));
   std::ofstream(work("tệp")) << "x";
   Result<std::string> refused = resolve_unique_export_path_cmd(work("tệp/con"), "a.pdf");

@@ -10,6 +10,7 @@
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/data_folders.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
 
 namespace kestrova {
@@ -29,6 +30,7 @@ Result<BackupDirInfo> get_backup_dir_info_cmd() {
 }
 
 Result<std::string> set_backup_dir_cmd(const std::string& dir) {
+  KESTROVA_TRY(files::check_no_nul(dir, "Thư mục sao lưu"));
   const std::string trimmed = db::trim_unicode_space(dir);
   if (trimmed.empty()) return fail("Đường dẫn thư mục sao lưu không được để trống.");
   KESTROVA_TRY(files::check_backup_dir_writable(trimmed));

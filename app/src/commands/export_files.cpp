@@ -10,6 +10,7 @@
 
 #include "kestrova/commands/export_commands.hpp"
 #include "kestrova/files/export_names.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/platform/processes.hpp"
 
@@ -56,6 +57,7 @@ Result<std::string> write_under_free_name(const std::string& folder, const std::
 
 Result<std::string> write_export_file_cmd(const std::string& path, const std::vector<uint8_t>& bytes,
                                           std::optional<bool> open_after_save) {
+  KESTROVA_TRY(files::check_target_path(path, "Đường dẫn tệp xuất"));
   KESTROVA_TRY(files::check_export_extension(path));
   const fs::path target(path);
   if (!target.parent_path().empty()) {
@@ -74,6 +76,7 @@ Result<std::string> write_direct_export_file_cmd(const std::optional<std::string
                                                  const std::string& filename,
                                                  const std::vector<uint8_t>& bytes,
                                                  std::optional<bool> open_after_save) {
+  KESTROVA_TRY(files::check_no_nul(filename, "Tên tệp xuất"));
   KESTROVA_TRY(files::check_export_extension(filename));
   Result<std::string> folder = files::resolve_export_dir(export_dir);
   if (!folder.ok()) return folder;
@@ -101,6 +104,7 @@ Result<std::string> write_free_template_export_cmd(const std::optional<std::stri
 
 Result<std::string> resolve_unique_export_path_cmd(const std::optional<std::string>& export_dir,
                                                    const std::string& filename) {
+  KESTROVA_TRY(files::check_no_nul(filename, "Tên tệp xuất"));
   Result<std::string> folder = files::resolve_export_dir(export_dir);
   if (!folder.ok()) return folder;
   return files::unique_export_path(*folder, filename);

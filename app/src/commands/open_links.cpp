@@ -13,6 +13,7 @@
 
 #include "kestrova/commands/export_commands.hpp"
 #include "kestrova/db/student_code.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/platform/processes.hpp"
 
 #ifndef KESTROVA_SUPPORT_LINK
@@ -30,6 +31,7 @@ constexpr std::string_view kHttpsOnlyText = "Chỉ cho phép mở các liên k�
 }  // namespace
 
 Status open_path_cmd(const std::string& path) {
+  KESTROVA_TRY(files::check_no_nul(path, "Đường dẫn cần mở"));
   struct stat info {};
   if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
     return fail("Không thể mở tệp/thư mục " + path + " (xdg-open mã " + std::to_string(ENOENT) + ").");

@@ -11,6 +11,7 @@
 #include "kestrova/db/rollover_store.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/merge.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 
 namespace kestrova {
@@ -41,6 +42,7 @@ Result<BackupEntry> backup_project_cmd(AppState& state) {
 }
 
 Result<BackupEntry> backup_project_to_path_cmd(AppState& state, const std::string& dest_path) {
+  KESTROVA_TRY(files::check_no_nul(dest_path, "Đường dẫn tệp sao lưu"));
   return with_open_project(state, [&](OpenProject& project) {
     return files::backup_to_path(project.db, project.path, dest_path);
   });
@@ -48,6 +50,7 @@ Result<BackupEntry> backup_project_to_path_cmd(AppState& state, const std::strin
 
 Result<MergeAnswer> merge_project_cmd(AppState& state, const std::string& source_path,
                                       const std::optional<std::string>& source_password) {
+  KESTROVA_TRY(files::check_no_nul(source_path, "Đường dẫn tệp hợp nhất"));
   return with_open_project(state, [&](OpenProject& project) -> Result<MergeAnswer> {
     Result<BackupEntry> backup = files::backup_to_folder(project.db, project.path);
     if (!backup.ok()) return fail("Chưa hợp nhất vì không sao lưu được dự án hiện tại: " + backup.error());

@@ -20,6 +20,7 @@
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/data_folders.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/files/samples.hpp"
@@ -106,6 +107,7 @@ Result<std::string> default_project_path() {
 
 Result<ProjectData> open_project_cmd(AppState& state, const std::string& path,
                                      const std::optional<std::string>& password) {
+  KESTROVA_TRY(files::check_no_nul(path, "Đường dẫn tệp dự án"));
   Result<db::Database> opened = files::open_project_file(path, password);
   if (!opened.ok()) return std::move(opened).take_error();
   return load_and_install(state, std::move(opened).value(), path);
@@ -114,9 +116,13 @@ Result<ProjectData> open_project_cmd(AppState& state, const std::string& path,
 Result<ProjectData> open_or_create_default_project_cmd(AppState& state,
                                                        const std::optional<std::string>& preferred_path,
                                                        const std::optional<std::string>& password) {
+  // The preferred path comes from the recent-file list; white space around
+  // it is never part of the name meant.
+  const std::string preferred = preferred_path ? db::trim_unicode_space(*preferred_path) : std::string();
+  KESTROVA_TRY(files::check_no_nul(preferred, "Đường dẫn tệp dự án"));
   std::string path;
-  if (preferred_path && !db::trim_unicode_space(*preferred_path).empty() && path_exists(*preferred_path)) {
-    path = *preferred_path;
+  if (!preferred.empty() && path_exists(preferred)) {
+    path = preferred;
   } else {
     Result<std::string> fallback = default_project_path();
     if (!fallback.ok()) return std::move(fallback).take_error();
@@ -136,6 +142,7 @@ Result<ProjectData> open_or_create_default_project_cmd(AppState& state,
 Result<ProjectData> create_project_cmd(AppState& state, const std::string& path,
                                        const std::optional<SchoolInfo>& school_info,
                                        const std::optional<std::string>& password) {
+  KESTROVA_TRY(files::check_target_path(path, "Đường dẫn tệp dự án"));
   KESTROVA_TRY(close_project_if_path(state, path));
   Result<db::Database> created = files::create_project_file(path, school_info, password);
   if (!created.ok()) return std::move(created).take_error();
@@ -146,6 +153,7 @@ Result<ProjectData> create_sample_project_cmd(AppState& state, const std::string
                                               const std::optional<std::string>& custom_path) {
   std::string path;
   if (custom_path && !custom_path->empty()) {
+    KESTROVA_TRY(files::check_target_path(*custom_path, "Đường dẫn tệp dự án"));
     path = *custom_path;
   } else {
     // The kind becomes part of a file name only here, so only here must it

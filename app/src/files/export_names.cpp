@@ -6,6 +6,7 @@
 
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/data_folders.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/util/utf8.hpp"
 
@@ -55,13 +56,16 @@ Result<std::string> default_export_dir() {
   return folder.string();
 }
 
+// An empty text is no custom folder, as null is.  Any other text must name
+// the folder exactly: a blank, padded or relative one would put the export
+// somewhere the planner did not choose.
 Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_dir) {
-  const std::string trimmed = custom_dir ? db::trim_unicode_space(*custom_dir) : std::string();
-  if (trimmed.empty()) return default_export_dir();
+  if (!custom_dir || custom_dir->empty()) return default_export_dir();
+  KESTROVA_TRY(check_target_path(*custom_dir, "Thư mục xuất"));
   std::error_code error;
-  fs::create_directories(trimmed, error);
+  fs::create_directories(*custom_dir, error);
   if (error) return fail("Không thể tạo thư mục xuất: " + system_message(error));
-  return trimmed;
+  return *custom_dir;
 }
 
 std::string clean_export_file_name(std::string_view filename) {

@@ -22,13 +22,21 @@ std::string errno_message(int error_number) { return std::generic_category().mes
 
 fs::path temporary_sibling(const fs::path& folder) {
   // The counter makes names unique within the process, the pid across
-  // processes; a name left by a crashed run is simply skipped.
+  // processes; a name left by a crashed run is simply skipped.  The search
+  // is bounded: a folder text the system reads differently from us (a NUL
+  // byte cuts the C string short, so every name "exists") must not freeze
+  // the caller.  After the bound the last name is returned; every caller
+  // creates it exclusively, so a taken name fails there.  Paths with NUL
+  // are refused by the commands before they get here.
   static std::atomic<unsigned> counter{0};
-  for (;;) {
-    fs::path candidate = folder / (".kestrova-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(counter.fetch_add(1)) + ".tmp");
-    if (!something_exists(candidate)) return candidate;
+  constexpr int kMaxTries = 1000;
+  fs::path candidate;
+  for (int attempt = 0; attempt < kMaxTries; ++attempt) {
+    candidate = folder / (".kestrova-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(counter.fetch_add(1)) + ".tmp");
+    if (!something_exists(candidate)) break;
   }
+  return candidate;
 }
 
 pid_t pid_in_name(std::string_view name, std::string_view prefix) {
@@ -109,6 +117,8 @@ Status rename_replacing(const fs::path& from, const fs::path& to) {
 }
 
 Status write_file_atomically(const fs::path& path, std::string_view bytes) {
+  // The system would write at the text before the NUL, not at `path`.
+  if (path.native().find('\0') != std::string::npos) return fail(errno_message(EINVAL));
   const fs::path temporary = temporary_sibling(folder_of(path));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno_message(errno));

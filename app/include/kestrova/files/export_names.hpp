@@ -26,8 +26,8 @@ Status check_export_extension(std::string_view name);
 // Documents/Kestrova/Exports, created.
 Result<std::string> default_export_dir();
 
-// The trimmed custom folder (created), or the default one when none or a
-// blank one is given.
+// The custom folder (created), or the default one when none or "" is
+// given; a blank, padded or relative folder, or one holding NUL, is refused.
 Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_dir);
 
 // The file name as it may be written: trimmed, with \ / : * ? " < > |

@@ -28,7 +28,9 @@ std::string system_message(const std::error_code& error);
 std::string errno_message(int error_number);
 
 // A name in `folder` that nothing holds yet, for a temporary file of this
-// process: ".kestrova-{pid}-{n}.tmp".  Nothing is created.
+// process: ".kestrova-{pid}-{n}.tmp".  Nothing is created.  Gives up after
+// a bounded number of taken names and returns the last one, which the
+// caller's exclusive create then refuses; it never loops.
 std::filesystem::path temporary_sibling(const std::filesystem::path& folder);
 
 // Removes the temporary files that processes no longer running left in
