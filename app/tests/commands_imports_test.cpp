@@ -1,5 +1,5 @@
 // Tests of the bulk imports: one transaction per list, and how a record
-// finds the row it replaces (by id, by code or name, always new).
+// finds the row it replaces (by id, by code or name, by code).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,15 +135,18 @@ TEST_F(BulkImports, AnEmptyListChangesNothingAndWritesNoAuditRow) {
 
 TEST_F(BulkImports, ARoomMatchesTheFirstRowByCodeOrNameAndOtherwiseIsNew) {
   exec("INSERT INTO rooms (id, code, name) VALUES (1, 'A1', 'Phòng Hóa'), (2, 'B2', 'Phòng Lý')");
-  // Code B2 is room 2, name "phòng hóa" is room 1, which comes first.
+  // Name "phòng hóa" is room 1, code "b2" is room 2.  (A record whose code
+  // is one room's and whose name is another's would give two rooms one
+  // code, and is refused: see the code tests.)
   ProjectData data =
-      edit("bulk_import_rooms_cmd",
-           items_args(std::vector{room("B2", "  PHÒNG HÓA ", 55), room("", ""), room("C3", "Mới")}));
+      edit("bulk_import_rooms_cmd", items_args(std::vector{room("X9", "  PHÒNG HÓA ", 55), room("b2", "Lý 2"),
+                                                           room("", ""), room("C3", "Mới")}));
   ASSERT_EQ(data.rooms.size(), 4u);
   EXPECT_EQ(data.rooms[0].id, 1);
-  EXPECT_EQ(data.rooms[0].code, "B2");
+  EXPECT_EQ(data.rooms[0].code, "X9");
   EXPECT_EQ(data.rooms[0].name, "  PHÒNG HÓA ");
-  EXPECT_EQ(data.rooms[1].name, "Phòng Lý");
+  EXPECT_EQ(data.rooms[1].code, "b2");
+  EXPECT_EQ(data.rooms[1].name, "Lý 2");
   EXPECT_EQ(data.rooms[2].code, "") << "a record without code or name is always new";
   EXPECT_EQ(data.rooms[3].code, "C3");
   EXPECT_NE(data.rooms[3].id, 55);
@@ -204,14 +207,14 @@ TEST_F(BulkImports, ASubjectSheetKeepsWhatItLeavesEmpty) {
   EXPECT_EQ(changed.subjects[0].group_id, 3);
 }
 
-// ----- teachers: always new ----------------------------------------------------------
+// ----- teachers: matched by code ------------------------------------------------------
 
-TEST_F(BulkImports, ImportingTheSameTeachersTwiceAddsThemWithSuffixedCodes) {
-  const std::vector<Teacher> list = {teacher("T01", "An"), teacher(" t02 ", "Bình")};
-  edit("bulk_import_teachers_cmd", items_args(list));
-  edit("bulk_import_teachers_cmd", items_args(list));
-  EXPECT_EQ(rows("SELECT code, first_name FROM teachers ORDER BY id"),
-            (std::vector<std::string>{"T01|An", "t02|Bình", "T01_2|An", "t02_2|Bình"}));
+TEST_F(BulkImports, ImportingTheSameTeachersTwiceMatchesThemByCode) {
+  edit("bulk_import_teachers_cmd", items_args(std::vector{teacher("T01", "An"), teacher(" t02 ", "Bình")}));
+  edit("bulk_import_teachers_cmd",
+       items_args(std::vector{teacher("t01", "An Nhiên"), teacher("T02", "Bình")}));
+  EXPECT_EQ(rows("SELECT id, code, first_name FROM teachers ORDER BY id"),
+            (std::vector<std::string>{"1|t01|An Nhiên", "2|T02|Bình"}));
 }
 
 TEST_F(BulkImports, TeachersWithoutCodesAreNumberedAfterTheKnownCodes) {
@@ -220,12 +223,13 @@ TEST_F(BulkImports, TeachersWithoutCodesAreNumberedAfterTheKnownCodes) {
       "'B'),"
       " (3, 'TOAN1', 'C', 'C')");
   Teacher with_id = teacher("", "Dũng");
-  with_id.id = 2;  // ignored: every imported teacher is new
+  with_id.id = 2;  // ignored: a teacher without a code is new
   edit("bulk_import_teachers_cmd",
        items_args(std::vector{with_id, teacher("", "Hà"), teacher("gv5", "Lan")}));
-  // The existing teacher 2 is untouched.
+  // The existing teacher 2 is untouched; the made-up code of Hà steps round
+  // the code Lan brings, so Lan is not matched to Hà.
   EXPECT_EQ(rows("SELECT code, first_name FROM teachers ORDER BY id"),
-            (std::vector<std::string>{"GV1|A", "GV3|B", "TOAN1|C", "GV4|Dũng", "GV5|Hà", "gv5_2|Lan"}));
+            (std::vector<std::string>{"GV1|A", "GV3|B", "TOAN1|C", "GV4|Dũng", "GV5_2|Hà", "gv5|Lan"}));
 }
 
 // ----- combined lessons ----------------------------------------------------------------

@@ -46,12 +46,14 @@ struct IdRuleCase {
 };
 
 TEST(DbEntityStore, IdRule) {
+  // Codes (class names) follow the id: two records of one table never share
+  // one (the store refuses that).
   const IdRuleCase cases[] = {
       {"rooms", "Không tìm thấy phòng học #7 để cập nhật.",
        [](Database& db, int64_t id) {
          return upsert_room(db, make<Room>([&](Room& x) {
                               x.id = id;
-                              x.code = "P1";
+                              x.code = "P" + std::to_string(id);
                               x.name = "Phòng 1";
                             }));
        }},
@@ -59,8 +61,8 @@ TEST(DbEntityStore, IdRule) {
        [](Database& db, int64_t id) {
          return upsert_class(db, make<SchoolClass>([&](SchoolClass& x) {
                                x.id = id;
-                               x.code = "10A1";
-                               x.name = "10A1";
+                               x.code = "10A" + std::to_string(id);
+                               x.name = x.code;
                                x.grade = 10;
                              }));
        }},
@@ -78,7 +80,7 @@ TEST(DbEntityStore, IdRule) {
        [](Database& db, int64_t id) {
          return upsert_subject(db, make<Subject>([&](Subject& x) {
                                  x.id = id;
-                                 x.code = "TOAN";
+                                 x.code = "TOAN" + std::to_string(id);
                                  x.name = "Toán";
                                  x.short_name = "Toán";
                                }));
@@ -87,7 +89,7 @@ TEST(DbEntityStore, IdRule) {
        [](Database& db, int64_t id) {
          return upsert_teacher(db, make<Teacher>([&](Teacher& x) {
                                  x.id = id;
-                                 x.code = "GV1";
+                                 x.code = "GV" + std::to_string(id);
                                  x.first_name = "An";
                                  x.short_name = "An";
                                }));

@@ -147,7 +147,9 @@ TEST_F(Crash, KilledDuringSaves) {
           if (!transaction.ok()) return false;
           for (int i = 0; i < 200; ++i) {
             Teacher t;
-            t.code = "GV" + std::to_string(i);
+            // No code: every round adds 200 more teachers, and a code
+            // would be refused as taken from the second round on.
+            t.first_name = "GV" + std::to_string(i);
             t.note = std::string(2000, 'n');
             if (!db::upsert_teacher(*db, t).ok()) return false;
           }

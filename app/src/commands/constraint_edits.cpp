@@ -9,6 +9,7 @@
 // school-data delete commands with those tables' names.
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/delete_store.hpp"
 
@@ -55,7 +56,9 @@ Result<ProjectData> upsert_concurrent_limit_cmd(AppState& state, const Concurren
 // row is stored under the command's target, whatever the cells carry.
 Result<ProjectData> set_blocked_slots_cmd(AppState& state, const std::string& target_type, int64_t target_id,
                                           const std::vector<BlockedSlot>& slots) {
-  return edit_project(state, [&](OpenProject& project) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    KESTROVA_TRY(check_blocked_target_type(target_type));
+    KESTROVA_TRY(check_cells_in_week(project.db, slots));
     return db::set_blocked_slots(project.db, target_type, target_id, slots);
   });
 }

@@ -8,6 +8,8 @@
 #include "kestrova/commands/coordination_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/db/coordination_store.hpp"
+#include "kestrova/db/school_settings_store.hpp"
+#include "kestrova/records/school_week.hpp"
 
 namespace kestrova {
 
@@ -15,6 +17,9 @@ namespace kestrova {
 Result<ProjectData> toggle_coord_teacher_busy_cmd(AppState& state, int64_t teacher_id, uint8_t day,
                                                   uint8_t session, uint8_t period) {
   return edit_project(state, [&](OpenProject& project) -> Status {
+    Result<SchoolInfo> school = db::read_school_info(project.db);
+    if (!school.ok()) return std::move(school).take_error();
+    KESTROVA_TRY(check_cell_in_school_week(*school, day, session, period));
     KESTROVA_TRY(db::toggle_coord_teacher_busy(project.db, teacher_id, day, session, period));
     return {};
   });

@@ -3,6 +3,7 @@
 // the stored timetable, the bottleneck heat map and the ranked relaxations.
 #include "diagnostics_frame.hpp"
 #include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/db/record_codes.hpp"
 #include "kestrova/diagnostics/bottleneck_heatmap.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
@@ -11,7 +12,12 @@
 namespace kestrova {
 
 Result<PcgdReport> validate_pcgd_cmd(AppState& state) {
-  return analyse_open_project(state, [](const ProjectData& project) { return validate_pcgd(project); });
+  return analyse_open_project(state, [](const ProjectData& project) {
+    PcgdReport report = validate_pcgd(project);
+    // Records sharing a code open and load as they are; the check lists them.
+    for (PcgdIssue& issue : db::duplicate_code_issues(project)) report.issues.push_back(std::move(issue));
+    return report;
+  });
 }
 
 Result<std::vector<DiagnosticIssue>> diagnose_timetable_cmd(AppState& state) {

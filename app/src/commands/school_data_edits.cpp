@@ -10,8 +10,10 @@
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/school_settings_store.hpp"
+#include "kestrova/diagnostics/lessons_under_exceptions.hpp"
 
 namespace kestrova {
 
@@ -25,6 +27,17 @@ Result<ProjectData> save_one(AppState& state, Result<int64_t> (*upsert)(db::Data
     KESTROVA_TRY(upsert(project.db, record));
     return {};
   });
+}
+
+// The text that names the placed lessons the exception would cover.
+Status refuse_covered_lessons(const ProjectData& project, const ExceptionItem& exception) {
+  std::vector<const ScheduleSlot*> covered = lessons_covered_by(project, exception);
+  if (covered.empty()) return {};
+  std::string lessons;
+  for (const ScheduleSlot* slot : covered)
+    lessons += (lessons.empty() ? "" : "; ") + describe_covered_lesson(project, *slot);
+  return fail("Ngoại lệ \"" + exception.name + "\" trùng " + std::to_string(covered.size()) +
+              " tiết đã xếp: " + lessons + ". Nếu vẫn lưu, các tiết này vẫn được giữ trong TKB.");
 }
 
 }  // namespace
@@ -77,8 +90,18 @@ Result<ProjectData> upsert_subject_cmd(AppState& state, const Subject& item) {
   return save_one(state, &db::upsert_subject, item);
 }
 
-Result<ProjectData> upsert_exception_cmd(AppState& state, const ExceptionItem& item) {
-  return save_one(state, &db::upsert_exception, item);
+Result<ProjectData> upsert_exception_cmd(AppState& state, const ExceptionItem& item,
+                                         std::optional<bool> refuse_over_lessons) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    KESTROVA_TRY(check_exceptions(project.db, std::vector<ExceptionItem>{item}));
+    if (refuse_over_lessons.value_or(false)) {
+      Result<ProjectData> loaded = db::load_project_data(project.db, project.path);
+      if (!loaded.ok()) return std::move(loaded).take_error();
+      KESTROVA_TRY(refuse_covered_lessons(*loaded, item));
+    }
+    KESTROVA_TRY(db::upsert_exception(project.db, item));
+    return {};
+  });
 }
 
 Result<ProjectData> upsert_assignment_cmd(AppState& state, const Assignment& item) {

@@ -11,8 +11,10 @@
 //   - rooms, classes, subjects: matched by code or name against the rows
 //     already there and those the same list inserted before it, so that
 //     importing a sheet again updates instead of duplicating;
-//   - teachers: always new, the code made unique ("GV01", "GV01_2", ...);
+//   - teachers: matched by code, so a sheet imported again updates its
+//     teachers; a teacher without a code is new and gets "GV{n}";
 //   - teachers' limits: by teacher, the later of two records winning.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,6 +23,7 @@
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/student_code.hpp"
@@ -52,9 +55,10 @@ Result<ProjectData> import_by_id(AppState& state, Result<int64_t> (*upsert)(db::
 
 // ----- matching by code or name ----------------------------------------------------
 
-// Trimmed and lower-cased with full Unicode rules, so "  Phòng A1" and
-// "phòng a1" are one key; "" takes no part in matching.
-std::string match_key(std::string_view text) { return db::unicode_lower(db::trim_unicode_space(text)); }
+// Trimmed and case-folded as student codes are (and as the store's code
+// test compares), so "  Phòng A1" and "phòng a1" are one key; "" takes no
+// part in matching.
+std::string match_key(std::string_view text) { return db::fold_student_code(text); }
 
 // The rows a record may match: those in the file when the command started,
 // then those it inserted, each as last written.  A list that names one code
@@ -170,13 +174,20 @@ Record as_given(const Record& record, const Record&) {
   return record;
 }
 
-// ----- teachers: always new, codes made unique -----------------------------------
+// ----- teachers: matched by code -------------------------------------------------
 
-// The codes taken so far, compared trimmed and without regard to case.
+// The codes taken so far, compared as match_key compares them.
 class TeacherCodes {
  public:
-  explicit TeacherCodes(const std::vector<Teacher>& existing) {
+  // `listed` are the codes the list itself gives: a made-up code never takes
+  // one of them, or the teacher who carries it later in the list would be
+  // matched to the wrong person.
+  TeacherCodes(const std::vector<Teacher>& existing, const std::vector<Teacher>& listed) {
     for (const Teacher& teacher : existing) take(teacher.code);
+    for (const Teacher& teacher : listed) {
+      std::string folded = key(teacher.code);
+      if (!folded.empty()) listed_.insert(std::move(folded));
+    }
   }
 
   // The code a new teacher gets: the record's trimmed code, or "GV{n}" with
@@ -184,15 +195,17 @@ class TeacherCodes {
   // "{code}_3", ... until one is free.  The chosen code is taken.
   std::string claim(std::string_view code) {
     std::string base = db::trim_unicode_space(code);
-    if (base.empty()) base = "GV" + std::to_string(taken_.size() + 1);
+    const bool made_up = base.empty();
+    if (made_up) base = "GV" + std::to_string(taken_.size() + 1);
     std::string chosen = base;
-    for (int suffix = 2; is_taken(chosen); ++suffix) chosen = base + "_" + std::to_string(suffix);
+    for (int suffix = 2; is_taken(chosen) || (made_up && listed_.contains(key(chosen))); ++suffix)
+      chosen = base + "_" + std::to_string(suffix);
     take(chosen);
     return chosen;
   }
 
  private:
-  static std::string key(std::string_view code) { return db::unicode_lower(db::trim_unicode_space(code)); }
+  static std::string key(std::string_view code) { return match_key(code); }
   bool is_taken(std::string_view code) const { return taken_.contains(key(code)); }
   void take(std::string_view code) {
     std::string folded = key(code);
@@ -200,6 +213,7 @@ class TeacherCodes {
   }
 
   std::unordered_set<std::string> taken_;
+  std::unordered_set<std::string> listed_;
 };
 
 // ----- combined lessons ------------------------------------------------------------
@@ -244,7 +258,11 @@ Result<ProjectData> bulk_import_grades_cmd(AppState& state, const std::vector<Gr
 }
 
 Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items) {
-  return import_by_id(state, &db::upsert_exception, items);
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    KESTROVA_TRY(check_exceptions(project.db, items));
+    for (const ExceptionItem& item : items) KESTROVA_TRY(db::upsert_exception(project.db, item));
+    return {};
+  });
 }
 
 Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vector<Assignment>& items) {
@@ -271,12 +289,30 @@ Result<ProjectData> bulk_import_teachers_cmd(AppState& state, const std::vector<
   return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
     Result<ProjectData> before = db::load_project_data(project.db, project.path);
     if (!before.ok()) return std::move(before).take_error();
-    TeacherCodes codes(before->teachers);
+    TeacherCodes codes(before->teachers, items);
+    // The teachers a record may match: those in the file, then those this
+    // list inserted, each as last written; a code given twice ends in one
+    // teacher, the later record winning.
+    std::vector<Teacher> known = std::move(before->teachers);
     for (const Teacher& item : items) {
       Teacher teacher = item;
+      const std::string key = match_key(item.code);
+      auto matched = std::find_if(known.begin(), known.end(), [&](const Teacher& row) {
+        return !key.empty() && match_key(row.code) == key;
+      });
+      if (matched != known.end()) {
+        teacher.id = matched->id;
+        teacher.code = db::trim_unicode_space(item.code);
+        KESTROVA_TRY(db::upsert_teacher(project.db, teacher));
+        *matched = std::move(teacher);
+        continue;
+      }
       teacher.id = 0;
       teacher.code = codes.claim(item.code);
-      KESTROVA_TRY(db::upsert_teacher(project.db, teacher));
+      Result<int64_t> id = db::upsert_teacher(project.db, teacher);
+      if (!id.ok()) return std::move(id).take_error();
+      teacher.id = *id;
+      known.push_back(std::move(teacher));
     }
     return {};
   });

@@ -9,6 +9,7 @@
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/solve_commands.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/scenario_store.hpp"
 
 namespace kestrova {
@@ -20,6 +21,7 @@ Result<ProjectData> save_schedule_slots_cmd(AppState& state, const std::vector<S
     Result<ProjectData> loaded = db::load_project_data(project.db, project.path);
     if (!loaded.ok()) return std::move(loaded).take_error();
     KESTROVA_TRY(check_active_scenario_unlocked(*loaded));
+    KESTROVA_TRY(check_cells_in_week(project.db, slots));
     const int64_t scenario_id = loaded->active_scenario_id;
     KESTROVA_TRY(db::save_schedule_slots(project.db, scenario_id, slots, placement_rate, quality_score));
     supersede_background_runs(state);

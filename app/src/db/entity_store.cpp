@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "kestrova/db/record_codes.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {
@@ -17,11 +18,15 @@ std::string missing_row_text(std::string_view what, int64_t id) {
   return "Không tìm thấy " + std::string(what) + " #" + std::to_string(id) + " để cập nhật.";
 }
 
+// A code another row holds is refused before anything is written
+// (record_codes.hpp); the rest is the plain id rule.
 Result<int64_t> upsert_room(Database& db, const Room& r) {
+  KESTROVA_TRY(check_room_code_free(db, r));
   return upsert_row(db, rooms_columns(), r, "phòng học");
 }
 
 Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
+  KESTROVA_TRY(check_class_name_free(db, c));
   return upsert_row(db, classes_columns(), c, "lớp");
 }
 
@@ -33,10 +38,12 @@ Result<int64_t> upsert_grade(Database& db, const GradeInfo& g) {
 }
 
 Result<int64_t> upsert_subject(Database& db, const Subject& s) {
+  KESTROVA_TRY(check_subject_code_free(db, s));
   return upsert_row(db, subjects_columns(), s, "môn học");
 }
 
 Result<int64_t> upsert_teacher(Database& db, const Teacher& t) {
+  KESTROVA_TRY(check_teacher_code_free(db, t));
   return upsert_row(db, teachers_columns(), t, "giáo viên");
 }
 

@@ -3,6 +3,8 @@
 
 #include "kestrova/db/school_settings_store.hpp"
 
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/records/defaults.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {
@@ -16,6 +18,15 @@ Status save_school_info(Database& db, const SchoolInfo& s) {
   if (!stmt.ok()) return std::move(stmt).take_error();
   KESTROVA_TRY(table.bind(*stmt, s));
   return stmt->run();
+}
+
+Result<SchoolInfo> read_school_info(Database& db) {
+  Result<Statement> stmt = db.prepare(school_info_columns().select() + " WHERE id = 1");
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  Result<bool> row = stmt->step();
+  if (!row.ok()) return std::move(row).take_error();
+  if (!*row) return default_school_info();
+  return decode_school_info_row(*stmt);
 }
 
 Status save_notebook(Database& db, std::string_view text) {

@@ -51,7 +51,7 @@ std::vector<CommandRow> build_table() {
       COMMAND(upsert_class_cmd, school_data, "item"),
       COMMAND(upsert_class_group_cmd, school_data, "item"),
       COMMAND(upsert_combined_assignment_cmd, school_data, "item"),
-      COMMAND(upsert_exception_cmd, school_data, "item"),
+      COMMAND(upsert_exception_cmd, school_data, "item", "refuseOverLessons"),
       COMMAND(upsert_grade_cmd, school_data, "item"),
       COMMAND(upsert_location_cmd, school_data, "item"),
       COMMAND(upsert_room_cmd, school_data, "item"),

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "kestrova/diagnostics/fix_actions.hpp"
+#include "kestrova/diagnostics/lessons_under_exceptions.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/initial_placement.hpp"
 #include "message_text.hpp"
@@ -369,6 +370,7 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   check_subject_doubles(project, stored, list);
   check_combined_doubles(project, stored, list);
   check_teachers(project, model, list);
+  append_lesson_under_exception_issues(project, list.issues);
   return std::move(list.issues);
 }
 

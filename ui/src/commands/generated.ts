@@ -945,7 +945,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   upsert_class_cmd: ["item"],
   upsert_class_group_cmd: ["item"],
   upsert_combined_assignment_cmd: ["item"],
-  upsert_exception_cmd: ["item"],
+  upsert_exception_cmd: ["item", "refuseOverLessons"],
   upsert_grade_cmd: ["item"],
   upsert_location_cmd: ["item"],
   upsert_room_cmd: ["item"],
@@ -1145,8 +1145,8 @@ export class GeneratedCommands {
   }
 
   /** upsert_exception_cmd (school_data) */
-  upsertException(item: ExceptionItem): Promise<ProjectData> {
-    return this.call("upsert_exception_cmd", { item });
+  upsertException(item: ExceptionItem, refuseOverLessons?: boolean | null): Promise<ProjectData> {
+    return this.call("upsert_exception_cmd", { item, refuseOverLessons });
   }
 
   /** upsert_grade_cmd (school_data) */

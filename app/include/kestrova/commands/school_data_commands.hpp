@@ -34,7 +34,11 @@ Result<ProjectData> upsert_subject_group_cmd(AppState& state, const SubjectGroup
 Result<ProjectData> upsert_subject_cmd(AppState& state, const Subject& item);
 Result<ProjectData> upsert_assignment_cmd(AppState& state, const Assignment& item);
 Result<ProjectData> upsert_combined_assignment_cmd(AppState& state, const CombinedAssignment& item);
-Result<ProjectData> upsert_exception_cmd(AppState& state, const ExceptionItem& item);
+// A lesson placed on the exception's cell stays placed.  With
+// `refuse_over_lessons` true the exception is not saved when it covers a
+// placed lesson; the text names those lessons, so the page can ask first.
+Result<ProjectData> upsert_exception_cmd(AppState& state, const ExceptionItem& item,
+                                         std::optional<bool> refuse_over_lessons);
 
 // One list in one transaction: all rows or none.
 Result<ProjectData> bulk_import_grades_cmd(AppState& state, const std::vector<GradeInfo>& items);

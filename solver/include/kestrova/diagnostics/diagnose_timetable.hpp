@@ -19,7 +19,8 @@ namespace kestrova {
 // The issues in the order the checks run: assignments short of periods,
 // combined lessons short of periods, double periods of subject constraints,
 // double periods of combined lessons, then teacher by teacher (sites, big
-// gaps, many gaps, first and last periods).  Ids number the issues by their
+// gaps, many gaps, first and last periods), then lessons placed under an
+// exception.  Ids number the issues by their
 // position in the list.  Never fails; the project is only read.
 std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project);
 
