@@ -146,6 +146,48 @@ TEST(Annealing, NothingMovableReturnsAtOnce) {
   EXPECT_EQ(outcome.steps, 0u);
 }
 
+// A window longer than one attempt's 25,000 steps is used: further
+// attempts start from the best state met, each with a new seed, and the
+// first attempt is the single attempt it always was.
+TEST(AnnealingRun, GoesOnFromItsBestStateWhileTimeAllows) {
+  std::mt19937 rng(71);
+  Case c = random_case(rng);
+  const OptimizeConfig config = default_scoring_config();
+  AnnealOutcome single = anneal_attempt(c.model, c.state, config, 17, far_future(), kNotCancelled);
+  ASSERT_EQ(single.steps, 25000u);
+
+  AnnealRun one = anneal_until(c.model, c.state, config, 17, far_future(), kNotCancelled, 1);
+  EXPECT_EQ(one.attempts, 1u);
+  EXPECT_EQ(one.best.state, single.state);
+  EXPECT_EQ(one.best.penalty, single.penalty);
+
+  AnnealRun three = anneal_until(c.model, c.state, config, 17, far_future(), kNotCancelled, 3);
+  EXPECT_EQ(three.attempts, 3u);
+  EXPECT_EQ(three.best.steps, 75000u);
+  EXPECT_LE(three.best.penalty, single.penalty);
+  // The second attempt started where the first ended, with its own seed.
+  AnnealOutcome second =
+      anneal_attempt(c.model, single.state, config, anneal_restart_seed(17, 1), far_future(), kNotCancelled);
+  EXPECT_LE(three.best.penalty, std::min(single.penalty, second.penalty));
+  EXPECT_NE(anneal_restart_seed(17, 1), 17u);
+  EXPECT_NE(anneal_restart_seed(17, 1), anneal_restart_seed(17, 2));
+}
+
+// A window that ends inside the first attempt gives what that attempt gave.
+TEST(AnnealingRun, ATinyWindowRunsOneAttemptOnly) {
+  std::mt19937 rng(72);
+  Case c = random_case(rng);
+  const OptimizeConfig config = default_scoring_config();
+  AnnealRun late = anneal_until(c.model, c.state, config, 5, SolveClock::now(), kNotCancelled);
+  EXPECT_EQ(late.attempts, 1u);
+  EXPECT_EQ(late.best.state, c.state);
+  EXPECT_EQ(late.best.steps, 0u);
+  const std::atomic<bool> cancelled{true};
+  AnnealRun stopped = anneal_until(c.model, c.state, config, 5, far_future(), cancelled);
+  EXPECT_EQ(stopped.attempts, 1u);
+  EXPECT_EQ(stopped.best.state, c.state);
+}
+
 TEST(Annealing, HotListHoldsTheLessonsAroundATeachersGapAndLonelyPeriods) {
   testing::ProjectBuilder school(1, 5, 0);
   school.add_class(1, "6A");

@@ -285,4 +285,33 @@ AnnealOutcome anneal_attempt(const SolverModel& model, const PlacementState& sta
   return outcome;
 }
 
+uint64_t anneal_restart_seed(uint64_t seed, uint32_t attempt) {
+  // A large odd step (the golden ratio in 64 bits) keeps the restarts of one
+  // worker apart from the first seeds of the others, which differ by small
+  // multiples.
+  return seed + 0x9E3779B97F4A7C15ull * attempt;
+}
+
+AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const OptimizeConfig& config,
+                       uint64_t seed, SolveInstant deadline, const std::atomic<bool>& cancel,
+                       uint32_t max_attempts) {
+  AnnealRun run;
+  run.best = anneal_attempt(model, start, config, seed, deadline, cancel);
+  run.attempts = 1;
+  // An attempt cut short by the deadline or the flag ends the run; so does
+  // one that had nothing to move.
+  bool ran_out = run.best.steps < kMaxSteps;
+  while (!ran_out && run.attempts < max_attempts) {
+    if (SolveClock::now() >= deadline || cancel.load(std::memory_order_relaxed)) break;
+    AnnealOutcome next = anneal_attempt(model, run.best.state, config,
+                                        anneal_restart_seed(seed, run.attempts), deadline, cancel);
+    ++run.attempts;
+    ran_out = next.steps < kMaxSteps;
+    const uint32_t steps = run.best.steps + next.steps;
+    if (next.penalty < run.best.penalty) run.best = std::move(next);
+    run.best.steps = steps;
+  }
+  return run;
+}
+
 }  // namespace kestrova

@@ -31,7 +31,9 @@ SolveResult auto_optimize(const ProjectData& project, const OptimizeConfig& conf
   // Nothing raises it: the deadline and the step limit end the run.
   const std::atomic<bool> cancel{false};
   std::vector<AnnealOutcome> outcomes = parallel_map(workers, [&](std::size_t worker) {
-    return anneal_attempt(shared_model, initial, config, 997 * worker + 10007, deadline, cancel);
+    // The whole time limit is the user's to spend: attempts follow one
+    // another from the worker's best state until the deadline.
+    return anneal_until(shared_model, initial, config, 997 * worker + 10007, deadline, cancel).best;
   });
   std::size_t chosen = 0;
   for (std::size_t w = 1; w < outcomes.size(); ++w) {

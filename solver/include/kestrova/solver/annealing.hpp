@@ -36,6 +36,23 @@ AnnealOutcome anneal_attempt(const SolverModel& model, const PlacementState& sta
                              const OptimizeConfig& config, uint64_t seed, SolveInstant deadline,
                              const std::atomic<bool>& cancel, MoveScoring scoring = MoveScoring::Delta);
 
+// Attempts one after another while the deadline allows: the first is
+// `anneal_attempt` with `seed` itself, and each further one starts from the
+// best state met so far with a new seed, so a long window keeps buying
+// quality instead of ending after one attempt's 25,000 steps.  Stops before
+// an attempt when the deadline has passed, the cancel flag is raised or
+// `max_attempts` have run.  `steps` counts the steps of every attempt.
+struct AnnealRun {
+  AnnealOutcome best;
+  uint32_t attempts = 0;
+};
+AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const OptimizeConfig& config,
+                       uint64_t seed, SolveInstant deadline, const std::atomic<bool>& cancel,
+                       uint32_t max_attempts = UINT32_MAX);
+
+// The seed of a run's attempt after the first.
+uint64_t anneal_restart_seed(uint64_t seed, uint32_t attempt);
+
 // The non-fixed units in a teacher's problem (a gap, a one-period session,
 // several locations in a session, two sessions on a one-session day, the
 // last morning with the first afternoon period), each once.
