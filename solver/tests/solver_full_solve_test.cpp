@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "kestrova/json/codec.hpp"
 #include "kestrova/solver/build_model.hpp"
@@ -89,17 +92,29 @@ TEST(FullSolve, CancelBeforeTheFirstRoundReturnsTheStartWithTheEarlyStopText) {
   EXPECT_FALSE(result.slots[0].is_locked) << "the hold of the run is released";
 }
 
-// A small school and a long limit, so that no deadline cuts a phase short
-// even in a slow sanitizer build: then the seed alone decides.
-TEST(FullSolve, OneSeedGivesOneTimetable) {
+// A small school and a long limit, so that no deadline cuts the
+// construction short even in a slow sanitizer build: then the seed alone
+// decides the timetable the annealing starts from (the figures of every
+// event before the annealing).  The annealing itself goes on until its
+// window closes, so how far it gets depends on the machine.
+TEST(FullSolve, OneSeedGivesOneConstruction) {
   ProjectData project = generated_school(3);
   for (uint64_t threads : {1, 3}) {
     SolveConfig config = quick_config(77, threads);
     config.time_limit_secs = 60;
-    SolveResult first = auto_solve(project, config);
-    SolveResult second = auto_solve(project, config);
-    EXPECT_EQ(first.slots, second.slots) << threads << " workers";
-    EXPECT_EQ(first.quality_score, second.quality_score);
+    auto figures = [&] {
+      std::vector<std::tuple<std::string, uint64_t, double>> seen;
+      const std::atomic<bool> cancel{false};
+      SolveResult result = auto_solve_with_progress(project, config, cancel, [&](const SolveProgress& event) {
+        if (!event.done) seen.emplace_back(event.phase, event.placed_lessons, event.quality_score);
+      });
+      EXPECT_EQ(result.placed_lessons, result.total_lessons);
+      return seen;
+    };
+    const auto first = figures();
+    EXPECT_EQ(first, figures()) << threads << " workers";
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(std::get<0>(first.back()), kProgressAnnealingText);
   }
 }
 

@@ -150,7 +150,12 @@ PlacementState construct_timetable(const SolverModel& model, const PlacementStat
       }
       if (!chain.eject_and_place(state, unit, kRepairChainDepth, tabu, random)) still_failed.push_back(unit);
     }
+    // A pass that placed nothing leaves the state as it was; the passes
+    // after it would only shuffle the same units again, which is where a
+    // failing attempt used to spend most of its time.
+    const bool placed_nothing = still_failed.size() == failed.size();
     failed.swap(still_failed);
+    if (placed_nothing) break;
   }
   return state;
 }

@@ -3,7 +3,8 @@
 // Time plan (H = the limit in whole seconds, 1 to 120): everything ends by
 // start + H; construction by start + B with B = 650 H ms kept within
 // 1.5-30 s; each round gets min(B / 4, 4.5 s) after its start; annealing
-// gets 2.5 s after construction.  Seeds: attempt a of worker w in round r
+// gets 2.5 s after construction, each worker starting a new attempt from its
+// best state whenever one ends before the window does.  Seeds: attempt a of worker w in round r
 // uses S + 7919 w + 104729 (4 r + a), annealing worker w S + 1009 w + 31337,
 // all in wrapping unsigned arithmetic.
 #include "kestrova/solver/full_solve.hpp"
@@ -21,6 +22,7 @@
 #include "kestrova/solver/parallel_map.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/solve_clock.hpp"
+#include "kestrova/solver/tabu_repair.hpp"
 
 namespace kestrova {
 namespace {
@@ -30,6 +32,10 @@ constexpr uint64_t kAttemptsPerRound = 4;
 constexpr uint64_t kMaxTimeLimitSecs = 120;
 constexpr int64_t kNoAttemptPenalty = std::numeric_limits<int64_t>::max();
 constexpr auto kAnnealingTime = std::chrono::milliseconds(2500);
+// The repair after the rounds reports its progress this often.
+constexpr auto kRepairSlice = std::chrono::milliseconds(250);
+// Seeds of the repair workers: apart from every construction seed.
+constexpr uint64_t kRepairSeedStep = 0xD1B54A32D192ED03ull;
 
 struct ConstructionOutcome {
   uint64_t placed_periods = 0;
@@ -196,6 +202,40 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
           false});
   }
 
+  // Rounds that left periods unplaced: repair the best state while the
+  // construction budget lasts.  Each worker goes on with its own search from
+  // slice to slice; after each slice the best of them is taken when it
+  // places more.
+  if (best && best->placed_periods < total && !cancel.load(std::memory_order_relaxed) &&
+      SolveClock::now() < construction_end) {
+    std::vector<TabuRepair> repairs;
+    repairs.reserve(workers);
+    for (uint64_t worker = 0; worker < workers; ++worker)
+      repairs.emplace_back(shared_model, best->state, seed + kRepairSeedStep * (worker + 1));
+    std::atomic<bool> complete{false};
+    while (!cancel.load(std::memory_order_relaxed) && !complete.load(std::memory_order_relaxed) &&
+           SolveClock::now() < construction_end) {
+      const SolveInstant slice_end = std::min(construction_end, SolveClock::now() + kRepairSlice);
+      parallel_map(workers, [&](std::size_t worker) {
+        repairs[worker].run(slice_end, cancel, complete);
+        return 0;
+      });
+      std::size_t leader = 0;
+      for (std::size_t w = 1; w < repairs.size(); ++w) {
+        if (repairs[w].best_unplaced_periods() < repairs[leader].best_unplaced_periods()) leader = w;
+      }
+      const uint64_t placed = placed_periods(shared_model, repairs[leader].best());
+      if (placed > best->placed_periods) {
+        best->state = clone_placement_state(repairs[leader].best());
+        best->placed_periods = placed;
+        best->penalty = evaluate_timetable(shared_model, best->state, config).penalty;
+      }
+      send({repair_progress_text(best->placed_periods, total), best->placed_periods, total,
+            rate_of(best->placed_periods, total), quality_score(best->penalty, total),
+            elapsed_ms_since(start), false});
+    }
+  }
+
   PlacementState state =
       best ? std::move(best->state)
            : (start_state ? clone_placement_state(*start_state) : new_placement_state(shared_model));
@@ -208,7 +248,8 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
     send({kProgressAnnealingText, placed, total, rate_of(placed, total), quality_score(penalty, total),
           elapsed_ms_since(start), false});
     std::vector<AnnealOutcome> outcomes = parallel_map(annealing_workers(workers), [&](std::size_t worker) {
-      return anneal_attempt(shared_model, state, config, seed + 1009 * worker + 31337, annealing_end, cancel);
+      return anneal_until(shared_model, state, config, seed + 1009 * worker + 31337, annealing_end, cancel)
+          .best;
     });
     std::size_t chosen = 0;
     for (std::size_t w = 1; w < outcomes.size(); ++w) {
@@ -233,6 +274,11 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
 std::string round_progress_text(uint64_t round, uint64_t placed, uint64_t total) {
   return "Vòng xếp " + std::to_string(round) + "/" + std::to_string(kRounds) + " — đã xếp " +
          std::to_string(placed) + "/" + std::to_string(total) + " tiết";
+}
+
+std::string repair_progress_text(uint64_t placed, uint64_t total) {
+  return "Đang xếp nốt các tiết còn thiếu — đã xếp " + std::to_string(placed) + "/" + std::to_string(total) +
+         " tiết";
 }
 
 uint64_t construction_workers(uint64_t threads, unsigned processors) {

@@ -5,7 +5,8 @@
 // needing a room, then the rest, fewest allowed cells first), places each at
 // its cheapest free cell with a little random noise, rescues the ones that
 // find none with the ejection chain, and retries the failures in up to 25
-// repair passes.  One seed gives one timetable for a given model and start,
+// repair passes, ending them after a pass that placed nothing (the state is
+// then as it was, and later passes only reshuffled the same units).  One seed gives one timetable for a given model and start,
 // unless a deadline or the cancel flag cuts the attempt short.
 #pragma once
 

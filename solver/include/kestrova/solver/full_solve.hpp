@@ -4,7 +4,9 @@
 // lesson the stored timetable could place is held where it is, unless the
 // settings clear the unlocked ones); up to four rounds of parallel
 // randomised construction, each worker trying up to four seeds; a short
-// parallel annealing phase; the result.  Outcomes of a parallel phase are
+// parallel annealing phase; the result.  When no round placed every period,
+// a tabu repair of the best state uses what is left of the construction
+// budget before the annealing.  Outcomes of a parallel phase are
 // folded in worker order, so the tie-breaks never depend on which worker
 // finished first.  When a worker places every period at its m-th attempt,
 // the others stop before their attempts after m, and any such attempt that
@@ -43,6 +45,9 @@ SolveResult auto_solve_with_progress(const ProjectData& project, const SolveConf
 
 // The round event's text: "Vòng xếp 3/4 — đã xếp 412/420 tiết".
 std::string round_progress_text(uint64_t round, uint64_t placed, uint64_t total);
+// The repair's event text, after the rounds left periods unplaced:
+// "Đang xếp nốt các tiết còn thiếu — đã xếp 419/420 tiết".
+std::string repair_progress_text(uint64_t placed, uint64_t total);
 
 // Construction workers per round for a thread setting and processor count
 // (0 = unknown), and annealing workers for a number of construction workers.
