@@ -13,6 +13,7 @@
 #include "kestrova/solver/initial_placement.hpp"
 #include "solver_hard_checker.hpp"
 #include "solver_test_fixture.hpp"
+#include "solver_tight_school.hpp"
 
 namespace kestrova {
 namespace {
@@ -200,6 +201,37 @@ TEST(FullSolve, KeepingTheStoredTimetableKeepsARequiredDouble) {
                         slot.session == c.expected.session && slot.period == c.expected.period);
     EXPECT_TRUE(found) << c.name;
   }
+}
+
+// A planted school with every cell taught, on which all sixteen attempts of
+// one worker's four rounds leave lessons unplaced: the repair after the
+// rounds completes it within the construction budget, reporting as it goes.
+TEST(FullSolve, RepairsTheBestStateWhenNoRoundPlacedEverything) {
+  const testing::TightSchool school = testing::planted_tight_school(36, 100, 77);
+  ASSERT_EQ(school.planted.size(), 1074u);
+  SolveConfig config = quick_config(77, 1);
+  config.time_limit_secs = 10;
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{false};
+  SolveResult result = auto_solve_with_progress(school.project, config, cancel,
+                                                [&](const SolveProgress& event) { events.push_back(event); });
+  std::size_t rounds = 0, repairs = 0;
+  for (const SolveProgress& event : events) {
+    if (event.phase == round_progress_text(rounds + 1, event.placed_lessons, event.total_lessons)) {
+      ++rounds;
+      EXPECT_LT(event.placed_lessons, event.total_lessons) << "round " << rounds;
+    }
+    if (event.phase == repair_progress_text(event.placed_lessons, event.total_lessons)) ++repairs;
+  }
+  EXPECT_EQ(rounds, 4u);
+  EXPECT_GE(repairs, 1u);
+  EXPECT_EQ(result.placed_lessons, result.total_lessons);
+  SolverModel model = build_solver_model(school.project, true, false);
+  EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{});
+}
+
+TEST(FullSolve, RepairTextNamesThePeriods) {
+  EXPECT_EQ(repair_progress_text(419, 420), "Đang xếp nốt các tiết còn thiếu — đã xếp 419/420 tiết");
 }
 
 TEST(FullSolve, AnEmptyProjectIsComplete) {

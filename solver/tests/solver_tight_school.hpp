@@ -178,10 +178,13 @@ inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t 
   const std::atomic<bool> never{false};
   SolverModel model = b.model();
   PlacementState drawn;
-  for (int tries = 0; tries < 200; ++tries) {
+  bool complete = false;
+  for (int tries = 0; tries < 20 && !complete; ++tries) {
     drawn = construct_timetable(model, nullptr, rng(), SolveClock::now() + std::chrono::seconds(5), never);
-    if (placed_periods(model, drawn) == total_periods(model)) break;
+    complete = placed_periods(model, drawn) == total_periods(model);
   }
+  // A school whose loose form found no complete timetable is drawn anew.
+  if (!complete) return planted_tight_school(classes, fill_percent, rng());
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
     const LessonUnit& lesson = model.lessons[unit];
     if (!drawn.placed(unit)) continue;
