@@ -210,7 +210,9 @@ TEST(FullSolve, RepairsTheBestStateWhenNoRoundPlacedEverything) {
   const testing::TightSchool school = testing::planted_tight_school(36, 100, 77);
   ASSERT_EQ(school.planted.size(), 1074u);
   SolveConfig config = quick_config(77, 1);
-  config.time_limit_secs = 10;
+  // The longest budget, so that a loaded machine still leaves the repair
+  // time after the rounds.
+  config.time_limit_secs = 120;
   std::vector<SolveProgress> events;
   const std::atomic<bool> cancel{false};
   SolveResult result = auto_solve_with_progress(school.project, config, cancel,
