@@ -46,6 +46,8 @@ export function PendingConfirmDialog({ pending, onClose }: { pending: PendingCon
       open={pending !== null}
       title={pending?.title ?? ""}
       message={pending?.message ?? ""}
+      confirmLabel={pending?.confirmLabel}
+      danger={pending?.danger}
       onCancel={onClose}
       onConfirm={() => {
         const run = pending?.run;

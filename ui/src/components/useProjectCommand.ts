@@ -23,4 +23,7 @@ export interface PendingConfirm {
   title: string;
   message: string;
   run: () => void | Promise<unknown>;
+  // A confirmation that is no deletion says what it does.
+  confirmLabel?: string;
+  danger?: boolean;
 }

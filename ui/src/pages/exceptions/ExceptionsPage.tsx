@@ -10,14 +10,20 @@ import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../co
 import { RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
+import { errorText } from "../../store/busySlice";
 import { cellLabel, dayChoices, exceptionToSave, newException, SESSION_LABELS, TARGET_TYPES, targetChoices, targetLabel, withTargetType } from "./exceptionRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
+
+// The back end's refusal of an exception over placed lessons.
+const COVERS_LESSONS = /trùng \d+ tiết đã xếp/;
 
 const COLUMNS = labelColumns(["Tên ngoại lệ", "Áp dụng cho", "Thời điểm", "Tính tiết", "Thao tác"]);
 
 export default function ExceptionsPage() {
   const project = useAppStore((s) => s.project);
   const showToast = useAppStore((s) => s.showToast);
+  const runAction = useAppStore((s) => s.runAction);
+  const setProject = useAppStore((s) => s.setProject);
   const list = useRecordList<ExceptionItem>();
   const { apply, draft, setDraft, ticked, setTicked } = list;
   if (!project) return null;
@@ -25,6 +31,9 @@ export default function ExceptionsPage() {
   const tickedIds = items.map((e) => e.id).filter((id) => ticked.has(id));
   const days = dayChoices(project.schoolInfo.daysPerWeek);
 
+  // The first save refuses an exception that would cover placed lessons
+  // and names them; the planner then decides, and a confirmed save keeps
+  // those lessons placed (the issue list reports them for moving).
   const save = async (record: ExceptionItem) => {
     const outcome = exceptionToSave(record);
     if (!outcome) return;
@@ -32,7 +41,34 @@ export default function ExceptionsPage() {
       showToast("error", outcome.error);
       return;
     }
-    if (await apply(() => client.upsertException(outcome.item), record.id === 0 ? "Đã thêm dữ liệu ngoại lệ." : "Đã cập nhật dữ liệu ngoại lệ.")) setDraft(null);
+    const success = record.id === 0 ? "Đã thêm dữ liệu ngoại lệ." : "Đã cập nhật dữ liệu ngoại lệ.";
+    let covering = "";
+    const next = await runAction(async () => {
+      try {
+        return await client.upsertException(outcome.item, true);
+      } catch (error) {
+        const text = errorText(error);
+        if (!COVERS_LESSONS.test(text)) throw error;
+        covering = text;
+        return null;
+      }
+    });
+    if (next) {
+      setProject(next);
+      showToast("success", success);
+      setDraft(null);
+      return;
+    }
+    if (!covering) return;
+    list.ask({
+      title: "Ngoại lệ trùng tiết đã xếp",
+      message: covering,
+      confirmLabel: "Vẫn lưu ngoại lệ",
+      danger: false,
+      run: async () => {
+        if (await apply(() => client.upsertException(outcome.item, false), success)) setDraft(null);
+      },
+    });
   };
   const set = (fields: Partial<ExceptionItem>) => draft && setDraft({ ...draft, ...fields });
 
