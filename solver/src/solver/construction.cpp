@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "kestrova/solver/cheapest_cell.hpp"
 #include "kestrova/solver/ejection_chain.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/slot_cost.hpp"
@@ -115,23 +116,14 @@ PlacementState construct_timetable(const SolverModel& model, const PlacementStat
     if (stopped(cancel, hard_deadline)) break;
     candidate_cells(model.lessons[unit], cells);
     if (cells.size() >= 2) random.shuffle(cells);
-    bool found = false;
-    uint32_t best_cell = 0;
-    PlacementVerdict best_verdict;
-    int64_t best_cost = 0;
-    for (uint32_t cell : cells) {
-      PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
-      if (!verdict.placeable()) continue;
-      const int64_t cost = slot_cost(model, state, unit, cell) + random.uniform_int(0, kCostNoise);
-      if (!found || cost < best_cost) {
-        found = true;
-        best_cell = cell;
-        best_verdict = verdict;
-        best_cost = cost;
-      }
-    }
-    if (found) {
-      place_lesson(state, model, unit, best_cell, best_verdict.chosen_room());
+    std::optional<CheapestCell> best = cheapest_free_cell(
+        model, state, unit,
+        [&](auto consider) {
+          for (uint32_t cell : cells) consider(cell);
+        },
+        [&](uint32_t, int64_t cost) { return cost + random.uniform_int(0, kCostNoise); });
+    if (best) {
+      place_lesson(state, model, unit, best->cell, best->verdict.chosen_room());
       continue;
     }
     if (!chain.eject_and_place(state, unit, kGreedyChainDepth, tabu, random)) failed.push_back(unit);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "kestrova/solver/blocker_scan.hpp"
+#include "kestrova/solver/cheapest_cell.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/slot_cost.hpp"
 
@@ -59,23 +60,8 @@ bool EjectionChain::place_or_eject(PlacementState& state, std::size_t unit, unsi
   if (here.cells.size() >= 2) random.shuffle(here.cells);
 
   // A free cell first, the cheapest one.
-  bool found = false;
-  uint32_t best_cell = 0;
-  PlacementVerdict best_verdict;
-  int64_t best_cost = 0;
-  for (uint32_t cell : here.cells) {
-    PlacementVerdict verdict = can_place_lesson(state, model_, unit, cell);
-    if (!verdict.placeable()) continue;
-    const int64_t cost = slot_cost(model_, state, unit, cell);
-    if (!found || cost < best_cost) {
-      found = true;
-      best_cell = cell;
-      best_verdict = verdict;
-      best_cost = cost;
-    }
-  }
-  if (found) {
-    place_lesson(state, model_, unit, best_cell, best_verdict.chosen_room(), log_);
+  if (std::optional<CheapestCell> best = cheapest_free_cell(model_, state, unit, here.cells)) {
+    place_lesson(state, model_, unit, best->cell, best->verdict.chosen_room(), log_);
     return true;
   }
 

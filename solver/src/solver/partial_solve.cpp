@@ -13,6 +13,7 @@
 
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
+#include "kestrova/solver/cheapest_cell.hpp"
 #include "kestrova/solver/construction.hpp"
 #include "kestrova/solver/ejection_chain.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
@@ -78,24 +79,15 @@ void sort_by_selection_order(const SolverModel& model, std::vector<uint32_t>& qu
 bool place_greedily(const SolverModel& model, PlacementState& state, uint32_t unit, unsigned depth,
                     EjectionChain& chain, ChaCha12& random,
                     const std::function<int64_t(uint32_t cell, int64_t cost)>& adjust) {
-  bool found = false;
-  uint32_t best_cell = 0;
-  PlacementVerdict best_verdict;
-  int64_t best_cost = 0;
-  model.lessons[unit].allowed_starts.for_each([&](std::size_t cell) {
-    PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
-    if (!verdict.placeable()) return;
-    int64_t cost = slot_cost(model, state, unit, cell);
-    if (adjust) cost = adjust(static_cast<uint32_t>(cell), cost);
-    if (!found || cost < best_cost) {
-      found = true;
-      best_cell = static_cast<uint32_t>(cell);
-      best_verdict = verdict;
-      best_cost = cost;
-    }
-  });
-  if (found) {
-    place_lesson(state, model, unit, best_cell, best_verdict.chosen_room());
+  std::optional<CheapestCell> best = cheapest_free_cell(
+      model, state, unit,
+      [&](auto consider) {
+        model.lessons[unit].allowed_starts.for_each(
+            [&](std::size_t cell) { consider(static_cast<uint32_t>(cell)); });
+      },
+      [&](uint32_t cell, int64_t cost) { return adjust ? adjust(cell, cost) : cost; });
+  if (best) {
+    place_lesson(state, model, unit, best->cell, best->verdict.chosen_room());
     return true;
   }
   std::vector<uint32_t> tabu;
@@ -245,23 +237,14 @@ SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64
     for (uint32_t unit : order) {
       candidate_cells(model.lessons[unit], cells);
       if (cells.size() >= 2) random.shuffle(cells);
-      bool found = false;
-      uint32_t best_cell = 0;
-      PlacementVerdict best_verdict;
-      int64_t best_cost = 0;
-      for (uint32_t cell : cells) {
-        PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
-        if (!verdict.placeable()) continue;
-        const int64_t cost = slot_cost(model, state, unit, cell) + random.uniform_int(0, kClassCostNoise);
-        if (!found || cost < best_cost) {
-          found = true;
-          best_cell = cell;
-          best_verdict = verdict;
-          best_cost = cost;
-        }
-      }
-      if (found) {
-        place_lesson(state, model, unit, best_cell, best_verdict.chosen_room());
+      std::optional<CheapestCell> best = cheapest_free_cell(
+          model, state, unit,
+          [&](auto consider) {
+            for (uint32_t cell : cells) consider(cell);
+          },
+          [&](uint32_t, int64_t cost) { return cost + random.uniform_int(0, kClassCostNoise); });
+      if (best) {
+        place_lesson(state, model, unit, best->cell, best->verdict.chosen_room());
         continue;
       }
       tabu.clear();
