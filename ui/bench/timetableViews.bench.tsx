@@ -1,12 +1,13 @@
-// Figures of the editing views on a solved school of sixty classes: judging
-// every cell of one class's week for one drag (aim: under 16 ms, so that
-// dragging stays smooth) and drawing the whole-school table (aim: under
-// 200 ms).  Run with `npx vitest bench --run`.
+// Figures of the editing views on a solved school of sixty classes: reading
+// the back end's verdicts of every cell of one class's week for one drag
+// (the judging itself is the back end's, benchmarked there) and drawing the
+// whole-school table (aim: under 200 ms).  Run with `npx vitest bench --run`.
 import { bench, describe } from "vitest";
 import { renderToString } from "react-dom/server";
 import { DndContext } from "@dnd-kit/core";
 import { displayCells, gridRows, gridSessions } from "../src/lib/timetable/gridLayout";
-import { evaluateCells } from "../src/lib/timetable/moveChecks";
+import type { MoveCellVerdict } from "../src/commands/generated";
+import { verdictsFromAnswer } from "../src/lib/timetable/dropVerdicts";
 import { indexByColumnCell, schoolColumns, schoolRows } from "../src/lib/timetable/schoolGrid";
 import { lessonViewsOf } from "../src/lib/timetable/timetableData";
 import { SchoolTable } from "../src/pages/timetable-school/TimetableSchoolPage";
@@ -16,17 +17,21 @@ const project = bigSchool(60);
 const cells = displayCells(gridRows(gridSessions(project.schoolInfo)), 6);
 
 describe("one drag on a solved 60-class school", () => {
-  let n = 0;
-  const built = lessonViewsOf(project);
-  bench("every cell of the class's week judged (lesson list of the open project)", () => {
-    const lessons = [...built]; // a new list: the per-list index is rebuilt as after a save
-    const moving = lessons[(n++ * 37) % lessons.length];
-    evaluateCells(project, lessons, moving, "class", moving.classIds[0], cells);
-  });
-  bench("every cell of the class's week judged (fresh lesson list each drag)", () => {
-    const lessons = lessonViewsOf(project);
-    const moving = lessons[(n++ * 37) % lessons.length];
-    evaluateCells(project, lessons, moving, "class", moving.classIds[0], cells);
+  const lessons = lessonViewsOf(project);
+  const answer: MoveCellVerdict[] = cells.map((c, i) => ({
+    ...c,
+    caseCode: i % 3 === 0 ? 3 : 1,
+    tone: "green",
+    actionLabel: "Chuyển",
+    fixedBlocked: false,
+    reasons: [],
+    hardRule: null,
+    softWarnings: [],
+    targetSlotIds: i % 3 === 0 ? [lessons[i].slot.id] : [],
+    moves: [],
+  }));
+  bench("the back end's answer for every cell of the class's week read", () => {
+    verdictsFromAnswer(answer, lessons);
   });
 });
 

@@ -127,6 +127,8 @@ std::vector<CommandRow> build_table() {
       COMMAND(apply_swap_with_constraints_cmd, diagnostics, "slots", "brokenConstraints"),
       COMMAND(compute_bottleneck_heatmap_cmd, diagnostics),
       COMMAND(diagnose_timetable_cmd, diagnostics),
+      COMMAND(evaluate_move_cells_cmd, diagnostics, "viewKind", "entityId", "slotId", "assignmentId",
+              "combinedId"),
       COMMAND(evaluate_timetable_health_cmd, diagnostics),
       COMMAND(suggest_minimal_relaxations_cmd, diagnostics),
       COMMAND(suggest_swap_chain_cmd, diagnostics, "slotIds", "targetDay", "targetSession", "targetPeriod"),

@@ -891,4 +891,9 @@ SolverModel build_solver_model(const ProjectData& project, bool keep_locked, boo
   return model;
 }
 
+const SubjectConstraint* governing_subject_constraint(const ProjectData& project, int64_t subject_id,
+                                                      const SchoolClass& school_class) {
+  return choose_subject_constraint(project, subject_id, school_class).chosen();
+}
+
 }  // namespace kestrova

@@ -388,6 +388,21 @@ export interface MergeResult {
   exceptionsAdded: number;
 }
 
+export interface MoveCellVerdict {
+  day: number;
+  session: number;
+  period: number;
+  caseCode: number;
+  tone: string;
+  actionLabel: string;
+  fixedBlocked: boolean;
+  reasons: string[];
+  hardRule?: BrokenConstraint | null;
+  softWarnings: string[];
+  targetSlotIds: number[];
+  moves: SlotMove[];
+}
+
 export interface MovePreview {
   feasible: boolean;
   moves: PlannedMove[];
@@ -593,6 +608,13 @@ export interface SchoolInfo {
   afternoonBreakAfter: number;
   periodTimes?: Record<string, PeriodTimeRange>;
   levelPeriodTimes?: Record<string, Record<string, PeriodTimeRange>>;
+}
+
+export interface SlotMove {
+  slotId: number;
+  day: number;
+  session: number;
+  period: number;
 }
 
 export interface SlotPressure {
@@ -885,6 +907,7 @@ export const COMMAND_NAMES = [
   "apply_swap_with_constraints_cmd",
   "compute_bottleneck_heatmap_cmd",
   "diagnose_timetable_cmd",
+  "evaluate_move_cells_cmd",
   "evaluate_timetable_health_cmd",
   "suggest_minimal_relaxations_cmd",
   "suggest_swap_chain_cmd",
@@ -1008,6 +1031,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   apply_swap_with_constraints_cmd: ["slots", "brokenConstraints"],
   compute_bottleneck_heatmap_cmd: [],
   diagnose_timetable_cmd: [],
+  evaluate_move_cells_cmd: ["viewKind", "entityId", "slotId", "assignmentId", "combinedId"],
   evaluate_timetable_health_cmd: [],
   suggest_minimal_relaxations_cmd: [],
   suggest_swap_chain_cmd: ["slotIds", "targetDay", "targetSession", "targetPeriod"],
@@ -1457,6 +1481,11 @@ export class GeneratedCommands {
   /** diagnose_timetable_cmd (diagnostics) */
   diagnoseTimetable(): Promise<DiagnosticIssue[]> {
     return this.call("diagnose_timetable_cmd", {});
+  }
+
+  /** evaluate_move_cells_cmd (diagnostics) */
+  evaluateMoveCells(viewKind: string, entityId: number, slotId?: number | null, assignmentId?: number | null, combinedId?: number | null): Promise<MoveCellVerdict[]> {
+    return this.call("evaluate_move_cells_cmd", { viewKind, entityId, slotId, assignmentId, combinedId });
   }
 
   /** evaluate_timetable_health_cmd (diagnostics) */

@@ -32,6 +32,14 @@ Result<std::vector<MovePreview>> suggest_swap_chain_options_cmd(AppState& state,
                                                                 uint8_t target_day, uint8_t target_session,
                                                                 uint8_t target_period,
                                                                 std::optional<uint64_t> max_options);
+// The verdict of every cell for one lesson: a placed slot, or an unplaced
+// period of an assignment or combined assignment; on the timetable of the
+// shown class, teacher or room.
+Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, const std::string& view_kind,
+                                                             int64_t entity_id,
+                                                             std::optional<int64_t> slot_id,
+                                                             std::optional<int64_t> assignment_id,
+                                                             std::optional<int64_t> combined_id);
 Result<ProjectData> apply_swap_with_constraints_cmd(AppState& state, const std::vector<ScheduleSlot>& slots,
                                                     const std::vector<BrokenConstraint>& broken_constraints);
 // `payload_json` is a JSON text, not a nested object.

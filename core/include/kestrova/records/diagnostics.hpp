@@ -126,6 +126,39 @@ struct MovePreview {
   bool operator==(const MovePreview&) const = default;
 };
 
+// One period a drop moves: the slot and the cell it goes to.
+struct SlotMove {
+  int64_t slot_id = 0;
+  uint8_t day = 0;
+  uint8_t session = 0;
+  uint8_t period = 0;
+
+  bool operator==(const SlotMove&) const = default;
+};
+
+// The verdict on one target cell for a dragged or unplaced lesson, decided
+// by the solver's own hard test and scorer.  `case_code`: 0 no move (its
+// own cell or a fixed cell), 1 into a free cell, 2 a free cell with
+// conflicts, 3 a clean swap, 4 a swap blocked only on the way back, 5 only
+// on the way there, 6 both ways.  `hard_rule` names the rule that forbids
+// the move there; `moves` are the periods a direct move or swap changes.
+struct MoveCellVerdict {
+  uint8_t day = 0;
+  uint8_t session = 0;
+  uint8_t period = 0;
+  uint8_t case_code = 0;
+  std::string tone;  // "same", "gray", "red", "yellow", "green"
+  std::string action_label;
+  bool fixed_blocked = false;
+  std::vector<std::string> reasons;
+  std::optional<BrokenConstraint> hard_rule;
+  std::vector<std::string> soft_warnings;
+  std::vector<int64_t> target_slot_ids;
+  std::vector<SlotMove> moves;
+
+  bool operator==(const MoveCellVerdict&) const = default;
+};
+
 // One problem of the teaching-assignment check.
 struct PcgdIssue {
   std::string severity;
@@ -291,6 +324,26 @@ struct RecordSchema<PcgdReport> {
       std::make_tuple(field("issues", &R::issues), field("teacherStats", &R::teacher_stats),
                       field("classStats", &R::class_stats), field("totalAssignments", &R::total_assignments),
                       field("totalPeriods", &R::total_periods));
+};
+
+template <>
+struct RecordSchema<SlotMove> {
+  using R = SlotMove;
+  static constexpr std::string_view name = "SlotMove";
+  static constexpr auto fields = std::make_tuple(field("slotId", &R::slot_id), field("day", &R::day),
+                                                 field("session", &R::session), field("period", &R::period));
+};
+
+template <>
+struct RecordSchema<MoveCellVerdict> {
+  using R = MoveCellVerdict;
+  static constexpr std::string_view name = "MoveCellVerdict";
+  static constexpr auto fields = std::make_tuple(
+      field("day", &R::day), field("session", &R::session), field("period", &R::period),
+      field("caseCode", &R::case_code), field("tone", &R::tone), field("actionLabel", &R::action_label),
+      field("fixedBlocked", &R::fixed_blocked), field("reasons", &R::reasons),
+      field("hardRule", &R::hard_rule), field("softWarnings", &R::soft_warnings),
+      field("targetSlotIds", &R::target_slot_ids), field("moves", &R::moves));
 };
 
 }  // namespace kestrova

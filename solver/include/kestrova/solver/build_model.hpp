@@ -19,4 +19,10 @@ SolverModel build_solver_model(const ProjectData& project, bool keep_locked, boo
 // greedily in ascending cell order.
 std::size_t count_locked_pairs(const std::vector<uint32_t>& cells, const std::vector<uint8_t>& next_cell);
 
+// The subject constraint that governs a class's lessons of a subject, the
+// one the model folds into the units: the class's own, else its class
+// group's, else the general one; none when the subject has none of them.
+const SubjectConstraint* governing_subject_constraint(const ProjectData& project, int64_t subject_id,
+                                                      const SchoolClass& school_class);
+
 }  // namespace kestrova

@@ -1,7 +1,7 @@
 // The dialogs a drop can open: the confirmation of a move or direct swap,
 // and the notice of a drop that cannot be made.
 import type { LessonView } from "../../lib/lessonView";
-import type { Cell, DropEvaluation } from "../../lib/timetable/moveChecks";
+import type { Cell, DropEvaluation } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
 import { Button } from "../Button";
 import { Modal } from "../Modal";

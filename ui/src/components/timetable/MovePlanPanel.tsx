@@ -7,7 +7,7 @@ import type { MovePreview, PlannedMove, ProjectData } from "../../commands/gener
 import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { gridDayCount, gridRows, gridSessions } from "../../lib/timetable/gridLayout";
-import { cellShortLabel, SESSION_INITIALS } from "../../lib/timetable/moveChecks";
+import { cellShortLabel, SESSION_INITIALS } from "../../lib/timetable/dropVerdicts";
 import { optionButtonLabel, readPlan } from "../../lib/timetable/movePlan";
 import { dayLabel } from "../../lib/vocabulary";
 import { Button } from "../Button";

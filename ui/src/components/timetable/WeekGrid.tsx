@@ -4,7 +4,7 @@
 import type { ReactNode } from "react";
 import { useDraggable, useDroppable } from "@dnd-kit/core";
 import type { GridRow } from "../../lib/timetable/gridLayout";
-import { cellKey, type Cell } from "../../lib/timetable/moveChecks";
+import { cellKey, type Cell } from "../../lib/timetable/dropVerdicts";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 
 export interface WeekGridProps {

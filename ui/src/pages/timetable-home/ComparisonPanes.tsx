@@ -9,7 +9,7 @@ import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { PANE_CONTENTS, paneText, paneTitle, type PaneContent } from "../../lib/timetable/cardText";
 import type { GridRow } from "../../lib/timetable/gridLayout";
-import { SESSION_INITIALS, type Cell, type ViewKind } from "../../lib/timetable/moveChecks";
+import { SESSION_INITIALS, type Cell, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { entityEntries } from "../../lib/timetable/timetableData";
 
 export interface PaneState {

@@ -6,8 +6,7 @@ import type { ProjectData } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import type { LessonView } from "../../lib/lessonView";
-import type { Cell, ViewKind } from "../../lib/timetable/moveChecks";
-import { checkCombinedPlacement, checkPlacement, type PlacementCheck } from "../../lib/timetable/placementCheck";
+import { cellKey, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
 import type { EntityEntry, TeacherGapRow, UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
@@ -22,10 +21,21 @@ const TABS: [SideTab, string][] = [
   ["gaps", "Trống"],
 ];
 
-export function itemCheck(project: ProjectData, lessons: LessonView[], item: UnplacedItem, cell: Cell): PlacementCheck {
-  if (item.assignmentId != null) return checkPlacement(project, lessons, item.assignmentId, cell);
-  if (item.combinedId != null) return checkCombinedPlacement(project, lessons, item.combinedId, cell);
-  return { error: null, violations: [] };
+// Placing an unplaced lesson in a cell: the solver's refusal (its rule's
+// label), else the soft terms the placement makes worse.
+export interface PlacementCheck {
+  error: string | null;
+  violations: string[];
+}
+
+// Each unplaced item's verdicts by cell, as the back end judged them.
+export type ItemVerdicts = Map<string, Map<string, DropEvaluation>>;
+
+export function itemCheck(verdicts: ItemVerdicts, item: UnplacedItem, cell: Cell): PlacementCheck {
+  const verdict = verdicts.get(item.id)?.get(cellKey(cell.day, cell.session, cell.period));
+  if (!verdict) return { error: null, violations: [] };
+  if (verdict.caseCode === 1) return { error: null, violations: verdict.softWarnings };
+  return { error: verdict.reasons[0] ?? "Ô này không xếp được tiết này.", violations: [] };
 }
 
 interface Props {
@@ -36,6 +46,7 @@ interface Props {
   selected: Cell;
   selectedLesson: LessonView | undefined;
   unplaced: UnplacedItem[];
+  itemVerdicts: ItemVerdicts;
   paneTeacherId: number;
   tab: SideTab;
   onTab: (tab: SideTab) => void;
@@ -85,7 +96,7 @@ export function SidePanel(props: Props) {
   );
 }
 
-function QuickTab({ project, lessons, kind, chosen, selected, selectedLesson, unplaced, paneTeacherId, onPlace }: Props) {
+function QuickTab({ kind, chosen, selected, selectedLesson, unplaced, itemVerdicts, paneTeacherId, onPlace }: Props) {
   const at = `${dayLabel(selected.day)} ${sessionLabel(selected.session)} T${selected.period + 1}`;
   const subClasses = selectedLesson?.isCombined ? (selectedLesson.subClasses ?? []) : [];
   return (
@@ -113,7 +124,7 @@ function QuickTab({ project, lessons, kind, chosen, selected, selectedLesson, un
       </p>
       {unplaced.length === 0 && <p className="text-slate-600">Đã xếp đủ tiết cho đối tượng đang chọn.</p>}
       {unplaced.map((item) => {
-        const check = itemCheck(project, lessons, item, selected);
+        const check = itemCheck(itemVerdicts, item, selected);
         const title = check.error
           ? `Không xếp được vào ô đang chọn: ${check.error}`
           : check.violations.length > 0

@@ -26,13 +26,13 @@ import { cardLines, CONTENT_MODES, decideDrop, TONE_CLASSES, type ContentMode } 
 import { draggedText, HIGHLIGHT_MS, HOVER_DETAIL_MS, hoverText, TONE_SWATCH, useDragSensors, useForcedKeys } from "../../lib/timetable/dragSupport";
 import { displayCells, fillRateOf, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { applyBulk, BULK_DONE, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
-import { cellKey, evaluateCells, evaluateDropTarget, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
-import { applyMoves, cellText, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../lib/timetable/slotEdits";
+import { cellKey, fetchCellVerdicts, TONE_LEGEND, type Cell, type DropEvaluation, type LessonInHand, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { applyMoves, applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../lib/timetable/slotEdits";
 import { entityEntries, lessonViewsOf, roomForNewSlot, teacherGapList, unplacedItemsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { appStore, useAppStore } from "../../store";
 import { ComparisonPanes, paneGridId, startingPanes, type PaneState } from "./ComparisonPanes";
-import { itemCheck, SidePanel, type SideTab } from "./SidePanel";
+import { itemCheck, SidePanel, type ItemVerdicts, type SideTab } from "./SidePanel";
 import { useHomeSolver, type Banner } from "./useHomeSolver";
 
 interface PlanState {
@@ -47,6 +47,11 @@ const KIND_TABS: [ViewKind, string][] = [
   ["teacher", "GV"],
   ["room", "Phòng"],
 ];
+
+// An unplaced item as the back end names the lesson in hand.
+function itemInHand(item: UnplacedItem): LessonInHand {
+  return item.assignmentId != null ? { assignmentId: item.assignmentId } : { combinedId: item.combinedId ?? 0 };
+}
 
 export default function TimetableHomePage() {
   const project = useAppStore((s) => s.project);
@@ -96,11 +101,21 @@ export default function TimetableHomePage() {
     () => lessons.filter((l) => (kind === "class" ? l.classIds : kind === "teacher" ? l.teacherIds : l.roomIds).includes(entityId)),
     [lessons, kind, entityId],
   );
-  const verdicts = useMemo(
-    () => (project && dragged ? evaluateCells(project, lessons, dragged, kind, entityId, cells) : null),
-    [project, lessons, dragged, kind, entityId, cells],
-  );
+  // The back end's verdicts for the lesson in hand, asked once at drag start.
+  const [verdicts, setVerdicts] = useState<Map<string, DropEvaluation> | null>(null);
+  const asked = useRef<Promise<Map<string, DropEvaluation>> | null>(null);
   const unplaced = useMemo(() => (project ? unplacedItemsOf(project, kind, entityId) : []), [project, kind, entityId]);
+  const [itemVerdicts, setItemVerdicts] = useState<ItemVerdicts>(new Map());
+  useEffect(() => {
+    let current = true;
+    void Promise.all(unplaced.map(async (item) => [item.id, await verdictsOf(itemInHand(item), kind, entityId)] as const)).then((pairs) => {
+      if (current) setItemVerdicts(new Map(pairs));
+    });
+    return () => {
+      current = false;
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [unplaced, kind, entityId]);
   const gaps = useMemo(() => (project ? teacherGapList(project, lessons) : []), [project, lessons]);
 
   if (!project || !info) return null;
@@ -116,6 +131,12 @@ export default function TimetableHomePage() {
       (b) => b.targetType === kind && b.targetId === entityId && b.day === cell.day && b.session === cell.session && b.period === cell.period,
     );
   const exceptionOf = (cell: Cell) => (kind === "room" ? undefined : exceptionAt(project, kind, entityId, cell.day, cell.session, cell.period));
+
+  // Every cell's verdict for a lesson on one view's timetable; a failed
+  // question answers no verdicts, so every drop goes to the move planner.
+  function verdictsOf(lesson: LessonInHand, viewKind: ViewKind, viewEntity: number) {
+    return fetchCellVerdicts(lesson, viewKind, viewEntity, lessons).catch(() => new Map<string, DropEvaluation>());
+  }
 
   function highlight(keys: string[]) {
     setChanged(new Set(keys));
@@ -139,6 +160,12 @@ export default function TimetableHomePage() {
       return;
     }
     setDragged(lesson);
+    setVerdicts(null);
+    const answer = verdictsOf({ slotId: lesson.slot.id }, kind, entityId);
+    asked.current = answer;
+    void answer.then((map) => {
+      if (asked.current === answer) setVerdicts(map);
+    });
     followLesson(lesson);
   }
 
@@ -178,6 +205,8 @@ export default function TimetableHomePage() {
 
   function endDrag() {
     setDragged(null);
+    setVerdicts(null);
+    asked.current = null;
     setHoverKey(null);
     setDetailKey(null);
   }
@@ -187,15 +216,16 @@ export default function TimetableHomePage() {
     const target = event.over?.data.current?.cell as Cell | undefined;
     const gridId = event.over?.data.current?.gridId as string | undefined;
     const pane = panes.find((p) => paneGridId(p.kind) === gridId);
+    const answer = asked.current;
+    endDrag();
     let verdict: DropEvaluation | undefined;
     if (target && pane && lesson) {
       const paneEntries = entityEntries(project!, lessons, pane.kind);
       const paneEntity = paneEntries.some((e) => e.id === pane.entityId) ? pane.entityId : (paneEntries[0]?.id ?? 0);
-      verdict = evaluateDropTarget(project!, lessons, lesson, pane.kind, paneEntity, target.day, target.session, target.period);
-    } else if (target) {
-      verdict = verdicts?.get(cellKey(target.day, target.session, target.period));
+      verdict = (await verdictsOf({ slotId: lesson.slot.id }, pane.kind, paneEntity)).get(cellKey(target.day, target.session, target.period));
+    } else if (target && answer) {
+      verdict = (await answer).get(cellKey(target.day, target.session, target.period));
     }
-    endDrag();
     if (!lesson || !target || !verdict) return;
     await handleDrop(lesson, target, verdict, forced.current);
   }
@@ -252,7 +282,10 @@ export default function TimetableHomePage() {
     setConfirm(null);
     const { lesson, target, verdict } = drop;
     const label = moveLabel(lesson, target, verdict.targetSlots);
-    const slots = moveWithSwap(project!.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
+    const slots =
+      verdict.moves && verdict.moves.length > 0
+        ? applySlotMoves(project!.scheduleSlots, verdict.moves)
+        : moveWithSwap(project!.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
     if (!(await save(slots, label))) return;
     highlight([cellKey(target.day, target.session, target.period), cellKey(lesson.slot.day, lesson.slot.session, lesson.slot.period)]);
     const soft = verdict.softWarnings[0];
@@ -319,7 +352,9 @@ export default function TimetableHomePage() {
       appStore.getState().showToast("error", `Ô ${cellName} đã có tiết (${occupying.subjectCode}). Hãy chọn ô trống khác.`);
       return;
     }
-    const check = itemCheck(project!, lessons, item, cell);
+    // Judged afresh: the tray's badges may still be on their way.
+    const fresh = await verdictsOf(itemInHand(item), kind, entityId);
+    const check = itemCheck(new Map([[item.id, fresh]]), item, cell);
     if (check.error) {
       appStore.getState().showToast("error", `Không thể xếp vào ${cellName}: ${check.error}`);
       return;
@@ -669,6 +704,7 @@ export default function TimetableHomePage() {
             selected={selected}
             selectedLesson={lessonAt(selected)}
             unplaced={unplaced}
+            itemVerdicts={itemVerdicts}
             paneTeacherId={paneTeacherId}
             tab={sideTab}
             onTab={setSideTab}
@@ -740,7 +776,7 @@ export default function TimetableHomePage() {
         <Modal open onClose={() => setPicker(null)} title={`Chọn tiết chưa xếp cho ô ${cellText(picker)}`}>
           <div className="flex flex-col gap-1 text-[13px]" data-lesson-picker>
             {unplaced.map((item) => {
-              const check = itemCheck(project, lessons, item, picker);
+              const check = itemCheck(itemVerdicts, item, picker);
               return (
                 <button
                   key={item.id}

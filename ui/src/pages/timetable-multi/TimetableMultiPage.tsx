@@ -2,7 +2,7 @@
 // one highlighted cell shared by all four.  A lesson dragged into any pane
 // is judged by the move checks; a cell fixed for it refuses the drop, every
 // other drop asks the move planner for its best plan.
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { DndContext, pointerWithin, type DragEndEvent, type DragStartEvent } from "@dnd-kit/core";
 import { Lock } from "lucide-react";
 import type { MovePreview } from "../../commands/generated";
@@ -14,9 +14,9 @@ import { codeNameLabel } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { useDragSensors } from "../../lib/timetable/dragSupport";
-import { displayCells, gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
-import { cellKey, evaluateCells, evaluateDropTarget, SESSION_INITIALS, type Cell, type ViewKind } from "../../lib/timetable/moveChecks";
+import { cellKey, fetchCellVerdicts, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { applyMoves } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { appStore, useAppStore } from "../../store";
@@ -57,34 +57,46 @@ export default function TimetableMultiPage() {
   const info = project?.schoolInfo;
   const rows = useMemo(() => (info ? gridRows(sessionsInUse(info)) : []), [info]);
   const dayCount = info ? gridDayCount(info) : 6;
-  const cells = useMemo(() => displayCells(rows, dayCount), [rows, dayCount]);
   const resolved = useMemo(
     () => (project ? panes.map((p, i) => ({ ...p, entityId: paneEntity(paneOptions(project, p.kind), p.entityId, i) })) : []),
     [project, panes],
   );
-  const verdicts = useMemo(
-    () => (project && dragged ? resolved.map((p) => evaluateCells(project, lessons, dragged.lesson, p.kind, p.entityId, cells)) : null),
-    [project, lessons, dragged, resolved, cells],
-  );
+  // The back end's verdicts for the dragged lesson on each pane's
+  // timetable, asked once at drag start.
+  const [verdicts, setVerdicts] = useState<Map<string, DropEvaluation>[] | null>(null);
+  const asked = useRef<Promise<Map<string, DropEvaluation>[]> | null>(null);
+  useEffect(() => {
+    setVerdicts(null);
+    asked.current = null;
+    if (!dragged) return;
+    const question = Promise.all(
+      resolved.map((p) => fetchCellVerdicts({ slotId: dragged.lesson.slot.id }, p.kind, p.entityId, lessons).catch(() => new Map<string, DropEvaluation>())),
+    );
+    asked.current = question;
+    void question.then((maps) => {
+      if (asked.current === question) setVerdicts(maps);
+    });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [dragged]);
   if (!project || !info) return null;
   const total = totalRequiredPeriods(project);
 
   async function onDragEnd(event: DragEndEvent) {
     const from = dragged;
+    const question = asked.current;
     setDragged(null);
     const over = event.over?.data.current as { gridId: string; cell: Cell } | undefined;
     if (!from || !over) return;
     const paneIndex = Number(over.gridId.replace("pane", ""));
-    const pane = resolved[paneIndex];
     const lesson = from.lesson;
     const { cell } = over;
     if (lesson.slot.isLocked) {
       appStore.getState().showToast("error", "Tiết đang cố định, không thể di chuyển.");
       return;
     }
-    const verdict = evaluateDropTarget(project!, lessons, lesson, pane.kind, pane.entityId, cell.day, cell.session, cell.period);
-    if (verdict.tone === "same") return;
-    if (verdict.fixedBlocked) {
+    const verdict = question ? (await question)[paneIndex]?.get(cellKey(cell.day, cell.session, cell.period)) : undefined;
+    if (verdict?.tone === "same") return;
+    if (verdict?.fixedBlocked) {
       appStore.getState().showToast("error", verdict.reasons.length > 0 ? verdict.reasons.join(" • ") : "Ô đích đang bị khóa hoặc có lịch cố định.");
       return;
     }

@@ -23,7 +23,7 @@ import { applyBulk, type BulkFilter, type BulkKind } from "../../lib/timetable/b
 import { decideDrop, TONE_CLASSES } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, hoverText, TONE_SWATCH } from "../../lib/timetable/dragSupport";
 import { gridSessions, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
-import { evaluateDropTarget, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/moveChecks";
+import { cellKey, fetchCellVerdicts, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import {
   COLOR_TAGS,
   columnIds,
@@ -36,7 +36,7 @@ import {
   type SchoolColumn,
   type SessionFilter,
 } from "../../lib/timetable/schoolGrid";
-import { applyMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
+import { applyMoves, applySlotMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { dayLabel } from "../../lib/vocabulary";
 import { appStore, useAppStore } from "../../store";
@@ -80,14 +80,30 @@ export default function TimetableSchoolPage() {
   const columns = useMemo(() => (project ? schoolColumns(project, kind, filter) : []), [project, kind, filter]);
   const rows = useMemo(() => (project ? schoolRows(project, sessionFilter) : []), [project, sessionFilter]);
   const byCell = useMemo(() => indexByColumnCell(lessons, kind), [lessons, kind]);
+  // The back end's verdicts of the dragged lesson's column, asked once at
+  // drag start (only one lesson dragged is judged cell by cell).
+  const [answer, setAnswer] = useState<Map<string, DropEvaluation> | null>(null);
+  const asked = useRef<Promise<Map<string, DropEvaluation>> | null>(null);
+  useEffect(() => {
+    setAnswer(null);
+    asked.current = null;
+    if (!drag || drag.ids.length !== 1) return;
+    const question = fetchCellVerdicts({ slotId: drag.lesson.slot.id }, kind, drag.column, lessons).catch(() => new Map<string, DropEvaluation>());
+    asked.current = question;
+    void question.then((map) => {
+      if (asked.current === question) setAnswer(map);
+    });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [drag]);
   const verdicts = useMemo(() => {
-    if (!project || !drag || drag.ids.length !== 1) return null;
+    if (!drag || !answer) return null;
     const map = new Map<string, DropEvaluation>();
     for (const r of rows) {
-      map.set(schoolCellKey(drag.column, r.day, r.session, r.period), evaluateDropTarget(project, lessons, drag.lesson, kind, drag.column, r.day, r.session, r.period));
+      const verdict = answer.get(cellKey(r.day, r.session, r.period));
+      if (verdict) map.set(schoolCellKey(drag.column, r.day, r.session, r.period), verdict);
     }
     return map;
-  }, [project, lessons, drag, kind, rows]);
+  }, [answer, drag, rows]);
   const gapRows = useMemo(() => (project ? teacherGapRows(project, lessons) : []), [project, lessons]);
 
   if (!project) return null;
@@ -143,6 +159,7 @@ export default function TimetableSchoolPage() {
   async function onDrop(column: number, cell: Cell, event: React.DragEvent) {
     event.preventDefault();
     const current = drag;
+    const question = asked.current;
     setDrag(null);
     setHover(null);
     let ids: number[] = [];
@@ -157,14 +174,14 @@ export default function TimetableSchoolPage() {
       return;
     }
     if (ids.length === 1) {
-      const verdict = evaluateDropTarget(project!, lessons, current.lesson, kind, column, cell.day, cell.session, cell.period);
-      const decision = decideDrop(verdict, false);
+      const verdict = question ? (await question).get(cellKey(cell.day, cell.session, cell.period)) : undefined;
+      const decision = verdict ? decideDrop(verdict, false) : "planner";
       if (decision === "nothing") return;
-      if (decision === "confirm") {
+      if (decision === "confirm" && verdict) {
         setConfirm({ lesson: current.lesson, target: cell, verdict });
         return;
       }
-      if (decision === "blocked" || decision === "force") {
+      if (verdict && (decision === "blocked" || decision === "force")) {
         appStore.getState().showToast("error", verdict.reasons.length > 0 ? verdict.reasons.join(" • ") : "Ô đích đang bị khóa hoặc có lịch cố định.");
         return;
       }
@@ -189,7 +206,10 @@ export default function TimetableSchoolPage() {
     setConfirm(null);
     const { lesson, target, verdict } = drop;
     const label = moveLabel(lesson, target, verdict.targetSlots);
-    const slots = moveWithSwap(project!.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
+    const slots =
+      verdict.moves && verdict.moves.length > 0
+        ? applySlotMoves(project!.scheduleSlots, verdict.moves)
+        : moveWithSwap(project!.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
     if (!(await save(slots, label))) return;
     highlightMoved([
       { slotId: lesson.slot.id, ...target },

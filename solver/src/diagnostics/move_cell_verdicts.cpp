@@ -1,0 +1,384 @@
+// move_cell_verdicts.cpp - one lesson judged in every cell of the week.
+//
+// Per target cell: the lessons of the shown timetable that stand there (the
+// occupants) are taken out, the lesson is tested there; with occupants,
+// each of them is then tested in the cell the lesson leaves.  A refusal is
+// sorted by what could lift it: an exception or blocked period closes the
+// cell for good (grey), another hard rule refuses the drop with the rule
+// named (red, blocked), a clash with unlocked lessons is left to the move
+// planner (red, not blocked).  Soft terms are the scorer's counts that get
+// worse when the move is made.
+#include "kestrova/diagnostics/move_cell_verdicts.hpp"
+
+#include <algorithm>
+
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/scoring.hpp"
+#include "message_text.hpp"
+
+namespace kestrova {
+namespace {
+
+using diagnostics::fill_message;
+
+bool holds(const std::vector<uint32_t>& list, uint32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string short_cell_label(const CellCoord& at) {
+  static constexpr const char* kDays[] = {"Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"};
+  static constexpr const char* kInitials[] = {"S", "C", "T"};
+  const std::string day = at.day < 7 ? kDays[at.day] : fill_message("T{}", {at.day + 2});
+  return fill_message("{} {}{}", {day, at.session < 3 ? kInitials[at.session] : "?", at.period + 1});
+}
+
+// The subject code of a unit, as the grid shows it.
+std::string unit_subject(const PlacementJudge& judge, uint32_t unit) {
+  std::string text;
+  for (uint32_t subject : judge.model.lessons[unit].subjects) {
+    const Subject& record = judge.project.subjects[subject];
+    if (!text.empty()) text += "+";
+    text += record.code.empty() ? record.short_name : record.code;
+  }
+  return text.empty() ? "?" : text;
+}
+
+std::string unit_teacher(const PlacementJudge& judge, uint32_t unit) {
+  const std::vector<uint32_t>& teachers = judge.model.lessons[unit].teachers;
+  if (teachers.empty()) return "Chưa gán GV";
+  const Teacher& teacher = judge.project.teachers[teachers.front()];
+  return teacher.code.empty() ? teacher.short_name : teacher.code;
+}
+
+std::string unit_classes(const PlacementJudge& judge, uint32_t unit) {
+  std::string text;
+  for (uint32_t index : judge.model.lessons[unit].classes) {
+    if (!text.empty()) text += ", ";
+    text += judge.project.classes[index].name;
+  }
+  return text;
+}
+
+std::string occupant_label(const PlacementJudge& judge, const std::vector<uint32_t>& occupants) {
+  if (occupants.size() == 1)
+    return fill_message("{} ({})", {unit_subject(judge, occupants[0]), unit_teacher(judge, occupants[0])});
+  std::string parts;
+  for (uint32_t unit : occupants) {
+    if (!parts.empty()) parts += ", ";
+    parts += unit_classes(judge, unit) + ":" + unit_subject(judge, unit);
+  }
+  return fill_message("{} tiết ({})", {occupants.size(), parts});
+}
+
+// The soft terms the move makes worse, from the scorer's counts.
+std::vector<std::string> worse_soft_terms(const QualityReport& before, const QualityReport& after) {
+  std::vector<std::string> terms;
+  const QualityBreakdown& a = before.breakdown;
+  const QualityBreakdown& b = after.breakdown;
+  const auto more = [&](uint32_t was, uint32_t now, const char* pattern) {
+    if (now > was) terms.push_back(fill_message(pattern, {now - was}));
+  };
+  more(a.teacher_gaps, b.teacher_gaps, "Tạo thêm {} tiết trống giữa giờ cho giáo viên");
+  more(a.single_period_sessions, b.single_period_sessions, "Thêm {} buổi giáo viên chỉ dạy 1 tiết");
+  more(a.soft_constraint_violations, b.soft_constraint_violations,
+       "Thêm {} vi phạm nguyện vọng giáo viên (tránh tiết 1, tiết cuối buổi, tiết né mềm)");
+  more(a.teacher_location_violations, b.teacher_location_violations,
+       "Thêm {} lần giáo viên di chuyển giữa các điểm trường");
+  more(a.subject_double_missing, b.subject_double_missing, "Thiếu thêm {} tiết đôi cần có");
+  more(a.subject_double_break_splits, b.subject_double_break_splits,
+       "Thêm {} tiết đôi bị giờ ra chơi cắt đôi");
+  more(a.subject_group_violations, b.subject_group_violations, "Thêm {} vi phạm ràng buộc mềm của nhóm môn");
+  if (terms.empty() && after.penalty > before.penalty) terms.push_back("Chất lượng thời khóa biểu giảm nhẹ");
+  return terms;
+}
+
+struct Judging {
+  PlacementJudge& judge;
+  const MoveCellRequest& request;
+  uint32_t unit = kNoIndex;
+  uint8_t position = 0;  // which period of the unit the dragged slot is
+  bool placed = false;
+  uint32_t old_start = kNoIndex;
+  OptimizeConfig scoring = default_scoring_config();
+  QualityReport before;
+
+  // The lessons of the shown timetable at the covered cells (other than
+  // the unit itself), in unit order.
+  std::vector<uint32_t> occupants(const CoveredCells& covered) const {
+    const SolverModel& model = judge.model;
+    const PlacementState& state = judge.state;
+    const LessonUnit& lesson = model.lessons[unit];
+    std::vector<uint32_t> found;
+    const auto add = [&](uint32_t holder) {
+      if (holder != kNoIndex && holder != unit && !holds(found, holder)) found.push_back(holder);
+    };
+    const bool combined = lesson.combined_id.has_value();
+    for (uint8_t i = 0; i < covered.count; ++i) {
+      const uint32_t cell = covered.cells[i];
+      if (combined)
+        for (uint32_t index : lesson.classes) add(state.class_occupant(index, cell));
+      if (request.view_kind == "teacher") {
+        if (auto teacher = model.teacher_by_id.find(request.entity_id))
+          add(state.teacher_occupant(*teacher, cell));
+      } else if (request.view_kind == "room") {
+        if (auto room = model.room_by_id.find(request.entity_id)) add(state.room_occupant(*room, cell));
+      } else if (auto index = model.class_by_id.find(request.entity_id)) {
+        add(state.class_occupant(*index, cell));
+      } else if (!combined) {
+        for (uint32_t own : lesson.classes) add(state.class_occupant(own, cell));
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  void add_moves(MoveCellVerdict& verdict, uint32_t moved, uint32_t start) const {
+    std::optional<CoveredCells> covered = covered_cells(judge.model, judge.model.lessons[moved], start);
+    if (!covered) return;
+    const std::vector<size_t>& slots = judge.unit_slots[moved];
+    for (size_t i = 0; i < slots.size() && i < covered->count; ++i) {
+      const CellCoord& at = judge.model.cells[covered->cells[i]];
+      verdict.moves.push_back({judge.project.schedule_slots[slots[i]].id, at.day, at.session, at.period});
+    }
+  }
+
+  MoveCellVerdict judge_cell(uint32_t cell);
+};
+
+MoveCellVerdict same_cell(MoveCellVerdict verdict) {
+  verdict.tone = "same";
+  verdict.action_label = "Vị trí hiện tại";
+  return verdict;
+}
+
+MoveCellVerdict Judging::judge_cell(uint32_t cell) {
+  SolverModel& model = judge.model;
+  PlacementState& state = judge.state;
+  const CellCoord at = model.cells[cell];
+  MoveCellVerdict verdict;
+  verdict.day = at.day;
+  verdict.session = at.session;
+  verdict.period = at.period;
+  const std::string code = unit_subject(judge, unit);
+  const std::string target = short_cell_label(at);
+
+  // The unit's start for this target: a dragged second period takes its
+  // first period to the cell before.
+  uint32_t start = cell;
+  if (position == 1) {
+    std::optional<uint32_t> before_cell =
+        at.period == 0 ? std::nullopt
+                       : model.cell_index(at.day, at.session, static_cast<uint8_t>(at.period - 1));
+    start = before_cell ? *before_cell : kNoIndex;
+  }
+  if (placed && start == old_start) return same_cell(std::move(verdict));
+
+  const auto refuse = [&](const RefusingRule& why) {
+    verdict.hard_rule = why.entry;
+    verdict.reasons.push_back(why.entry.message);
+    verdict.case_code = why.entry.kind == "exception" ? 0 : 2;
+    verdict.fixed_blocked = why.kind != RefusingRule::Kind::Clash || why.entry.message.ends_with("[Đã khóa]");
+    if (why.kind == RefusingRule::Kind::Calendar) {
+      verdict.tone = "gray";
+      verdict.action_label = "Cố định";
+    } else {
+      verdict.tone = "red";
+      verdict.action_label = verdict.fixed_blocked ? "Xung đột cố định" : "Xung đột (có thể gỡ trùng)";
+    }
+    return verdict;
+  };
+  if (start == kNoIndex) {
+    RefusingRule why;
+    why.entry.kind = "double_period";
+    why.entry.message = "Tiết đôi không vừa: ô đích là tiết đầu buổi.";
+    return refuse(why);
+  }
+  std::optional<CoveredCells> covered = covered_cells(model, model.lessons[unit], start);
+  std::vector<uint32_t> in_cell = covered ? occupants(*covered) : std::vector<uint32_t>{};
+  for (uint32_t occupant : in_cell) {
+    if (!judge.unit_locked(occupant)) continue;
+    verdict.tone = "gray";
+    verdict.action_label = "Cố định";
+    verdict.fixed_blocked = true;
+    verdict.reasons.push_back(fill_message("Tiết tại ô đích đã bị khóa ({} — {})",
+                                           {unit_subject(judge, occupant), unit_teacher(judge, occupant)}));
+    for (uint32_t other : in_cell) {
+      const std::vector<int64_t> ids = judge.unit_slot_ids(other);
+      verdict.target_slot_ids.insert(verdict.target_slot_ids.end(), ids.begin(), ids.end());
+    }
+    return verdict;
+  }
+  // An unplaced lesson never swaps: whatever stands there is in its way.
+  if (!placed) in_cell.clear();
+
+  PlacementUndoLog log;
+  const PlacementUndoLog::Mark mark = log.mark();
+  if (placed) unplace_lesson(state, model, unit, log);
+  for (uint32_t occupant : in_cell) unplace_lesson(state, model, occupant, log);
+
+  std::optional<RefusingRule> forward = refusing_rule(judge, unit, start);
+  if (in_cell.empty()) {
+    if (forward) {
+      roll_back(state, log, mark);
+      return refuse(*forward);
+    }
+    const PlacementVerdict there = can_place_lesson(state, model, unit, start);
+    place_lesson(state, model, unit, start, there.chosen_room(), log);
+    verdict.soft_warnings = worse_soft_terms(before, evaluate_timetable(model, state, scoring));
+    roll_back(state, log, mark);
+    verdict.case_code = 1;
+    verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
+    verdict.action_label = fill_message("Chuyển {} sang {}", {code, target});
+    add_moves(verdict, unit, start);
+    return verdict;
+  }
+
+  // A swap: the lesson goes there, the occupants to the cells it leaves.
+  if (!forward) {
+    const PlacementVerdict there = can_place_lesson(state, model, unit, start);
+    place_lesson(state, model, unit, start, there.chosen_room(), log);
+  }
+  const std::string label = occupant_label(judge, in_cell);
+  const CellCoord from = model.cells[old_start];
+  const int shift = int{from.period} - int{model.cells[start].period};
+  std::vector<std::string> back_reasons;
+  std::optional<BrokenConstraint> back_rule;
+  std::vector<std::pair<uint32_t, uint32_t>> back_moves;
+  for (uint32_t occupant : in_cell) {
+    // Where the occupant starts now, shifted by the lesson's move.
+    const std::vector<size_t>& slots = judge.unit_slots[occupant];
+    const int new_period =
+        slots.empty() ? -1 : int{judge.project.schedule_slots[slots.front()].period} + shift;
+    std::optional<uint32_t> back =
+        new_period < 0 ? std::nullopt
+                       : model.cell_index(from.day, from.session, static_cast<uint8_t>(new_period));
+    std::optional<RefusingRule> why;
+    if (!back) {
+      RefusingRule outside;
+      outside.entry.kind = "double_period";
+      outside.entry.message = "Không vừa vào ô cũ.";
+      why = outside;
+    } else {
+      why = refusing_rule(judge, occupant, *back);
+    }
+    if (why) {
+      back_reasons.push_back(fill_message("Chiều về ({}): {}", {label, why->entry.message}));
+      if (!back_rule) back_rule = why->entry;
+      continue;
+    }
+    const PlacementVerdict there = can_place_lesson(state, model, occupant, *back);
+    place_lesson(state, model, occupant, *back, there.chosen_room(), log);
+    back_moves.emplace_back(occupant, *back);
+  }
+  for (uint32_t occupant : in_cell) {
+    const std::vector<int64_t> ids = judge.unit_slot_ids(occupant);
+    verdict.target_slot_ids.insert(verdict.target_slot_ids.end(), ids.begin(), ids.end());
+  }
+  if (!forward && back_reasons.empty()) {
+    verdict.soft_warnings = worse_soft_terms(before, evaluate_timetable(model, state, scoring));
+    roll_back(state, log, mark);
+    verdict.case_code = 3;
+    verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
+    verdict.action_label = model.lessons[unit].combined_id
+                               ? fill_message("Đổi cả kíp {} ↔ {}", {code, label})
+                               : fill_message("Đổi chỗ trực tiếp: {} ↔ {}", {code, label});
+    add_moves(verdict, unit, start);
+    for (const auto& [occupant, back] : back_moves) add_moves(verdict, occupant, back);
+    return verdict;
+  }
+  roll_back(state, log, mark);
+  const bool back_blocked = !back_reasons.empty();
+  verdict.case_code = forward ? (back_blocked ? 6 : 5) : 4;
+  if (forward) {
+    verdict.reasons.push_back(fill_message("Chiều đi ({}): {}", {code, forward->entry.message}));
+    verdict.hard_rule = forward->entry;
+    verdict.fixed_blocked =
+        forward->kind != RefusingRule::Kind::Clash || forward->entry.message.ends_with("[Đã khóa]");
+  } else {
+    verdict.hard_rule = back_rule;
+  }
+  verdict.reasons.insert(verdict.reasons.end(), back_reasons.begin(), back_reasons.end());
+  verdict.tone = forward && forward->kind == RefusingRule::Kind::Calendar ? "gray" : "red";
+  verdict.action_label =
+      verdict.fixed_blocked
+          ? std::string(verdict.tone == "gray" ? "Cố định" : "Xung đột cố định")
+          : fill_message("Xung đột (TH {} — có thể tìm di chuyển phụ)", {verdict.case_code});
+  return verdict;
+}
+
+// The unit a request names, and which of its periods was dragged.
+bool find_unit(Judging& judging) {
+  PlacementJudge& judge = judging.judge;
+  const MoveCellRequest& request = judging.request;
+  if (request.slot_id) {
+    auto found = judge.slot_index.find(*request.slot_id);
+    if (found == judge.slot_index.end()) return false;
+    const uint32_t unit = judge.slot_unit[found->second];
+    if (unit == kNoIndex) return false;
+    const std::vector<size_t>& slots = judge.unit_slots[unit];
+    judging.unit = unit;
+    judging.position = slots.size() > 1 && slots[1] == found->second ? 1 : 0;
+    judging.placed = true;
+    judging.old_start = judge.state.lesson_cell[unit];
+    return true;
+  }
+  // An unplaced period of the lesson group, a single one first; a double
+  // is placed one period at a time from the list, so it is judged as one.
+  uint32_t chosen = kNoIndex;
+  for (uint32_t unit = 0; unit < judge.model.lessons.size(); ++unit) {
+    const LessonUnit& lesson = judge.model.lessons[unit];
+    if (judge.state.placed(unit)) continue;
+    const bool mine = request.assignment_id
+                          ? lesson.assignment_id == request.assignment_id
+                          : request.combined_id && lesson.combined_id == request.combined_id;
+    if (!mine) continue;
+    if (lesson.periods == 1) {
+      chosen = unit;
+      break;
+    }
+    if (chosen == kNoIndex) chosen = unit;
+  }
+  if (chosen == kNoIndex) return false;
+  LessonUnit& lesson = judge.model.lessons[chosen];
+  if (lesson.periods == 2) {
+    lesson.periods = 1;
+    lesson.allowed_starts = lesson.allowed_cells;
+  }
+  judging.unit = chosen;
+  return true;
+}
+
+}  // namespace
+
+std::vector<MoveCellVerdict> judge_move_cells(PlacementJudge& judge, const MoveCellRequest& request) {
+  Judging judging{judge, request, kNoIndex, 0, false, kNoIndex, default_scoring_config(), QualityReport{}};
+  std::vector<MoveCellVerdict> verdicts;
+  verdicts.reserve(judge.model.cell_count());
+  const bool known = find_unit(judging);
+  if (known) judging.before = evaluate_timetable(judge.model, judge.state, judging.scoring);
+  for (uint32_t cell = 0; cell < judge.model.cell_count(); ++cell) {
+    if (known) {
+      verdicts.push_back(judging.judge_cell(cell));
+      continue;
+    }
+    MoveCellVerdict verdict;
+    const CellCoord& at = judge.model.cells[cell];
+    verdict.day = at.day;
+    verdict.session = at.session;
+    verdict.period = at.period;
+    verdict.tone = "gray";
+    verdict.action_label = "Cố định";
+    verdict.fixed_blocked = true;
+    verdict.reasons.push_back(request.slot_id ? "Tiết này không còn thuộc phân công nào của thời khóa biểu."
+                                              : "Phân công đã xếp đủ số tiết.");
+    verdicts.push_back(std::move(verdict));
+  }
+  return verdicts;
+}
+
+std::vector<MoveCellVerdict> judge_move_cells(const ProjectData& project, const MoveCellRequest& request) {
+  PlacementJudge judge(project);
+  return judge_move_cells(judge, request);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,288 @@
+// diagnostics_move_cell_verdicts_test.cpp - the cell verdicts of a dragged
+// lesson: one row per kind of hard rule, each showing the rule named at a
+// cell it closes and, over the whole week, that the cells the verdicts
+// leave open are exactly the cells the solver's hard test accepts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "diagnostics_fixture.hpp"
+#include "kestrova/diagnostics/move_cell_verdicts.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+
+namespace kestrova {
+namespace {
+
+using testing::SmallSchool;
+
+ScheduleSlot& place(SmallSchool& s, int64_t id, int64_t assignment, uint8_t day, uint8_t session,
+                    uint8_t period, bool locked = false) {
+  ScheduleSlot& slot = s.project.schedule_slots.emplace_back();
+  slot.id = id;
+  slot.scenario_id = 1;
+  slot.assignment_id = assignment;
+  slot.day = day;
+  slot.session = session;
+  slot.period = period;
+  slot.is_locked = locked;
+  return slot;
+}
+
+// Two classes, two teachers, three subjects.  The dragged lesson is slot 10:
+// 10A1's TOAN with teacher 1 (assignment 1), on Monday morning, period 1.
+SmallSchool base_school() {
+  SmallSchool s;
+  s.add_class(1, "10A1");
+  s.add_class(2, "10A2");
+  s.add_teacher(1, "", "T1");
+  s.add_teacher(2, "", "T2");
+  s.add_subject(1, "TOAN");
+  s.add_subject(2, "VAN");
+  s.add_subject(3, "ANH");
+  s.assign(1, 1, 1, 1, 1);
+  place(s, 10, 1, 0, 0, 0);
+  return s;
+}
+
+// The cells the solver's own test accepts for the unit of slot 10, with
+// that unit taken out, from a model built here.
+std::vector<bool> solver_open_cells(const ProjectData& project) {
+  SolverModel model = build_solver_model(project, false, false);
+  PlacementState state = build_initial_state(model, project);
+  const std::optional<uint32_t> home = model.cell_index(0, 0, 0);
+  uint32_t moving = kNoIndex;
+  for (uint32_t unit = 0; unit < model.lessons.size(); ++unit)
+    if (model.lessons[unit].assignment_id == 1 && state.lesson_cell[unit] == *home) moving = unit;
+  EXPECT_NE(moving, kNoIndex);
+  unplace_lesson(state, model, moving);
+  std::vector<bool> open;
+  for (uint32_t cell = 0; cell < model.cell_count(); ++cell)
+    open.push_back(can_place_lesson(state, model, moving, cell).placeable());
+  return open;
+}
+
+struct Row {
+  const char* rule;
+  std::function<void(SmallSchool&)> build;
+  uint8_t day, session, period;  // a cell the rule closes to slot 10
+  const char* kind;              // the rule the verdict names
+  std::optional<std::string> field;
+  bool blocked;  // refused outright, not left to the move planner
+  const char* tone;
+};
+
+TEST(MoveCellVerdicts, EachHardRuleRefusesExactlyTheCellsTheSolverRefuses) {
+  const std::vector<Row> rows = {
+      {"class exception", [](SmallSchool& s) { s.exception("class", 1, 2, 0, 1, true); }, 2, 0, 1,
+       "exception", std::nullopt, true, "gray"},
+      {"teacher blocked period", [](SmallSchool& s) { s.block("teacher", 1, 2, 0, 1); }, 2, 0, 1,
+       "blocked_slot", std::nullopt, true, "gray"},
+      {"class session mode", [](SmallSchool& s) { s.project.classes[0].session_mode = "morning"; }, 2, 1, 0,
+       "class_session", "session_mode", true, "red"},
+      {"assignment session", [](SmallSchool& s) { s.project.assignments[0].session_pref = "morning"; }, 2, 1,
+       0, "assignment_session", "session_pref", true, "red"},
+      {"subject session", [](SmallSchool& s) { s.doubles(7, 1, 0).session_only = "morning"; }, 2, 1, 0,
+       "subject_constraint", "session_only", true, "red"},
+      {"teacher busy with another class",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 1, 1);
+         place(s, 20, 2, 2, 0, 1);
+       },
+       2, 0, 1, "clash", std::nullopt, false, "red"},
+      {"teacher busy with a locked lesson",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 1, 1);
+         place(s, 20, 2, 2, 0, 1, true);
+       },
+       2, 0, 1, "clash", std::nullopt, true, "red"},
+      {"shared main room",
+       [](SmallSchool& s) {
+         s.add_room(1, "P1");
+         s.project.classes[0].default_room_id = 1;
+         s.project.classes[1].default_room_id = 1;
+         s.assign(2, 2, 2, 2, 1);
+         place(s, 20, 2, 2, 0, 1);
+       },
+       2, 0, 1, "clash", std::nullopt, false, "red"},
+      {"subject periods per session",
+       [](SmallSchool& s) {
+         s.project.assignments[0].periods_per_week = 2;
+         place(s, 11, 1, 1, 0, 0);
+       },
+       1, 0, 2, "subject_rule", "max_periods_per_session", true, "red"},
+      {"alternate days",
+       [](SmallSchool& s) {
+         s.project.assignments[0].periods_per_week = 2;
+         place(s, 11, 1, 3, 0, 0);
+         s.doubles(7, 1, 0).alternate_days = true;
+       },
+       2, 0, 0, "subject_constraint", "alternate_days", true, "red"},
+      {"teacher consecutive periods",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).max_consecutive_periods = 3;
+         s.assign(2, 2, 2, 1, 3);
+         for (uint8_t p = 0; p < 3; ++p) place(s, 20 + p, 2, 2, 0, p);
+       },
+       2, 0, 3, "teacher_constraint", "max_consecutive_periods", true, "red"},
+      {"teacher periods per day",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).max_periods_per_day = 2;
+         s.assign(2, 2, 2, 1, 2);
+         place(s, 20, 2, 2, 0, 0);
+         place(s, 21, 2, 2, 1, 0);
+       },
+       2, 0, 3, "teacher_constraint", "max_periods_per_day", true, "red"},
+      {"teacher one session a day",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).one_session_per_day = true;
+         s.assign(2, 2, 2, 1, 1);
+         place(s, 20, 2, 2, 1, 0);
+       },
+       2, 0, 1, "teacher_constraint", "one_session_per_day", true, "red"},
+      {"teacher days a week",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).max_days_per_week = 2;
+         s.assign(2, 2, 2, 1, 2);
+         place(s, 20, 2, 1, 0, 0);
+         place(s, 21, 2, 2, 0, 0);
+       },
+       3, 0, 1, "teacher_constraint", "max_days_per_week", true, "red"},
+      {"teacher last morning and first afternoon",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).no_morning_last_and_afternoon_first = true;
+         s.assign(2, 2, 2, 1, 1);
+         place(s, 20, 2, 2, 1, 0);
+       },
+       2, 0, 4, "teacher_constraint", "no_morning_last_and_afternoon_first", true, "red"},
+      {"teacher periods per class and session",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).max_periods_per_session_per_class = 1;
+         s.assign(3, 1, 3, 1, 1);
+         place(s, 30, 3, 2, 0, 0);
+       },
+       2, 0, 2, "teacher_constraint", "max_periods_per_session_per_class", true, "red"},
+      {"subject group periods per session",
+       [](SmallSchool& s) {
+         s.project.subjects[0].group_id = 5;
+         s.project.subjects[2].group_id = 5;
+         SubjectGroupConstraint& rule = s.project.subject_group_constraints.emplace_back();
+         rule.id = 8;
+         rule.subject_group_id = 5;
+         rule.max_periods_per_session = 1;
+         s.assign(3, 1, 3, 2, 1);
+         place(s, 30, 3, 2, 0, 0);
+       },
+       2, 0, 2, "subject_group_constraint", "max_periods_per_session", true, "red"},
+      {"concurrent limit",
+       [](SmallSchool& s) {
+         ConcurrentLimit& limit = s.project.concurrent_limits.emplace_back();
+         limit.id = 9;
+         limit.target_id = 1;
+         limit.max_count = 1;
+         s.assign(4, 2, 1, 2, 1);
+         place(s, 40, 4, 2, 0, 1);
+       },
+       2, 0, 1, "concurrent_limit", "max_count", true, "red"},
+      {"teacher one location a session",
+       [](SmallSchool& s) {
+         s.project.classes[0].location_id = 1;
+         s.project.classes[1].location_id = 2;
+         s.teacher_limits(1).one_location_per_session = true;
+         s.assign(2, 2, 2, 1, 1);
+         place(s, 20, 2, 2, 0, 0);
+       },
+       2, 0, 2, "teacher_constraint", "one_location_per_session", true, "red"},
+      {"double period on periods 2 and 3",
+       [](SmallSchool& s) {
+         s.project.assignments[0].periods_per_week = 2;
+         SubjectConstraint& rule = s.doubles(7, 1, 1);
+         rule.avoid_double_23 = true;
+         rule.avoid_double_across_break = false;  // the break would be named first otherwise
+         place(s, 11, 1, 0, 0, 1);
+       },
+       2, 0, 1, "subject_constraint", "avoid_double_23", true, "red"},
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    SmallSchool s = base_school();
+    row.build(s);
+    const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+    const std::vector<bool> open = solver_open_cells(s.project);
+    ASSERT_EQ(verdicts.size(), open.size());
+
+    bool named = false;
+    for (size_t cell = 0; cell < verdicts.size(); ++cell) {
+      const MoveCellVerdict& verdict = verdicts[cell];
+      SCOPED_TRACE(::testing::Message() << "cell " << int{verdict.day} << "-" << int{verdict.session} << "-"
+                                        << int{verdict.period});
+      if (verdict.tone == "same" || !verdict.target_slot_ids.empty()) continue;
+      EXPECT_EQ(verdict.case_code == 1, open[cell]);
+      EXPECT_EQ(verdict.hard_rule.has_value(), !open[cell]);
+      if (verdict.day != row.day || verdict.session != row.session || verdict.period != row.period) continue;
+      named = true;
+      ASSERT_TRUE(verdict.hard_rule.has_value());
+      EXPECT_EQ(verdict.hard_rule->kind, row.kind);
+      EXPECT_EQ(verdict.hard_rule->field, row.field);
+      EXPECT_FALSE(verdict.hard_rule->message.empty());
+      EXPECT_EQ(verdict.reasons.front(), verdict.hard_rule->message);
+      EXPECT_EQ(verdict.fixed_blocked, row.blocked);
+      EXPECT_EQ(verdict.tone, row.tone);
+    }
+    EXPECT_TRUE(named);
+  }
+}
+
+// With the lesson alone on the grid, every other cell is a clean move to it.
+TEST(MoveCellVerdicts, FreeCellsMoveTheLessonAndItsSlot) {
+  SmallSchool s = base_school();
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  ASSERT_EQ(verdicts.size(), 60u);
+  EXPECT_EQ(verdicts[0].tone, "same");
+  const MoveCellVerdict& target = verdicts[7];  // Monday afternoon, period 3
+  EXPECT_EQ(target.case_code, 1);
+  EXPECT_EQ(target.action_label, "Chuyển TOAN sang Thứ 2 C3");
+  ASSERT_EQ(target.moves.size(), 1u);
+  EXPECT_EQ(target.moves[0], (SlotMove{10, 0, 1, 2}));
+}
+
+// A lesson in the target cell that can come back is a swap; one that cannot
+// is left to the move planner, never refused.
+TEST(MoveCellVerdicts, SwapsAndSwapsBlockedOnTheWayBack) {
+  SmallSchool s = base_school();
+  s.assign(2, 1, 2, 2, 1);
+  place(s, 20, 2, 2, 0, 0);
+  std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  const MoveCellVerdict& swap = verdicts[20];  // Wednesday morning, period 1
+  EXPECT_EQ(swap.case_code, 3);
+  EXPECT_EQ(swap.action_label, "Đổi chỗ trực tiếp: TOAN ↔ VAN (GV2)");
+  EXPECT_EQ(swap.target_slot_ids, std::vector<int64_t>{20});
+  EXPECT_EQ(swap.moves, (std::vector<SlotMove>{{10, 2, 0, 0}, {20, 0, 0, 0}}));
+
+  s.block("teacher", 2, 0, 0, 0);
+  verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  const MoveCellVerdict& stuck = verdicts[20];
+  EXPECT_EQ(stuck.case_code, 4);
+  EXPECT_FALSE(stuck.fixed_blocked);
+  EXPECT_EQ(stuck.tone, "red");
+  ASSERT_TRUE(stuck.hard_rule.has_value());
+  EXPECT_EQ(stuck.hard_rule->kind, "blocked_slot");
+}
+
+// An unplaced period is judged where it would go, lessons in the way
+// included.
+TEST(MoveCellVerdicts, UnplacedPeriodsOfAnAssignment) {
+  SmallSchool s = base_school();
+  s.project.assignments[0].periods_per_week = 2;
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {{}, 1, {}, "class", 1});
+  EXPECT_EQ(verdicts[0].case_code, 2);  // its own class holds the cell
+  EXPECT_EQ(verdicts[0].hard_rule->kind, "clash");
+  EXPECT_EQ(verdicts[1].case_code, 2);  // a second TOAN in the session
+  EXPECT_EQ(verdicts[5].case_code, 1);
+}
+
+}  // namespace
+}  // namespace kestrova

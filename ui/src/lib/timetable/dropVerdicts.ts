@@ -1,0 +1,102 @@
+// The verdict on each cell of a view for one lesson in hand: the cells are
+// judged by the back end (the solver's own hard test and scorer, through
+// evaluate_move_cells_cmd) once per drag start, and the views colour the
+// cells and decide each drop from that one answer.  Nothing here judges a
+// rule: a cell is open exactly when the solver would place the lesson there.
+import type {BrokenConstraint, MoveCellVerdict, SlotMove} from '../../commands/generated';
+import {client} from '../../commands/client';
+import type {LessonView} from '../lessonView';
+import {DAY_LABELS, SESSION_LABELS} from '../vocabulary';
+
+export type ViewKind = 'class'|'teacher'|'room';
+export type DropTone = 'same'|'gray'|'red'|'yellow'|'green';
+
+export interface DropEvaluation {
+  tone: DropTone;
+  actionLabel: string;
+  caseCode: number;
+  fixedBlocked: boolean;
+  reasons: string[];
+  softWarnings: string[];
+  targetSlots: LessonView[];
+  // The periods a direct move or swap changes (both periods of a double).
+  moves?: SlotMove[];
+  hardRule?: BrokenConstraint|null;
+}
+
+export interface Cell {
+  day: number;
+  session: number;
+  period: number;
+}
+
+export const SESSION_INITIALS = ['S', 'C', 'T'];
+
+// "Thứ 3 C2" for day 1, afternoon, period index 1.
+export function cellShortLabel(day: number, session: number, period: number): string {
+  const dayName = DAY_LABELS[day] ?? `T${day + 2}`;
+  return `${dayName} ${SESSION_INITIALS[session] ?? '?'}${period + 1}`;
+}
+
+export function cellKey(day: number, session: number, period: number): string {
+  return `${day}-${session}-${period}`;
+}
+
+// Sum over the distinct periods in order of each step minus one.
+export function gapsOf(periods: number[]): number {
+  const sorted = [...new Set(periods)].sort((a, b) => a - b);
+  let gaps = 0;
+  for (let i = 1; i < sorted.length; i++) gaps += sorted[i] - sorted[i - 1] - 1;
+  return gaps;
+}
+
+// The back end's answer as the views' verdicts, keyed by cell.
+export function verdictsFromAnswer(
+    answer: MoveCellVerdict[], lessons: LessonView[]): Map<string, DropEvaluation> {
+  const bySlot = new Map(lessons.map((l) => [l.slot.id, l]));
+  const verdicts = new Map<string, DropEvaluation>();
+  for (const v of answer) {
+    verdicts.set(cellKey(v.day, v.session, v.period), {
+      tone: v.tone as DropTone,
+      actionLabel: v.actionLabel,
+      caseCode: v.caseCode,
+      fixedBlocked: v.fixedBlocked,
+      reasons: v.reasons,
+      softWarnings: v.softWarnings,
+      targetSlots: v.targetSlotIds.flatMap((id) => bySlot.get(id) ?? []),
+      moves: v.moves,
+      hardRule: v.hardRule ?? null,
+    });
+  }
+  return verdicts;
+}
+
+// The lesson in hand: a placed slot, or an unplaced period of an assignment
+// or combined assignment.
+export type LessonInHand = {
+  slotId: number
+}|{assignmentId: number}|{combinedId: number};
+
+// Asks the back end for the verdict of every cell; a failure answers an
+// empty map (no cell coloured, every drop then asks the move planner).
+export async function fetchCellVerdicts(
+    lesson: LessonInHand,
+    kind: ViewKind,
+    entityId: number,
+    lessons: LessonView[],
+    ): Promise<Map<string, DropEvaluation>> {
+  const slotId = 'slotId' in lesson ? lesson.slotId : null;
+  const assignmentId = 'assignmentId' in lesson ? lesson.assignmentId : null;
+  const combinedId = 'combinedId' in lesson ? lesson.combinedId : null;
+  const answer = await client.evaluateMoveCells(kind, entityId, slotId, assignmentId, combinedId);
+  return verdictsFromAnswer(answer, lessons);
+}
+
+export const TONE_LEGEND: [DropTone, string][] = [
+  ['green', 'Hợp lệ'],
+  ['yellow', 'Cảnh báo'],
+  ['red', 'Xung đột'],
+  ['gray', 'Cố định'],
+];
+
+export {SESSION_LABELS};
