@@ -17,8 +17,8 @@ import {
 import { readPlan } from "../../src/lib/timetable/movePlan";
 import { approvalMessages } from "../../src/lib/timetable/solveRun";
 import { applyMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
-import { schoolInfo } from "../fixtures/records";
-import { baseSchool, lessonsOf } from "./school";
+import { combined, schoolInfo, slot } from "../fixtures/records";
+import { baseSchool, lessonsOf, withSlots } from "./school";
 
 describe("thresholds", () => {
   const unplaced = [{ label: "L1 Toán", missingCount: 1, reason: "" }];
@@ -145,6 +145,30 @@ describe("move plan reading", () => {
     expect(reading.moves[0]).toMatchObject({ teacherId: 1, teacherCode: "GV1", className: "Lớp 1", subjectCode: "M1" });
     expect(reading.teachers.map((t) => t.code)).toEqual(["GV1", "GV2", "GV3"]);
     expect(reading.classes).toEqual(["Lớp 1", "Lớp 2"]);
+  });
+  it("a combined lesson's own classes are never listed as other classes", () => {
+    const base = baseSchool();
+    const data = withSlots(
+      {
+        ...base,
+        combinedAssignments: [
+          combined({
+            id: 9,
+            kind: "merge",
+            items: [
+              { id: 1, classId: 1, subjectId: 1, teacherId: 1 },
+              { id: 2, classId: 2, subjectId: 1, teacherId: 3 },
+            ],
+          }),
+        ],
+      },
+      [slot({ id: 9, combinedId: 9, day: 1, session: 0, period: 0 })],
+    );
+    const lessons = new Map(lessonsOf(data).map((l) => [l.slot.id, l]));
+    // The combined lesson moves; lessons of its class 2 and of class 3 make way.
+    const reading = readPlan(data, plan([move(9, ""), move(3, ""), move(5, "")]), lessons, [9]);
+    expect(reading.main.map((m) => m.slotId)).toEqual([9, 3]);
+    expect(reading.secondary.map((g) => g.moves.map((m) => m.slotId))).toEqual([[5]]);
   });
   it("a move without a teacher shows Chưa gán GV", () => {
     const data = { ...baseSchool(), assignments: baseSchool().assignments.map((a) => (a.id === 1 ? { ...a, teacherId: null } : a)) };

@@ -8,6 +8,9 @@ import { Button } from "../Button";
 import { Modal } from "../Modal";
 
 const one = (n: number) => n.toFixed(1);
+// The rate of a result that is not complete, with one decimal and at most
+// 99.9, so that it never reads as a complete timetable.
+const short = (n: number) => Math.min(99.9, n).toFixed(1);
 
 export function SolveProgressDialog({
   open,
@@ -71,7 +74,7 @@ export function previewTitle(result: SolveResult, mode: PreviewMode, label?: str
   if (mode === "optimize") return "Hoàn tất tối ưu hóa Thời khóa biểu";
   if (mode === "single_class") return `Kết quả xếp nhanh ${label || "lớp hiện tại"}`;
   if (isCompleteResult(result)) return "Thuật toán đã xếp kín 100% Thời khóa biểu";
-  return `Hiện tại mới xếp được ${one(result.placementRate)}% Thời khóa biểu`;
+  return `Hiện tại mới xếp được ${short(result.placementRate)}% Thời khóa biểu`;
 }
 
 export function SolveResultPreview({
@@ -143,7 +146,7 @@ export function SolveResultPreview({
             <p>
               {complete
                 ? "Bấm Xác nhận áp dụng vào TKB để lưu lịch này."
-                : `Thuật toán hiện mới xếp được ${rate}% mà không phá vỡ ràng buộc nào. Bạn có thể bấm Chạy lại thuật toán để thử tìm phương án cao hơn, hoặc bấm Xác nhận áp dụng nếu đồng ý giữ kết quả này.`}
+                : `Thuật toán hiện mới xếp được ${short(result.placementRate)}% mà không phá vỡ ràng buộc nào. Bạn có thể bấm Chạy lại thuật toán để thử tìm phương án cao hơn, hoặc bấm Xác nhận áp dụng nếu đồng ý giữ kết quả này.`}
             </p>
           </div>
         )}

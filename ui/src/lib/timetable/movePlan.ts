@@ -42,10 +42,17 @@ export function readPlan(
   const moves = plan.moves.map((m) => completeMove(m, lessonsById.get(m.slotId)));
   const primary = new Set(primarySlotIds.length > 0 ? primarySlotIds : moves.slice(0, 1).map((m) => m.slotId));
   const primaryClasses = new Set(moves.filter((m) => primary.has(m.slotId)).map((m) => m.className));
+  // A combined lesson's classes are the primary classes one by one: a move
+  // in one of them is a change of the dragged lesson's own classes.
+  const primaryClassIds = new Set(moves.filter((m) => primary.has(m.slotId)).flatMap((m) => lessonsById.get(m.slotId)?.classIds ?? []));
+  const ofPrimaryClasses = (move: PlannedMove) => {
+    const ids = lessonsById.get(move.slotId)?.classIds ?? [];
+    return ids.length > 0 && ids.every((id) => primaryClassIds.has(id));
+  };
   const main: PlannedMove[] = [];
   const groups = new Map<string, PlannedMove[]>();
   for (const move of moves) {
-    if (primary.has(move.slotId) || primaryClasses.has(move.className)) {
+    if (primary.has(move.slotId) || primaryClasses.has(move.className) || ofPrimaryClasses(move)) {
       main.push(move);
       continue;
     }
