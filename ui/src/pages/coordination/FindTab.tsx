@@ -8,6 +8,7 @@ import { ChoiceField, Field, SelectInput, TextInput } from "../../components/Fie
 import { Modal } from "../../components/Modal";
 import { Panel } from "../../components/PageTitle";
 import { DAY_LABELS } from "../../lib/vocabulary";
+import { client } from "../../commands/client";
 import { useAppStore } from "../../store";
 import { COPIED, COPY_REFUSED, copyText } from "./clipboard";
 import { cellLabel, lessonsOfDay, type CoordLessonCell, type CoordinationIndex } from "./coordinationIndex";
@@ -15,7 +16,10 @@ import { periodLabel, planDay, planText, singleLessonText, type PlanRow } from "
 import {
   KIND_TITLES,
   kindOrder,
+  movableLessons,
+  moveJudge,
   optionsForLesson,
+  type MoveJudge,
   type OptionsByKind,
   type Priority,
   type Situation,
@@ -36,6 +40,24 @@ const PRIORITY_CHOICES: { id: Priority; label: string }[] = [
 ];
 
 type Result = { kind: "single"; lesson: CoordLessonCell; byKind: OptionsByKind } | { kind: "plan"; rows: PlanRow[] };
+
+// The back end's verdicts for every lesson an option may move, so that no
+// exchange or moved lesson breaks a rule the timetable keeps.  A failed
+// question leaves those moves unjudged.
+async function judgeMoves(index: CoordinationIndex, picked: CoordLessonCell[], situation: Situation): Promise<MoveJudge> {
+  const lessons = new Map<number, CoordLessonCell>();
+  for (const lesson of picked) for (const l of movableLessons(index, lesson, situation)) lessons.set(l.slotId, l);
+  const answers = await Promise.all(
+    [...lessons.values()].map(async (l) => {
+      try {
+        return [l.slotId, await client.evaluateMoveCells("class", l.classId, l.slotId)] as const;
+      } catch {
+        return null;
+      }
+    }),
+  );
+  return moveJudge(new Map(answers.filter((a) => a !== null)));
+}
 
 export function FindTab({ index }: { index: CoordinationIndex }) {
   const showToast = useAppStore((s) => s.showToast);
@@ -63,10 +85,11 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
   };
   const selectAll = (key: string, d: number) => setChosen(new Set(index.teacherByKey.has(key) ? lessonsOfDay(index, key, d).map(lessonId) : []));
 
-  const search = (nextPicks: Map<number, string> = picks) => {
+  const search = async (nextPicks: Map<number, string> = picks) => {
     const picked = lessons.filter((l) => chosen.has(lessonId(l)));
-    if (picked.length === 1) setResult({ kind: "single", lesson: picked[0], byKind: optionsForLesson(index, picked[0], situation) });
-    else if (picked.length > 1) setResult({ kind: "plan", rows: planDay(index, picked, situation, priority, nextPicks) });
+    const judge = await judgeMoves(index, picked, situation);
+    if (picked.length === 1) setResult({ kind: "single", lesson: picked[0], byKind: optionsForLesson(index, picked[0], situation, judge) });
+    else if (picked.length > 1) setResult({ kind: "plan", rows: planDay(index, picked, situation, priority, nextPicks, judge) });
   };
 
   const header = { day: shownDay, teacherKey, situation, priority, note };
@@ -179,7 +202,7 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
             </div>
           )}
           <div className="mt-3 flex justify-end">
-            <Button variant="primary" disabled={lessons.every((l) => !chosen.has(lessonId(l)))} onClick={() => search()} data-coord-search>
+            <Button variant="primary" disabled={lessons.every((l) => !chosen.has(lessonId(l)))} onClick={() => void search()} data-coord-search>
               {`Tìm phương án (${lessons.filter((l) => chosen.has(lessonId(l))).length} tiết)`}
             </Button>
           </div>
@@ -307,7 +330,7 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
                     const next = new Map(picks).set(alternatives.lesson.slotId, o.id);
                     setPicks(next);
                     setAlternatives(null);
-                    search(next);
+                    void search(next);
                   }}
                 >
                   Dùng phương án này

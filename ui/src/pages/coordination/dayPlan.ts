@@ -15,7 +15,9 @@ import {
 import {
   flatOptions,
   kindOrder,
+  noJudge,
   optionsForLesson,
+  type MoveJudge,
   type OptionsByKind,
   type Priority,
   type Situation,
@@ -40,12 +42,13 @@ export function planDay(
   situation: Situation,
   priority: Priority,
   picks: ReadonlyMap<number, string> = new Map(),
+  judge: MoveJudge = noJudge,
 ): PlanRow[] {
   const kinds = kindOrder(situation, priority);
   const number = (c: CoordLessonCell) => dayPeriodNumber(index.counts, c.session, c.period);
   const lessons = [...chosen].sort((a, b) => number(a) - number(b));
   const rows: PlanRow[] = lessons.map((lesson) => {
-    const byKind = optionsForLesson(index, lesson, situation);
+    const byKind = optionsForLesson(index, lesson, situation, judge);
     return { lesson, byKind, options: flatOptions(byKind, kinds), decision: null, warnings: [] };
   });
 

@@ -29,6 +29,7 @@ import {
   type CoordinationIndex,
   type SortKey,
 } from "./coordinationIndex";
+import type { MoveCellVerdict } from "../../commands/generated";
 
 export type OptionKind = 1 | 2 | 3 | 4;
 export type Situation = "absent" | "need_free";
@@ -115,11 +116,31 @@ export function kind1Options(index: CoordinationIndex, lesson: CoordLessonCell):
   return sorted(options);
 }
 
-export function kind2Options(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation): SubstituteOption[] {
+// Whether the timetable's rules let a lesson move to a cell (swapping with
+// the lesson named, when one is): the solver's own verdict, asked of the
+// back end before the search.  Without an answer for a lesson, nothing is
+// known against the move.
+export type MoveJudge = (slotId: number, day: number, session: number, period: number, swapWith?: number) => boolean;
+
+export const noJudge: MoveJudge = () => true;
+
+export function moveJudge(verdicts: ReadonlyMap<number, readonly MoveCellVerdict[]>): MoveJudge {
+  return (slotId, day, session, period, swapWith) => {
+    const cells = verdicts.get(slotId);
+    if (!cells) return true;
+    const verdict = cells.find((v) => v.day === day && v.session === session && v.period === period);
+    if (!verdict) return false;
+    if (swapWith !== undefined) return verdict.caseCode === 3 && verdict.targetSlotIds.includes(swapWith);
+    return verdict.caseCode === 1;
+  };
+}
+
+// The lessons a direct exchange with `lesson` could be made with, by the
+// index alone (the timetable's rules are judged afterwards).
+function exchangePartners(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation): CoordLessonCell[] {
   const teacher = lesson.teacherCode;
   const combo = lesson.isCombined || isComboName(index, lesson.className);
-  const at = label(index, lesson);
-  const options: SubstituteOption[] = [];
+  const partners: CoordLessonCell[] = [];
   for (const o of index.cells) {
     if (o.teacherCode === teacher || sameCell(o, lesson)) continue;
     if (situation === "absent" && o.day === lesson.day) continue;
@@ -133,6 +154,21 @@ export function kind2Options(index: CoordinationIndex, lesson: CoordLessonCell, 
     if (!teacherFree(index, o.teacherCode, lesson.day, lesson.session, lesson.period, lesson.grade)) continue;
     if (!levelFits(index, o.teacherCode, o.subjectCode, cellLevel(lesson))) continue;
     if (!levelFits(index, teacher, lesson.subjectCode, cellLevel(o))) continue;
+    partners.push(o);
+  }
+  return partners;
+}
+
+export function kind2Options(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation, judge: MoveJudge = noJudge): SubstituteOption[] {
+  const teacher = lesson.teacherCode;
+  const at = label(index, lesson);
+  const options: SubstituteOption[] = [];
+  for (const o of exchangePartners(index, lesson, situation)) {
+    const sameClass = o.className === lesson.className;
+    // Both lessons change cells: within the class they swap, across two
+    // classes each takes the other's time in its own class.
+    if (sameClass ? !judge(lesson.slotId, o.day, o.session, o.period, o.slotId) : !judge(lesson.slotId, o.day, o.session, o.period) || !judge(o.slotId, lesson.day, lesson.session, lesson.period))
+      continue;
     const { distance, nextWeek } = weekDistance(lesson.day, o.day);
     const oAt = label(index, o);
     const warnings: string[] = [];
@@ -241,7 +277,7 @@ export function kind3Options(index: CoordinationIndex, lesson: CoordLessonCell):
   return sorted(options).slice(0, 3);
 }
 
-export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell): SubstituteOption[] {
+export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell, judge: MoveJudge = noJudge): SubstituteOption[] {
   if (!lesson.subjectCode) return [];
   const absent = lesson.teacherCode;
   const at = label(index, lesson);
@@ -254,6 +290,7 @@ export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell):
           if (i === lesson.day && r === lesson.session && u === lesson.period) continue;
           if (!teacherFree(index, l.teacherCode, i, r, u, l.grade)) continue;
           if (!classFree(index, l.className, l.classId, i, r, u)) continue;
+          if (!judge(l.slotId, i, r, u)) continue;
           const { distance, nextWeek } = weekDistance(lesson.day, i);
           const warnings = nextWeek ? ["Vượt sang tuần khác — cần xác minh tiết dời sang tuần sau."] : [];
           const newAt = cellLabel(index.counts, i, r, u);
@@ -295,14 +332,22 @@ export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell):
 
 export type OptionsByKind = Record<OptionKind, SubstituteOption[]>;
 
-export function optionsForLesson(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation): OptionsByKind {
+export function optionsForLesson(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation, judge: MoveJudge = noJudge): OptionsByKind {
   const absent = situation === "absent";
   return {
     1: absent ? kind1Options(index, lesson) : [],
-    2: kind2Options(index, lesson, situation),
+    2: kind2Options(index, lesson, situation, judge),
     3: absent ? kind3Options(index, lesson) : [],
-    4: absent ? kind4Options(index, lesson) : [],
+    4: absent ? kind4Options(index, lesson, judge) : [],
   };
+}
+
+// The lessons whose moves an option for `lesson` may propose: itself (an
+// exchange in its class) and the lessons of other classes at its time (a
+// lesson moved away for a substitute).
+export function movableLessons(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation): CoordLessonCell[] {
+  const partners = exchangePartners(index, lesson, situation).filter((o) => o.className !== lesson.className);
+  return [lesson, ...partners, ...(situation === "absent" ? neighbours(index, lesson).filter((l) => !l.isCombined) : [])];
 }
 
 export function flatOptions(byKind: OptionsByKind, order: OptionKind[]): SubstituteOption[] {

@@ -49,7 +49,7 @@ describe("coordination page", () => {
     act(() => picker.focus());
     act(() => (container.querySelector('[data-picker-row="T1"]') as HTMLButtonElement).click());
     expect(text()).toContain("Các tiết của GV T1 vào Thứ 2 (3 tiết)");
-    act(() => buttons("Tìm phương án (3 tiết)")[0].click());
+    await act(async () => buttons("Tìm phương án (3 tiết)")[0].click());
     expect(text()).toContain("Kế hoạch điều phối gộp (3/3 tiết có phương án)");
     await act(async () => buttons("Sao chép kế hoạch")[0].click());
     expect(written[0].split("\n")[0]).toBe("ĐIỀU PHỐI TKB — Thứ 2");
@@ -57,14 +57,29 @@ describe("coordination page", () => {
     expect(appStore.getState().toast?.text).toBe("Đã sao chép kết quả điều phối vào bộ nhớ tạm.");
   });
 
-  it("lists the options of one lesson by kind", () => {
+  it("lists the options of one lesson by kind", async () => {
     draw();
     tab("find");
     const picker = container.querySelector('input[aria-label="Giáo viên cần đổi"]') as HTMLInputElement;
     act(() => picker.focus());
     act(() => (container.querySelector('[data-picker-row="T2"]') as HTMLButtonElement).click());
-    act(() => buttons("Tìm phương án (1 tiết)")[0].click());
+    await act(async () => buttons("Tìm phương án (1 tiết)")[0].click());
     expect(text()).toContain("phương án cho Lớp 6B — TOAN (Thứ 2, tiết 3 (sáng))");
+    expect(text()).toContain("Loại 1 — GV cùng môn, trống tiết dạy thay (");
+  });
+
+  it("proposes no exchange or moved lesson that the timetable's rules forbid", async () => {
+    // The back end refuses every cell: no lesson may move anywhere.
+    const asked = vi.spyOn(client, "evaluateMoveCells").mockResolvedValue([]);
+    draw();
+    tab("find");
+    const picker = container.querySelector('input[aria-label="Giáo viên cần đổi"]') as HTMLInputElement;
+    act(() => picker.focus());
+    act(() => (container.querySelector('[data-picker-row="T2"]') as HTMLButtonElement).click());
+    await act(async () => buttons("Tìm phương án (1 tiết)")[0].click());
+    expect(asked).toHaveBeenCalled();
+    expect(text()).toContain("Loại 2: 0");
+    expect(text()).toContain("Loại 4: 0");
     expect(text()).toContain("Loại 1 — GV cùng môn, trống tiết dạy thay (");
   });
 
