@@ -221,8 +221,7 @@ TEST(MovePlanner, TheRelaxedPassNamesWhatAPlanBreaks) {
   EXPECT_EQ(plan.broken_constraints[0].kind, "blocked_slot");
   EXPECT_EQ(plan.broken_constraints[0].record_id, 1);
   EXPECT_FALSE(plan.broken_constraints[0].field);
-  EXPECT_EQ(plan.warnings, std::vector<std::string>{
-                               "Giáo viên GV2 không có tiết học vào Thứ 2, Tiết 1, Buổi sáng (Họp tổ)."});
+  EXPECT_EQ(plan.warnings, std::vector<std::string>{"GV GV2 có tiết nghỉ cố định tại ô này (Họp tổ)."});
 }
 
 TEST(MovePlanner, CellsBeyondTheGradesPeriodsAreNeverOffered) {
@@ -259,9 +258,9 @@ TEST(MovePlanner, ATeacherDayMadeWorseBreaksTheLimit) {
   ASSERT_EQ(plan.broken_constraints.size(), 1u);
   EXPECT_EQ(plan.broken_constraints[0],
             (BrokenConstraint{"teacher_constraint", 1, std::string("max_periods_per_day"),
-                              "Giáo viên GV1 vượt giới hạn số tiết tối đa/ngày (2/1 tiết vào Thứ 2)."}));
+                              "Ràng buộc GV GV1: Vượt tối đa 1 tiết/ngày."}));
   EXPECT_EQ(plan.warnings, (std::vector<std::string>{
-                               "Giáo viên GV1 vượt giới hạn số tiết tối đa/ngày (2/1 tiết vào Thứ 2).",
+                               "Ràng buộc GV GV1: Vượt tối đa 1 tiết/ngày.",
                                "Lưu ý mềm: Giáo viên GV1 ưu tiên tránh dạy tiết cuối buổi (Thứ 2, Tiết 5, "
                                "Buổi sáng)."}));
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kestrova/diagnostics/placement_judge.hpp"
 #include "kestrova/records/calendar.hpp"
 #include "kestrova/records/diagnostics.hpp"
 #include "kestrova/records/project_data.hpp"
@@ -163,5 +164,13 @@ ChainSearchResult find_chain_candidates(const PlannerData& data, const std::vect
 MovePreview describe_move_plan(const PlannerData& data, const std::vector<ChainStep>& chain);
 bool is_last_period_of_session(const PlannerData& data, const PlanSlot& slot, uint8_t session,
                                uint8_t period);
+
+// The plan judged by the solver's hard test, step by step: its broken
+// constraints and warnings replaced by the rules the steps break, with
+// their labels.  False when the plan must not be offered: a step clashes
+// with another lesson, splits a double period, or breaks a rule the swap
+// command cannot lift.
+bool judge_move_plan(PlacementJudge& judge, const PlannerData& data, const std::vector<ChainStep>& chain,
+                     MovePreview& plan);
 
 }  // namespace kestrova::diagnostics

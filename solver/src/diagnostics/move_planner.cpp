@@ -126,22 +126,28 @@ std::vector<MovePreview> suggest_swap_chain_options(const ProjectData& project,
 
   diagnostics::ChainSearchResult strict = diagnostics::find_chain_candidates(
       data, destination, pending, involved, false, kStrictChainsPerOption * options);
-  std::vector<std::vector<ChainStep>> chains = std::move(strict.chains);
-  if (chains.empty())
-    chains = diagnostics::find_chain_candidates(data, destination, pending, involved, true,
-                                                kRelaxedChainsPerOption * options)
-                 .chains;
-  if (chains.empty())
+  // Only plans whose every step passes the solver's hard test (or breaks
+  // only rules the swap command lifts, listed with their labels) are
+  // offered; the relaxed search runs when the strict one offers none.
+  PlacementJudge judge(project);
+  std::vector<MovePreview> plans;
+  const auto offer = [&](const std::vector<std::vector<ChainStep>>& chains) {
+    for (const std::vector<ChainStep>& chain : chains) {
+      MovePreview plan = diagnostics::describe_move_plan(data, chain);
+      if (diagnostics::judge_move_plan(judge, data, chain, plan)) plans.push_back(std::move(plan));
+    }
+  };
+  offer(strict.chains);
+  if (plans.empty())
+    offer(diagnostics::find_chain_candidates(data, destination, pending, involved, true,
+                                             kRelaxedChainsPerOption * options)
+              .chains);
+  if (plans.empty())
     return refusal(
         diagnostics::fill_message("Không tìm thấy chuỗi hoán đổi hợp lệ (tối đa {} bước) để giải quyết xung "
                                   "đột cho: {}. Kiểm tra các tiết đã cố định hoặc ngoại lệ.",
                                   {diagnostics::kMostInvolvedSlots, strict.label.value_or("")}),
         "Không thể tự động tính phương án hoán đổi.");
-
-  std::vector<MovePreview> plans;
-  plans.reserve(chains.size());
-  for (const std::vector<ChainStep>& chain : chains)
-    plans.push_back(diagnostics::describe_move_plan(data, chain));
   sort_move_options(plans);
   if (plans.size() > options) plans.resize(options);
   return plans;

@@ -38,10 +38,6 @@ bool holds(const std::vector<uint32_t>& list, uint32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::string_view session_name(uint8_t session) {
-  return session == 0 ? "Sáng" : session == 1 ? "Chiều" : "Tối";
-}
-
 std::string class_code(const ProjectData& project, uint32_t index) {
   return index < project.classes.size() ? project.classes[index].name : "?";
 }
@@ -180,8 +176,11 @@ RefusingRule closed_cell_reason(const PlacementJudge& judge, const LessonUnit& l
           message = fill_message("Nhóm môn {} có tiết nghỉ cố định tại ô này.",
                                  {subject_group_name(project, blocked.target_id)});
     }
-    if (!message.empty())
-      return rule(RefusingRule::Kind::Calendar, "blocked_slot", blocked.id, std::nullopt, std::move(message));
+    if (message.empty()) continue;
+    // The school's own reason for the blocked period, when it gave one.
+    const std::string reason = diagnostics::trim_white_space(blocked.reason);
+    if (!reason.empty()) message.insert(message.size() - 1, " (" + reason + ")");
+    return rule(RefusingRule::Kind::Calendar, "blocked_slot", blocked.id, std::nullopt, std::move(message));
   }
 
   for (uint32_t index : lesson.classes) {

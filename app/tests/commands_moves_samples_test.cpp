@@ -1,0 +1,329 @@
+// commands_moves_samples_test.cpp - moves by hand on the three solved
+// sample projects: the cell verdicts agree with the solver's hard test cell
+// by cell, and every plan the move planner offers, once applied, leaves a
+// timetable that a plain check of the rules finds clean.
+//
+// The plain check is written here from the rules, in another shape than the
+// solver's test (maps of resources and cells, brute force over the stored
+// slots) and without calling it; a rule it does not know is simply not
+// checked.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "files_test_home.hpp"
+#include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/scenario_store.hpp"
+#include "kestrova/files/samples.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/full_solve.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/util/chacha12.hpp"
+
+namespace kestrova {
+namespace {
+
+class MovesOnSamples : public files::testing::TempHome {};
+
+struct Lesson {
+  std::set<int64_t> classes, teachers, subjects;
+  const Assignment* assignment = nullptr;
+};
+
+Lesson lesson_of(const ProjectData& project, const ScheduleSlot& slot) {
+  Lesson lesson;
+  for (const Assignment& a : project.assignments) {
+    if (!slot.assignment_id || a.id != *slot.assignment_id) continue;
+    lesson.assignment = &a;
+    lesson.classes.insert(a.class_id);
+    lesson.subjects.insert(a.subject_id);
+    if (a.teacher_id) lesson.teachers.insert(*a.teacher_id);
+  }
+  for (const CombinedAssignment& c : project.combined_assignments) {
+    if (!slot.combined_id || c.id != *slot.combined_id) continue;
+    for (const CombinedAssignmentItem& item : c.items) {
+      lesson.classes.insert(item.class_id);
+      lesson.subjects.insert(item.subject_id);
+      if (item.teacher_id) lesson.teachers.insert(*item.teacher_id);
+    }
+  }
+  return lesson;
+}
+
+bool session_allows(const std::string& only, uint8_t session) {
+  if (only == "morning") return session == 0;
+  if (only == "afternoon") return session == 1;
+  if (only == "evening") return session == 2;
+  return true;
+}
+
+// Every breach of the rules below in the stored timetable, as texts.
+std::set<std::string> plain_breaches(const ProjectData& project) {
+  std::set<std::string> found;
+  std::map<std::tuple<char, int64_t, int, int, int>, int> held;
+  std::map<int64_t, const SchoolClass*> classes;
+  for (const SchoolClass& c : project.classes) classes[c.id] = &c;
+  std::map<int64_t, const Teacher*> teachers;
+  for (const Teacher& t : project.teachers) teachers[t.id] = &t;
+  std::map<int64_t, std::vector<const ScheduleSlot*>> by_teacher;
+  std::map<std::pair<int64_t, int64_t>, std::vector<const ScheduleSlot*>> by_class_subject;
+  const auto at = [](const ScheduleSlot& s) {
+    return std::to_string(s.day) + "/" + std::to_string(s.session) + "/" + std::to_string(s.period);
+  };
+  for (const ScheduleSlot& slot : project.schedule_slots) {
+    const Lesson lesson = lesson_of(project, slot);
+    const auto cell = [&](char kind, int64_t id) { return std::make_tuple(kind, id, slot.day, slot.session, slot.period); };
+    for (int64_t c : lesson.classes)
+      if (++held[cell('c', c)] == 2) found.insert("class clash " + std::to_string(c) + " " + at(slot));
+    for (int64_t t : lesson.teachers) {
+      if (++held[cell('t', t)] == 2) found.insert("teacher clash " + std::to_string(t) + " " + at(slot));
+      by_teacher[t].push_back(&slot);
+    }
+    for (int64_t c : lesson.classes)
+      for (int64_t s : lesson.subjects) by_class_subject[{c, s}].push_back(&slot);
+
+    for (const ExceptionItem& e : project.exceptions) {
+      if (e.day != slot.day || e.session != slot.session || e.period != slot.period) continue;
+      bool hits = e.target_type == "school";
+      for (int64_t c : lesson.classes) {
+        hits |= e.target_type == "class" && e.target_id == c;
+        hits |= e.target_type == "class_group" && classes.count(c) && e.target_id && classes[c]->group_id == e.target_id;
+      }
+      for (int64_t t : lesson.teachers) {
+        hits |= e.target_type == "teacher" && e.target_id == t;
+        hits |= e.target_type == "teacher_group" && teachers.count(t) && e.target_id &&
+                teachers[t]->group_id == e.target_id;
+      }
+      if (hits) found.insert("exception " + std::to_string(e.id) + " " + at(slot));
+    }
+    for (const BlockedSlot& b : project.blocked_slots) {
+      if (b.day != slot.day || b.session != slot.session || b.period != slot.period) continue;
+      const bool hits = (b.target_type == "class" && lesson.classes.count(b.target_id)) ||
+                        (b.target_type == "teacher" && lesson.teachers.count(b.target_id)) ||
+                        (b.target_type == "subject" && lesson.subjects.count(b.target_id));
+      if (hits) found.insert("blocked " + std::to_string(b.id) + " " + at(slot));
+    }
+    for (int64_t c : lesson.classes) {
+      if (!classes.count(c)) continue;
+      const std::string& mode = classes[c]->session_mode;
+      if (!session_allows(mode, slot.session) || (mode == "both" && slot.session == 2))
+        found.insert("class session " + std::to_string(c) + " " + at(slot));
+    }
+    if (lesson.assignment && !session_allows(lesson.assignment->session_pref, slot.session))
+      found.insert("assignment session " + std::to_string(lesson.assignment->id) + " " + at(slot));
+  }
+
+  // The subject rules of a class: its own row, else its class group's, else
+  // the general one.
+  for (const auto& [key, slots] : by_class_subject) {
+    const auto [class_id, subject_id] = key;
+    const SubjectConstraint* own = nullptr;
+    const SubjectConstraint* group = nullptr;
+    const SubjectConstraint* general = nullptr;
+    for (const SubjectConstraint& row : project.subject_constraints) {
+      if (row.subject_id != subject_id) continue;
+      if (row.class_id == class_id && !own) own = &row;
+      if (!row.class_id && row.class_group_id && classes.count(class_id) &&
+          row.class_group_id == classes[class_id]->group_id && !group)
+        group = &row;
+      if (!row.class_id && !row.class_group_id && !general) general = &row;
+    }
+    const SubjectConstraint* rule = own ? own : group ? group : general;
+    if (!rule) continue;
+    std::map<std::pair<int, int>, int> per_session;
+    std::set<int> days;
+    for (const ScheduleSlot* slot : slots) {
+      const bool pref_any = !lesson_of(project, *slot).assignment ||
+                            lesson_of(project, *slot).assignment->session_pref == "any" ||
+                            lesson_of(project, *slot).assignment->session_pref.empty();
+      if (pref_any && !session_allows(rule->session_only, slot->session))
+        found.insert("subject session " + std::to_string(rule->id) + " " + at(*slot));
+      ++per_session[{slot->day, slot->session}];
+      days.insert(slot->day);
+    }
+    if (rule->max_periods_per_session)
+      for (const auto& [session, count] : per_session)
+        if (count > *rule->max_periods_per_session)
+          found.insert("subject per session " + std::to_string(rule->id) + " class " + std::to_string(class_id));
+    if (rule->alternate_days)
+      for (int day : days)
+        if (days.count(day + 1))
+          found.insert("alternate days " + std::to_string(rule->id) + " class " + std::to_string(class_id));
+  }
+
+  for (const TeacherConstraint& row : project.teacher_constraints) {
+    const std::vector<const ScheduleSlot*>& slots = by_teacher[row.teacher_id];
+    std::map<int, int> per_day;
+    std::map<std::pair<int, int>, std::set<int>> per_session;
+    for (const ScheduleSlot* slot : slots) {
+      ++per_day[slot->day];
+      per_session[{slot->day, slot->session}].insert(slot->period);
+    }
+    const std::string who = "teacher " + std::to_string(row.teacher_id);
+    if (row.max_periods_per_day)
+      for (const auto& [day, count] : per_day)
+        if (count > *row.max_periods_per_day) found.insert(who + " per day");
+    std::map<int, int> sessions_of_day;
+    int mornings = 0, afternoons = 0;
+    for (const auto& [key, periods] : per_session) {
+      ++sessions_of_day[key.first];
+      mornings += key.second == 0;
+      afternoons += key.second == 1;
+      if (row.max_periods_per_session && periods.size() > *row.max_periods_per_session)
+        found.insert(who + " per session");
+      if (row.max_consecutive_periods) {
+        int run = 0, best = 0, last = -2;
+        for (int p : periods) {
+          run = p == last + 1 ? run + 1 : 1;
+          best = std::max(best, run);
+          last = p;
+        }
+        if (best > *row.max_consecutive_periods) found.insert(who + " consecutive");
+      }
+    }
+    if (row.one_session_per_day)
+      for (const auto& [day, count] : sessions_of_day)
+        if (count > 1) found.insert(who + " one session a day");
+    if (row.max_days_per_week && per_day.size() > *row.max_days_per_week) found.insert(who + " days");
+    if (row.max_sessions_per_week && per_session.size() > *row.max_sessions_per_week) found.insert(who + " sessions");
+    if (row.max_morning_sessions && mornings > *row.max_morning_sessions) found.insert(who + " mornings");
+    if (row.max_afternoon_sessions && afternoons > *row.max_afternoon_sessions) found.insert(who + " afternoons");
+  }
+  return found;
+}
+
+struct OpenSample {
+  AppState state;
+  std::string path;
+};
+
+// A sample project, solved by the solver and stored.
+void open_solved(OpenSample& open, const std::filesystem::path& root, const char* kind) {
+  open.path = (root / (std::string(kind) + ".qvt")).string();
+  Result<db::Database> database = files::create_sample_project(kind, open.path);
+  ASSERT_TRUE(database.ok()) << database.error();
+  Result<ProjectData> project = db::load_project_data(*database, open.path);
+  ASSERT_TRUE(project.ok()) << project.error();
+  SolveConfig config;
+  config.time_limit_secs = 2;
+  config.threads = 2;
+  config.seed = 7;
+  const SolveResult solved = auto_solve(*project, config);
+  ASSERT_TRUE(db::save_schedule_slots(*database, project->active_scenario_id, solved.slots, std::nullopt,
+                                      std::nullopt)
+                  .ok());
+  **open.state.connection.lock() = std::move(*database);
+  **open.state.current_path.lock() = open.path;
+}
+
+ProjectData load(OpenSample& open) {
+  Result<ProjectData> project = db::load_project_data(*open.state.connection.lock()->get(), open.path);
+  EXPECT_TRUE(project.ok());
+  return project.ok() ? *project : ProjectData{};
+}
+
+TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
+  for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
+    SCOPED_TRACE(kind);
+    OpenSample open;
+    open_solved(open, root(), kind);
+    const ProjectData project = load(open);
+    SolverModel model = build_solver_model(project, false, false);
+    PlacementState state = build_initial_state(model, project);
+    size_t compared = 0;
+    for (size_t i = 0; i < project.schedule_slots.size(); i += 3) {
+      const ScheduleSlot& slot = project.schedule_slots[i];
+      if (slot.is_locked || !slot.assignment_id) continue;
+      const Assignment* assignment = nullptr;
+      for (const Assignment& a : project.assignments)
+        if (a.id == *slot.assignment_id) assignment = &a;
+      ASSERT_NE(assignment, nullptr);
+      const uint32_t home = *model.cell_index(slot.day, slot.session, slot.period);
+      uint32_t unit = kNoIndex;
+      for (uint32_t u = 0; u < model.lessons.size(); ++u)
+        if (model.lessons[u].assignment_id == slot.assignment_id && state.lesson_cell[u] == home &&
+            model.lessons[u].periods == 1)
+          unit = u;
+      if (unit == kNoIndex) continue;  // a period of a double: judged as the double
+      Result<std::vector<MoveCellVerdict>> verdicts =
+          evaluate_move_cells_cmd(open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
+      ASSERT_TRUE(verdicts.ok()) << verdicts.error();
+      ASSERT_EQ(verdicts->size(), model.cell_count());
+      PlacementState without = clone_placement_state(state);
+      unplace_lesson(without, model, unit);
+      for (uint32_t cell = 0; cell < model.cell_count(); ++cell) {
+        const MoveCellVerdict& verdict = (*verdicts)[cell];
+        if (verdict.tone == "same" || !verdict.target_slot_ids.empty()) continue;
+        const bool open_cell = can_place_lesson(without, model, unit, cell).placeable();
+        EXPECT_EQ(verdict.case_code == 1, open_cell) << "slot " << slot.id << " cell " << cell;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 300u);
+  }
+}
+
+TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
+  for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
+    SCOPED_TRACE(kind);
+    OpenSample open;
+    open_solved(open, root(), kind);
+    const ProjectData project = load(open);
+    const std::set<std::string> before = plain_breaches(project);
+    ChaCha12 random(35);
+    size_t applied = 0;
+    for (int request = 0; request < 60; ++request) {
+      const ScheduleSlot& slot = project.schedule_slots[random.next_u64() % project.schedule_slots.size()];
+      const uint8_t day = static_cast<uint8_t>(random.next_u64() % project.school_info.days_per_week);
+      const uint8_t session = static_cast<uint8_t>(random.next_u64() % 2);
+      const uint8_t periods = session == 0 ? project.school_info.morning_periods : project.school_info.afternoon_periods;
+      if (periods == 0) continue;
+      const uint8_t period = static_cast<uint8_t>(random.next_u64() % periods);
+      Result<std::vector<MovePreview>> plans =
+          suggest_swap_chain_options_cmd(open.state, {slot.id}, day, session, period, std::nullopt);
+      ASSERT_TRUE(plans.ok()) << plans.error();
+      for (const MovePreview& plan : *plans) {
+        if (!plan.feasible) continue;
+        // Each plan is applied to a copy of the file.
+        const std::string copy = (root() / "plan.qvt").string();
+        std::filesystem::remove(copy);
+        std::filesystem::copy_file(open.path, copy);
+        OpenSample scratch;
+        Result<db::Database> database = db::Database::open(copy);
+        ASSERT_TRUE(database.ok()) << database.error();
+        **scratch.state.connection.lock() = std::move(*database);
+        **scratch.state.current_path.lock() = copy;
+        std::vector<ScheduleSlot> slots = project.schedule_slots;
+        for (const PlannedMove& move : plan.moves)
+          for (ScheduleSlot& s : slots)
+            if (s.id == move.slot_id) {
+              s.day = move.to_day;
+              s.session = move.to_session;
+              s.period = move.to_period;
+            }
+        Result<ProjectData> after = apply_swap_with_constraints_cmd(scratch.state, slots, plan.broken_constraints);
+        ASSERT_TRUE(after.ok()) << after.error();
+        for (const std::string& breach : plain_breaches(*after)) {
+          std::string moves;
+          for (const PlannedMove& m : plan.moves)
+            moves += " " + std::to_string(m.slot_id) + ":" + std::to_string(m.from_day) + "/" +
+                     std::to_string(m.from_session) + "/" + std::to_string(m.from_period) + "->" +
+                     std::to_string(m.to_day) + "/" + std::to_string(m.to_session) + "/" + std::to_string(m.to_period);
+          EXPECT_TRUE(before.count(breach)) << plan.summary << ": " << breach << " (broken listed "
+                                            << plan.broken_constraints.size() << ";" << moves << ")";
+        }
+        ++applied;
+      }
+    }
+    EXPECT_GT(applied, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,102 @@
+// bench_moves.cpp - the verdict of every cell for one dragged lesson, as the
+// interface asks for it at each drag start (aim: under 10 ms, so the grid
+// colours at once).
+//
+//   CellVerdicts_Large   evaluate_move_cells_cmd through the dispatcher on
+//                        the generated 60-class school (bench_school.hpp):
+//                        the project read from its file, the solver's model
+//                        built and every cell judged, answered as JSON
+//   CellVerdicts_Judge   the judging alone on the loaded project (model,
+//                        restored timetable, every cell)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_school.hpp"
+#include "kestrova/db/project_loader.hpp"
+#include "kestrova/diagnostics/move_cell_verdicts.hpp"
+#include "kestrova/dispatch/dispatcher.hpp"
+#include "kestrova/state/app_state.hpp"
+
+namespace kestrova {
+namespace {
+
+using bench::must;
+
+struct OpenSchool {
+  AppState state;
+  std::string path;
+  ProjectData data;
+};
+
+OpenSchool& large_school() {
+  static OpenSchool* school = [] {
+    auto* s = new OpenSchool;
+    s->path = (std::filesystem::temp_directory_path() / "kestrova_bench_moves_large.qvt").string();
+    std::filesystem::remove(s->path);
+    Result<db::Database> db = db::Database::open(s->path);
+    must(db.ok() ? Status() : Status(fail(db.error())));
+    bench::build_large_school(*db);
+    Result<ProjectData> data = db::load_project_data(*db, s->path);
+    must(data.ok() ? Status() : Status(fail(data.error())));
+    if (data->schedule_slots.empty()) {
+      std::fprintf(stderr, "bench_moves: the school has no placed lessons\n");
+      std::abort();
+    }
+    s->data = std::move(data).value();
+    **s->state.connection.lock() = std::move(db).value();
+    **s->state.current_path.lock() = s->path;
+    return s;
+  }();
+  return *school;
+}
+
+// The slot dragged in a round, and the class whose grid shows it.
+const ScheduleSlot& dragged(const OpenSchool& school, int64_t round) {
+  const std::vector<ScheduleSlot>& slots = school.data.schedule_slots;
+  return slots[static_cast<size_t>(round * 37) % slots.size()];
+}
+
+int64_t class_of(const OpenSchool& school, const ScheduleSlot& slot) {
+  for (const Assignment& assignment : school.data.assignments)
+    if (slot.assignment_id == assignment.id) return assignment.class_id;
+  return school.data.classes.front().id;
+}
+
+void BM_CellVerdicts_Large(benchmark::State& state) {
+  OpenSchool& school = large_school();
+  int64_t round = 0;
+  for (auto _ : state) {
+    const ScheduleSlot& slot = dragged(school, round++);
+    const std::string args = "{\"viewKind\":\"class\",\"entityId\":" + std::to_string(class_of(school, slot)) +
+                             ",\"slotId\":" + std::to_string(slot.id) + "}";
+    CommandReply answer = fail("no answer");
+    dispatch_command(school.state, "evaluate_move_cells_cmd", args,
+                     [&](CommandReply reply) { answer = std::move(reply); });
+    if (!answer.ok()) {
+      std::fprintf(stderr, "bench_moves: %s\n", answer.error().c_str());
+      std::abort();
+    }
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+void BM_CellVerdicts_Judge(benchmark::State& state) {
+  OpenSchool& school = large_school();
+  int64_t round = 0;
+  for (auto _ : state) {
+    const ScheduleSlot& slot = dragged(school, round++);
+    MoveCellRequest request{slot.id, {}, {}, "class", class_of(school, slot)};
+    benchmark::DoNotOptimize(judge_move_cells(school.data, request));
+  }
+}
+
+BENCHMARK(BM_CellVerdicts_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellVerdicts_Judge)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrova
+
+BENCHMARK_MAIN();
