@@ -3,12 +3,18 @@
 // colours at once).
 //
 //   CellVerdicts_Large   evaluate_move_cells_cmd through the dispatcher on
-//                        the generated 60-class school (bench_school.hpp):
-//                        the project read from its file, the solver's model
-//                        built and every cell judged, answered as JSON
+//                        the generated 60-class school (bench_school.hpp),
+//                        the file unchanged since the last drag: the
+//                        solver's model built and every cell judged,
+//                        answered as JSON
+//   CellVerdicts_AfterEdit  the same right after a change of the file (one
+//                        row rewritten in place), so the project is read
+//                        from the file again: the first drag after a save
 //   CellVerdicts_Judge   the judging alone on the loaded project (model,
 //                        restored timetable, every cell)
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,10 +71,15 @@ int64_t class_of(const OpenSchool& school, const ScheduleSlot& slot) {
   return school.data.classes.front().id;
 }
 
-void BM_CellVerdicts_Large(benchmark::State& state) {
+void verdicts(benchmark::State& state, bool edit_first) {
   OpenSchool& school = large_school();
   int64_t round = 0;
   for (auto _ : state) {
+    if (edit_first) {
+      db::Database& db = *school.state.connection.lock()->get();
+      if (sqlite3_exec(db.handle(), "UPDATE school_info SET name = name", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::abort();
+    }
     const ScheduleSlot& slot = dragged(school, round++);
     const std::string args = "{\"viewKind\":\"class\",\"entityId\":" + std::to_string(class_of(school, slot)) +
                              ",\"slotId\":" + std::to_string(slot.id) + "}";
@@ -83,6 +94,9 @@ void BM_CellVerdicts_Large(benchmark::State& state) {
   }
 }
 
+void BM_CellVerdicts_Large(benchmark::State& state) { verdicts(state, false); }
+void BM_CellVerdicts_AfterEdit(benchmark::State& state) { verdicts(state, true); }
+
 void BM_CellVerdicts_Judge(benchmark::State& state) {
   OpenSchool& school = large_school();
   int64_t round = 0;
@@ -94,6 +108,7 @@ void BM_CellVerdicts_Judge(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CellVerdicts_Large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellVerdicts_AfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellVerdicts_Judge)->Unit(benchmark::kMillisecond);
 
 }  // namespace

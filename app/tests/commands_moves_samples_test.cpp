@@ -325,5 +325,42 @@ TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
   }
 }
 
+// The verdicts are answered from the project last read while the file is
+// unchanged; a save, from this connection or another, is seen at once.
+TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {
+  OpenSample open;
+  open_solved(open, root(), "tieu_hoc");
+  const ProjectData project = load(open);
+  const ScheduleSlot slot = project.schedule_slots.front();
+  const auto judged = [&](int64_t id) {
+    Result<std::vector<MoveCellVerdict>> verdicts =
+        evaluate_move_cells_cmd(open.state, "class", 0, id, std::nullopt, std::nullopt);
+    EXPECT_TRUE(verdicts.ok());
+    return verdicts.ok() && !verdicts->empty() && verdicts->front().reasons.size() == 1 &&
+           verdicts->front().reasons[0] == "Tiết này không còn thuộc phân công nào của thời khóa biểu.";
+  };
+  EXPECT_FALSE(judged(slot.id));
+  std::vector<ScheduleSlot> without(project.schedule_slots.begin() + 1, project.schedule_slots.end());
+  ASSERT_TRUE(db::save_schedule_slots(*open.state.connection.lock()->get(), project.active_scenario_id, without,
+                                      std::nullopt, std::nullopt)
+                  .ok());
+  EXPECT_TRUE(judged(slot.id));  // the slot is gone
+  {
+    Result<db::Database> other = db::Database::open(open.path);
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots, std::nullopt,
+                                        std::nullopt)
+                    .ok());
+  }
+  // Back under a new id, stored through another connection.
+  int64_t again = 0;
+  for (const ScheduleSlot& stored : load(open).schedule_slots)
+    if (stored.assignment_id == slot.assignment_id && stored.day == slot.day && stored.session == slot.session &&
+        stored.period == slot.period)
+      again = stored.id;
+  ASSERT_NE(again, 0);
+  EXPECT_FALSE(judged(again));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -105,24 +105,24 @@ export const tests = [
       await openSampleFresh(context, "tieu_hoc", "10");
       await prepare(context, (data) => {
         const { teacherId, assignments } = teacherWithFourLessons(data);
-        // Another teacher's lesson on Tuesday period 1; that teacher is
-        // blocked on Monday period 1, where the dragged lesson stands.
+        // Another teacher's lesson on Thursday period 2; that teacher is
+        // blocked on Wednesday period 2, where the dragged lesson stands.
         const other = data.assignments.find((a) => a.classId === data.classes[0].id && a.teacherId != null && a.teacherId !== teacherId);
         assert(other, "a lesson of another teacher in the first class");
-        const slots = [slotAt(data, assignments[0].id, 0, 0), slotAt(data, other.id, 1, 0)];
+        const slots = [slotAt(data, assignments[0].id, 2, 1), slotAt(data, other.id, 3, 1)];
         return {
           commands: [
-            ["set_blocked_slots_cmd", { targetType: "teacher", targetId: other.teacherId, slots: [{ id: 0, targetType: "teacher", targetId: other.teacherId, day: 0, session: 0, period: 0, reason: "" }] }],
+            ["set_blocked_slots_cmd", { targetType: "teacher", targetId: other.teacherId, slots: [{ id: 0, targetType: "teacher", targetId: other.teacherId, day: 2, session: 0, period: 1, reason: "" }] }],
             ["save_schedule_slots_cmd", { slots, placementRate: null, qualityScore: null }],
           ],
         };
       });
       session = context.session;
-      await session.pressOn(`td[data-cell="0-0-0"] [data-lesson]`);
+      await session.pressOn(`td[data-cell="2-0-1"] [data-lesson]`);
       await waitFor(session, `if (!document.querySelector("[data-drag-status]")) return null;
-        const cell = document.querySelector('[data-week-grid="home"] td[data-cell="1-0-0"]');
+        const cell = document.querySelector('[data-week-grid="home"] td[data-cell="3-0-1"]');
         return cell && cell.className.includes("outline-red-600");`, "the occupied cell judged red (the way back is blocked)");
-      await session.releaseOn(`td[data-cell="1-0-0"]`);
+      await session.releaseOn(`td[data-cell="3-0-1"]`);
       const plan = await waitFor(session, `return document.querySelector("[data-move-plan]")?.textContent ?? null;`, "the move planner's plan");
       assert(plan.length > 0, "the plan panel opens");
       const refused = await session.run(`return document.querySelector("[data-blocked-notice]") !== null;`);

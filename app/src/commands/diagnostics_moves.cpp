@@ -4,6 +4,19 @@
 //
 // The target cell is passed on as received; the planner answers a cell
 // outside the week with its own refusal, never with an error.
+//
+// The cell verdicts are asked at every drag start and must answer at once;
+// reading the whole project from its file is most of their cost, so the
+// project last read for them is kept while the file is unchanged (the same
+// connection with the same count of changes, the same SQLite data version,
+// the same file size and time).  Any edit, from this program or another,
+// changes one of them.
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
 #include "diagnostics_frame.hpp"
 #include "kestrova/commands/diagnostics_commands.hpp"
 #include "kestrova/diagnostics/move_cell_verdicts.hpp"
@@ -30,14 +43,76 @@ Result<std::vector<MovePreview>> suggest_swap_chain_options_cmd(AppState& state,
   });
 }
 
+namespace {
+
+struct FileStamp {
+  sqlite3* handle = nullptr;
+  std::string path;
+  int64_t changes = -1;
+  int64_t data_version = -1;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written{};
+
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stamp_of(db::Database& db, const std::string& path) {
+  FileStamp stamp;
+  stamp.handle = db.handle();
+  stamp.path = path;
+  stamp.changes = sqlite3_total_changes64(db.handle());
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.handle(), "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+  const bool read = sqlite3_step(statement) == SQLITE_ROW;
+  if (read) stamp.data_version = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  if (!read) return std::nullopt;
+  std::error_code error;
+  stamp.size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  stamp.written = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  return stamp;
+}
+
+struct VerdictCache {
+  std::mutex lock;
+  FileStamp stamp;
+  std::shared_ptr<const ProjectData> project;
+};
+
+VerdictCache& verdict_cache() {
+  static VerdictCache cache;
+  return cache;
+}
+
+}  // namespace
+
 Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, const std::string& view_kind,
                                                              int64_t entity_id,
                                                              std::optional<int64_t> slot_id,
                                                              std::optional<int64_t> assignment_id,
                                                              std::optional<int64_t> combined_id) {
-  return analyse_open_project(state, [&](const ProjectData& project) {
-    MoveCellRequest request{slot_id, assignment_id, combined_id, view_kind, entity_id};
-    return judge_move_cells(project, request);
+  const MoveCellRequest request{slot_id, assignment_id, combined_id, view_kind, entity_id};
+  return with_open_project(state, [&](OpenProject& open) -> Result<std::vector<MoveCellVerdict>> {
+    VerdictCache& cache = verdict_cache();
+    std::shared_ptr<const ProjectData> project;
+    const std::optional<FileStamp> stamp = stamp_of(open.db, open.path);
+    {
+      std::lock_guard<std::mutex> guard(cache.lock);
+      if (stamp && cache.project && cache.stamp == *stamp) project = cache.project;
+    }
+    if (!project) {
+      Result<ProjectData> loaded = db::load_project_data(open.db, open.path);
+      if (!loaded.ok()) return std::move(loaded).take_error();
+      project = std::make_shared<const ProjectData>(std::move(loaded).value());
+      std::lock_guard<std::mutex> guard(cache.lock);
+      if (stamp) {
+        cache.stamp = *stamp;
+        cache.project = project;
+      }
+    }
+    return judge_move_cells(*project, request);
   });
 }
 

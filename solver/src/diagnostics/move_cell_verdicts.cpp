@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/score_ledger.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "message_text.hpp"
 
@@ -101,6 +102,20 @@ struct Judging {
   uint32_t old_start = kNoIndex;
   OptimizeConfig scoring = default_scoring_config();
   QualityReport before;
+  ScoreLedger* ledger = nullptr;  // the penalty kept move by move, over `before`
+
+  // The soft terms a change of the state made worse.  The ledger tells
+  // first whether the penalty rose at all (the common case of a free cell
+  // costs only the parts of the moved lessons); only then is the whole
+  // timetable scored to name the terms.
+  std::vector<std::string> soft_terms(std::initializer_list<uint32_t> moved, bool exact) {
+    if (!exact && ledger) {
+      const int64_t penalty = ledger->rescore(judge.state, moved);
+      ledger->revert();
+      if (penalty <= before.penalty) return {};
+    }
+    return worse_soft_terms(before, evaluate_timetable(judge.model, judge.state, scoring));
+  }
 
   // The lessons of the shown timetable at the covered cells (other than
   // the unit itself), in unit order.
@@ -224,7 +239,7 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     }
     const PlacementVerdict there = can_place_lesson(state, model, unit, start);
     place_lesson(state, model, unit, start, there.chosen_room(), log);
-    verdict.soft_warnings = worse_soft_terms(before, evaluate_timetable(model, state, scoring));
+    verdict.soft_warnings = soft_terms({unit}, false);
     roll_back(state, log, mark);
     verdict.case_code = 1;
     verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
@@ -249,33 +264,34 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     const std::vector<size_t>& slots = judge.unit_slots[occupant];
     const int new_period =
         slots.empty() ? -1 : int{judge.project.schedule_slots[slots.front()].period} + shift;
-    std::optional<uint32_t> back =
-        new_period < 0 ? std::nullopt
-                       : model.cell_index(from.day, from.session, static_cast<uint8_t>(new_period));
+    const uint32_t back =
+        new_period < 0 || new_period > UINT8_MAX
+            ? kNoIndex
+            : model.cell_index(from.day, from.session, static_cast<uint8_t>(new_period)).value_or(kNoIndex);
     std::optional<RefusingRule> why;
-    if (!back) {
+    if (back == kNoIndex) {
       RefusingRule outside;
       outside.entry.kind = "double_period";
       outside.entry.message = "Không vừa vào ô cũ.";
       why = outside;
     } else {
-      why = refusing_rule(judge, occupant, *back);
+      why = refusing_rule(judge, occupant, back);
     }
     if (why) {
       back_reasons.push_back(fill_message("Chiều về ({}): {}", {label, why->entry.message}));
       if (!back_rule) back_rule = why->entry;
       continue;
     }
-    const PlacementVerdict there = can_place_lesson(state, model, occupant, *back);
-    place_lesson(state, model, occupant, *back, there.chosen_room(), log);
-    back_moves.emplace_back(occupant, *back);
+    const PlacementVerdict there = can_place_lesson(state, model, occupant, back);
+    place_lesson(state, model, occupant, back, there.chosen_room(), log);
+    back_moves.emplace_back(occupant, back);
   }
   for (uint32_t occupant : in_cell) {
     const std::vector<int64_t> ids = judge.unit_slot_ids(occupant);
     verdict.target_slot_ids.insert(verdict.target_slot_ids.end(), ids.begin(), ids.end());
   }
   if (!forward && back_reasons.empty()) {
-    verdict.soft_warnings = worse_soft_terms(before, evaluate_timetable(model, state, scoring));
+    verdict.soft_warnings = in_cell.size() == 1 ? soft_terms({unit, in_cell[0]}, false) : soft_terms({unit}, true);
     roll_back(state, log, mark);
     verdict.case_code = 3;
     verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
@@ -351,11 +367,17 @@ bool find_unit(Judging& judging) {
 }  // namespace
 
 std::vector<MoveCellVerdict> judge_move_cells(PlacementJudge& judge, const MoveCellRequest& request) {
-  Judging judging{judge, request, kNoIndex, 0, false, kNoIndex, default_scoring_config(), QualityReport{}};
+  Judging judging{judge, request, kNoIndex, 0, false, kNoIndex, default_scoring_config(), QualityReport{}, nullptr};
   std::vector<MoveCellVerdict> verdicts;
   verdicts.reserve(judge.model.cell_count());
   const bool known = find_unit(judging);
-  if (known) judging.before = evaluate_timetable(judge.model, judge.state, judging.scoring);
+  std::optional<ScoreLedger> ledger;
+  if (known) {
+    judging.before = evaluate_timetable(judge.model, judge.state, judging.scoring);
+    ledger.emplace(judge.model, judging.scoring);
+    ledger->reset(judge.state);
+    judging.ledger = &*ledger;
+  }
   for (uint32_t cell = 0; cell < judge.model.cell_count(); ++cell) {
     if (known) {
       verdicts.push_back(judging.judge_cell(cell));
