@@ -52,7 +52,53 @@ export function subjectGroupRulesFor(project: ProjectData, classId: number): Sub
 
 const LIMIT_TYPE: Record<OverviewType, string> = { teacher: "teacher_group", class: "class_group", room: "room_group" };
 
+// A class is reached by the limits on its own group, and, as the solver
+// counts its lessons, by those on the subjects it studies, on their subject
+// groups, on its teachers' groups and on the groups of the rooms it uses.
+function classReach(project: ProjectData, classId: number): Record<string, Set<number>> {
+  const subjects = new Set<number>();
+  const teachers = new Set<number>();
+  const rooms = new Set<number>();
+  const schoolClass = project.classes.find((c) => c.id === classId);
+  if (schoolClass?.defaultRoomId != null) rooms.add(schoolClass.defaultRoomId);
+  for (const a of project.assignments) {
+    if (a.classId !== classId) continue;
+    subjects.add(a.subjectId);
+    if (a.teacherId != null) teachers.add(a.teacherId);
+    if (a.roomId != null) rooms.add(a.roomId);
+  }
+  for (const c of project.combinedAssignments) {
+    if (!c.items.some((i) => i.classId === classId)) continue;
+    if (c.roomId != null) rooms.add(c.roomId);
+    for (const i of c.items) {
+      subjects.add(i.subjectId);
+      if (i.teacherId != null) teachers.add(i.teacherId);
+      if (i.roomId != null) rooms.add(i.roomId);
+    }
+  }
+  const groups = <T extends { id: number; groupId?: number | null }>(list: T[], ids: Set<number>) =>
+    new Set(list.filter((x) => ids.has(x.id) && x.groupId != null).map((x) => x.groupId!));
+  for (const s of project.subjects) if (subjects.has(s.id) && s.requiresRoomId != null) rooms.add(s.requiresRoomId);
+  const roomGroups = groups(project.rooms, rooms);
+  for (const s of project.subjects) if (subjects.has(s.id) && s.requiresRoomGroupId != null) roomGroups.add(s.requiresRoomGroupId);
+  return {
+    class_group: schoolClass?.groupId != null ? new Set([schoolClass.groupId]) : new Set(),
+    subject: subjects,
+    subject_group: groups(project.subjects, subjects),
+    teacher_group: groups(project.teachers, teachers),
+    room_group: roomGroups,
+  };
+}
+
 export function limitsFor(project: ProjectData, type: OverviewType, id: number): ConcurrentLimit[] {
+  if (type === "class") {
+    const reach = classReach(project, id);
+    return project.concurrentLimits.filter((l) => {
+      const targets = reach[l.targetType];
+      if (!targets) return false;
+      return l.targetId == null ? l.targetType !== "room_group" || targets.size > 0 : targets.has(l.targetId);
+    });
+  }
   const group = groupOf(project, type, id);
   return project.concurrentLimits.filter((l) => l.targetType === LIMIT_TYPE[type] && (l.targetId == null || (group !== null && l.targetId === group)));
 }

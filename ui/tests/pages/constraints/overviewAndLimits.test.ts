@@ -5,7 +5,7 @@ import { defaultConcurrentLimit, limitsOfEntity, readMaxCount, targetLabel, time
 import { exceptionsFor, limitsFor, limitText, subjectRulesFor } from "../../../src/pages/constraints-overview/overviewRules";
 import { defaultSubjectConstraint } from "../../../src/pages/constraints-subject/subjectRules";
 import { makeProject } from "../../fakeBridge";
-import { exception, schoolClass, subject } from "../../fixtures";
+import { assignment, exception, schoolClass, subject, teacher } from "../../fixtures";
 
 const limit = (id: number, over: Partial<ConcurrentLimit>): ConcurrentLimit => ({ ...defaultConcurrentLimit(), id, ...over });
 
@@ -28,6 +28,27 @@ describe("constraint overview", () => {
     [2, [1, 3, 4]],
   ])("class %i gets the subject rules %j", (classId, ids) => {
     expect(subjectRulesFor(project, classId).map((r) => r.id)).toEqual(ids);
+  });
+
+  it("a class lists the limits that reach it through its subjects', teachers' and rooms' groups", () => {
+    const school = makeProject({
+      classes: [schoolClass(1, { groupId: 9, defaultRoomId: 4 })],
+      rooms: [{ id: 4, code: "P1", name: "Phòng 1", groupId: 3, locationId: null, capacity: 40, isSubjectRoom: false, note: "" }],
+      subjects: [subject(5, { groupId: 6 }), subject(7, { groupId: 8 })],
+      teachers: [teacher(11, { groupId: 12 })],
+      assignments: [assignment(1, 1, 5, 11, 2)],
+      concurrentLimits: [
+        limit(1, { targetType: "class_group", targetId: 9 }),
+        limit(2, { targetType: "subject", targetId: 5 }),
+        limit(3, { targetType: "subject", targetId: 7 }),
+        limit(4, { targetType: "subject_group", targetId: 6 }),
+        limit(5, { targetType: "subject_group", targetId: 8 }),
+        limit(6, { targetType: "teacher_group", targetId: 12 }),
+        limit(7, { targetType: "room_group", targetId: 3 }),
+        limit(8, { targetType: "teacher_group", targetId: 99 }),
+      ],
+    });
+    expect(limitsFor(school, "class", 1).map((l) => l.id)).toEqual([1, 2, 4, 6, 7]);
   });
 
   it("a room lists no exceptions and only its room-group limits", () => {
