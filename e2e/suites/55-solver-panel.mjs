@@ -193,7 +193,8 @@ export const tests = [
           session,
           `if (!document.querySelector("[data-drag-status]")) return null;
            if (!document.querySelector("[data-week-grid='home'] td[data-tone]")) return null;
-           return [...document.querySelectorAll("[data-week-grid='home'] td[data-tone='red']")].map((c) => c.dataset.cell);`,
+           const inView = (c) => { const r = c.getBoundingClientRect(); return r.top >= 0 && r.bottom <= window.innerHeight; };
+           return [...document.querySelectorAll("[data-week-grid='home'] td[data-tone='red']")].filter(inView).map((c) => c.dataset.cell);`,
           "the cells judged while dragging",
         );
         if (targets.length === 0) {
@@ -332,12 +333,16 @@ export const tests = [
       const pane = '[data-timetable-multi] [data-pane="0"]';
       await waitFor(session, `return document.querySelector(${JSON.stringify(`${pane} [data-lesson]`)}) !== null;`, "the first pane's lessons");
       const cellOf = (key) => `${pane} td[data-cell="${key}"]`;
-      const picked = await session.run(`const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
+      const from = await session.run(`const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
         const from = cells.find((c) => c.querySelector("[data-lesson]"));
-        const free = cells.find((c) => c.textContent.trim() === "" && c.dataset.cell.split("-")[1] === from.dataset.cell.split("-")[1]);
-        return free ? { from: from.dataset.cell, fromText: from.textContent, to: free.dataset.cell } : null;`);
-      assert(picked, "a lesson and a free cell of its session in the first pane");
-      await session.pressOn(`${cellOf(picked.from)} [data-lesson]`);
+        return { from: from.dataset.cell, fromText: from.textContent };`);
+      await session.pressOn(`${cellOf(from.from)} [data-lesson]`);
+      // A free cell of the lesson's session that the solver's rules leave open (judged while dragging).
+      const to = await waitFor(session, `const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
+        const free = cells.find((c) => c.textContent.trim() === "" && c.dataset.cell.split("-")[1] === ${JSON.stringify(from.from)}.split("-")[1]
+          && (c.className.includes("outline-emerald-500") || c.className.includes("outline-amber-500")));
+        return free?.dataset.cell ?? null;`, "an open free cell of the lesson's session in the first pane");
+      const picked = { ...from, to };
       await session.releaseOn(cellOf(picked.to));
       await waitFor(session, `return document.querySelector("[data-move-plan]") !== null;`, "the move planner of the four-pane view");
       await saveScreenshot(session, "timetable-multi-plan.png");
