@@ -184,10 +184,11 @@ export const tests = [
       await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "a class's lessons");
       let applied = false;
       for (let attempt = 0; attempt < 10 && !applied; attempt++) {
-        const from = await session.run(`const cards = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell] [data-lesson]")];
+        await scrollGridToTop(session);
+        const from = await session.run(`const inView = (c) => { const r = c.getBoundingClientRect(); return r.top >= 0 && r.bottom <= window.innerHeight; };
+          const cards = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell] [data-lesson]")].filter(inView);
           return cards[arguments[0] % cards.length].closest("td").dataset.cell;`, attempt);
         const fromText = await cellText(session, from);
-        await scrollGridToTop(session);
         await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
         const targets = await waitFor(
           session,
@@ -210,7 +211,10 @@ export const tests = [
           "the move planner or its notice",
         );
         if (opened === "notice") {
-          assert(await clickButton(session, "Đóng"), "the notice's close button");
+          const closed = await session.run(`const b = [...document.querySelectorAll('[role="dialog"] button')].find((x) => x.textContent.trim() === "Đóng");
+            if (!b) return false; b.click(); return true;`);
+          assert(closed, "the notice's close button");
+          await waitFor(session, `return document.querySelector("[data-blocked-notice]") === null;`, "the notice closed");
           continue;
         }
         await saveScreenshot(session, "timetable-move-plan.png");
