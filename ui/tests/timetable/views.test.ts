@@ -2,7 +2,7 @@
 // fallback, the card texts of the main grid and the decision of a drop.
 import { describe, expect, it } from "vitest";
 import { cardLines, decideDrop } from "../../src/lib/timetable/cardText";
-import type {DropEvaluation} from '../../src/lib/timetable/dropVerdicts';
+import type { DropEvaluation } from "../../src/lib/timetable/dropVerdicts";
 import { indexByColumnCell, schoolCellKey, schoolCellLines, schoolColumns, schoolRows, teacherGapRows } from "../../src/lib/timetable/schoolGrid";
 import { entityEntries, unplacedItemsOf } from "../../src/lib/timetable/timetableData";
 import { paneEntity } from "../../src/pages/timetable-multi/TimetableMultiPage";

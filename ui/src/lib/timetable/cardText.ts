@@ -1,7 +1,7 @@
 // Texts of a lesson card in the main grid, by view and content mode, and
 // the decision a drop leads to.
 import { subClassForView, type LessonView } from "../lessonView";
-import type {DropEvaluation, ViewKind} from './dropVerdicts';
+import type { DropEvaluation, ViewKind } from "./dropVerdicts";
 
 export type ContentMode = "full_room" | "full" | "room" | "subject";
 

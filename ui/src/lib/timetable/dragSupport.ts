@@ -4,7 +4,7 @@
 import { useEffect, useRef } from "react";
 import { PointerSensor, useSensor, useSensors } from "@dnd-kit/core";
 import type { LessonView } from "../lessonView";
-import type {DropEvaluation} from './dropVerdicts';
+import type { DropEvaluation } from "./dropVerdicts";
 
 export function useForcedKeys() {
   const forced = useRef(false);

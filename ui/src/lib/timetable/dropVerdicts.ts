@@ -3,13 +3,13 @@
 // evaluate_move_cells_cmd) once per drag start, and the views colour the
 // cells and decide each drop from that one answer.  Nothing here judges a
 // rule: a cell is open exactly when the solver would place the lesson there.
-import type {BrokenConstraint, MoveCellVerdict, SlotMove} from '../../commands/generated';
-import {client} from '../../commands/client';
-import type {LessonView} from '../lessonView';
-import {DAY_LABELS, SESSION_LABELS} from '../vocabulary';
+import type { BrokenConstraint, MoveCellVerdict, SlotMove } from "../../commands/generated";
+import { client } from "../../commands/client";
+import type { LessonView } from "../lessonView";
+import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
-export type ViewKind = 'class'|'teacher'|'room';
-export type DropTone = 'same'|'gray'|'red'|'yellow'|'green';
+export type ViewKind = "class" | "teacher" | "room";
+export type DropTone = "same" | "gray" | "red" | "yellow" | "green";
 
 export interface DropEvaluation {
   tone: DropTone;
@@ -21,7 +21,7 @@ export interface DropEvaluation {
   targetSlots: LessonView[];
   // The periods a direct move or swap changes (both periods of a double).
   moves?: SlotMove[];
-  hardRule?: BrokenConstraint|null;
+  hardRule?: BrokenConstraint | null;
 }
 
 export interface Cell {
@@ -30,12 +30,12 @@ export interface Cell {
   period: number;
 }
 
-export const SESSION_INITIALS = ['S', 'C', 'T'];
+export const SESSION_INITIALS = ["S", "C", "T"];
 
 // "Thứ 3 C2" for day 1, afternoon, period index 1.
 export function cellShortLabel(day: number, session: number, period: number): string {
   const dayName = DAY_LABELS[day] ?? `T${day + 2}`;
-  return `${dayName} ${SESSION_INITIALS[session] ?? '?'}${period + 1}`;
+  return `${dayName} ${SESSION_INITIALS[session] ?? "?"}${period + 1}`;
 }
 
 export function cellKey(day: number, session: number, period: number): string {
@@ -51,8 +51,7 @@ export function gapsOf(periods: number[]): number {
 }
 
 // The back end's answer as the views' verdicts, keyed by cell.
-export function verdictsFromAnswer(
-    answer: MoveCellVerdict[], lessons: LessonView[]): Map<string, DropEvaluation> {
+export function verdictsFromAnswer(answer: MoveCellVerdict[], lessons: LessonView[]): Map<string, DropEvaluation> {
   const bySlot = new Map(lessons.map((l) => [l.slot.id, l]));
   const verdicts = new Map<string, DropEvaluation>();
   for (const v of answer) {
@@ -73,30 +72,27 @@ export function verdictsFromAnswer(
 
 // The lesson in hand: a placed slot, or an unplaced period of an assignment
 // or combined assignment.
-export type LessonInHand = {
-  slotId: number
-}|{assignmentId: number}|{combinedId: number};
+export type LessonInHand = { slotId: number } | { assignmentId: number } | { combinedId: number };
 
-// Asks the back end for the verdict of every cell; a failure answers an
-// empty map (no cell coloured, every drop then asks the move planner).
+// Asks the back end for the verdict of every cell of the shown timetable.
 export async function fetchCellVerdicts(
-    lesson: LessonInHand,
-    kind: ViewKind,
-    entityId: number,
-    lessons: LessonView[],
-    ): Promise<Map<string, DropEvaluation>> {
-  const slotId = 'slotId' in lesson ? lesson.slotId : null;
-  const assignmentId = 'assignmentId' in lesson ? lesson.assignmentId : null;
-  const combinedId = 'combinedId' in lesson ? lesson.combinedId : null;
+  lesson: LessonInHand,
+  kind: ViewKind,
+  entityId: number,
+  lessons: LessonView[],
+): Promise<Map<string, DropEvaluation>> {
+  const slotId = "slotId" in lesson ? lesson.slotId : null;
+  const assignmentId = "assignmentId" in lesson ? lesson.assignmentId : null;
+  const combinedId = "combinedId" in lesson ? lesson.combinedId : null;
   const answer = await client.evaluateMoveCells(kind, entityId, slotId, assignmentId, combinedId);
   return verdictsFromAnswer(answer, lessons);
 }
 
 export const TONE_LEGEND: [DropTone, string][] = [
-  ['green', 'Hợp lệ'],
-  ['yellow', 'Cảnh báo'],
-  ['red', 'Xung đột'],
-  ['gray', 'Cố định'],
+  ["green", "Hợp lệ"],
+  ["yellow", "Cảnh báo"],
+  ["red", "Xung đột"],
+  ["gray", "Cố định"],
 ];
 
-export {SESSION_LABELS};
+export { SESSION_LABELS };

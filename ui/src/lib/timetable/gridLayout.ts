@@ -4,7 +4,7 @@
 // thresholds, and the next free cell after a manual placement.
 import type { ProjectData, SchoolInfo, SolveResult } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../calendar";
-import type {Cell} from './dropVerdicts';
+import type { Cell } from "./dropVerdicts";
 
 // A result counts as complete only at this rate and with nothing unplaced.
 export const COMPLETE_RATE = 99.95;

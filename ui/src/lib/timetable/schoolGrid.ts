@@ -7,7 +7,7 @@ import { codeNameLabel } from "../labels";
 import { subClassForView, type LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
 import { gridDayCount, gridSessions } from "./gridLayout";
-import type {Cell, ViewKind} from './dropVerdicts';
+import type { Cell, ViewKind } from "./dropVerdicts";
 
 export interface SchoolColumn {
   id: number;

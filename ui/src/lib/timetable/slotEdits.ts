@@ -3,7 +3,7 @@
 // undo step; none of them touches the list it was given.
 import type { PlannedMove, ScheduleSlot } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
-import {SESSION_INITIALS, type Cell} from './dropVerdicts';
+import { SESSION_INITIALS, type Cell } from "./dropVerdicts";
 import { DAY_LABELS } from "../vocabulary";
 
 const at = (slot: ScheduleSlot, cell: Cell): ScheduleSlot => ({ ...slot, day: cell.day, session: cell.session, period: cell.period });
@@ -55,13 +55,8 @@ export function applyMoves(slots: ScheduleSlot[], moves: readonly PlannedMove[])
 }
 
 // Each named slot to its new cell (a move or swap the back end judged).
-export function applySlotMoves(slots: ScheduleSlot[], moves: readonly {
-  slotId: number;
-  day: number;
-  session: number;
-  period: number
-}[]): ScheduleSlot[] {
-  const targets = new Map(moves.map((m) => [m.slotId, {day: m.day, session: m.session, period: m.period}]));
+export function applySlotMoves(slots: ScheduleSlot[], moves: readonly { slotId: number; day: number; session: number; period: number }[]): ScheduleSlot[] {
+  const targets = new Map(moves.map((m) => [m.slotId, { day: m.day, session: m.session, period: m.period }]));
   return slots.map((slot) => {
     const target = targets.get(slot.id);
     return target ? at(slot, target) : slot;

@@ -4,7 +4,7 @@
 import type { ProjectData } from "../../commands/generated";
 import { codeNameLabel } from "../labels";
 import { indexProject, lessonView, type LessonView } from "../lessonView";
-import type {ViewKind} from './dropVerdicts';
+import type { ViewKind } from "./dropVerdicts";
 
 export function lessonViewsOf(project: ProjectData): LessonView[] {
   const index = indexProject(project);
