@@ -211,9 +211,17 @@ export const tests = [
           "the move planner or its notice",
         );
         if (opened === "notice") {
-          const closed = await session.run(`const b = [...document.querySelectorAll('[role="dialog"] button')].find((x) => x.textContent.trim() === "Đóng");
-            if (!b) return false; b.click(); return true;`);
-          assert(closed, "the notice's close button");
+          // Close the notice from its own dialog, and once more should the
+          // planner's answer to an earlier try arrive after it.
+          for (let round = 0; round < 3; round++) {
+            const closed = await session.run(`const notice = document.querySelector("[data-blocked-notice]");
+              if (!notice) return true;
+              const dialog = notice.closest('[role="dialog"]');
+              const b = dialog && [...dialog.querySelectorAll("button")].find((x) => x.textContent.trim() === "Đóng");
+              if (!b) return false; b.click(); return true;`);
+            assert(closed, "the notice's close button");
+            await new Promise((resolve) => setTimeout(resolve, 300));
+          }
           await waitFor(session, `return document.querySelector("[data-blocked-notice]") === null;`, "the notice closed");
           continue;
         }
