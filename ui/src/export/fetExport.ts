@@ -11,6 +11,7 @@
 import type { ProjectData, SchoolInfo } from "../commands/generated";
 import { sessionsInUse } from "../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../lib/vocabulary";
+import { personFullName } from "../lib/labels";
 
 export type FetProject = Pick<
   ProjectData,
@@ -47,7 +48,7 @@ export function fetHours(info: SchoolInfo): FetHour[] {
 }
 
 function plainTeacherName(t: { lastName: string; firstName: string; code: string }): string {
-  const joined = `${t.lastName} ${t.firstName}`.trim();
+  const joined = personFullName(t);
   return joined || t.code;
 }
 

@@ -8,6 +8,7 @@ import { indexProject, lessonView, NO_TEACHER, type LessonView } from "../lib/le
 import { DAY_LABELS, SESSION_LABELS } from "../lib/vocabulary";
 import { escapeHtml } from "./html";
 import { effectiveDateText } from "./excel/effectiveDate";
+import { personFullName } from "../lib/labels";
 
 export type StudentCellKind = "lesson" | "running" | "exception" | "free";
 
@@ -42,10 +43,6 @@ const RUNNING_COLOR = "#7c3aed";
 
 export function studentDays(info: ProjectData["schoolInfo"]): number {
   return Math.min(7, Math.max(5, info.daysPerWeek || 6));
-}
-
-function personName(person: { lastName: string; firstName: string } | undefined): string {
-  return person ? `${person.lastName} ${person.firstName}`.trim() : "";
 }
 
 // The student's running class for a combined lesson: the same block code,
@@ -126,7 +123,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
             kind: "running",
             subjectCode: subject?.code || running.code,
             subjectName: running.name || subject?.name || "Lớp chạy",
-            teacherName: personName(teacher) || NO_TEACHER,
+            teacherName: (teacher && personFullName(teacher)) || NO_TEACHER,
             teacherCode: teacher?.code ?? "",
             roomName: room?.name || room?.code || "Chưa gán phòng",
             roomCode: room?.code || room?.name || "",

@@ -29,3 +29,9 @@ export function fileNameOf(path: string): string {
   const parts = path.split(/[\\/]/);
   return parts[parts.length - 1] ?? path;
 }
+
+// A teacher's (or student's) full name as every page and export prints it:
+// family name, then given name, no stray blank when one is empty.
+export function personFullName(person: { lastName: string; firstName: string }): string {
+  return `${person.lastName} ${person.firstName}`.trim();
+}

@@ -2,6 +2,7 @@
 // timetable views, the dashboard and the scenario comparison show for one
 // schedule slot, whether it places a plain assignment or a combined lesson.
 import type { ProjectData, ScheduleSlot } from "../commands/generated";
+import { personFullName } from "./labels";
 
 export interface SubClass {
   subjectId: number;
@@ -54,10 +55,6 @@ function nonEmpty(...texts: (string | null | undefined)[]): string | undefined {
 
 function uniqueInOrder<T>(values: T[]): T[] {
   return [...new Set(values)];
-}
-
-function fullName(lastName: string, firstName: string): string {
-  return `${lastName} ${firstName}`.trim();
 }
 
 // Indexed look-ups of one project; build once per project, reuse per slot.
@@ -124,7 +121,7 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
     subjectColor: nonEmpty(subject?.color) ?? DEFAULT_SUBJECT_COLOR,
     teacherCode: nonEmpty(teacher?.code, teacher?.shortName) ?? "?",
     teacherShort: nonEmpty(teacher?.shortName) ?? "?",
-    teacherFull: teacher ? fullName(teacher.lastName, teacher.firstName) : "Chưa gán",
+    teacherFull: teacher ? personFullName(teacher) : "Chưa gán",
     classNames: schoolClass?.name ?? "?",
     roomCode: room?.code ?? "",
     roomName: room?.name ?? "",
@@ -168,7 +165,7 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
         // A running class the planner has not staffed yet says so on every
         // printed sheet; "?" stays for a teacher id that points nowhere.
         teacherCode: item.teacherId == null ? NO_TEACHER : (nonEmpty(teacher?.code, teacher?.shortName) ?? "?"),
-        teacherFull: teacher ? fullName(teacher.lastName, teacher.firstName) : item.teacherId == null ? NO_TEACHER : "Chưa gán",
+        teacherFull: teacher ? personFullName(teacher) : item.teacherId == null ? NO_TEACHER : "Chưa gán",
         roomId,
         roomCode: room?.code ?? "",
         roomName: room?.name ?? "",

@@ -3,7 +3,7 @@
 // the new slot list; this only gathers the filter.
 import { useState } from "react";
 import type { ProjectData } from "../../commands/generated";
-import { codeNameLabel } from "../../lib/labels";
+import { codeNameLabel, personFullName } from "../../lib/labels";
 import { BULK_SCOPES, BULK_TITLES, startingBulkFilter, type BulkFilter, type BulkKind, type BulkScope } from "../../lib/timetable/bulkEdit";
 import { gridDayCount } from "../../lib/timetable/gridLayout";
 import { COLOR_TAGS } from "../../lib/timetable/schoolGrid";
@@ -14,7 +14,7 @@ import { Modal } from "../Modal";
 
 function objectsOf(project: ProjectData, scope: BulkScope): [number, string][] {
   if (scope === "class") return project.classes.map((c) => [c.id, c.name]);
-  if (scope === "teacher") return project.teachers.map((t) => [t.id, `${t.lastName} ${t.firstName}`.trim() || t.code]);
+  if (scope === "teacher") return project.teachers.map((t) => [t.id, personFullName(t) || t.code]);
   if (scope === "subject") return project.subjects.map((s) => [s.id, s.name || s.code]);
   if (scope === "room") return project.rooms.map((r) => [r.id, codeNameLabel(r)]);
   return [];

@@ -8,8 +8,9 @@ import type { LessonView } from "../../lib/lessonView";
 import { cellFigures, cellKeyOf, dayName, periodRowLabel, sessionFigures, sessionKeyOf, sessionName, statWeek } from "../../lib/statistics/cellFigures";
 import { freeRooms } from "../../lib/statistics/freeTeachers";
 import { groupKindLabel, groupRows, lessonsOfItem, roomText, sortLessons, type GroupKind } from "../../lib/statistics/groupStats";
-import { fullNameOf, type TeacherLoad } from "../../lib/statistics/teacherLoad";
+import { type TeacherLoad } from "../../lib/statistics/teacherLoad";
 import { addStatisticsSheet, sampleList, type StatColumn, type StatValue } from "./statisticsSheet";
+import { personFullName } from "../../lib/labels";
 
 export interface NamedWorkbook {
   workbook: ExcelJS.Workbook;
@@ -22,7 +23,7 @@ const left = (heading: string, width: number): StatColumn => ({ heading, width }
 function teacherName(project: ProjectData, id: number | null | undefined): string {
   if (id == null) return "";
   const t = project.teachers.find((x) => x.id === id);
-  return t ? fullNameOf(t) || t.code : "?";
+  return t ? personFullName(t) || t.code : "?";
 }
 
 export function substitutionKindText(kind: string): string {
@@ -192,7 +193,7 @@ export function buildGroupWorkbook(project: ProjectData, lessons: LessonView[], 
       : l.teacherIds
           .map((id) => {
             const t = project.teachers.find((x) => x.id === id);
-            return t ? `${fullNameOf(t)} (${t.code})` : "?";
+            return t ? `${personFullName(t)} (${t.code})` : "?";
           })
           .join(", ");
   addStatisticsSheet(
@@ -250,7 +251,7 @@ export function buildTeacherLoadWorkbook(project: ProjectData, loads: TeacherLoa
     loads.map((l, i) => [
       i + 1,
       l.teacher.code,
-      fullNameOf(l.teacher),
+      personFullName(l.teacher),
       l.groupName,
       l.classCount,
       l.teacher.quotaPeriods,

@@ -4,6 +4,7 @@
 // rows feed both the workbook and the printed summary, which must not load
 // the spreadsheet library.
 import type { ProjectData } from "../../commands/generated";
+import { personFullName } from "../../lib/labels";
 
 export interface TeacherSummaryRow {
   name: string;
@@ -44,7 +45,7 @@ export function teacherSummaryRows(p: TeacherSummaryData): TeacherSummaryRow[] {
     }
     const duties = [...p.teacherGroups.filter((g) => g.leaderTeacherId === t.id).map((g) => `TT ${g.name}`), ...(t.note.trim() ? [t.note.trim()] : [])];
     return {
-      name: `${t.lastName} ${t.firstName}`.trim() || t.code,
+      name: personFullName(t) || t.code,
       duties: duties.join("; "),
       homeroom: p.classes
         .filter((c) => c.homeroomTeacherId === t.id)

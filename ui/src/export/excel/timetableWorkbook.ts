@@ -11,6 +11,7 @@ import { effectiveDateText } from "./effectiveDate";
 import { LAYOUTS, type LayoutId, type SheetEntity, type SheetPlan } from "./layouts";
 import { uniqueSheetName } from "./sheetNames";
 import { prefixedName } from "../../lib/text";
+import { personFullName } from "../../lib/labels";
 
 export type WorkbookKind = "school_class" | "school_teacher" | "school_room" | "by_location" | "by_teacher_group";
 export type SheetMode = "three_sheets" | "all" | "morning" | "afternoon" | "evening";
@@ -60,7 +61,7 @@ function classEntities(project: ProjectData, classes: ProjectData["classes"]): S
 function teacherEntities(teachers: ProjectData["teachers"]): SheetEntity[] {
   return teachers.map((t) => ({
     id: t.id,
-    name: `${t.code} - ${t.lastName} ${t.firstName}`.trim(),
+    name: `${t.code} - ${personFullName(t)}`.trim(),
     homeroomCode: "",
     sessionMode: "",
   }));

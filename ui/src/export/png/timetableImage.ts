@@ -12,6 +12,7 @@ import { effectiveDateText } from "../excel/effectiveDate";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
 import { box, centredText, font, type Canvas2D, type SurfaceFactory } from "./canvas";
 import { prefixedName } from "../../lib/text";
+import { personFullName } from "../../lib/labels";
 
 export const IMAGE_WIDTH = 1240;
 export const IMAGE_SCALE = 2;
@@ -47,7 +48,7 @@ export function imageTexts(project: ProjectData, view: CellView, entityId: numbe
     const room = project.rooms.find((r) => r.id === c.defaultRoomId);
     return {
       title: `THỜI KHÓA BIỂU LỚP ${c.name.toLocaleUpperCase("vi")}`,
-      subLine: join([homeroom ? `GVCN: ${homeroom.lastName} ${homeroom.firstName}`.trim() : "", room ? `Phòng: ${room.name}` : ""]),
+      subLine: join([homeroom ? `GVCN: ${personFullName(homeroom)}`.trim() : "", room ? `Phòng: ${room.name}` : ""]),
       fileBase: `TKB_Lop_${c.name}`,
     };
   }
@@ -56,7 +57,7 @@ export function imageTexts(project: ProjectData, view: CellView, entityId: numbe
     if (!t) throw new Error(MISSING.teacher);
     const group = project.teacherGroups.find((g) => g.id === t.groupId);
     return {
-      title: `THỜI KHÓA BIỂU GV: ${`${t.lastName} ${t.firstName}`.trim().toLocaleUpperCase("vi")} (${t.code})`,
+      title: `THỜI KHÓA BIỂU GV: ${personFullName(t).toLocaleUpperCase("vi")} (${t.code})`,
       subLine: join([group ? `Tổ: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(lessons, t.id)} tiết/tuần`]),
       fileBase: `TKB_GV_${t.code}`,
     };

@@ -11,6 +11,7 @@ import { cellLabel, type CellDisplayOptions, type CellLabel, type CellView } fro
 import { electiveLegendLines, type LegendLine } from "../electiveLegend";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { teacherSummaryRows, type TeacherSummaryRow } from "../excel/teacherSummaryRows";
+import { personFullName } from "../../lib/labels";
 
 export type PrintView = "class" | "teacher" | "room" | "location" | "school_all" | "pcgd_summary" | "pcgd_matrix";
 export type SessionChoice = "all" | "morning" | "afternoon" | "evening";
@@ -87,7 +88,7 @@ export function printEntities(project: ProjectData, view: PrintView, lessons: re
         id: c.id,
         title: `LỚP ${c.name}`,
         meta: joinMeta([
-          homeroom ? `GVCN: ${homeroom.lastName} ${homeroom.firstName} (${homeroom.code})` : "",
+          homeroom ? `GVCN: ${personFullName(homeroom)} (${homeroom.code})` : "",
           room ? `Phòng học: ${roomDisplayName(project, room)}` : "",
         ]),
       };
@@ -97,7 +98,7 @@ export function printEntities(project: ProjectData, view: PrintView, lessons: re
       const group = t.groupId != null ? groups.get(t.groupId) : undefined;
       return {
         id: t.id,
-        title: `GIÁO VIÊN: ${t.lastName} ${t.firstName} (${t.code})`,
+        title: `GIÁO VIÊN: ${personFullName(t)} (${t.code})`,
         meta: joinMeta([group ? `Tổ chuyên môn: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(lessons, t.id)} tiết/tuần`]),
       };
     });

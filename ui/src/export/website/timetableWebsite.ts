@@ -26,6 +26,7 @@ import { effectiveDateText } from "../excel/effectiveDate";
 import { escapeHtml, jsonForScript } from "../html";
 import { buildStudentTimetable, studentDays, type StudentTimetable } from "../studentTimetable";
 import { canonicalPin, WEBSITE_SCRIPT, WEBSITE_STYLE } from "./websitePage";
+import { personFullName } from "../../lib/labels";
 
 export interface WebsiteOptions {
   showTitle: boolean;
@@ -186,7 +187,7 @@ export async function buildTimetableWebsite(project: ProjectData, options: Websi
     teachers: options.onlyClasses
       ? []
       : project.teachers.map((t) => ({
-          name: `${t.lastName} ${t.firstName} (${t.code})`,
+          name: `${personFullName(t)} (${t.code})`,
           html: entityTable(project, lessons, "teacher", t.id),
         })),
     rooms: options.onlyClasses ? [] : project.rooms.map((r) => ({ name: r.name, html: entityTable(project, lessons, "room", r.id) })),

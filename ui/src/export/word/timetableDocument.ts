@@ -30,6 +30,7 @@ import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, DEFAULT_CELL_OPTIONS, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { electiveLegendLines } from "../electiveLegend";
 import { effectiveDateText } from "../excel/effectiveDate";
+import { personFullName } from "../../lib/labels";
 
 export type DocumentTarget = "class" | "teacher" | "room";
 export type SessionFilter = "all" | "morning" | "afternoon" | "evening";
@@ -52,7 +53,7 @@ function entitiesOf(project: ProjectData, target: DocumentTarget): Entity[] {
       const homeroom = c.homeroomTeacherId != null ? teachers.get(c.homeroomTeacherId) : undefined;
       const room = c.defaultRoomId != null ? rooms.get(c.defaultRoomId) : undefined;
       const meta = [
-        homeroom ? `GVCN: ${homeroom.lastName} ${homeroom.firstName} (${homeroom.code})` : "",
+        homeroom ? `GVCN: ${personFullName(homeroom)} (${homeroom.code})` : "",
         room ? `Phòng học: ${room.name}` : "",
       ].filter(Boolean);
       return { id: c.id, title: `LỚP ${c.name}`, meta: meta.join("  •  ") };
@@ -60,7 +61,7 @@ function entitiesOf(project: ProjectData, target: DocumentTarget): Entity[] {
   if (target === "teacher")
     return project.teachers.map((t) => {
       const group = t.groupId != null ? groups.get(t.groupId) : undefined;
-      return { id: t.id, title: `GIÁO VIÊN: ${t.lastName} ${t.firstName} (${t.code})`, meta: group ? `Tổ chuyên môn: ${group.name}` : "" };
+      return { id: t.id, title: `GIÁO VIÊN: ${personFullName(t)} (${t.code})`, meta: group ? `Tổ chuyên môn: ${group.name}` : "" };
     });
   return project.rooms.map((r) => ({ id: r.id, title: `PHÒNG HỌC: ${r.name}`, meta: r.code ? `Mã phòng: ${r.code}` : "" }));
 }

@@ -12,9 +12,9 @@ import {
   targetLabel,
   TARGET_LABELS,
   TEMPLATE_DAYS,
-  teacherFullName,
 } from "./templateLabels";
 import type { CellText, TemplateColumn, TemplateSpec } from "./templateSheets";
+import { personFullName } from "../../lib/labels";
 
 const col = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred });
 const textCol = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred, text: true });
@@ -150,7 +150,7 @@ export function pcgdTemplate(project: ProjectData): TemplateSpec {
   for (let k = 0; k < lookUpCount; k += 1) {
     const s = project.subjects[k];
     const t = project.teachers[k];
-    lookUpRows.push([s?.code ?? "", s?.name ?? "", "", t?.code ?? "", t ? teacherFullName(t) : "", t ? names.teacherGroup(t.groupId) : ""]);
+    lookUpRows.push([s?.code ?? "", s?.name ?? "", "", t?.code ?? "", t ? personFullName(t) : "", t ? names.teacherGroup(t.groupId) : ""]);
   }
   const info = project.schoolInfo;
   return {

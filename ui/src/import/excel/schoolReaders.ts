@@ -27,6 +27,7 @@ import {
   type SheetRow,
   type WorkbookInput,
 } from "./sheetReading";
+import { personFullName } from "../../lib/labels";
 
 async function rowsOf(input: WorkbookInput, numberOnlyIsEmpty = true): Promise<SheetRow[] | null> {
   const sheet = await loadFirstSheet(input);
@@ -199,13 +200,13 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
     // A row under an existing teacher's code but with another person's name
     // is a new teacher who reused the code: saving it would rename that
     // teacher and hand him the other's lessons.  The row is refused.
-    if (lowerKey(`${lastName} ${firstName}`) !== lowerKey(`${existing.lastName} ${existing.firstName}`)) {
+    if (lowerKey(`${lastName} ${firstName}`) !== lowerKey(personFullName(existing))) {
       result.skipped += 1;
       result.issues.push({
         row: row.number,
         column: "B (Mã GV)",
         severity: "error",
-        message: `Mã GV "${code}" đã thuộc giáo viên ${`${existing.lastName} ${existing.firstName}`.trim()}; dòng "${`${lastName} ${firstName}`.trim()}" không được ghi đè lên giáo viên này. Hãy đặt mã khác (hoặc để trống mã để tự sinh). ${SKIPPED}`,
+        message: `Mã GV "${code}" đã thuộc giáo viên ${personFullName(existing)}; dòng "${`${lastName} ${firstName}`.trim()}" không được ghi đè lên giáo viên này. Hãy đặt mã khác (hoặc để trống mã để tự sinh). ${SKIPPED}`,
       });
       continue;
     }

@@ -6,6 +6,7 @@
 import ExcelJS from "exceljs";
 import type { CellValue, Row, Worksheet } from "exceljs";
 import type { Teacher } from "../../commands/generated";
+import { personFullName } from "../../lib/labels";
 
 export type WorkbookInput = ArrayBuffer | Uint8Array;
 
@@ -149,8 +150,8 @@ export function findByAny<T>(records: readonly T[], text: string, ...fields: ((r
   return records.find((record) => fields.some((field) => lowerKey(field(record)) === key));
 }
 
-export const teacherRefText = (t: Teacher) => `${t.code} - ${t.lastName} ${t.firstName}`.trim();
-export const teacherNameText = (t: Teacher) => `${t.lastName} ${t.firstName}`.trim();
+export const teacherRefText = (t: Teacher) => `${t.code} - ${personFullName(t)}`.trim();
+export const teacherNameText = (t: Teacher) => personFullName(t);
 
 // A teacher named by "{code} - {lastName} {firstName}", the code, or the
 // full name.

@@ -2,6 +2,7 @@
 // by id.  The readers turn the same words back into codes, so a pre-filled
 // row reads back as the record it came from.
 import type { ProjectData, Teacher } from "../../commands/generated";
+import { personFullName } from "../../lib/labels";
 
 export const TEMPLATE_DAYS = ["Thứ 2", "Thứ 3", "Thứ 4", "Thứ 5", "Thứ 6", "Thứ 7", "Chủ nhật"] as const;
 export const TEMPLATE_SESSIONS = ["Sáng", "Chiều", "Tối"] as const;
@@ -73,11 +74,7 @@ export const dayLabel = (day: number) => TEMPLATE_DAYS[day] ?? "Thứ 2";
 export const sessionLabel = (session: number) => TEMPLATE_SESSIONS[session] ?? "Sáng";
 
 export function teacherReference(teacher: Teacher): string {
-  return `${teacher.code} - ${teacher.lastName} ${teacher.firstName}`.trim();
-}
-
-export function teacherFullName(teacher: Teacher): string {
-  return `${teacher.lastName} ${teacher.firstName}`.trim();
+  return `${teacher.code} - ${personFullName(teacher)}`.trim();
 }
 
 // Name look-ups by id; an id that is not found gives an empty text.

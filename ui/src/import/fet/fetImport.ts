@@ -8,6 +8,7 @@
 // import of one file would otherwise double every teacher.
 import type { Assignment, GeneratedCommands, ProjectData, Teacher } from "../../commands/generated";
 import { FET_NOTE, readFetText, type FetData, type FetRawEntry, type XmlParser } from "./fetRead";
+import { personFullName } from "../../lib/labels";
 
 export type FetCommands = Pick<
   GeneratedCommands,
@@ -17,10 +18,9 @@ export type FetCommands = Pick<
 export type FetImportResult = { ok: true; project: ProjectData; summary: string } | { ok: false; error: string };
 
 const key = (text: string | null | undefined) => (text ?? "").trim().toLowerCase();
-const fullName = (t: Teacher) => `${t.lastName} ${t.firstName}`;
 
 function alreadyThere(teacher: Teacher, project: ProjectData): boolean {
-  return project.teachers.some((t) => key(t.code) === key(teacher.code) && key(fullName(t)) === key(fullName(teacher)));
+  return project.teachers.some((t) => key(t.code) === key(teacher.code) && key(personFullName(t)) === key(personFullName(teacher)));
 }
 
 // Sums the entries per (class, subject, teacher or none) and keeps, for a
@@ -30,7 +30,7 @@ function alreadyThere(teacher: Teacher, project: ProjectData): boolean {
 export function resolveEntries(entries: readonly FetRawEntry[], project: ProjectData): { assignments: Assignment[]; lostActivities: Set<number> } {
   const findClass = (name: string) => project.classes.find((c) => key(c.name) === key(name) || key(c.code) === key(name));
   const findSubject = (name: string) => project.subjects.find((s) => key(s.name) === key(name) || key(s.code) === key(name));
-  const findTeacher = (name: string) => project.teachers.find((t) => key(fullName(t)) === key(name) || key(t.code) === key(name));
+  const findTeacher = (name: string) => project.teachers.find((t) => key(personFullName(t)) === key(name) || key(t.code) === key(name));
   const sums = new Map<string, { classId: number; subjectId: number; teacherId: number | null; periods: number }>();
   const lostActivities = new Set<number>();
   for (const entry of entries) {

@@ -5,7 +5,7 @@
 import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
 import { cellKeyOf, dayName, sessionKeyOf, sessionName } from "./cellFigures";
-import { fullNameOf } from "./teacherLoad";
+import { personFullName } from "../labels";
 
 export type GroupKind = "subject" | "class_group" | "teacher_group" | "subject_group" | "room_group";
 
@@ -166,7 +166,7 @@ export function teacherChips(project: ProjectData, lessons: LessonView[]): Teach
   }
   const chips = [...byTeacher].map(([id, own], order) => {
     const teacher = id !== null ? project.teachers.find((t) => t.id === id) : undefined;
-    const name = id === null ? "Chưa gán" : teacher ? fullNameOf(teacher) || teacher.code : "?";
+    const name = id === null ? "Chưa gán" : teacher ? personFullName(teacher) || teacher.code : "?";
     const code = id === null ? "—" : (teacher?.code ?? "?");
     return { order, chip: { teacherId: id, count: own.length, text: `${name} (${code}): ${own.length}t — ${distinctClassNames(own).join(", ")}` } };
   });

@@ -6,6 +6,7 @@
 import type { ProjectData, Teacher } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
+import { personFullName } from "../labels";
 
 export interface TeacherLoad {
   teacher: Teacher;
@@ -21,10 +22,6 @@ export interface TeacherLoad {
   activeSessions: number;
   gaps: number;
   singleSessions: number;
-}
-
-export function fullNameOf(teacher: Pick<Teacher, "lastName" | "firstName">): string {
-  return `${teacher.lastName} ${teacher.firstName}`.trim();
 }
 
 interface Spread {
@@ -111,7 +108,7 @@ export function filterLoads(loads: TeacherLoad[], query: string, groupId: number
   return loads.filter(
     (l) =>
       (groupId === null || l.teacher.groupId === groupId) &&
-      matchesQuery(query, [l.teacher.code, fullNameOf(l.teacher), l.teacher.shortName, l.groupName === "—" ? "" : l.groupName]),
+      matchesQuery(query, [l.teacher.code, personFullName(l.teacher), l.teacher.shortName, l.groupName === "—" ? "" : l.groupName]),
   );
 }
 

@@ -3,6 +3,7 @@
 // and the classes and teachers the plan touches.
 import type { MovePreview, PlannedMove, ProjectData } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
+import { personFullName } from "../labels";
 
 export interface PlanTeacher {
   id: number | null;
@@ -69,7 +70,7 @@ export function readPlan(
     teachers.push({
       id: move.teacherId,
       code: teacher ? teacher.code || teacher.shortName : move.teacherCode,
-      fullName: teacher ? `${teacher.lastName} ${teacher.firstName}`.trim() : move.teacherCode,
+      fullName: teacher ? personFullName(teacher) : move.teacherCode,
     });
   }
   return { moves, main, secondary: [...groups].map(([className, list]) => ({ className, moves: list })), classes, teachers };

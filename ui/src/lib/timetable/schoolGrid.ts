@@ -3,7 +3,7 @@
 // indexed by column and cell once per project, so drawing sixty columns of
 // sixty rows reads each cell in constant time.
 import type { ProjectData } from "../../commands/generated";
-import { codeNameLabel } from "../labels";
+import { codeNameLabel, personFullName } from "../labels";
 import { subClassForView, type LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
 import { gridDayCount, gridSessions } from "./gridLayout";
@@ -23,7 +23,7 @@ export function schoolColumns(project: ProjectData, kind: ViewKind, filter: stri
   }
   if (kind === "teacher") {
     return project.teachers
-      .filter((t) => matchesQuery(filter, [t.code, `${t.lastName} ${t.firstName}`, t.shortName]))
+      .filter((t) => matchesQuery(filter, [t.code, personFullName(t), t.shortName]))
       .map((t) => ({ id: t.id, label: `${t.shortName} (${t.code})` }));
   }
   return project.rooms.filter((r) => matchesQuery(filter, [r.code, r.name])).map((r) => ({ id: r.id, label: codeNameLabel(r) }));

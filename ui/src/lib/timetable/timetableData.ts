@@ -2,7 +2,7 @@
 // views of the placed slots, the entity lists with their placed and required
 // periods, and the unplaced items of one entity.
 import type { ProjectData } from "../../commands/generated";
-import { codeNameLabel } from "../labels";
+import { codeNameLabel, personFullName } from "../labels";
 import { indexProject, lessonView, type LessonView } from "../lessonView";
 import type { ViewKind } from "./dropVerdicts";
 
@@ -43,7 +43,7 @@ export function entityEntries(project: ProjectData, lessons: LessonView[], kind:
     return { id, label, subLabel, badge: `${p}/${r}`, short: r > 0 && p < r };
   };
   if (kind === "class") return project.classes.map((c) => entry(c.id, `Lớp ${c.name}`, `K${c.grade}`));
-  return project.teachers.map((t) => entry(t.id, `${t.lastName} ${t.firstName}`.trim() || t.shortName, t.code));
+  return project.teachers.map((t) => entry(t.id, personFullName(t) || t.shortName, t.code));
 }
 
 export interface UnplacedItem {
@@ -84,7 +84,7 @@ export function unplacedItemsOf(project: ProjectData, kind: ViewKind, entityId: 
       subjectName: subject?.name ?? "?",
       className: project.classes.find((c) => c.id === a.classId)?.name ?? "?",
       teacherCode: teacher ? teacher.code || teacher.shortName : "Chưa gán",
-      teacherFull: teacher ? `${teacher.lastName} ${teacher.firstName}`.trim() : "Chưa gán",
+      teacherFull: teacher ? personFullName(teacher) : "Chưa gán",
       teacherIds: a.teacherId != null ? [a.teacherId] : [],
       classIds: [a.classId],
       placed,
@@ -107,7 +107,7 @@ export function unplacedItemsOf(project: ProjectData, kind: ViewKind, entityId: 
     const teacherIds = [...new Set(c.items.flatMap((i) => (i.teacherId != null ? [i.teacherId] : [])))];
     const teacherRecords = teacherIds.map((id) => project.teachers.find((t) => t.id === id));
     const teachers = [...new Set(teacherRecords.map((t) => t?.code ?? "?"))];
-    const fullNames = [...new Set(teacherRecords.map((t) => (t ? `${t.lastName} ${t.firstName}`.trim() : "?")))];
+    const fullNames = [...new Set(teacherRecords.map((t) => (t ? personFullName(t) : "?")))];
     items.push({
       id: `cb-${c.id}`,
       assignmentId: null,

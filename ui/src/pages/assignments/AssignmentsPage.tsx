@@ -21,6 +21,7 @@ import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignmen
 import { PcgdReportPanel } from "./PcgdReportPanel";
 import { QuickAssignmentForm } from "./QuickAssignmentForm";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
+import { personFullName } from "../../lib/labels";
 
 // The widths hold when a long list is drawn in a window; the subject takes
 // what is left.
@@ -260,7 +261,7 @@ export default function AssignmentsPage() {
               cells={(a, index) => {
                 const subject = subjectOf(a.subjectId);
                 const teacher = teacherOf(a.teacherId);
-                const teacherText = teacher && `${teacher.code} ${`${teacher.lastName} ${teacher.firstName}`.trim()}`;
+                const teacherText = teacher && `${teacher.code} ${personFullName(teacher)}`;
                 return (
                   <>
                     <td className={TD}>{index + 1}</td>

@@ -5,6 +5,7 @@ import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Field, SelectInput, TextInput } from "../../components/Field";
 import { periodsTextProblem, SESSION_PREF_LABELS, type QuickForm, type SideTab } from "./assignmentRules";
+import { personFullName } from "../../lib/labels";
 
 export function QuickAssignmentForm({
   project,
@@ -59,7 +60,7 @@ export function QuickAssignmentForm({
         <datalist id="qa-teacher-codes">
           {project.teachers.map((t) => (
             <option key={t.id} value={t.code}>
-              {`${t.lastName} ${t.firstName}`.trim()}
+              {personFullName(t)}
             </option>
           ))}
         </datalist>

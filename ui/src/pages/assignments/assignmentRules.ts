@@ -3,6 +3,7 @@
 // codes into records, and the matrix of classes by subjects.
 import type { Assignment, ProjectData, Subject, Teacher } from "../../commands/generated";
 import { matchesQuery } from "../../lib/text";
+import { personFullName } from "../../lib/labels";
 
 export type SideTab = "class" | "teacher" | "subject" | "room";
 
@@ -14,7 +15,7 @@ export interface SideEntry {
 
 type Data = Pick<ProjectData, "classes" | "teachers" | "subjects" | "rooms" | "assignments" | "combinedAssignments">;
 
-const teacherName = (t: Pick<Teacher, "lastName" | "firstName">) => `${t.lastName} ${t.firstName}`.trim();
+const teacherName = (t: Pick<Teacher, "lastName" | "firstName">) => personFullName(t);
 
 // Periods of the class's (or teacher's) own assignments plus each combined
 // lesson with an item of it, counted once however many items it has.
@@ -115,9 +116,9 @@ export function findTeacher(teachers: readonly Teacher[], token: string): Teache
   const key = lower(token);
   const ways: ((t: Teacher) => string)[] = [
     (t) => t.code,
-    (t) => `${t.code} - ${t.lastName} ${t.firstName}`,
+    (t) => `${t.code} - ${personFullName(t)}`,
     (t) => t.shortName,
-    (t) => `${t.lastName} ${t.firstName}`,
+    (t) => personFullName(t),
     (t) => t.firstName,
   ];
   for (const way of ways) {

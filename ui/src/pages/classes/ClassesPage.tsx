@@ -15,6 +15,7 @@ import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { classMembers, classToSave, filterClasses, gradesWithClasses, newClass, SESSION_MODE_CHOICES, sessionModeLabel } from "./classRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
+import { personFullName } from "../../lib/labels";
 
 const GRADES = Array.from({ length: 12 }, (_, i) => i + 1);
 const COLUMNS = labelColumns(["Tên lớp", "Khối", "Buổi học", "Nhóm lớp", "Giáo viên chủ nhiệm", "Địa điểm", "Phòng chính", "Thao tác"]);
@@ -34,7 +35,7 @@ export default function ClassesPage() {
   const nameOf = <T extends { id: number; name: string }>(list: T[], id: number | null | undefined) => list.find((x) => x.id === id)?.name ?? "—";
   const teacherName = (id: number | null | undefined) => {
     const t = project.teachers.find((x) => x.id === id);
-    return t ? `${t.lastName} ${t.firstName}`.trim() : "—";
+    return t ? personFullName(t) : "—";
   };
 
   const save = async (record: SchoolClass) => {
@@ -75,7 +76,7 @@ export default function ClassesPage() {
           label="Giáo viên chủ nhiệm"
           value={record.homeroomTeacherId}
           none="—"
-          choices={project.teachers.map((t) => ({ id: t.id, name: `${t.lastName} ${t.firstName}`.trim() }))}
+          choices={project.teachers.map((t) => ({ id: t.id, name: personFullName(t) }))}
           onChange={(homeroomTeacherId) => set({ homeroomTeacherId })}
         />
       </td>

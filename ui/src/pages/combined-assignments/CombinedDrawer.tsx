@@ -7,6 +7,7 @@ import { CELL_INPUT } from "../../components/DataTable";
 import { Field, SelectInput, TextInput } from "../../components/Field";
 import { SideDrawer } from "../../components/SideDrawer";
 import { canSave, clampNumber, DEFAULT_BLOCK_COLOR, KIND_LABELS, newItem, SESSION_CHOICES } from "./combinedRules";
+import { personFullName } from "../../lib/labels";
 
 export function CombinedDrawer({
   project,
@@ -117,7 +118,7 @@ export function CombinedDrawer({
                 <option value="">-- Giáo viên --</option>
                 {project.teachers.map((t) => (
                   <option key={t.id} value={t.id}>
-                    {`${t.lastName} ${t.firstName}`.trim()}
+                    {personFullName(t)}
                   </option>
                 ))}
               </select>

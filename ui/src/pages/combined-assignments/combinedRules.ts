@@ -1,6 +1,7 @@
 // Rules of the combined-lesson page: a new record and a new item, the
 // chips of the list, whether a save may go, and the drawer's number fields.
 import type { CombinedAssignment, CombinedAssignmentItem, ProjectData } from "../../commands/generated";
+import { personFullName } from "../../lib/labels";
 
 export const KIND_LABELS: Record<string, string> = { merge_classes: "Ghép nhiều lớp cùng tiết", split_groups: "Chia nhóm đồng thời (tổ hợp)" };
 export const SESSION_CHOICES: [string, string][] = [
@@ -51,7 +52,7 @@ export function chipLabel(item: CombinedAssignmentItem, p: Data): string {
   const schoolClass = p.classes.find((c) => c.id === item.classId)?.name ?? "?";
   const subject = p.subjects.find((s) => s.id === item.subjectId);
   const teacher = p.teachers.find((t) => t.id === item.teacherId);
-  return `${schoolClass} • ${subject ? subject.shortName || subject.name : "?"} • ${teacher ? teacher.shortName || `${teacher.lastName} ${teacher.firstName}`.trim() : "Chưa gán GV"}`;
+  return `${schoolClass} • ${subject ? subject.shortName || subject.name : "?"} • ${teacher ? teacher.shortName || personFullName(teacher) : "Chưa gán GV"}`;
 }
 
 export function headLine(c: CombinedAssignment): string {

@@ -20,6 +20,7 @@ import type { ConstraintDraft } from "./constraintDraft";
 import { requestLlmDrafts } from "./llmDrafts";
 import { appendSample, sampleSentences } from "./samples";
 import { readConstraintSentences, type LineNote } from "./sentenceParser";
+import { personFullName } from "../../lib/labels";
 
 const PROVIDER_KEY = "qv_ai_provider";
 
@@ -314,7 +315,7 @@ function DraftCard({
   const applicable = hasChanges(draft);
   const options =
     draft.targetType === "teacher"
-      ? project.teachers.map((t) => ({ id: t.id, label: `${t.code} — ${t.lastName} ${t.firstName}` }))
+      ? project.teachers.map((t) => ({ id: t.id, label: `${t.code} — ${personFullName(t)}` }))
       : draft.targetType === "class"
         ? project.classes.map((c) => ({ id: c.id, label: `${c.code} — ${c.name}` }))
         : draft.targetType === "room"

@@ -12,6 +12,7 @@
 import type { ProjectData } from "../../commands/generated";
 import { hasChanges } from "./applyDrafts";
 import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, SubjectPatch, TeacherPatch } from "./constraintDraft";
+import { personFullName } from "../../lib/labels";
 
 export type LlmProvider = "gemini" | "openai";
 
@@ -35,7 +36,7 @@ const ERROR_BODY_LENGTH = 300;
 export function buildLlmPrompt(project: LlmProject): string {
   const teachers = project.teachers
     .slice(0, LISTED_TEACHERS)
-    .map((t) => `${t.id}:${t.code}:${t.lastName} ${t.firstName}`)
+    .map((t) => `${t.id}:${t.code}:${personFullName(t)}`)
     .join(" | ");
   const subjects = project.subjects
     .slice(0, LISTED_SUBJECTS)

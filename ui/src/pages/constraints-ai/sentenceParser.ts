@@ -15,6 +15,7 @@ import type { ConstraintDraft, DraftBlockedCell, DraftTargetType, SubjectPatch, 
 import { joinTokens, tokenize, tokensOfMatch, type JoinedText, type Token } from "./sentenceTokens";
 import { isTitleBefore as isTitled, matchTargets, subjectMatches, type TargetMatch } from "./targetMatching";
 import { describeCells, TimeReader } from "./timeExpressions";
+import { personFullName } from "../../lib/labels";
 
 type ParserProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo"> & Partial<Pick<ProjectData, "classes" | "rooms">>;
 
@@ -197,10 +198,6 @@ function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: strin
 }
 
 // ---------------------------------------------------------------------------
-
-function teacherFullName(teacher: Teacher): string {
-  return `${teacher.lastName} ${teacher.firstName}`.trim();
-}
 
 function unique<T>(items: T[]): T[] {
   return [...new Set(items)];
@@ -442,7 +439,7 @@ function targetFields(
   if (group.length > 1 && kind === "teacher") {
     const listed = group
       .map((m) => project.teachers.find((t) => t.id === m.id)!)
-      .map((t) => `${teacherFullName(t)} [${t.code}]`)
+      .map((t) => `${personFullName(t)} [${t.code}]`)
       .join(", ");
     notes.push(`Tìm thấy ${group.length} giáo viên trùng tên (${listed}). Vui lòng chọn đúng người.`);
   } else if (group.length > 1) notes.push(`Tìm thấy ${group.length} đối tượng trùng tên. Vui lòng chọn đúng.`);

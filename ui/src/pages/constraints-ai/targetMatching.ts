@@ -11,6 +11,7 @@
 // which is proposed but never pre-ticked.
 import type { Room, SchoolClass, Subject, Teacher } from "../../commands/generated";
 import { findSequences, tokenize, type Token } from "./sentenceTokens";
+import { personFullName } from "../../lib/labels";
 
 export type TargetKind = "teacher" | "class" | "room" | "subject";
 
@@ -124,7 +125,7 @@ const form = (text: string | null | undefined, minLength: number, titled = false
 
 export function teacherMatches(line: readonly Token[], teachers: readonly Teacher[]): TargetMatch[] {
   const first = teachers.flatMap((t) =>
-    [form(t.code, 2), form(`${t.lastName} ${t.firstName}`.trim(), 4), form(t.shortName, 3)].flatMap((f) =>
+    [form(t.code, 2), form(personFullName(t), 4), form(t.shortName, 3)].flatMap((f) =>
       occurrences("teacher", t.id, line, f),
     ),
   );

@@ -2,7 +2,7 @@
 // builds the target's complete new list; the page sends it in one command.
 import type { BlockedSlot, ProjectData, SchoolInfo } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
-import { codeNameLabel } from "../../lib/labels";
+import { codeNameLabel, personFullName } from "../../lib/labels";
 
 export type BlockedTargetType = "teacher" | "class" | "subject" | "subject_group" | "room";
 
@@ -32,8 +32,8 @@ export function blockedTargets(project: ProjectData, type: BlockedTargetType): B
     case "teacher":
       return project.teachers.map((t) => ({
         id: t.id,
-        label: `${t.code} - ${t.lastName} ${t.firstName}`,
-        fields: [t.code, `${t.lastName} ${t.firstName}`, t.shortName],
+        label: `${t.code} - ${personFullName(t)}`,
+        fields: [t.code, personFullName(t), t.shortName],
       }));
     case "class":
       return project.classes.map((c) => ({ id: c.id, label: `Lớp ${c.name}`, fields: [c.code, c.name, `Khối ${c.grade}`] }));

@@ -3,6 +3,7 @@
 // concurrent limits that reach it through its group.
 import type { ConcurrentLimit, ExceptionItem, ProjectData, SubjectConstraint, SubjectGroupConstraint } from "../../commands/generated";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
+import { personFullName } from "../../lib/labels";
 
 export type OverviewType = "teacher" | "class" | "room";
 
@@ -12,7 +13,7 @@ export interface OverviewTarget {
 }
 
 export function overviewTargets(project: ProjectData, type: OverviewType): OverviewTarget[] {
-  if (type === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${t.lastName} ${t.firstName}` }));
+  if (type === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${personFullName(t)}` }));
   if (type === "class") return project.classes.map((c) => ({ id: c.id, label: `Lớp ${c.name}` }));
   return project.rooms.map((r) => ({ id: r.id, label: `${r.code} - ${r.name}` }));
 }

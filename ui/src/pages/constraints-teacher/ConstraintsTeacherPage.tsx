@@ -16,6 +16,7 @@ import { useAppStore } from "../../store";
 import { TeacherForm, type FormState } from "./TeacherForm";
 import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
 import { clampWeight, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
+import { personFullName } from "../../lib/labels";
 
 function formFor(record: TeacherConstraint): FormState {
   return { record: { ...record, weight: clampWeight(record.weight) }, edited: new Set(), invalid: new Set() };
@@ -48,7 +49,7 @@ export default function ConstraintsTeacherPage() {
   const records = new Map(project.teacherConstraints.map((c) => [c.teacherId, c]));
   const groupName = (id: number | null | undefined) => project.teacherGroups.find((g) => g.id === id)?.name;
   const teachers = project.teachers.filter((t) => {
-    if (!matchesQuery(query, [t.code, `${t.lastName} ${t.firstName}`, t.shortName])) return false;
+    if (!matchesQuery(query, [t.code, personFullName(t), t.shortName])) return false;
     if (group === "none" && t.groupId != null) return false;
     if (group !== "all" && group !== "none" && t.groupId !== Number(group)) return false;
     if (subject !== "all" && !teacherSubjectIds(project, t.id).has(Number(subject))) return false;
@@ -286,7 +287,7 @@ export default function ConstraintsTeacherPage() {
             options={project.teachers.map((t) => ({
               id: t.id,
               code: t.code,
-              label: `${t.lastName} ${t.firstName}`.trim() || t.shortName,
+              label: personFullName(t) || t.shortName,
               subLabel: groupName(t.groupId),
               badge: records.has(t.id) ? "Đã cài" : undefined,
               groupKey: t.groupId != null ? String(t.groupId) : undefined,

@@ -8,6 +8,7 @@ import { exceptionAt, sessionLength, timeOverlap } from "../../lib/calendar";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { foldAccents } from "../../lib/text";
 import { DAY_LABELS } from "../../lib/vocabulary";
+import { personFullName } from "../../lib/labels";
 
 export interface CoordLessonCell {
   slotId: number;
@@ -134,7 +135,7 @@ export function buildCoordinationIndex(project: ProjectData): CoordinationIndex 
   const teachers: CoordTeacher[] = project.teachers.map((t) => ({
     id: t.id,
     key: keyById.get(t.id)!,
-    full: `${t.lastName} ${t.firstName}`.trim(),
+    full: personFullName(t),
     groupId: t.groupId ?? null,
     subjects: new Set(),
     classes: new Set(),

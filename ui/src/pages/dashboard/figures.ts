@@ -6,9 +6,10 @@ import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
+import { personFullName } from "../../lib/labels";
 
 export function teacherDisplayName(teacher: Teacher): string {
-  return `${teacher.lastName} ${teacher.firstName}`.trim() || teacher.code;
+  return personFullName(teacher) || teacher.code;
 }
 
 export function totalAssignedPeriods(project: ProjectData): number {
@@ -227,7 +228,7 @@ export function unplacedLessons(project: ProjectData): UnplacedLesson[] {
       key: `a${a.id}`,
       classes: classes.get(a.classId)?.name ?? "?",
       subject: `${subject?.code ?? "?"} — ${subject?.name ?? "?"}`,
-      teacher: teacher ? `${teacher.lastName} ${teacher.firstName} (${teacher.code})`.trim() : "Chưa gán",
+      teacher: teacher ? `${personFullName(teacher)} (${teacher.code})`.trim() : "Chưa gán",
       missing: a.periodsPerWeek - placed,
       total: a.periodsPerWeek,
     });

@@ -2,6 +2,7 @@
 // labels, the target choices by type and what a save may send.
 import type { ExceptionItem, ProjectData } from "../../commands/generated";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
+import { personFullName } from "../../lib/labels";
 
 export const TARGET_TYPES: [string, string][] = [
   ["school", "Toàn trường"],
@@ -29,7 +30,7 @@ export function targetLabel(e: Pick<ExceptionItem, "targetType" | "targetId">, p
       return `Nhóm lớp: ${p.classGroups.find((g) => g.id === e.targetId)?.name ?? "?"}`;
     case "teacher": {
       const t = p.teachers.find((x) => x.id === e.targetId);
-      return t ? `GV ${t.lastName} ${t.firstName}`.trim() : "GV ?";
+      return t ? `GV ${personFullName(t)}`.trim() : "GV ?";
     }
     case "teacher_group":
       return `Tổ: ${p.teacherGroups.find((g) => g.id === e.targetId)?.name ?? "?"}`;
@@ -49,7 +50,7 @@ export function targetChoices(type: string, p: Targets): { id: number; label: st
     case "class_group":
       return p.classGroups.map((g) => ({ id: g.id, label: g.name }));
     case "teacher":
-      return p.teachers.map((t) => ({ id: t.id, label: `${t.lastName} ${t.firstName}`.trim() }));
+      return p.teachers.map((t) => ({ id: t.id, label: personFullName(t) }));
     case "teacher_group":
       return p.teacherGroups.map((g) => ({ id: g.id, label: g.name }));
     default:

@@ -11,6 +11,7 @@ import { indexProject, lessonView, type LessonView } from "../../lib/lessonView"
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import type { Choice } from "./exportChoices";
 import { prefixedName } from "../../lib/text";
+import { personFullName } from "../../lib/labels";
 
 export type Audience = "teachers" | "homeroom" | "groups" | "rooms";
 
@@ -96,11 +97,11 @@ export function buildEntityMessage(ctx: MessageContext, view: CellView, entityId
   return { text, html };
 }
 
-const teacherName = (t: { lastName: string; firstName: string }) => `${t.lastName} ${t.firstName}`.trim();
+const teacherName = (t: { lastName: string; firstName: string }) => personFullName(t);
 
 export function buildRecipients(project: ProjectData, audience: Audience, senderAccount: string): Recipient[] {
   const ctx = contextOf(project);
-  const teacherMessage = (t: ProjectData["teachers"][number]) => buildEntityMessage(ctx, "teacher", t.id, `GV ${t.lastName} ${t.firstName}`);
+  const teacherMessage = (t: ProjectData["teachers"][number]) => buildEntityMessage(ctx, "teacher", t.id, `GV ${personFullName(t)}`);
   const addressed = (t: ProjectData["teachers"][number], message: EntityMessage): Recipient => ({
     email: t.email ?? "",
     name: teacherName(t),

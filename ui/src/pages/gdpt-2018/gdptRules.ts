@@ -4,6 +4,7 @@
 // share a block name), topic and elective subjects, and the block letters
 // and colours that new blocks and the automatic split hand out.
 import type { FixedSlotCoord, GdptRunningClass, GdptStudent, ProjectData, SchoolClass, Subject } from "../../commands/generated";
+import { personFullName } from "../../lib/labels";
 
 export const RUNNING_BLOCK_PALETTE = ["#7c3aed", "#2563eb", "#0891b2", "#059669", "#d97706", "#db2777"] as const;
 
@@ -132,7 +133,7 @@ export function showsLevelNotice(p: Pick<ProjectData, "schoolInfo" | "gdptRunnin
 }
 
 export function teacherName(t: { lastName: string; firstName: string }): string {
-  return `${t.lastName} ${t.firstName}`.trim();
+  return personFullName(t);
 }
 
 export function subjectShort(s: Pick<Subject, "shortName" | "name"> | undefined, fallback = ""): string {

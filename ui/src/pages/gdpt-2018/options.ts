@@ -2,14 +2,14 @@
 // as the searchable drop-down lists them.
 import type { ProjectData } from "../../commands/generated";
 import type { SearchOption } from "../../components/SearchSelect";
-import { codeNameLabel } from "../../lib/labels";
+import { codeNameLabel, personFullName } from "../../lib/labels";
 
 export function subjectOptions(p: Pick<ProjectData, "subjects">): SearchOption[] {
   return p.subjects.map((s) => ({ value: s.id, label: `${s.code} — ${s.name}`, secondLine: s.shortName }));
 }
 
 export function teacherOptions(p: Pick<ProjectData, "teachers">): SearchOption[] {
-  return p.teachers.map((t) => ({ value: t.id, label: `${t.code} - ${`${t.lastName} ${t.firstName}`.trim()}`, secondLine: t.shortName }));
+  return p.teachers.map((t) => ({ value: t.id, label: `${t.code} - ${personFullName(t)}`, secondLine: t.shortName }));
 }
 
 export function roomOptions(p: Pick<ProjectData, "rooms">): SearchOption[] {

@@ -5,7 +5,7 @@
 // are only shown.
 import type { GdptStudent, ProjectData, SchoolClass } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
-import { codeNameLabel } from "../../lib/labels";
+import { codeNameLabel, personFullName } from "../../lib/labels";
 import { deriveBlocks, gradeClasses, gradeRunningClasses, gradeStudents } from "./gdptRules";
 
 export interface GdptPrecheckIssue {
@@ -84,7 +84,7 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
     issues.push({ severity, blockName, category, message });
   const teacherLabel = (id: number) => {
     const t = p.teachers.find((x) => x.id === id);
-    return t ? `${t.lastName} ${t.firstName} [${t.code}]` : `#${id}`;
+    return t ? `${personFullName(t)} [${t.code}]` : `#${id}`;
   };
   const roomLabel = (id: number) => {
     const r = p.rooms.find((x) => x.id === id);

@@ -18,8 +18,9 @@ import { freeRooms, freeTeachers, rankSubstitutes } from "../../lib/statistics/f
 import { overviewFigures, rateText } from "../../lib/statistics/overviewFigures";
 import { ExportButton } from "../../components/ExportButton";
 import { CellCounts, EmptyWeek, FreeRoomsList, periodTitle, SideList, Tile, useChosenPeriod, WeekGrid } from "./StatsParts";
-import { fullNameOf, teacherLoads } from "../../lib/statistics/teacherLoad";
+import { teacherLoads } from "../../lib/statistics/teacherLoad";
 import { isoToVietnamese } from "../../lib/dates";
+import { personFullName } from "../../lib/labels";
 
 export function OverviewView({ project, lessons }: { project: ProjectData; lessons: LessonView[] }) {
   const setActivePage = useAppStore((s) => s.setActivePage);
@@ -34,7 +35,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
   const groupName = (id: number | null | undefined) => project.teacherGroups.find((g) => g.id === id)?.name ?? "—";
   const teacherName = (id: number | null | undefined) => {
     const t = id != null ? project.teachers.find((x) => x.id === id) : undefined;
-    return id == null ? "—" : t ? fullNameOf(t) || t.code : "?";
+    return id == null ? "—" : t ? personFullName(t) || t.code : "?";
   };
 
   return (
@@ -83,7 +84,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
                     <li key={r.teacher.id} className="flex items-baseline gap-2 rounded px-1 py-0.5 hover:bg-slate-50">
                       <span className="w-9 shrink-0 text-right font-semibold text-sky-700 tabular-nums">{r.score}đ</span>
                       <span className="min-w-0 flex-1">
-                        <span className="font-medium">{r.teacher.code}</span> {fullNameOf(r.teacher)}
+                        <span className="font-medium">{r.teacher.code}</span> {personFullName(r.teacher)}
                         <span className="text-slate-500"> · {groupName(r.teacher.groupId)}</span>
                         <span className="block text-xs text-slate-600">
                           {r.atSchool && <span className="mr-2 rounded bg-emerald-50 px-1 text-emerald-700">Đang ở trường</span>}

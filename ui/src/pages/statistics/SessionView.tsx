@@ -9,7 +9,7 @@ import type { LessonView } from "../../lib/lessonView";
 import { dayName, firstCell, sessionFigures, sessionKeyOf, sessionName, statWeek, type SessionFigure } from "../../lib/statistics/cellFigures";
 import { ExportButton } from "../../components/ExportButton";
 import { EmptyWeek, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
-import { fullNameOf } from "../../lib/statistics/teacherLoad";
+import { personFullName } from "../../lib/labels";
 
 function Figures({ figure, show }: { figure: SessionFigure; show: FigureSwitch }) {
   if (show === "classes") return <span>{figure.classIds.size} lớp</span>;
@@ -76,7 +76,7 @@ export function SessionView({ project, lessons }: { project: ProjectData; lesson
                 empty="Tất cả giáo viên đều có tiết buổi này."
                 items={idle.map((t) => (
                   <li key={t.id}>
-                    {t.code} — {fullNameOf(t)}
+                    {t.code} — {personFullName(t)}
                   </li>
                 ))}
               />

@@ -10,7 +10,8 @@ import { PageTitle } from "../../components/PageTitle";
 import { exportTeacherLoadWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
 import { ExportButton } from "../../components/ExportButton";
-import { diffText, diffTone, filterLoads, fullNameOf, gapTone, singleTone, teacherLoads, type Tone } from "../../lib/statistics/teacherLoad";
+import { diffText, diffTone, filterLoads, gapTone, singleTone, teacherLoads, type Tone } from "../../lib/statistics/teacherLoad";
+import { personFullName } from "../../lib/labels";
 
 const TONE_CLASS: Record<Tone, string> = {
   red: "font-semibold text-red-700",
@@ -72,7 +73,7 @@ export function TeacherLoadView({ project, lessons }: { project: ProjectData; le
               shown.map((l) => (
                 <tr key={l.teacher.id} className={TR} data-load-row={l.teacher.code}>
                   <td className={`${TD} font-medium`}>{l.teacher.code}</td>
-                  <td className={TD}>{fullNameOf(l.teacher)}</td>
+                  <td className={TD}>{personFullName(l.teacher)}</td>
                   <td className={TD}>{l.groupName}</td>
                   <td className={`${TD} text-right`}>{l.classCount}</td>
                   <td className={`${TD} text-right`}>{l.teacher.quotaPeriods}</td>

@@ -4,7 +4,8 @@ import type { Teacher, TeacherGroup } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Field, SelectInput, TextInput } from "../../components/Field";
 import { SideDrawer } from "../../components/SideDrawer";
-import { EMPLOYMENT_LABELS, fullName } from "./teacherRules";
+import { EMPLOYMENT_LABELS } from "./teacherRules";
+import { personFullName } from "../../lib/labels";
 
 export function TeacherDrawer({
   teacher,
@@ -29,7 +30,7 @@ export function TeacherDrawer({
     <SideDrawer
       open
       onClose={onClose}
-      title={`Chi tiết giáo viên: ${fullName(teacher)}`}
+      title={`Chi tiết giáo viên: ${personFullName(teacher)}`}
       subtitle="Chỉnh sửa đầy đủ thông tin liên hệ, Zalo OA và ghi chú mà không làm mất vị trí cuộn."
     >
       <form

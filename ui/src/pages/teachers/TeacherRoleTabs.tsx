@@ -9,7 +9,8 @@ import { SelectInput, Switch, TextInput } from "../../components/Field";
 import { CELL_INPUT, TD } from "../../components/DataTable";
 import { labelColumns, RecordTable } from "../../components/RecordTable";
 import type { ProjectCommand } from "../../components/useProjectCommand";
-import { fullName, leaderChoices, matchesDuty, matchesHomeroom, teacherOptionLabel } from "./teacherRules";
+import { leaderChoices, matchesDuty, matchesHomeroom, teacherOptionLabel } from "./teacherRules";
+import { personFullName } from "../../lib/labels";
 
 const HOMEROOM_COLUMNS = labelColumns(["Khối", "Lớp học", "Giáo viên chủ nhiệm", "Tổ chuyên môn"]);
 const DUTY_COLUMNS = labelColumns(["Mã GV", "Họ và tên", "Tổ chuyên môn", "Nội dung kiêm nhiệm", "Lưu"]);
@@ -76,7 +77,7 @@ export function DutiesTab({ project, apply }: TabProps) {
     const teacher = project.teachers.find((t) => t.id === id);
     const text = pending[id];
     if (!teacher || text === undefined) return;
-    const ok = await apply(() => client.upsertTeacher({ ...teacher, note: text.trim() }), `Đã lưu kiêm nhiệm cho ${fullName(teacher)}.`);
+    const ok = await apply(() => client.upsertTeacher({ ...teacher, note: text.trim() }), `Đã lưu kiêm nhiệm cho ${personFullName(teacher)}.`);
     if (ok) {
       setPending((current) => {
         const next = { ...current };
@@ -105,7 +106,7 @@ export function DutiesTab({ project, apply }: TabProps) {
           return (
             <>
               <td className={`${TD} font-medium`}>{t.code}</td>
-              <td className={TD}>{fullName(t)}</td>
+              <td className={TD}>{personFullName(t)}</td>
               <td className={TD}>{project.teacherGroups.find((g) => g.id === t.groupId)?.name ?? "—"}</td>
               <td className={TD}>
                 <input

@@ -18,19 +18,9 @@ import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
 import { DutiesTab, HomeroomTab, LeadersTab } from "./TeacherRoleTabs";
 import { TeacherDrawer } from "./TeacherDrawer";
-import {
-  EMPLOYMENT_LABELS,
-  employmentLabel,
-  filterTeachers,
-  fullName,
-  newTeacher,
-  quotaDisplay,
-  renamedGroup,
-  tabCounts,
-  teacherMembers,
-  teacherToSave,
-} from "./teacherRules";
+import { EMPLOYMENT_LABELS, employmentLabel, filterTeachers, newTeacher, quotaDisplay, renamedGroup, tabCounts, teacherMembers, teacherToSave } from "./teacherRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
+import { personFullName } from "../../lib/labels";
 
 type Tab = "list" | "groups" | "homeroom" | "duties" | "leaders";
 
@@ -191,7 +181,7 @@ export default function TeachersPage() {
             columns={COLUMNS}
             rows={shown}
             rowId={(t) => t.id}
-            tick={{ ticked, onChange: setTicked, label: (t) => `Chọn ${fullName(t)}` }}
+            tick={{ ticked, onChange: setTicked, label: (t) => `Chọn ${personFullName(t)}` }}
             editor={draft && { id: draft.id, cells: editorCells(draft), onSave: () => void save(draft, () => setDraft(null)), onCancel: () => setDraft(null), attrs: { "data-teacher-editor": true } }}
             onEdit={(t) => setDraft({ ...t })}
             look={(t) => ({ attrs: { "data-teacher-row": t.code } })}
@@ -200,7 +190,7 @@ export default function TeachersPage() {
                 <td className={`${TD} font-medium`}>{t.code}</td>
                 <td className={TD}>
                   <button type="button" className="text-left hover:text-sky-700" onClick={() => setDraft({ ...t })}>
-                    {fullName(t) || t.shortName}
+                    {personFullName(t) || t.shortName}
                   </button>
                 </td>
                 <td className={TD}>{t.shortName}</td>

@@ -5,6 +5,7 @@ import type { ProjectData, SchoolClass, Teacher, TeacherGroup } from "../../comm
 import type { GroupMember } from "../../components/groupMembers";
 import { matchesQuery } from "../../lib/text";
 import { EMPLOYMENT_TYPE_LABELS } from "../../lib/vocabulary";
+import { personFullName } from "../../lib/labels";
 
 export const EMPLOYMENT_LABELS = EMPLOYMENT_TYPE_LABELS;
 
@@ -28,10 +29,6 @@ export function newTeacher(): Teacher {
     employmentType: "co_huu",
     note: "",
   };
-}
-
-export function fullName(t: Pick<Teacher, "lastName" | "firstName">): string {
-  return `${t.lastName} ${t.firstName}`.trim();
 }
 
 export function effectiveQuota(t: Pick<Teacher, "quotaPeriods" | "concurrentDutyPeriods">): number {
@@ -68,7 +65,7 @@ export function teacherToSave(draft: Teacher, teacherCount: number): SaveOutcome
 }
 
 export function matchesTeacher(t: Teacher, query: string): boolean {
-  return matchesQuery(query, [t.code, fullName(t), t.shortName, t.email, t.phone]);
+  return matchesQuery(query, [t.code, personFullName(t), t.shortName, t.email, t.phone]);
 }
 
 export function filterTeachers(teachers: readonly Teacher[], query: string, groupId: number | null): Teacher[] {
@@ -79,7 +76,7 @@ export function teacherMembers(teachers: readonly Teacher[]): GroupMember[] {
   return teachers.map((t) => ({
     id: t.id,
     code: t.code,
-    name: fullName(t) || t.shortName,
+    name: personFullName(t) || t.shortName,
     sub: t.note ? `Kiêm nhiệm: ${t.note}` : `Định mức: ${t.quotaPeriods} tiết`,
     groupId: t.groupId ?? null,
   }));
@@ -104,7 +101,7 @@ export function tabCounts(p: Pick<ProjectData, "teachers" | "teacherGroups" | "c
 }
 
 export function teacherOptionLabel(t: Teacher): string {
-  return `${t.code} — ${fullName(t)}`;
+  return `${t.code} — ${personFullName(t)}`;
 }
 
 // The leader choice: the department's teachers first, then the others.
@@ -116,12 +113,12 @@ export function leaderChoices(group: TeacherGroup, teachers: readonly Teacher[])
 }
 
 export function matchesHomeroom(c: SchoolClass, teacher: Teacher | undefined, query: string): boolean {
-  return matchesQuery(query, [c.name, teacher?.code, teacher ? fullName(teacher) : null]);
+  return matchesQuery(query, [c.name, teacher?.code, teacher ? personFullName(teacher) : null]);
 }
 
 export function matchesDuty(t: Teacher, query: string, onlyWithDuty: boolean): boolean {
   if (onlyWithDuty && t.note.trim() === "") return false;
-  return matchesQuery(query, [t.code, fullName(t), t.shortName, t.note]);
+  return matchesQuery(query, [t.code, personFullName(t), t.shortName, t.note]);
 }
 
 // A rename keeps the group's leader.

@@ -10,7 +10,7 @@ import { client } from "../../commands/client";
 import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
 import { exceptionAt } from "../../lib/calendar";
-import { codeNameLabel } from "../../lib/labels";
+import { codeNameLabel, personFullName } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { useDragSensors } from "../../lib/timetable/dragSupport";
@@ -35,7 +35,7 @@ const DEFAULT_PANES: Pane[] = [
 
 export function paneOptions(project: NonNullable<ReturnType<typeof appStore.getState>["project"]>, kind: ViewKind): { id: number; label: string }[] {
   if (kind === "class") return project.classes.map((c) => ({ id: c.id, label: `Lớp ${c.name}` }));
-  if (kind === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${t.lastName} ${t.firstName}`.trim() }));
+  if (kind === "teacher") return project.teachers.map((t) => ({ id: t.id, label: `${t.code} - ${personFullName(t)}`.trim() }));
   return project.rooms.map((r) => ({ id: r.id, label: codeNameLabel(r) }));
 }
 
