@@ -31,7 +31,7 @@ import { loadExports } from "./loadExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
-import { printContent, PrintSheets, type PrintContent, type SheetsRequest } from "./PrintSheets";
+import { printContent, PrintSheets, type PrintContent, type SheetsRequest } from "./SheetPages";
 import type { LessonView } from "../../lib/lessonView";
 import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
 
