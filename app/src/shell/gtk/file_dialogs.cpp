@@ -5,6 +5,7 @@
 // path (a list with `multiple`), save answers a path, and both answer null
 // when the user cancels.  The dialogs are modal to the window but do not
 // block the main loop: the answer goes out from the response handler.
+// While one is open the page is held still (page_quiet.cpp).
 #include <filesystem>
 
 #include "kestrova/json/json_value.hpp"
@@ -98,6 +99,7 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   auto* call = static_cast<DialogCall*>(data);
   JsonValue answer = nullptr;
   if (response == GTK_RESPONSE_ACCEPT) answer = chosen_paths(GTK_FILE_CHOOSER(dialog), call->multiple);
+  quiet_page_end(*call->shell);
   send_reply(*call->shell, call->id, answer.dump());
   delete call;
   g_object_unref(dialog);
@@ -120,11 +122,13 @@ void show_file_dialog(Shell& shell, int64_t id, const JsonValue& args, GtkFileCh
   set_start(chooser, text_arg(args, "defaultPath"), is_save);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), call);
+  quiet_page_begin(shell);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
 void on_message_response(GtkDialog* dialog, gint, gpointer data) {
   auto* call = static_cast<DialogCall*>(data);
+  quiet_page_end(*call->shell);
   send_reply(*call->shell, call->id, std::string("null"));
   delete call;
   gtk_widget_destroy(GTK_WIDGET(dialog));
@@ -156,6 +160,7 @@ void show_message_dialog(Shell& shell, int64_t id, const JsonValue& args) {
   gtk_window_set_title(GTK_WINDOW(dialog), title.empty() ? "Kestrova" : title.c_str());
   auto* call = new DialogCall{&shell, id, false};
   g_signal_connect(dialog, "response", G_CALLBACK(on_message_response), call);
+  quiet_page_begin(shell);
   gtk_widget_show(dialog);
 }
 
