@@ -32,10 +32,37 @@ function opened(project: Awaited<ReturnType<typeof client.openProject>>): void {
 
 let started = false;
 
+// The shell loads the page again with "?recovered=<cause>" when the page's
+// own process ended (a crash, or its memory limit).  The back end still
+// holds the open project then, with its password already given: the page
+// takes that project up instead of opening a file, and says what happened.
+export const RECOVERED_NOTICE = "Giao diện vừa gặp sự cố và đã được tải lại; dự án đang mở vẫn được giữ nguyên.";
+export const RECOVERED_MEMORY_NOTICE =
+  "Giao diện dùng quá nhiều bộ nhớ nên đã được tải lại; dự án đang mở vẫn được giữ nguyên.";
+
+function recoveryCause(): string | null {
+  if (typeof location === "undefined") return null;
+  return new URLSearchParams(location.search).get("recovered");
+}
+
+async function takeUpOpenProject(cause: string): Promise<boolean> {
+  // The address loses its query, so a later reload is an ordinary start.
+  history.replaceState(null, "", location.pathname);
+  try {
+    opened(await client.getProjectData());
+  } catch {
+    return false;
+  }
+  appStore.getState().showToast("error", cause === "memory" ? RECOVERED_MEMORY_NOTICE : RECOVERED_NOTICE);
+  return true;
+}
+
 // Runs once per page load.
 export async function startupOpen(): Promise<void> {
   if (started || appStore.getState().project) return;
   started = true;
+  const cause = recoveryCause();
+  if (cause !== null && (await takeUpOpenProject(cause))) return;
   await openDefault(mostRecent());
 }
 

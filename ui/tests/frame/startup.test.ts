@@ -92,4 +92,35 @@ describe("start-up open", () => {
     await openDefault(null);
     expect(appStore.getState().project).not.toBeNull();
   });
+
+  describe("after the shell reloaded a page whose process ended", () => {
+    const cases = [
+      { cause: "crash", notice: "Giao diện vừa gặp sự cố và đã được tải lại; dự án đang mở vẫn được giữ nguyên." },
+      { cause: "memory", notice: "Giao diện dùng quá nhiều bộ nhớ nên đã được tải lại; dự án đang mở vẫn được giữ nguyên." },
+    ];
+    for (const { cause, notice } of cases) {
+      it(`takes up the project the back end still holds (${cause}) and says so`, async () => {
+        history.replaceState(null, "", `/index.html?recovered=${cause}`);
+        localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Khac.qvt"]));
+        answer("get_project_data_cmd", { ok: true, value: makeProject({ filePath: "/tmp/Dang_mo.qvt" }) });
+        const { startupOpen, appStore } = await load();
+        await startupOpen();
+        expect(posted.map((call) => call.cmd)).toEqual(["get_project_data_cmd"]);
+        expect(appStore.getState().project?.filePath).toBe("/tmp/Dang_mo.qvt");
+        expect(appStore.getState().toast).toEqual({ type: "error", text: notice });
+        expect(location.search).toBe("");
+      });
+    }
+
+    it("opens the most recent file when the back end holds no project", async () => {
+      history.replaceState(null, "", "/index.html?recovered=crash");
+      localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Gan_nhat.qvt"]));
+      answer("get_project_data_cmd", { ok: false, error: "Chưa mở dự án nào." });
+      answer("open_or_create_default_project_cmd", { ok: true, value: makeProject({ filePath: "/tmp/Gan_nhat.qvt" }) });
+      const { startupOpen, appStore } = await load();
+      await startupOpen();
+      expect(posted.map((call) => call.cmd)).toEqual(["get_project_data_cmd", "open_or_create_default_project_cmd"]);
+      expect(appStore.getState().project?.filePath).toBe("/tmp/Gan_nhat.qvt");
+    });
+  });
 });

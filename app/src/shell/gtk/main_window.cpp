@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrova/shell/app_config.hpp"
+#include "kestrova/shell/navigation.hpp"
 #include "shell.hpp"
 
 namespace kestrova::shell {
@@ -62,7 +63,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
 // The interface is never shown inside a frame, not even one of its own
 // pages: the web view does not apply the policy's frame-ancestors to pages
 // of a custom scheme, so the document of a frame is refused here.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -77,9 +78,56 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && is_interface_uri(uri)) return FALSE;
+  NavigationVerdict verdict = judge_navigation(uri ? uri : "");
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && verdict == NavigationVerdict::show)
+    return FALSE;
+  // Another address of the interface would be a dead page: the navigation
+  // is turned back, and the interface loaded again if the view has none.
   webkit_policy_decision_ignore(decision);
+  if (verdict == NavigationVerdict::return_to_interface) {
+    std::fprintf(stderr, "kestrova: navigation to %s turned back to the interface\n", uri);
+    const char* current = webkit_web_view_get_uri(view);
+    if (!current || judge_navigation(current) != NavigationVerdict::show) {
+      webkit_web_view_load_uri(view, kInterfaceEntryUri);
+    }
+  }
   return TRUE;
+}
+
+const char* termination_reason_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "was terminated by the program";
+  }
+  return "ended for an unknown reason";
+}
+
+// The page's process has ended (a crash, the memory limit): the window
+// would stay blank while the program runs on.  The back end still holds the
+// open project, so the interface is loaded again and takes that project up
+// (the query tells it why, and it says so to the planner).  A page that
+// ends again and again is not reloaded for ever.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  std::fprintf(stderr, "kestrova: the web process of the interface %s; reloading the interface\n",
+               termination_reason_text(reason));
+  gint64 now = g_get_monotonic_time();
+  if (now - shell.last_page_reload_us < kPageReloadSpacingUs) {
+    if (++shell.quick_page_reloads > kQuickPageReloadLimit) {
+      std::fprintf(stderr, "kestrova: the interface keeps ending; not reloading it again\n");
+      return;
+    }
+  } else {
+    shell.quick_page_reloads = 0;
+  }
+  shell.last_page_reload_us = now;
+  const char* cause = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory" : "crash";
+  std::string uri = std::string(kInterfaceEntryUri) + "?recovered=" + cause;
+  webkit_web_view_load_uri(view, uri.c_str());
 }
 
 }  // namespace
@@ -103,6 +151,7 @@ void create_main_window(Shell& shell) {
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);
@@ -116,6 +165,7 @@ void create_main_window(Shell& shell) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
   g_signal_connect(shell.window, "destroy", G_CALLBACK(on_window_destroyed), &shell);
 
+  install_page_state_probe(shell);
   webkit_web_view_load_uri(shell.view, kInterfaceEntryUri);
   gtk_widget_show_all(shell.window);
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));

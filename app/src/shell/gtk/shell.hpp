@@ -32,6 +32,10 @@ inline constexpr const char* kInterfaceScheme = "kestrova";
 inline constexpr const char* kInterfaceEntryUri = "kestrova://app/index.html";
 // window.webkit.messageHandlers.<name>
 inline constexpr const char* kBridgeHandlerName = "kestrova";
+// A web process that ends within this time of the last reload counts as
+// ending again; after this many such reloads the shell stops reloading.
+inline constexpr gint64 kPageReloadSpacingUs = 10 * G_USEC_PER_SEC;
+inline constexpr int kQuickPageReloadLimit = 3;
 // Event carrying the updater's download progress to the page.
 inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
 
@@ -48,6 +52,18 @@ struct Shell {
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   GtkWidget* window = nullptr;
+
+  // While a native dialog is open (or a print runs) the page's animations
+  // are paused; one hold per open dialog.
+  int quiet_page_holds = 0;
+
+  // Automation only: settings the next print dialog starts from.
+  GtkPrintSettings* armed_print_settings = nullptr;
+
+  // Reloads of the interface after its web process ended: when the last
+  // one was, and how many came in quick succession.
+  gint64 last_page_reload_us = 0;
+  int quick_page_reloads = 0;
 
   // Updater: the release found by the last check, and its verified bytes
   // once downloaded.  One updater operation runs at a time.
@@ -78,14 +94,29 @@ ReplyCallback reply_on_main(Shell& shell, int64_t id);
 void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id, const JsonValue& args);
 void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args);
 
+// Automation only: SIGUSR1 writes what the page shows into files under
+// $HOME (page_state_probe.cpp).
+void install_page_state_probe(Shell& shell);
+
+// Holds the page still (its animations paused) from the first begin to the
+// last end; each native dialog holds it while it is open.
+void quiet_page_begin(Shell& shell);
+void quiet_page_end(Shell& shell);
+
 // File dialogs; they answer `id` when the user closes them.
 void show_open_dialog(Shell& shell, int64_t id, const JsonValue& args);
 void show_save_dialog(Shell& shell, int64_t id, const JsonValue& args);
 void show_message_dialog(Shell& shell, int64_t id, const JsonValue& args);
 
-// Printing the page on the paper it names; the second, without a dialog
-// into a PDF file, exists for the automation tests only.
+// Printing the page on the paper it names; the others, into a PDF file,
+// exist for the automation tests only.
 void print_with_dialog(Shell& shell, int64_t id, const JsonValue& args);
 void print_to_pdf(Shell& shell, int64_t id, const JsonValue& args);
+// Automation only: the next print dialog starts with the print system's
+// file printer writing `path` and its print button is pressed, so a test
+// drives the page's print button and the real dialog through to a PDF
+// file; and every open dialog is closed as if cancelled.
+void arm_print_dialog(Shell& shell, int64_t id, const JsonValue& args);
+void close_open_dialogs(Shell& shell, int64_t id);
 
 }  // namespace kestrova::shell

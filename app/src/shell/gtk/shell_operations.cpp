@@ -6,6 +6,8 @@
 // file dialogs, process exit and restart, and the updater.  The updater's
 // network work runs on a thread of its own so the window stays responsive;
 // its progress and answer come back through the main loop.
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 
@@ -219,7 +221,11 @@ void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t 
 // end-to-end tests drive paths whose real trigger needs a whole project.
 // `emit_event` raises events through the state's sink from a worker thread,
 // exactly the way the background solve does; `print_to_pdf` prints the page
-// as the print button does, into a PDF file instead of through the dialog.
+// as the print button does, into a PDF file instead of through the dialog;
+// `arm_print_dialog` makes the next print dialog print into a PDF file by
+// itself and `close_dialogs` cancels every open dialog;
+// `process_id` names the program's process, so a test can find the page's
+// process among its children.
 void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args) {
   if (operation == "emit_event") {
     std::string name = args.value("event", std::string());
@@ -238,6 +244,9 @@ void run_automation_operation(Shell& shell, std::string_view operation, int64_t 
     return;
   }
   if (operation == "print_to_pdf") return print_to_pdf(shell, id, args);
+  if (operation == "arm_print_dialog") return arm_print_dialog(shell, id, args);
+  if (operation == "close_dialogs") return close_open_dialogs(shell, id);
+  if (operation == "process_id") return reply_json(shell, id, JsonValue(static_cast<int64_t>(::getpid())));
   send_reply(shell, id, fail("automation|" + std::string(operation) + " does not exist"));
 }
 
