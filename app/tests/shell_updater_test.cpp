@@ -1,7 +1,8 @@
 // The updater against a loopback server: a key pair made here with
 // libsodium signs a release in minisign form; a good release verifies and
-// installs, a tampered package, a tampered trusted comment or a wrong key
-// are refused with a text that names the signature.
+// installs, a tampered package, a tampered trusted comment, a wrong key or
+// a signature that does not cover the offered version are refused with a
+// text that names the signature.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -62,8 +63,9 @@ struct TestKey {
 
   // The manifest's form: Base64 of the four-line signature file.
   // `prehashed` selects "ED" (BLAKE2b-512 of the file) over "Ed".
-  std::string signature_file(std::string_view data, bool prehashed = true,
-                             std::string_view trusted_comment = "timestamp:1767139200\tfile:kestrova") const {
+  std::string signature_file(
+      std::string_view data, bool prehashed = true,
+      std::string_view trusted_comment = "timestamp:1767139200\tfile:kestrova\tversion:1.2.0") const {
     std::string message(data);
     if (prehashed) {
       message.assign(crypto_generichash_BYTES_MAX, '\0');
@@ -195,8 +197,9 @@ class ShellUpdater : public ::testing::Test {
   // Publishes the package and a manifest with `signature`, then checks and
   // downloads as the shell does.
   Result<std::string> publish_and_download(const std::string& served_package, const std::string& signature,
-                                           const std::string& public_key) {
-    server_.put("/kestrova/latest.json", manifest("1.2.0", signature));
+                                           const std::string& public_key,
+                                           std::string_view version = "1.2.0") {
+    server_.put("/kestrova/latest.json", manifest(version, signature));
     server_.put("/kestrova-1.2.0", served_package);
     auto release = check_for_update(server_.url("/kestrova/latest.json"), "1.0.0", loopback());
     if (!release) return std::move(release).take_error();
@@ -249,6 +252,35 @@ TEST_F(ShellUpdater, AnAlteredTrustedCommentIsRefused) {
   auto bytes = publish_and_download(package_, base64_of(file), key_.public_key_config());
   ASSERT_FALSE(bytes.ok());
   EXPECT_EQ(bytes.error(), "signature verification failed: the trusted comment was altered");
+}
+
+// The version is part of what is signed: a package validly signed for one
+// version is refused when the manifest offers it as another.
+TEST_F(ShellUpdater, TheSignatureMustCoverTheOfferedVersion) {
+  struct Case {
+    std::string_view manifest_version;
+    std::string_view trusted_comment;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"1.2.0", "timestamp:1767139200\tfile:kestrova\tversion:1.2.0", true},
+      {"1.2.0", "version:1.2.0", true},
+      {"1.2.0", "timestamp:1767139200 file:kestrova version:1.2.0", true},
+      // An older release offered again under a newer number.
+      {"1.3.0", "timestamp:1767139200\tfile:kestrova\tversion:1.2.0", false},
+      {"1.2.0", "timestamp:1767139200\tfile:kestrova", false},
+      {"1.2.0", "timestamp:1767139200\tfile:kestrova-1.2.0", false},
+      {"1.2.0", "version:1.2.0.1", false},
+      {"1.2.0", "version:1.2", false},
+      {"1.2.0", "xversion:1.2.0", false},
+      {"1.2.0", "version: 1.2.0", false},
+  };
+  for (const Case& c : cases) {
+    auto bytes = publish_and_download(package_, key_.signature_file(package_, true, c.trusted_comment),
+                                      key_.public_key_config(), c.manifest_version);
+    EXPECT_EQ(bytes.ok(), c.accepted) << c.manifest_version << " / " << c.trusted_comment;
+    if (!bytes.ok()) EXPECT_NE(bytes.error().find("signature"), std::string::npos) << bytes.error();
+  }
 }
 
 TEST_F(ShellUpdater, WithoutAUsablePublicKeyNothingVerifies) {

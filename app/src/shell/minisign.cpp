@@ -83,8 +83,9 @@ Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text_or_bas
   return key;
 }
 
-Status verify_minisign_signature(std::span<const uint8_t> data, std::string_view signature_text_or_base64,
-                                 const MinisignPublicKey& key) {
+Result<std::string> verify_minisign_signature(std::span<const uint8_t> data,
+                                              std::string_view signature_text_or_base64,
+                                              const MinisignPublicKey& key) {
   if (!sodium_ready()) return fail("signature check impossible: libsodium could not be initialised");
   auto text = file_text(signature_text_or_base64);
   if (!text) return fail("invalid signature: " + text.error());
@@ -129,7 +130,7 @@ Status verify_minisign_signature(std::span<const uint8_t> data, std::string_view
                                   signed_comment.size(), key.key.data()) != 0) {
     return fail("signature verification failed: the trusted comment was altered");
   }
-  return ok_status();
+  return std::string(trusted_comment);
 }
 
 }  // namespace kestrova::shell

@@ -67,6 +67,19 @@ Status write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
+Status check_signed_version(std::string_view trusted_comment, std::string_view version) {
+  constexpr std::string_view kVersionField = "version:";
+  while (!trusted_comment.empty()) {
+    size_t end = trusted_comment.find_first_of("\t ");
+    std::string_view field = trusted_comment.substr(0, end);
+    if (field.starts_with(kVersionField) && field.substr(kVersionField.size()) == version) return ok_status();
+    if (end == std::string_view::npos) break;
+    trusted_comment.remove_prefix(end + 1);
+  }
+  return fail("signature does not cover version " + std::string(version) +
+              ": its trusted comment names no `version:" + std::string(version) + "`");
+}
+
 Result<UpdateManifest> parse_update_manifest(std::string_view json_text) {
   JsonValue object = JsonValue::parse(json_text, nullptr, /*allow_exceptions=*/false);
   if (object.is_discarded() || !object.is_object()) return fail("release manifest is not a JSON object");
@@ -122,7 +135,9 @@ Result<std::string> download_verified_update(const UpdateManifest& release, std:
   auto bytes = http_get(release.url, options);
   if (!bytes) return std::move(bytes).take_error();
   std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-  KESTROVA_TRY(verify_minisign_signature(data, release.signature, *key));
+  auto trusted_comment = verify_minisign_signature(data, release.signature, *key);
+  if (!trusted_comment) return std::move(trusted_comment).take_error();
+  KESTROVA_TRY(check_signed_version(*trusted_comment, release.version));
   return std::move(*bytes);
 }
 

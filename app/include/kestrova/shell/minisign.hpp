@@ -27,10 +27,12 @@ struct MinisignPublicKey {
 
 Result<MinisignPublicKey> parse_minisign_public_key(std::string_view text_or_base64);
 
-// Verifies `data` against a signature file.  Every failure text contains
+// Verifies `data` against a signature file; its answer is the trusted
+// comment, which the signature covers as well.  Every failure text contains
 // the word "signature".
-Status verify_minisign_signature(std::span<const uint8_t> data, std::string_view signature_text_or_base64,
-                                 const MinisignPublicKey& key);
+Result<std::string> verify_minisign_signature(std::span<const uint8_t> data,
+                                              std::string_view signature_text_or_base64,
+                                              const MinisignPublicKey& key);
 
 // Standard Base64 (with padding) of bytes, and its reverse.
 std::string base64_encode(std::span<const uint8_t> bytes);

@@ -37,7 +37,16 @@ Result<std::optional<UpdateManifest>> check_for_update(std::string_view endpoint
                                                        std::string_view current_version,
                                                        const FetchOptions& options);
 
-// Downloads the release's file and verifies it against the public key.
+// The signature must cover the version too, or an older release (validly
+// signed, with a known fault) could be offered again under a newer version
+// number.  The version travels in the signature's trusted comment, which the
+// signature covers: one of its fields, separated by tabs or spaces, reads
+// `version:` and the manifest's version exactly (signed with
+// `minisign -S -m kestrova -t "timestamp:… file:kestrova version:1.2.0"`).
+Status check_signed_version(std::string_view trusted_comment, std::string_view version);
+
+// Downloads the release's file and verifies it against the public key,
+// the version included.
 Result<std::string> download_verified_update(const UpdateManifest& release, std::string_view public_key,
                                              const FetchOptions& options);
 
