@@ -168,6 +168,19 @@ export async function waitFor(session, script, what, timeoutMs = 15000) {
   }
 }
 
+// Polls `script` until its value passes `accept` (a state the window
+// reaches asynchronously: a size after a resize, a list after typing) and
+// answers that value; past the deadline it fails with the last value seen.
+export async function waitForValue(session, script, accept, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await session.run(script);
+    if (accept(value)) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}; last seen ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 // The frame is drawn: a project's dashboard, or a start-up screen.
 export const PAGE_READY = `return document.querySelector("[data-file-menu]") !== null;`;
 export const DASHBOARD_READY = `return document.querySelector("[data-dashboard]") !== null;`;

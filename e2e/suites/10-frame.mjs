@@ -1,5 +1,5 @@
 // End-to-end suite: the frame: navigation, notices, settings, file menu, backups, constraints, notebook.
-import { assert, assertEqual, waitFor, KEY_CTRL, KEY_ESCAPE, KEY_F2, KEY_ENTER, saveScreenshot, activePage } from "../harness.mjs";
+import { assert, assertEqual, waitFor, waitForValue, KEY_CTRL, KEY_ESCAPE, KEY_F2, KEY_ENTER, saveScreenshot, activePage } from "../harness.mjs";
 
 export const tests = [
   [
@@ -17,7 +17,13 @@ export const tests = [
       await session.press(KEY_CTRL, "k");
       await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette");
       await session.type("[cmdk-input]", "phuong an");
-      const entries = await session.run(`return [...document.querySelectorAll("[cmdk-item]")].map((e) => e.textContent);`);
+      // The palette filters after the typing: wait for the one entry.
+      const entries = await waitForValue(
+        session,
+        `return [...document.querySelectorAll("[cmdk-item]")].map((e) => e.textContent);`,
+        (list) => list.length === 1,
+        "the palette's entries for the typed words",
+      ).catch(() => session.run(`return [...document.querySelectorAll("[cmdk-item]")].map((e) => e.textContent);`));
       assert(entries.length === 1 && entries[0].startsWith("Quản lý 20 phương án TKB"), `entries: ${JSON.stringify(entries)}`);
       await saveScreenshot(session, "command-palette.png");
       await session.press(KEY_ENTER);
@@ -162,13 +168,12 @@ export const tests = [
     "the sidebar expands with its group names, the notebook and the user guide open beside the page",
     async (session) => {
       await session.click('button[title="Mở rộng thanh bên"]');
-      const labels = await session.run(`return [...document.querySelectorAll("[data-nav-group]")].map((b) => b.textContent.trim());`);
-      assertEqual(
-        labels,
-        ["Tổng quan", "Dữ liệu cơ sở", "Phân công GD", "Ràng buộc TKB", "Thời khóa biểu", "Điều phối TKB",
-         "Phân công giám thị", "Thống kê TKB", "Xuất & In TKB"],
-        "group labels",
-      );
+      const expectedLabels = ["Tổng quan", "Dữ liệu cơ sở", "Phân công GD", "Ràng buộc TKB", "Thời khóa biểu", "Điều phối TKB",
+        "Phân công giám thị", "Thống kê TKB", "Xuất & In TKB"];
+      const labelsScript = `return [...document.querySelectorAll("[data-nav-group]")].map((b) => b.textContent.trim());`;
+      const labels = await waitForValue(session, labelsScript, (list) => JSON.stringify(list) === JSON.stringify(expectedLabels), "the group labels")
+        .catch(() => session.run(labelsScript));
+      assertEqual(labels, expectedLabels, "group labels");
       await session.run(`[...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Sổ tay")).click();`);
       await waitFor(session, `return document.querySelector("aside textarea") !== null;`, "the notebook");
       await saveScreenshot(session, "sidebar-expanded-notebook.png");
@@ -176,7 +181,9 @@ export const tests = [
       await session.run(`[...document.querySelectorAll("header button")].find((b) => b.textContent.includes("Hướng dẫn")).click();`);
       await waitFor(session, `return document.querySelector('[role="dialog"]')?.textContent.includes("Hướng dẫn sử dụng Kestrova") ?? false;`, "the guide");
       await session.type('[role="dialog"] input', "phim tat");
-      const body = await session.run(`return document.querySelector('[role="dialog"] article')?.textContent ?? "";`);
+      const bodyScript = `return document.querySelector('[role="dialog"] article')?.textContent ?? "";`;
+      const body = await waitForValue(session, bodyScript, (text) => text.includes("Bảng phím tắt thao tác nhanh"), "the guide's section for the typed words")
+        .catch(() => session.run(bodyScript));
       assert(body.includes("Bảng phím tắt thao tác nhanh") && body.includes("Ctrl+K"), `guide: ${body.slice(0, 200)}`);
       await saveScreenshot(session, "user-guide.png");
       await session.press(KEY_ESCAPE);

@@ -2,7 +2,7 @@
 import { spawnSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { INSTALL_PROBE, assert, assertEqual, waitFor, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
+import { INSTALL_PROBE, assert, assertEqual, waitFor, waitForValue, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
 
 export const tests = [
   [
@@ -81,6 +81,10 @@ export const tests = [
         await settle("http://example.invalid/plain");
         await settle("https://example.invalid/secure");
         await settle("http://localhost:9/loopback");
+        // Violations are reported as events some time after the refusal.
+        for (let i = 0; i < 150 && !violations.some((uri) => uri.startsWith("http://example.invalid")); i++) {
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        }
         await new Promise((resolve) => setTimeout(resolve, 200));
         document.removeEventListener("securitypolicyviolation", onViolation);
         return { evaluated, styled, images, violations };`);
@@ -288,6 +292,9 @@ export const tests = [
         const received = [];
         const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
         const answer = await __e2e.outcome("event|emit", { event: "solve-progress", payload: { percent: 7 } });
+        // The event comes on its own, after the answer: wait for it, then a
+        // little longer for any copy of it.
+        for (let i = 0; i < 150 && received.length === 0; i++) await new Promise((resolve) => setTimeout(resolve, 20));
         await new Promise((resolve) => setTimeout(resolve, 100));
         unlisten();
         const nameless = await __e2e.outcome("event|emit", {});
@@ -316,14 +323,31 @@ export const tests = [
   [
     "the window keeps its minimum size and can be enlarged",
     async (session) => {
+      // The window reaches its new size some time after the request (the
+      // window manager and the page each answer in their own time), so the
+      // sizes are waited for, never read once.
       const resize = (width, height) =>
         webdriver("POST", `/session/${session.id}/window/rect`, { width, height });
-      const inner = () => session.run("return [window.innerWidth, window.innerHeight];");
-      const shrunk = await resize(700, 400);
-      assertEqual([shrunk.width, shrunk.height], [1080, 680], "window after shrinking");
-      assertEqual(await inner(), [1080, 680], "inner size after shrinking");
+      const outer = async () => {
+        const rect = await webdriver("GET", `/session/${session.id}/window/rect`);
+        return [rect.width, rect.height];
+      };
+      const INNER = "return [window.innerWidth, window.innerHeight];";
+      const same = (expected) => (value) => JSON.stringify(value) === JSON.stringify(expected);
+      const until = async (read, expected, what) => {
+        const deadline = Date.now() + 15000;
+        for (;;) {
+          const value = await read();
+          if (same(expected)(value)) return;
+          if (Date.now() > deadline) assertEqual(value, expected, what);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+      };
+      await resize(700, 400);
+      await until(outer, [1080, 680], "window after shrinking");
+      await waitForValue(session, INNER, same([1080, 680]), "inner size after shrinking");
       await resize(1600, 1000);
-      assertEqual(await inner(), [1600, 1000], "inner size after enlarging");
+      await waitForValue(session, INNER, same([1600, 1000]), "inner size after enlarging");
     },
   ],
 ];

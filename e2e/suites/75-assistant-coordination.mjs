@@ -2,7 +2,7 @@
 // into a saved constraint, and the coordination page plans and logs a
 // substitute for an absent teacher of a solved sample.  No network: only
 // the offline parser runs here.
-import { assert, assertEqual, waitFor, saveScreenshot, openSampleFresh, INSTALL_PROBE, Session } from "../harness.mjs";
+import { assert, assertEqual, waitFor, waitForValue, saveScreenshot, openSampleFresh, INSTALL_PROBE, Session } from "../harness.mjs";
 
 // Waits for a notice; on a time-out the error names what the page shows.
 async function noticeContaining(session, text, what) {
@@ -29,7 +29,8 @@ export const tests = [
       await session.click("[data-ai-settings-toggle]");
 
       await session.click("[data-ai-sample]");
-      const request = await session.run(`return document.querySelector("[data-ai-request]").value;`);
+      const requestScript = `return document.querySelector("[data-ai-request]").value;`;
+      const request = await waitForValue(session, requestScript, (text) => text !== "", "the sample sentence").catch(() => session.run(requestScript));
       assert(/^GV \S+ nghỉ sáng thứ 3 và chiều thứ 5$/.test(request), `sample sentence: ${request}`);
       const code = request.split(" ")[1];
       await session.click("[data-ai-offline]");

@@ -4,7 +4,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor } from "../harness.mjs";
+import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, waitForValue } from "../harness.mjs";
 
 // Sheet names, the first rows and the frozen pane of every sheet.
 const READER = `
@@ -113,7 +113,9 @@ export const tests = [
 
       await openTab(session, "stats_timeslot");
       await session.click('[data-choice="classes"]');
-      const perPeriod = await session.run(`return document.querySelector('[data-stat-cell="0-0-0"]').textContent;`);
+      const cellScript = `return document.querySelector('[data-stat-cell="0-0-0"]')?.textContent ?? null;`;
+      const perPeriod = await waitForValue(session, cellScript, (text) => text === `${classes} / 15`, "the classes of Monday period 1")
+        .catch(() => session.run(cellScript));
       assertEqual(perPeriod, `${classes} / 15`, "classes of Monday period 1 over all classes");
       await saveScreenshot(session, "statistics-timeslot.png");
       await session.click("[data-stats-export]");
