@@ -9,7 +9,7 @@
 // text is read back with pdftotext.  The page's process is found among the
 // program's children by its name; its processor time comes from /proc.
 import { execFileSync } from "node:child_process";
-import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor } from "../harness.mjs";
 
@@ -215,12 +215,12 @@ export const tests = [
       rmSync(stateFile, { force: true });
       process.kill(before, "SIGKILL");
       // The driver ends its session with the page it drove; the program
-      // runs on, and on SIGUSR1 writes what its new page shows.
+      // runs on, and on a request file writes what its new page shows.
       const deadline = Date.now() + 30000;
       let state = null;
       for (;;) {
-        process.kill(program, "SIGUSR1");
-        await sleep(500);
+        writeFileSync(join(home, "kestrova-page-state.request"), "");
+        await sleep(1000);
         if (existsSync(stateFile)) {
           state = JSON.parse(readFileSync(stateFile, "utf8"));
           if (state.notices.some((text) => text.includes("đã được tải lại")) && state.classes === "10") break;

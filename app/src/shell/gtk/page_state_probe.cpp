@@ -2,14 +2,15 @@
 //
 // When the page's process ends, the WebDriver session that drove it ends
 // with it, while the program reloads the page and runs on.  A shell
-// started with --automation therefore answers SIGUSR1 by writing what its
-// page shows now into $HOME/kestrova-page-state.json (address, page, the
-// notices, the class count of the dashboard) and a picture of the window
-// into $HOME/kestrova-page-state.png, so such a test can see the
-// interface come back.  A normal start installs nothing.
-#include <glib-unix.h>
-
-#include <csignal>
+// started with --automation therefore looks for the file
+// $HOME/kestrova-page-state.request twice a second; when a test has made
+// it, the shell removes it and writes what its page shows now into
+// $HOME/kestrova-page-state.json (address, page, the notices, the class
+// count of the dashboard) and a picture of the window into
+// $HOME/kestrova-page-state.png, so such a test can see the interface
+// come back.  (Not a signal: the script engine of the window process
+// suspends its threads with SIGUSR1 and must keep that signal.)  A normal
+// start installs nothing.
 #include <cstdio>
 #include <string>
 
@@ -57,9 +58,13 @@ void on_state(GObject* view, GAsyncResult* result, gpointer) {
   g_object_unref(value);
 }
 
-gboolean on_probe_signal(gpointer data) {
+constexpr guint kRequestPollMs = 500;
+
+gboolean on_probe_poll(gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
-  if (!shell.view) return G_SOURCE_CONTINUE;
+  std::string request = state_path("request");
+  if (!shell.view || !g_file_test(request.c_str(), G_FILE_TEST_EXISTS)) return G_SOURCE_CONTINUE;
+  std::remove(request.c_str());
   webkit_web_view_evaluate_javascript(shell.view, kPageStateScript, -1, nullptr, nullptr, nullptr, on_state,
                                       nullptr);
   webkit_web_view_get_snapshot(shell.view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
@@ -71,7 +76,7 @@ gboolean on_probe_signal(gpointer data) {
 
 void install_page_state_probe(Shell& shell) {
   if (!shell.automation) return;
-  g_unix_signal_add(SIGUSR1, on_probe_signal, &shell);
+  g_timeout_add(kRequestPollMs, on_probe_poll, &shell);
 }
 
 }  // namespace kestrova::shell

@@ -94,8 +94,8 @@ ReplyCallback reply_on_main(Shell& shell, int64_t id);
 void run_shell_operation(Shell& shell, const ShellOperation& operation, int64_t id, const JsonValue& args);
 void run_automation_operation(Shell& shell, std::string_view operation, int64_t id, const JsonValue& args);
 
-// Automation only: SIGUSR1 writes what the page shows into files under
-// $HOME (page_state_probe.cpp).
+// Automation only: on a request file under $HOME, writes what the page
+// shows into files beside it (page_state_probe.cpp).
 void install_page_state_probe(Shell& shell);
 
 // Holds the page still (its animations paused) from the first begin to the
