@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view as_text(const std::vector<uint8_t>& bytes) {
+std::string_view as_text(const ExportBytes& bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
@@ -33,7 +33,7 @@ void open_if_asked(std::optional<bool> open_after_save, const std::string& path)
 // Writes a new file under a free name for `filename` in `folder`; the
 // failure text starts with `failure_prefix` and the path.
 Result<std::string> write_under_free_name(const std::string& folder, const std::string& filename,
-                                          const std::vector<uint8_t>& bytes,
+                                          const ExportBytes& bytes,
                                           const std::string& failure_prefix) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path = files::unique_export_path(folder, filename);
@@ -55,7 +55,7 @@ Result<std::string> write_under_free_name(const std::string& folder, const std::
 
 }  // namespace
 
-Result<std::string> write_export_file_cmd(const std::string& path, const std::vector<uint8_t>& bytes,
+Result<std::string> write_export_file_cmd(const std::string& path, const ExportBytes& bytes,
                                           std::optional<bool> open_after_save) {
   KESTROVA_TRY(files::check_target_path(path, "Đường dẫn tệp xuất"));
   KESTROVA_TRY(files::check_export_extension(path));
@@ -74,7 +74,7 @@ Result<std::string> write_export_file_cmd(const std::string& path, const std::ve
 
 Result<std::string> write_direct_export_file_cmd(const std::optional<std::string>& export_dir,
                                                  const std::string& filename,
-                                                 const std::vector<uint8_t>& bytes,
+                                                 const ExportBytes& bytes,
                                                  std::optional<bool> open_after_save) {
   KESTROVA_TRY(files::check_no_nul(filename, "Tên tệp xuất"));
   KESTROVA_TRY(files::check_export_extension(filename));
@@ -88,7 +88,7 @@ Result<std::string> write_direct_export_file_cmd(const std::optional<std::string
 Result<std::string> write_free_template_export_cmd(const std::optional<std::string>& export_dir,
                                                    const std::string& template_kind,
                                                    std::optional<uint8_t> grade,
-                                                   const std::vector<uint8_t>& bytes,
+                                                   const ExportBytes& bytes,
                                                    std::optional<bool> open_after_save) {
   Result<std::string> name = files::free_template_file_name(template_kind, grade);
   if (!name.ok()) return name;

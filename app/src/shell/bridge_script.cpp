@@ -19,8 +19,9 @@ bool is_interface_uri(std::string_view uri) {
   return rest.empty() || rest.front() == '/';
 }
 
-Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
-  JsonValue message = JsonValue::parse(json_text, nullptr, /*allow_exceptions=*/false);
+Result<BridgeMessage> read_bridge_message(std::string_view head_json, PostedArgs args_kind,
+                                          std::string args_text) {
+  JsonValue message = JsonValue::parse(head_json, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded() || !message.is_object()) return fail("bridge message is not a JSON object");
   auto id = message.find("id");
   if (id == message.end() || !id->is_number_integer()) return fail("bridge message without an integer `id`");
@@ -33,14 +34,26 @@ Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
   result.cmd = cmd->get<std::string>();
   // The argument text is handed on untouched: reading it here and writing
   // it again would quietly drop a repeated key that the dispatcher refuses.
-  auto args = message.find("args");
-  if (args == message.end() || args->is_null()) return result;
-  if (!args->is_string()) {
+  if (args_kind == PostedArgs::absent) return result;
+  if (args_kind == PostedArgs::other) {
     result.refusal = "Lời gọi \"" + result.cmd + "\" gửi tham số không phải dạng văn bản JSON.";
     return result;
   }
-  result.args_json = args->get<std::string>();
+  result.args_json = std::move(args_text);
   return result;
+}
+
+Result<BridgeMessage> parse_bridge_message(std::string_view json_text) {
+  JsonValue message = JsonValue::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded() || !message.is_object()) return fail("bridge message is not a JSON object");
+  PostedArgs kind = PostedArgs::absent;
+  std::string args_text;
+  if (auto args = message.find("args"); args != message.end() && !args->is_null()) {
+    kind = args->is_string() ? PostedArgs::text : PostedArgs::other;
+    if (args->is_string()) args_text = std::move(args->get_ref<std::string&>());
+    message.erase(args);
+  }
+  return read_bridge_message(message.dump(), kind, std::move(args_text));
 }
 
 Result<JsonValue> read_operation_args(std::string_view operation, std::string_view args_json) {

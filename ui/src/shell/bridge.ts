@@ -97,10 +97,29 @@ function installReceiver(): void {
 
 installReceiver();
 
+// Bytes as Base64 text (RFC 4648, padded).  The engine's own encoder when
+// it has one; otherwise in slices a multiple of three bytes long, so each
+// slice's text joins the next without padding in between and no slice
+// needs an argument list longer than the engine allows.
+const BASE64_SLICE = 3 * 8192;
+
+export function bytesToBase64(bytes: Uint8Array): string {
+  const native = (bytes as Uint8Array & { toBase64?: () => string }).toBase64;
+  if (typeof native === "function") return native.call(bytes);
+  const parts: string[] = [];
+  for (let start = 0; start < bytes.length; start += BASE64_SLICE) {
+    const slice = bytes.subarray(start, start + BASE64_SLICE);
+    parts.push(btoa(String.fromCharCode.apply(null, slice as unknown as number[])));
+  }
+  return parts.join("");
+}
+
 // The arguments as the shell must see them.  A left-out parameter
 // (undefined) would vanish on the way and reach the command as a missing
 // argument, so it travels as null; bytes (a typed array) would arrive as an
-// object keyed by index, so they travel as an array of numbers 0-255.
+// object keyed by index, so they travel as Base64 text: an array of
+// numbers costs about four characters of text per byte and far more memory
+// on both sides of the bridge (the back end still reads that form).
 function wireArgs(args: Record<string, unknown>): Record<string, unknown> {
   const wire: Record<string, unknown> = {};
   for (const [key, value] of Object.entries(args)) {
@@ -109,7 +128,7 @@ function wireArgs(args: Record<string, unknown>): Record<string, unknown> {
       continue;
     }
     if (ArrayBuffer.isView(value)) {
-      wire[key] = Array.from(new Uint8Array(value.buffer, value.byteOffset, value.byteLength));
+      wire[key] = bytesToBase64(new Uint8Array(value.buffer, value.byteOffset, value.byteLength));
       continue;
     }
     wire[key] = value;

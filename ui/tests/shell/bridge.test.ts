@@ -76,14 +76,21 @@ describe("invoke", () => {
     expect(Object.keys(sent[0].args)).toEqual(["targetVersion"]);
   });
 
-  it("sends bytes as an array of numbers 0-255", () => {
+  it("sends bytes as Base64 text of exactly the viewed bytes", () => {
     const buffer = new Uint8Array([9, 0, 255, 128, 7]);
     void bridge.invoke("write_export_file_cmd", {
       path: "/tmp/a.xlsx",
       bytes: buffer.subarray(1, 4),
       openAfterSave: false,
     });
-    expect(sent[0].args).toEqual({ path: "/tmp/a.xlsx", bytes: [0, 255, 128], openAfterSave: false });
+    expect(sent[0].args).toEqual({ path: "/tmp/a.xlsx", bytes: "AP+A", openAfterSave: false });
+  });
+
+  // Lengths around the padding and around the encoder's slices, against
+  // Node's own encoder.
+  it.each([0, 1, 2, 3, 4, 3 * 8192 - 1, 3 * 8192, 3 * 8192 + 1, 3 * 8192 * 2 + 2])("Base64 of %i bytes", (length) => {
+    const bytes = Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) & 0xff);
+    expect(bridge.bytesToBase64(bytes)).toBe(Buffer.from(bytes).toString("base64"));
   });
 
   it("sends an empty object when a command takes no arguments", () => {

@@ -12,24 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/commands/export_bytes.hpp"
 #include "kestrova/records/notify_payloads.hpp"
 #include "kestrova/util/result.hpp"
 
 namespace kestrova {
 
 // Writes the bytes to `path`; answers the path.
-Result<std::string> write_export_file_cmd(const std::string& path, const std::vector<uint8_t>& bytes,
+Result<std::string> write_export_file_cmd(const std::string& path, const ExportBytes& bytes,
                                           std::optional<bool> open_after_save);
 // Writes the bytes under a free name in the export folder; answers the path.
 Result<std::string> write_direct_export_file_cmd(const std::optional<std::string>& export_dir,
-                                                 const std::string& filename,
-                                                 const std::vector<uint8_t>& bytes,
+                                                 const std::string& filename, const ExportBytes& bytes,
                                                  std::optional<bool> open_after_save);
 // Writes a free import template under its fixed name; answers the path.
 Result<std::string> write_free_template_export_cmd(const std::optional<std::string>& export_dir,
                                                    const std::string& template_kind,
-                                                   std::optional<uint8_t> grade,
-                                                   const std::vector<uint8_t>& bytes,
+                                                   std::optional<uint8_t> grade, const ExportBytes& bytes,
                                                    std::optional<bool> open_after_save);
 // A free full path in the export folder; nothing is written.
 Result<std::string> resolve_unique_export_path_cmd(const std::optional<std::string>& export_dir,

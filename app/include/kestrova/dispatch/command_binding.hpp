@@ -25,6 +25,7 @@
 #include "kestrova/dispatch/command_table.hpp"
 #include "kestrova/json/codec.hpp"
 #include "kestrova/json/record.hpp"
+#include "kestrova/json/type_schema.hpp"
 #include "kestrova/state/app_state.hpp"
 
 namespace kestrova::dispatch_detail {
@@ -43,7 +44,9 @@ concept WritableJson = requires(std::string& out, const T& value) {
 
 template <class T>
 std::string type_text() {
-  if constexpr (IsOptional<T>::value) {
+  if constexpr (type_schema_detail::CodecDescribedAs<T>) {
+    return type_text<typename JsonCodec<T>::DescribedAs>();
+  } else if constexpr (IsOptional<T>::value) {
     return type_text<typename T::value_type>();
   } else if constexpr (IsVector<T>::value) {
     return "list of " + type_text<typename T::value_type>();

@@ -40,6 +40,15 @@ struct BridgeMessage {
 // call to answer (no integer id or no command name).
 Result<BridgeMessage> parse_bridge_message(std::string_view json_text);
 
+// The same, from a message already taken apart: the JSON text of the
+// message without its `args`, and `args` itself.  The window reads a
+// message this way so the argument text (megabytes for an export) is
+// copied out of the script engine once, never written into and read back
+// from a JSON text of the whole message.
+enum class PostedArgs { absent, text, other };  // absent: missing or null
+Result<BridgeMessage> read_bridge_message(std::string_view head_json, PostedArgs args_kind,
+                                          std::string args_text);
+
 // The argument object of a shell operation ("dialog|open", ...), read with
 // the same strict reader as a command's: text that is not a JSON object, or
 // that gives a key twice, is refused with a text naming the operation.

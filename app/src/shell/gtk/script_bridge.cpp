@@ -24,6 +24,33 @@ void evaluate(Shell& shell, const std::string& script) {
                                       nullptr, nullptr, nullptr, nullptr);
 }
 
+// The text of a script string, copied out in slices: the engine would
+// otherwise hand over one whole copy of its own first (an export's
+// argument text is tens of megabytes).
+std::string string_of(JSCValue* text) {
+  constexpr int kSlice = 1 << 20;
+  JSCValue* length_value = jsc_value_object_get_property(text, "length");
+  double length = jsc_value_to_double(length_value);
+  g_object_unref(length_value);
+  if (length <= kSlice) {
+    char* whole = jsc_value_to_string(text);
+    std::string out = whole ? whole : "";
+    g_free(whole);
+    return out;
+  }
+  std::string out;
+  out.reserve(static_cast<size_t>(length));  // an argument text is mostly ASCII
+  for (double start = 0; start < length; start += kSlice) {
+    JSCValue* slice = jsc_value_object_invoke_method(text, "substring", G_TYPE_DOUBLE, start, G_TYPE_DOUBLE,
+                                                     start + kSlice, G_TYPE_NONE);
+    char* part = slice ? jsc_value_to_string(slice) : nullptr;
+    if (part) out += part;
+    g_free(part);
+    if (slice) g_object_unref(slice);
+  }
+  return out;
+}
+
 void handle_message(Shell& shell, const BridgeMessage& message) {
   if (message.refusal) {
     send_reply(shell, message.id, fail(*message.refusal));
@@ -67,13 +94,37 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     return;
   }
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  char* json = jsc_value_to_json(value, 0);
-  if (!json) {
+  if (!jsc_value_is_object(value)) {
+    std::fprintf(stderr, "kestrova: bridge message that is not an object ignored\n");
+    return;
+  }
+  // The argument text is taken out on its own, and the rest of the message
+  // read as a small JSON text without it.
+  PostedArgs args_kind = PostedArgs::absent;
+  std::string args_text;
+  JSCValue* args = jsc_value_object_get_property(value, "args");
+  if (args && !jsc_value_is_undefined(args) && !jsc_value_is_null(args)) {
+    args_kind = jsc_value_is_string(args) ? PostedArgs::text : PostedArgs::other;
+    if (args_kind == PostedArgs::text) args_text = string_of(args);
+  }
+  if (args) g_object_unref(args);
+  JSCContext* context = jsc_value_get_context(value);
+  JSCValue* head = jsc_value_new_object(context, nullptr, nullptr);
+  for (const char* key : {"id", "cmd"}) {
+    JSCValue* part = jsc_value_object_get_property(value, key);
+    if (part) {
+      jsc_value_object_set_property(head, key, part);
+      g_object_unref(part);
+    }
+  }
+  char* head_json = jsc_value_to_json(head, 0);
+  g_object_unref(head);
+  if (!head_json) {
     std::fprintf(stderr, "kestrova: bridge message that is not JSON ignored\n");
     return;
   }
-  auto message = parse_bridge_message(json);
-  g_free(json);
+  auto message = read_bridge_message(head_json, args_kind, std::move(args_text));
+  g_free(head_json);
   // Without a readable id there is no call to answer.
   if (!message) {
     std::fprintf(stderr, "kestrova: %s\n", message.error().c_str());

@@ -69,6 +69,12 @@ template <class T>
 concept CodecWithElements = requires {
   typename JsonCodec<T>::Elements;
 };
+// A codec that reads another type's form (and a form of its own besides)
+// names that type as `DescribedAs`, and is described as it.
+template <class T>
+concept CodecDescribedAs = requires {
+  typename JsonCodec<T>::DescribedAs;
+};
 
 template <class Tuple, size_t... I>
 JsonValue describe_elements(TypeCatalog& catalog, std::index_sequence<I...>) {
@@ -130,6 +136,8 @@ JsonValue describe_type(TypeCatalog& catalog) {
     return JsonValue{{"type", "integer"}, {"name", std::string(integer_expecting<T>())}};
   } else if constexpr (std::is_same_v<T, JsonValue>) {
     return JsonValue{{"type", "json"}};
+  } else if constexpr (CodecDescribedAs<T>) {
+    return describe_type<typename JsonCodec<T>::DescribedAs>(catalog);
   } else if constexpr (CodecWithElements<T>) {
     return describe_type<typename JsonCodec<T>::Elements>(catalog);
   } else if constexpr (CodecWithFields<T>) {
