@@ -68,12 +68,8 @@ void on_pdf_finished(WebKitPrintOperation* operation, gpointer data) {
   g_object_unref(operation);
 }
 
-}  // namespace
-
-namespace {
-
-// The print dialog, started from the main loop, answering `id` with
-// "print" once the pages have gone to the printer, or "cancel".
+// A print through the dialog, answering `id` with "print" once the pages
+// have gone to the printer, or "cancel".
 struct DialogCall {
   Shell* shell;
   int64_t id;
