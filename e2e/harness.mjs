@@ -10,18 +10,23 @@ export const driverUrl = process.env.E2E_DRIVER_URL;
 export const binary = process.env.E2E_BINARY;
 export const artifacts = process.env.E2E_ARTIFACTS;
 
-// No single driver request may hang the run.
+// No single driver request may hang the run.  A page script may run one
+// heavy command (a bulk import, a solve), which on a loaded machine takes
+// longer than an ordinary request; it has a limit of its own, given to the
+// driver as the session's script time-out too.
 const REQUEST_TIMEOUT_MS = 30000;
+const SCRIPT_TIMEOUT_MS = 120000;
 export const WINDOW_TITLE = "Kestrova - Phần mềm Xếp Thời khóa biểu";
 
 // `base` is the driver's address: the program's driver unless a suite
 // starts one of its own.
 export async function webdriver(method, path, body, base = driverUrl) {
+  const runsScript = /\/execute\/(sync|async)$/.test(path);
   const response = await fetch(base + path, {
     method,
     headers: { "Content-Type": "application/json; charset=utf-8" },
     body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(REQUEST_TIMEOUT_MS),
+    signal: AbortSignal.timeout(runsScript ? SCRIPT_TIMEOUT_MS + 5000 : REQUEST_TIMEOUT_MS),
   });
   const answer = await response.json();
   if (!response.ok) {
@@ -35,7 +40,10 @@ export class Session {
   static async start() {
     const value = await webdriver("POST", "/session", {
       capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation"] } },
+        alwaysMatch: {
+          "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+          timeouts: { script: SCRIPT_TIMEOUT_MS },
+        },
       },
     });
     return new Session(value.sessionId);

@@ -210,6 +210,10 @@ export const tests = [
       const program = await programPid(session);
       const before = webProcessPid(program);
       assert(before, "the page's process was not found");
+      await session.run(INSTALL_PROBE);
+      const project = await session.runAsync(`return (await __e2e.outcome("get_project_data_cmd", {})).value;`);
+      const classes = String(project.classes.length);
+      // The file the page would open at an ordinary start is another one.
       await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify(["/nonexistent/Khac.qvt"]));`);
       const stateFile = join(home, "kestrova-page-state.json");
       rmSync(stateFile, { force: true });
@@ -223,7 +227,7 @@ export const tests = [
         await sleep(1000);
         if (existsSync(stateFile)) {
           state = JSON.parse(readFileSync(stateFile, "utf8"));
-          if (state.notices.some((text) => text.includes("đã được tải lại")) && state.classes === "10") break;
+          if (state.notices.some((text) => text.includes("đã được tải lại")) && state.classes === classes) break;
         }
         if (Date.now() > deadline) throw new Error(`timed out waiting for the interface to come back; last seen ${JSON.stringify(state)}`);
       }

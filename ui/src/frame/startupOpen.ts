@@ -53,7 +53,7 @@ async function takeUpOpenProject(cause: string): Promise<boolean> {
   } catch {
     return false;
   }
-  appStore.getState().showToast("error", cause === "memory" ? RECOVERED_MEMORY_NOTICE : RECOVERED_NOTICE);
+  appStore.getState().showToast("info", cause === "memory" ? RECOVERED_MEMORY_NOTICE : RECOVERED_NOTICE);
   return true;
 }
 

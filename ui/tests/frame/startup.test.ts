@@ -107,7 +107,7 @@ describe("start-up open", () => {
         await startupOpen();
         expect(posted.map((call) => call.cmd)).toEqual(["get_project_data_cmd"]);
         expect(appStore.getState().project?.filePath).toBe("/tmp/Dang_mo.qvt");
-        expect(appStore.getState().toast).toEqual({ type: "error", text: notice });
+        expect(appStore.getState().toast).toEqual({ type: "info", text: notice });
         expect(location.search).toBe("");
       });
     }
