@@ -279,7 +279,9 @@ TEST_F(ShellUpdater, TheSignatureMustCoverTheOfferedVersion) {
     auto bytes = publish_and_download(package_, key_.signature_file(package_, true, c.trusted_comment),
                                       key_.public_key_config(), c.manifest_version);
     EXPECT_EQ(bytes.ok(), c.accepted) << c.manifest_version << " / " << c.trusted_comment;
-    if (!bytes.ok()) EXPECT_NE(bytes.error().find("signature"), std::string::npos) << bytes.error();
+    if (!bytes.ok()) {
+      EXPECT_NE(bytes.error().find("signature"), std::string::npos) << bytes.error();
+    }
   }
 }
 
