@@ -19,6 +19,11 @@ export const tests = [
       await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`, "the placed lesson");
       const moved = await dragToGreenCell(session, `td[data-cell="${free}"] [data-lesson]`);
       await session.click("[data-drop-confirm]");
+      // A move that breaks a soft rule is asked about first; on a loaded
+      // machine the question may come late, so wait for either.
+      await waitFor(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null
+        || [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`, "the moved lesson or the question about it");
+      await acceptViolationWarning(session);
       await waitFor(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null;`, "the lesson in its new cell");
       await saveScreenshot(session, "timetable-home-moved.png");
       await session.click("[data-banner-undo]");
