@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "kestrova/solver/scoring.hpp"
+#include "kestrova/solver/teacher_day.hpp"
 
 namespace kestrova {
 namespace {
@@ -65,41 +66,27 @@ bool ends_morning_for_some_class(const SolverModel& model, const LessonUnit& les
   return false;
 }
 
-bool teacher_occupied(const PlacementState& state, uint32_t teacher, std::optional<uint32_t> cell) {
-  return cell && state.teacher_occupant(teacher, *cell) != kNoIndex;
-}
-
-// Occupied periods of the teacher in a (day, session), over the school's length.
-unsigned occupied_in_session(const SolverModel& model, const PlacementState& state, uint32_t teacher,
-                             uint8_t day, uint8_t session) {
-  unsigned count = 0;
-  for (uint8_t period = 0; period < model.session_periods[session]; ++period) {
-    if (teacher_occupied(state, teacher, model.cell_index(day, session, period))) ++count;
-  }
-  return count;
-}
-
 // The first teacher rule that turns the cell away, or nothing.
 std::optional<Counter> failing_teacher_rule(const SolverModel& model, const PlacementState& state,
                                             const LessonUnit& lesson, uint32_t teacher, const CellCoord& at) {
   const TeacherConstraint& row = *model.teacher_constraints[teacher];
+  TeacherDay today;
+  read_teacher_day(model, state, teacher, at.day, today);
   const unsigned length = lesson.periods;
-  const unsigned same = occupied_in_session(model, state, teacher, at.day, at.session);
+  const unsigned same = today.taught(at.session);
   unsigned other = 0;
   for (uint8_t session = 0; session < model.session_kinds; ++session) {
-    if (session != at.session) other += occupied_in_session(model, state, teacher, at.day, session);
+    if (session != at.session) other += today.taught(session);
   }
 
   if (row.no_morning_last_and_afternoon_first && model.session_periods[0] > 0 &&
       model.session_periods[1] > 0) {
     if (at.session == 0 && ends_morning_for_some_class(model, lesson, at.period + length - 1) &&
-        teacher_occupied(state, teacher, model.cell_index(at.day, 1, 0)))
+        today.teaches(1, 0))
       return kMorningLastAfternoonFirst;
     if (at.session == 1 && at.period == 0) {
-      for (uint8_t period = 0; period < model.session_periods[0]; ++period) {
-        std::optional<uint32_t> cell = model.cell_index(at.day, 0, period);
-        if (!teacher_occupied(state, teacher, cell)) continue;
-        if (ends_morning_for_some_class(model, model.lessons[state.teacher_occupant(teacher, *cell)], period))
+      for (const TeacherDay::Lesson& taught : today.in_session(0)) {
+        if (ends_morning_for_some_class(model, model.lessons[taught.unit], taught.period))
           return kMorningLastAfternoonFirst;
       }
     }
@@ -113,18 +100,10 @@ std::optional<Counter> failing_teacher_rule(const SolverModel& model, const Plac
   if (!row.max_days_per_week && !row.max_sessions_per_week && !row.max_morning_sessions &&
       !row.max_afternoon_sessions)
     return std::nullopt;
-  unsigned days = 1, sessions = 1, mornings = 1, afternoons = 1;
-  for (uint8_t day = 0; day < model.days_per_week; ++day) {
-    bool active_day = false;
-    for (uint8_t session = 0; session < model.session_kinds; ++session) {
-      if (occupied_in_session(model, state, teacher, day, session) == 0) continue;
-      active_day = true;
-      ++sessions;
-      if (session == 0) ++mornings;
-      if (session == 1) ++afternoons;
-    }
-    if (active_day) ++days;
-  }
+  // The counts with the cell's session added.
+  const TeacherWeekCounts week = count_teacher_week(model, state, teacher);
+  const unsigned days = week.days + 1, sessions = week.sessions + 1, mornings = week.mornings + 1,
+                 afternoons = week.afternoons + 1;
   if (row.max_days_per_week && other == 0 && days > *row.max_days_per_week) return kTeacherWeekLimits;
   if (row.max_sessions_per_week && sessions > *row.max_sessions_per_week) return kTeacherWeekLimits;
   if (at.session == 0 && row.max_morning_sessions && mornings > *row.max_morning_sessions)

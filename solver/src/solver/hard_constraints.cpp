@@ -41,8 +41,11 @@
 #include "kestrova/solver/hard_constraints.hpp"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
+
+#include "kestrova/solver/teacher_day.hpp"
 
 namespace kestrova {
 namespace {
@@ -273,71 +276,41 @@ bool breaks_subject_rules(const Probe& probe) {
 
 // ----- Teacher rules ---------------------------------------------------------------
 
-// A teacher's other lessons on the day of the probe.
-struct TeacherDay {
-  unsigned in_session = 0;                             // A: periods of this session held by another unit
-  unsigned other_sessions = 0;                         // B: periods of the day's other sessions
-  CellSet period_mask;                                 // periods of this session taught, the probe's included
-  std::vector<unsigned> per_class;                     // aligned with the probe's classes
-  std::vector<std::pair<uint8_t, uint32_t>> plans;     // distinct (grade, subject)
-  std::vector<std::pair<uint8_t, int64_t>> locations;  // (period, location)
+// A teacher's other lessons on the probe's day: the shared teacher-day view
+// without the unit under test.
+struct TeacherToday {
+  const TeacherDay& view;
+  unsigned in_session = 0;      // periods of this session held by another unit
+  unsigned other_sessions = 0;  // periods of the day's other sessions
 };
+
+TeacherToday teacher_today(const Probe& probe, const TeacherDay& view) {
+  TeacherToday today{view};
+  today.in_session = view.taught(probe.session);
+  for (uint8_t session = 0; session < probe.model.session_kinds; ++session) {
+    if (session != probe.session) today.other_sessions += view.taught(session);
+  }
+  return today;
+}
 
 void add_plan(std::vector<std::pair<uint8_t, uint32_t>>& plans, uint8_t grade, uint32_t subject) {
   std::pair<uint8_t, uint32_t> plan{grade, subject};
   if (std::find(plans.begin(), plans.end(), plan) == plans.end()) plans.push_back(plan);
 }
 
-// Fills day (a buffer reused between calls: its lists keep their capacity).
-void read_teacher_day(const Probe& probe, uint32_t teacher, TeacherDay& day) {
-  const SolverModel& model = probe.model;
-  day.in_session = 0;
-  day.other_sessions = 0;
-  day.period_mask = CellSet{};
-  day.per_class.assign(probe.lesson.classes.size(), 0);
-  day.plans.clear();
-  day.locations.clear();
-  for (uint8_t i = 0; i < probe.periods; ++i) day.period_mask.insert(probe.period + i);
-  for (uint8_t session = 0; session < model.session_kinds; ++session) {
-    for_each_session_cell(model, probe.day, session, [&](uint8_t period, uint32_t cell) {
-      uint32_t holder = probe.other_in_teacher(teacher, cell);
-      if (holder == kNoIndex) return;
-      if (session != probe.session) {
-        ++day.other_sessions;
-        return;
-      }
-      ++day.in_session;
-      day.period_mask.insert(period);
-      const LessonUnit& other = model.lessons[holder];
-      for (std::size_t i = 0; i < probe.lesson.classes.size(); ++i) {
-        if (has(other.classes, probe.lesson.classes[i])) ++day.per_class[i];
-      }
-      for (uint32_t class_index : other.classes) {
-        for (uint32_t subject : other.subjects) add_plan(day.plans, model.class_grade[class_index], subject);
-      }
-      if (std::optional<int64_t> location = placed_location(probe.state, model, holder))
-        day.locations.emplace_back(period, *location);
-    });
-  }
-}
-
 // No lesson in the last morning period and the first afternoon period of one day.
-bool teaches_last_morning_and_first_afternoon(const Probe& probe, uint32_t teacher) {
+bool teaches_last_morning_and_first_afternoon(const Probe& probe, const TeacherToday& today) {
   const SolverModel& model = probe.model;
   if (model.session_periods[0] == 0 || model.session_periods[1] == 0) return false;
   if (probe.session == 1 && probe.period == 0) {
-    bool found = false;
-    for_each_session_cell(model, probe.day, 0, [&](uint8_t period, uint32_t cell) {
-      uint32_t holder = probe.other_in_teacher(teacher, cell);
-      if (holder != kNoIndex && is_last_period_of_session(model, model.lessons[holder], 0, period))
-        found = true;
-    });
-    return found;
+    for (const TeacherDay::Lesson& other : today.view.in_session(0)) {
+      if (is_last_period_of_session(model, model.lessons[other.unit], 0, other.period)) return true;
+    }
+    return false;
   }
   if (probe.session != 0) return false;
   if (!is_last_period_of_session(model, probe.lesson, 0, probe.period + probe.periods - 1)) return false;
-  std::optional<uint32_t> first_afternoon = model.cell_index(probe.day, 1, 0);
-  return first_afternoon && probe.other_in_teacher(teacher, *first_afternoon) != kNoIndex;
+  return today.view.teaches(1, 0);
 }
 
 // The longest run of taught periods in one session.
@@ -352,94 +325,101 @@ unsigned longest_run(const CellSet& mask, uint8_t length) {
 
 // Days, sessions, morning and afternoon sessions a teacher comes in for.
 bool exceeds_teacher_week_limits(const Probe& probe, uint32_t teacher, const TeacherConstraint& row,
-                                 const TeacherDay& today) {
+                                 const TeacherToday& today) {
   if (today.in_session != 0) return false;
   if (!row.max_days_per_week && !row.max_sessions_per_week && !row.max_morning_sessions &&
       !row.max_afternoon_sessions)
     return false;
-  const SolverModel& model = probe.model;
-  unsigned days = 0, sessions = 0, mornings = 0, afternoons = 0;
-  for (uint8_t day = 0; day < model.days_per_week; ++day) {
-    bool day_counted = false;
-    for (uint8_t session = 0; session < model.session_kinds; ++session) {
-      bool taught = false;
-      for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
-        if (probe.other_in_teacher(teacher, cell) != kNoIndex) taught = true;
-      });
-      if (!taught) continue;
-      day_counted = true;
-      ++sessions;
-      if (session == 0) ++mornings;
-      if (session == 1) ++afternoons;
-    }
-    if (day_counted) ++days;
-  }
-  if (row.max_days_per_week && today.other_sessions == 0 && days + 1 > *row.max_days_per_week) return true;
-  if (row.max_sessions_per_week && sessions + 1 > *row.max_sessions_per_week) return true;
-  if (probe.session == 0 && row.max_morning_sessions && mornings + 1 > *row.max_morning_sessions) return true;
-  return probe.session == 1 && row.max_afternoon_sessions && afternoons + 1 > *row.max_afternoon_sessions;
+  const TeacherWeekCounts week = count_teacher_week(probe.model, probe.state, teacher, probe.unit);
+  if (row.max_days_per_week && today.other_sessions == 0 && week.days + 1 > *row.max_days_per_week)
+    return true;
+  if (row.max_sessions_per_week && week.sessions + 1 > *row.max_sessions_per_week) return true;
+  if (probe.session == 0 && row.max_morning_sessions && week.mornings + 1 > *row.max_morning_sessions)
+    return true;
+  return probe.session == 1 && row.max_afternoon_sessions &&
+         week.afternoons + 1 > *row.max_afternoon_sessions;
 }
 
-// A teacher whose location rules must be checked against the room options.
+// A teacher whose location rules must be checked against the room options,
+// with the teacher's day as read for the other rules.
 struct LocationCheck {
   const TeacherConstraint* row = nullptr;
-  std::vector<std::pair<uint8_t, int64_t>> locations;
+  const TeacherDay* day = nullptr;
 };
 
 // A teacher who comes in once a day has no lesson in another session of it.
-bool teaches_two_sessions_a_day(const TeacherConstraint& row, const TeacherDay& today) {
+bool teaches_two_sessions_a_day(const TeacherConstraint& row, const TeacherToday& today) {
   return row.one_session_per_day && today.other_sessions > 0;
 }
 
 // At most so many periods of a teacher in one session.
 bool exceeds_teacher_periods_per_session(const Probe& probe, const TeacherConstraint& row,
-                                         const TeacherDay& today) {
+                                         const TeacherToday& today) {
   return row.max_periods_per_session && probe.periods + today.in_session > *row.max_periods_per_session;
 }
 
 // At most so many periods of a teacher in a row.
 bool exceeds_teacher_consecutive_periods(const Probe& probe, const TeacherConstraint& row,
-                                         const TeacherDay& today) {
-  return row.max_consecutive_periods &&
-         longest_run(today.period_mask, probe.model.session_periods[probe.session]) >
-             *row.max_consecutive_periods;
+                                         const TeacherToday& today) {
+  if (!row.max_consecutive_periods) return false;
+  CellSet taught = today.view.sessions[probe.session].periods;
+  for (uint8_t i = 0; i < probe.periods; ++i) taught.insert(probe.period + i);
+  return longest_run(taught, probe.model.session_periods[probe.session]) > *row.max_consecutive_periods;
 }
 
 // At most so many periods of a teacher in one day.
 bool exceeds_teacher_periods_per_day(const Probe& probe, const TeacherConstraint& row,
-                                     const TeacherDay& today) {
+                                     const TeacherToday& today) {
   return row.max_periods_per_day &&
          today.other_sessions + today.in_session + probe.periods > *row.max_periods_per_day;
 }
 
 // At most so many periods of a teacher with one class in one session.
 bool exceeds_teacher_periods_per_class(const Probe& probe, const TeacherConstraint& row,
-                                       const TeacherDay& today) {
+                                       const TeacherToday& today) {
   if (!row.max_periods_per_session_per_class) return false;
-  for (unsigned count : today.per_class) {
+  for (uint32_t class_index : probe.lesson.classes) {
+    unsigned count = 0;
+    for (const TeacherDay::Lesson& other : today.view.in_session(probe.session)) {
+      if (has(probe.model.lessons[other.unit].classes, class_index)) ++count;
+    }
     if (count + probe.periods > *row.max_periods_per_session_per_class) return true;
   }
   return false;
 }
 
 // At most so many (grade, subject) lesson plans for a teacher in one session.
-bool exceeds_teacher_lesson_plans(const Probe& probe, const TeacherConstraint& row, TeacherDay& today) {
+bool exceeds_teacher_lesson_plans(const Probe& probe, const TeacherConstraint& row,
+                                  const TeacherToday& today) {
   if (!row.max_lesson_plans_per_session) return false;
-  for (uint32_t class_index : probe.lesson.classes) {
-    for (uint32_t subject : probe.lesson.subjects)
-      add_plan(today.plans, probe.model.class_grade[class_index], subject);
+  const SolverModel& model = probe.model;
+  thread_local std::vector<std::pair<uint8_t, uint32_t>> plans;  // reused, as the probe's other buffers
+  plans.clear();
+  for (const TeacherDay::Lesson& other : today.view.in_session(probe.session)) {
+    const LessonUnit& lesson = model.lessons[other.unit];
+    for (uint32_t class_index : lesson.classes) {
+      for (uint32_t subject : lesson.subjects) add_plan(plans, model.class_grade[class_index], subject);
+    }
   }
-  return today.plans.size() > *row.max_lesson_plans_per_session;
+  for (uint32_t class_index : probe.lesson.classes) {
+    for (uint32_t subject : probe.lesson.subjects) add_plan(plans, model.class_grade[class_index], subject);
+  }
+  return plans.size() > *row.max_lesson_plans_per_session;
 }
 
 bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& location_checks) {
-  for (uint32_t teacher : probe.lesson.teachers) {
+  // One view per teacher of the unit, kept while the room options are
+  // judged; the buffers only grow.
+  thread_local std::vector<TeacherDay> days;
+  if (days.size() < probe.lesson.teachers.size()) days.resize(probe.lesson.teachers.size());
+  for (std::size_t i = 0; i < probe.lesson.teachers.size(); ++i) {
+    const uint32_t teacher = probe.lesson.teachers[i];
     const std::optional<TeacherConstraint>& constraint = probe.model.teacher_constraints[teacher];
     if (!constraint) continue;
     const TeacherConstraint& row = *constraint;
-    thread_local TeacherDay today;
-    read_teacher_day(probe, teacher, today);
-    if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, teacher))
+    read_teacher_day(probe.model, probe.state, teacher, probe.day, days[i], probe.unit);
+    const TeacherToday today = teacher_today(probe, days[i]);
+    if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, today))
       return true;
     if (teaches_two_sessions_a_day(row, today)) return true;
     if (exceeds_teacher_periods_per_session(probe, row, today)) return true;
@@ -449,7 +429,7 @@ bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& locati
     if (exceeds_teacher_lesson_plans(probe, row, today)) return true;
     // The location rules depend on the room, so they wait for the room options.
     if (row.one_location_per_session || row.gap_between_locations || row.no_two_location_moves)
-      location_checks.push_back({&row, today.locations});
+      location_checks.push_back({&row, &days[i]});
     if (exceeds_teacher_week_limits(probe, teacher, row, today)) return true;
   }
   return false;
@@ -559,17 +539,25 @@ bool breaks_subject_group_rules(const Probe& probe) {
 
 // ----- Room options ------------------------------------------------------------------
 
-// A teacher's location rules with the unit at a location.
+// A teacher's location rules with the unit at a location: the teacher's
+// other lessons of the session where their rooms put them, and the unit's
+// periods at `location`.
 bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64_t location) {
   const TeacherConstraint& row = *check.row;
+  const std::span<const TeacherDay::Lesson> others = check.day->in_session(probe.session);
   if (row.one_location_per_session) {
-    for (const auto& [period, other] : check.locations) {
-      if (other != location) return true;
+    for (const TeacherDay::Lesson& other : others) {
+      std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit);
+      if (at && *at != location) return true;
     }
   }
   if (!row.gap_between_locations && !row.no_two_location_moves) return false;
   thread_local std::vector<std::pair<uint8_t, int64_t>> walk;  // reused, as the probe's other buffers
-  walk.assign(check.locations.begin(), check.locations.end());
+  walk.clear();
+  for (const TeacherDay::Lesson& other : others) {
+    if (std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit))
+      walk.emplace_back(other.period, *at);
+  }
   for (uint8_t i = 0; i < probe.periods; ++i)
     walk.emplace_back(static_cast<uint8_t>(probe.period + i), location);
   std::stable_sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -12,8 +12,10 @@
 #include "kestrova/solver/slot_cost.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/teacher_day.hpp"
 #include "penalty_amounts.hpp"
 
 namespace kestrova {
@@ -78,22 +80,20 @@ int64_t avoided_cell_cost(const Candidate& c, uint32_t teacher, int64_t weight) 
   return cost;
 }
 
-Neighbours read_neighbours(const Candidate& c, uint32_t teacher) {
+// The teacher's lessons in the candidate's session, from the teacher's day.
+Neighbours read_neighbours(const Candidate& c, const TeacherDay& today) {
   Neighbours found;
   found.span_first = c.first;
   found.span_last = c.last;
-  for (uint8_t period = 0; period < school_length(c.model, c.session); ++period) {
-    std::optional<uint32_t> cell = c.model.cell_index(c.day, c.session, period);
-    if (!cell) continue;
-    const uint32_t other = c.state.teacher_occupant(teacher, *cell);
-    if (other == kNoIndex) continue;
+  for (const TeacherDay::Lesson& other : today.in_session(c.session)) {
+    const uint8_t period = other.period;
     ++found.count;
     found.span_first = std::min<unsigned>(found.span_first, period);
     found.span_last = std::max<unsigned>(found.span_last, period);
-    if (shares_class(c.lesson, c.model.lessons[other])) ++found.same_class;
+    if (shares_class(c.lesson, c.model.lessons[other.unit])) ++found.same_class;
     const bool next_to = period + 1 == c.first || period == c.last + 1;
     if (next_to) found.adjacent = true;
-    std::optional<int64_t> location = placed_location(c.state, c.model, other);
+    std::optional<int64_t> location = placed_location(c.state, c.model, other.unit);
     if (c.lesson.location && location && *location != *c.lesson.location) {
       found.other_location = true;
       if (next_to || (period >= c.first && period <= c.last)) found.other_location_adjacent = true;
@@ -109,20 +109,10 @@ int64_t neighbour_cost(const Neighbours& found) {
   return found.count > 0 ? penalty::kInsideTaughtSession : penalty::kOpensNewSession;
 }
 
-bool teaches_in(const Candidate& c, uint32_t teacher, uint8_t session, auto&& period_test) {
-  for (uint8_t period = 0; period < school_length(c.model, session); ++period) {
-    std::optional<uint32_t> cell = c.model.cell_index(c.day, session, period);
-    if (!cell) continue;
-    uint32_t other = c.state.teacher_occupant(teacher, *cell);
-    if (other != kNoIndex && period_test(period, other)) return true;
-  }
-  return false;
-}
-
 // The teacher's day, session and location rules, priced high where they
 // are hard rules elsewhere and lower where they are wishes.
-int64_t teacher_rule_cost(const Candidate& c, uint32_t teacher, const TeacherConstraint& row, int64_t weight,
-                          const Neighbours& found) {
+int64_t teacher_rule_cost(const Candidate& c, const TeacherDay& today, const TeacherConstraint& row,
+                          int64_t weight, const Neighbours& found) {
   const SolverModel& model = c.model;
   int64_t cost = 0;
   const unsigned total = c.periods + found.count;
@@ -132,20 +122,20 @@ int64_t teacher_rule_cost(const Candidate& c, uint32_t teacher, const TeacherCon
   if (row.no_morning_last_and_afternoon_first && model.session_periods[0] > 0 &&
       model.session_periods[1] > 0) {
     if (c.session == 1 && c.first == 0) {
-      bool last_morning = teaches_in(c, teacher, 0, [&](uint8_t period, uint32_t other) {
-        return is_last_period_of_session(model, model.lessons[other], 0, period);
-      });
+      const std::span<const TeacherDay::Lesson> morning = today.in_session(0);
+      const bool last_morning =
+          std::any_of(morning.begin(), morning.end(), [&](const TeacherDay::Lesson& other) {
+            return is_last_period_of_session(model, model.lessons[other.unit], 0, other.period);
+          });
       if (last_morning) cost += penalty::kPriceLastMorningAndFirstAfternoon * weight;
     } else if (c.session == 0 && c.last_flag) {
-      std::optional<uint32_t> first_afternoon = model.cell_index(c.day, 1, 0);
-      if (first_afternoon && c.state.teacher_occupant(teacher, *first_afternoon) != kNoIndex)
-        cost += penalty::kPriceLastMorningAndFirstAfternoon * weight;
+      if (today.teaches(1, 0)) cost += penalty::kPriceLastMorningAndFirstAfternoon * weight;
     }
   }
   if (row.one_session_per_day) {
     for (uint8_t session = 0; session < model.session_kinds; ++session) {
       if (session == c.session) continue;
-      if (teaches_in(c, teacher, session, [](uint8_t, uint32_t) { return true; })) {
+      if (today.taught(session) > 0) {
         cost += penalty::kPriceSecondSessionOfDay * weight;
         break;
       }
@@ -168,35 +158,16 @@ int64_t teacher_rule_cost(const Candidate& c, uint32_t teacher, const TeacherCon
 }
 
 // The teacher's weekly limits, priced only when the unit opens a new session.
-int64_t teacher_week_cost(const Candidate& c, uint32_t teacher, const TeacherConstraint& row, int64_t weight,
-                          const Neighbours& found) {
+int64_t teacher_week_cost(const Candidate& c, uint32_t teacher, const TeacherDay& today,
+                          const TeacherConstraint& row, int64_t weight, const Neighbours& found) {
   if (found.count != 0) return 0;
   if (!row.max_days_per_week && !row.max_sessions_per_week && !row.max_morning_sessions &&
       !row.max_afternoon_sessions)
     return 0;
-  const SolverModel& model = c.model;
-  unsigned sessions = 0, mornings = 0, afternoons = 0, days = 0;
-  bool teaches_today = false;
-  int last_day = -1, last_session = -1;
-  c.state.teacher_busy[teacher].for_each([&](std::size_t cell) {
-    const CellCoord& at = model.cells[cell];
-    if (at.session >= model.session_kinds || at.period >= model.session_periods[at.session]) return;
-    if (at.day != last_day) {
-      ++days;
-      last_session = -1;
-      last_day = at.day;
-    }
-    if (at.day == c.day) teaches_today = true;
-    if (at.session != last_session) {
-      ++sessions;
-      if (at.session == 0) ++mornings;
-      if (at.session == 1) ++afternoons;
-      last_session = at.session;
-    }
-  });
-  ++sessions;
-  ++mornings;
-  ++afternoons;
+  const TeacherWeekCounts week = count_teacher_week(c.model, c.state, teacher);
+  const bool teaches_today = today.count > 0;
+  const unsigned days = week.days, sessions = week.sessions + 1, mornings = week.mornings + 1,
+                 afternoons = week.afternoons + 1;
   int64_t cost = 0;
   if (row.max_days_per_week && !teaches_today && days + 1 > *row.max_days_per_week)
     cost += penalty::kPriceDaysOverWeekLimit * weight;
@@ -241,12 +212,14 @@ int64_t slot_cost(const SolverModel& model, const PlacementState& state, std::si
   for (uint32_t teacher : lesson.teachers) {
     const int64_t weight = teacher_weight(model, teacher);
     cost += avoided_cell_cost(c, teacher, weight);
-    const Neighbours found = read_neighbours(c, teacher);
+    TeacherDay today;
+    read_teacher_day(model, state, teacher, at.day, today);
+    const Neighbours found = read_neighbours(c, today);
     cost += neighbour_cost(found);
     const std::optional<TeacherConstraint>& row = model.teacher_constraints[teacher];
     if (!row) continue;
-    cost += teacher_rule_cost(c, teacher, *row, weight, found);
-    cost += teacher_week_cost(c, teacher, *row, weight, found);
+    cost += teacher_rule_cost(c, today, *row, weight, found);
+    cost += teacher_week_cost(c, teacher, today, *row, weight, found);
   }
   return cost + earliness_cost(c);
 }

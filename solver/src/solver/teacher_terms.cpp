@@ -29,21 +29,44 @@
 //     penalize_afternoon_sessions_over_limit   more afternoon sessions than the teacher allows
 //     penalize_uneven_discomfort               discomfort well above the rest (fairness)
 //
-// A teacher is read session by session through the teacher's busy set
-// (walk_sessions), with week and day counters kept alongside.
+// A teacher is read day by day through the shared teacher-day view
+// (for_each_teacher_day), session by session within the day, with week and
+// day counters kept alongside.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <span>
 #include <tuple>
 #include <vector>
 
 #include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/teacher_day.hpp"
 #include "penalty_amounts.hpp"
 #include "scoring_terms.hpp"
 
 namespace kestrova::scoring_terms {
 namespace {
+
+// The taught periods of one session of a teacher's day, in period order.
+using TaughtSession = std::span<const TeacherDay::Lesson>;
+
+uint8_t first_period(TaughtSession session) { return session.front().period; }
+
+unsigned session_gaps(TaughtSession session) {
+  const unsigned span = session.back().period - session.front().period + 1;
+  return span > session.size() ? static_cast<unsigned>(span - session.size()) : 0;
+}
+
+unsigned longest_run(TaughtSession session) {
+  unsigned best = 1, run = 1;
+  for (std::size_t i = 1; i < session.size(); ++i) {
+    run = session[i].period == session[i - 1].period + 1 ? run + 1 : 1;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
 // The amounts of one teacher, from the teacher's weight and the settings.
 struct TeacherAmounts {
   int64_t w = 5;
@@ -104,8 +127,8 @@ void add_soft_violation(Totals& totals, int64_t amount) {
 
 // More periods in one session than the teacher allows.
 void penalize_periods_over_session_limit(Totals& totals, const TeacherAmounts& amounts,
-                                         const TeacherConstraint& row, const SessionCells& session) {
-  const int64_t n = static_cast<int64_t>(session.count);
+                                         const TeacherConstraint& row, TaughtSession session) {
+  const int64_t n = static_cast<int64_t>(session.size());
   if (row.max_periods_per_session && n > *row.max_periods_per_session)
     add_soft_violation(totals,
                        (n - *row.max_periods_per_session) * penalty::kPeriodsOverSessionLimit * amounts.w);
@@ -113,8 +136,8 @@ void penalize_periods_over_session_limit(Totals& totals, const TeacherAmounts& a
 
 // Fewer periods in one session than the teacher wants for the journey.
 void penalize_periods_under_session_minimum(Totals& totals, const TeacherAmounts& amounts,
-                                            const TeacherConstraint& row, const SessionCells& session) {
-  const int64_t n = static_cast<int64_t>(session.count);
+                                            const TeacherConstraint& row, TaughtSession session) {
+  const int64_t n = static_cast<int64_t>(session.size());
   if (row.min_periods_per_session && n < *row.min_periods_per_session)
     add_soft_violation(totals,
                        (*row.min_periods_per_session - n) * penalty::kPeriodsUnderSessionMinimum * amounts.w);
@@ -122,8 +145,8 @@ void penalize_periods_under_session_minimum(Totals& totals, const TeacherAmounts
 
 // A longer run of periods without a pause than the teacher allows.
 void penalize_consecutive_periods_over_limit(Totals& totals, const TeacherAmounts& amounts,
-                                             const TeacherConstraint& row, const SessionCells& session) {
-  const int64_t run = session.longest_run();
+                                             const TeacherConstraint& row, TaughtSession session) {
+  const int64_t run = longest_run(session);
   if (row.max_consecutive_periods && run > *row.max_consecutive_periods)
     add_soft_violation(
         totals, (run - *row.max_consecutive_periods) * penalty::kConsecutivePeriodsOverLimit * amounts.w);
@@ -160,9 +183,8 @@ void penalize_avoided_cell(Totals& totals, const TeacherAmounts& amounts, Teache
 
 // A first period of a session, which the teacher asked to avoid.
 void penalize_avoided_first_period(Totals& totals, const TeacherAmounts& amounts,
-                                   const TeacherConstraint& row, const SessionCells& session,
-                                   TeacherWeek& week) {
-  if (!row.avoid_first_period || session.first_period() != 0) return;
+                                   const TeacherConstraint& row, TaughtSession session, TeacherWeek& week) {
+  if (!row.avoid_first_period || first_period(session) != 0) return;
   add_soft_violation(totals, amounts.edge);
   ++week.avoid_count;
 }
@@ -309,24 +331,21 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
   const bool needs_classes = row && config.phase_balance_sessions &&
                              (row->max_periods_per_session_per_class || row->max_lesson_plans_per_session);
 
-  auto visit_session = [&](const SessionCells& session) {
+  auto visit_session = [&](uint8_t session_kind, TaughtSession session) {
     scratch.per_class.clear();
     scratch.plans.clear();
     scratch.locations.clear();
     bool last_taught = false;
-    for (std::size_t i = 0; i < session.count; ++i) {
-      const uint32_t cell = session.cells[i];
-      const uint32_t unit = state.teacher_occupant(teacher, cell);
-      if (unit == kNoIndex) continue;
-      const LessonUnit& lesson = model.lessons[unit];
+    for (const TeacherDay::Lesson& taught : session) {
+      const LessonUnit& lesson = model.lessons[taught.unit];
       ++week.occupied;
-      if (needs_last && is_last_period_of_session(model, lesson, session.session, session.periods[i])) {
+      if (needs_last && is_last_period_of_session(model, lesson, session_kind, taught.period)) {
         last_taught = true;
-        if (session.session == 0) day.morning_last = true;
+        if (session_kind == 0) day.morning_last = true;
       }
       if (needs_locations) {
-        if (std::optional<int64_t> location = placed_location(state, model, unit))
-          scratch.locations.emplace_back(session.periods[i], *location);
+        if (std::optional<int64_t> location = placed_location(state, model, taught.unit))
+          scratch.locations.emplace_back(taught.period, *location);
       }
       for (uint32_t class_index : lesson.classes) {
         if (!needs_classes) break;
@@ -339,23 +358,23 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
         for (uint32_t subject : lesson.subjects)
           add_unique_plan(scratch.plans, model.class_grade[class_index], subject);
       }
-      if (avoided.contains(cell)) penalize_avoided_cell(totals, amounts, week);
+      if (avoided.contains(taught.cell)) penalize_avoided_cell(totals, amounts, week);
     }
-    if (session.session == 0) {
+    if (session_kind == 0) {
       ++week.morning_sessions;
       day.morning = true;
-    } else if (session.session == 1) {
+    } else if (session_kind == 1) {
       ++week.afternoon_sessions;
       day.afternoon = true;
-      if (session.first_period() == 0) day.afternoon_first = true;
+      if (first_period(session) == 0) day.afternoon_first = true;
     } else {
       day.evening = true;
     }
-    day.periods = saturating_add(day.periods, session.count);
+    day.periods = saturating_add(day.periods, session.size());
 
-    const unsigned gaps = session.gaps();
+    const unsigned gaps = session_gaps(session);
     penalize_teacher_gaps(totals, config, amounts, gaps);
-    if (session.count == 1) penalize_single_period_session(totals, amounts, week);
+    if (session.size() == 1) penalize_single_period_session(totals, amounts, week);
     if (row) {
       penalize_gaps_over_limit(totals, config, amounts, *row, gaps);
       if (config.phase_balance_sessions) {
@@ -378,7 +397,7 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
     totals.breakdown.teacher_gaps += gaps;
     week.gap_count += gaps;
   };
-  auto end_day = [&](uint8_t) {
+  auto end_day = [&] {
     if (row) {
       penalize_periods_over_day_limit(totals, amounts, *row, day);
       penalize_two_sessions_in_a_day(totals, amounts, *row, day);
@@ -387,7 +406,13 @@ void score_teacher(Totals& totals, const SolverModel& model, const PlacementStat
     ++week.days;
     day = TeacherDayFlags{};
   };
-  walk_sessions(model, state.teacher_busy[teacher], visit_session, end_day);
+  TeacherDay view;
+  for_each_teacher_day(model, state, static_cast<uint32_t>(teacher), view, [&](const TeacherDay& today) {
+    for (uint8_t session = 0; session < model.session_kinds; ++session) {
+      if (today.taught(session) > 0) visit_session(session, today.in_session(session));
+    }
+    end_day();
+  });
 
   penalize_sessions_per_week(totals, config, week);
   if (row && config.phase_compact_days) {
