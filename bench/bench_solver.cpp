@@ -52,7 +52,7 @@ std::atomic<uint64_t> g_allocations{0};
 namespace kestrova {
 namespace {
 
-ProjectData large_school() {
+ProjectData large_school(bool location_rules = false) {
   ProjectData project;
   SchoolInfo& school = project.school_info;
   school.days_per_week = 6;
@@ -102,6 +102,8 @@ ProjectData large_school() {
       row.max_gaps_per_session = 1;
       row.avoid_last_period = true;
       row.soft_avoid_slots = {{static_cast<uint8_t>(t % 6), 1, 4}};
+      row.one_location_per_session = location_rules;
+      row.gap_between_locations = location_rules;
       project.teacher_constraints.push_back(row);
     }
   }
@@ -147,8 +149,8 @@ struct Fixture {
   OptimizeConfig config = default_scoring_config();
   std::size_t placed = 0;
 
-  Fixture() {
-    ProjectData project = large_school();
+  explicit Fixture(bool location_rules = false) {
+    ProjectData project = large_school(location_rules);
     model = build_solver_model(project, true, false);
     state = build_initial_state(model, project);
     ChaCha12 random(2026);
@@ -169,6 +171,13 @@ struct Fixture {
 
 const Fixture& fixture() {
   static const Fixture instance;
+  return instance;
+}
+
+// The same school where the teachers with a constraint row also keep to one
+// location a session and want a free period to change locations.
+const Fixture& fixture_with_location_rules() {
+  static const Fixture instance(true);
   return instance;
 }
 
@@ -225,8 +234,7 @@ BENCHMARK(BM_CanPlaceLesson)->Unit(benchmark::kMicrosecond);
 
 // The same test on cells where the unit's classes and teachers are free, so
 // the rules past the occupancy check run too.
-void BM_CanPlaceLessonFreeCells(benchmark::State& bench) {
-  const Fixture& f = fixture();
+void can_place_on_free_cells(benchmark::State& bench, const Fixture& f) {
   PlacementState state = f.state;
   const std::vector<std::size_t> units = unplace_sample(f, state);
   std::vector<std::pair<std::size_t, std::size_t>> probes;
@@ -254,7 +262,16 @@ void BM_CanPlaceLessonFreeCells(benchmark::State& bench) {
   bench.counters["allocs_per_probe"] = static_cast<double>(g_allocations.load() - allocations_before) /
                                        static_cast<double>(std::max<std::size_t>(i, 1));
 }
+
+void BM_CanPlaceLessonFreeCells(benchmark::State& bench) { can_place_on_free_cells(bench, fixture()); }
 BENCHMARK(BM_CanPlaceLessonFreeCells)->Unit(benchmark::kMicrosecond);
+
+// With the teachers' location rules, which look at the teacher's other
+// lessons of the session for every room option.
+void BM_CanPlaceLessonFreeCellsLocationRules(benchmark::State& bench) {
+  can_place_on_free_cells(bench, fixture_with_location_rules());
+}
+BENCHMARK(BM_CanPlaceLessonFreeCellsLocationRules)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildSolverModel(benchmark::State& bench) {
   ProjectData project = large_school();

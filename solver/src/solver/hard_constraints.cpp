@@ -41,6 +41,7 @@
 #include "kestrova/solver/hard_constraints.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -552,15 +553,23 @@ bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64
     }
   }
   if (!row.gap_between_locations && !row.no_two_location_moves) return false;
+  // The day's walk in period order: the other lessons come in period order,
+  // and the unit's periods go in before the first later one (a sort would
+  // allocate its buffer on every probe).
   thread_local std::vector<std::pair<uint8_t, int64_t>> walk;  // reused, as the probe's other buffers
   walk.clear();
+  unsigned own = 0;
+  auto add_own_before = [&](unsigned period) {
+    for (; own < probe.periods && probe.period + own < period; ++own)
+      walk.emplace_back(static_cast<uint8_t>(probe.period + own), location);
+  };
   for (const TeacherDay::Lesson& other : others) {
-    if (std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit))
-      walk.emplace_back(other.period, *at);
+    std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit);
+    if (!at) continue;
+    add_own_before(other.period);
+    walk.emplace_back(other.period, *at);
   }
-  for (uint8_t i = 0; i < probe.periods; ++i)
-    walk.emplace_back(static_cast<uint8_t>(probe.period + i), location);
-  std::stable_sort(walk.begin(), walk.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  add_own_before(UINT_MAX);
   unsigned moves = 0;
   for (std::size_t i = 1; i < walk.size(); ++i) {
     if (walk[i].second == walk[i - 1].second) continue;
