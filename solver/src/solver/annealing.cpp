@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/score_ledger.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/slot_cost.hpp"
+#include "kestrova/solver/teacher_day.hpp"
 #include "kestrova/util/chacha12.hpp"
 
 namespace kestrova {
@@ -161,59 +163,46 @@ std::vector<uint32_t> collect_hot_lessons(const SolverModel& model, const Placem
     listed[unit] = true;
     hot.push_back(unit);
   };
-  struct Entry {
-    uint8_t period;
-    uint32_t unit;
-  };
-  std::array<std::vector<Entry>, 3> sessions;
-  for (auto& list : sessions) list.reserve(kMaxCells);
   const bool morning_and_afternoon = model.session_periods[0] > 0 && model.session_periods[1] > 0;
   const std::size_t kinds = std::min<std::size_t>(model.session_kinds, 3);
+  using Lesson = TeacherDay::Lesson;
 
+  TeacherDay view;
   for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
     const std::optional<TeacherConstraint>& row = model.teacher_constraints[teacher];
-    if (state.teacher_busy[teacher].empty()) continue;
-    for (uint8_t day = 0; day < model.days_per_week; ++day) {
+    const bool watch_locations = row && (row->one_location_per_session || row->gap_between_locations);
+    // Called for the days the teacher teaches only.
+    for_each_teacher_day(model, state, static_cast<uint32_t>(teacher), view, [&](const TeacherDay& today) {
       std::size_t non_empty = 0;
-      for (std::size_t s = 0; s < kinds; ++s) {
-        sessions[s].clear();
-        for (uint8_t period = 0; period < model.session_periods[s]; ++period) {
-          std::optional<uint32_t> cell = model.cell_index(day, static_cast<uint8_t>(s), period);
-          if (!cell) continue;
-          const uint32_t unit = state.teacher_occupant(teacher, *cell);
-          if (unit != kNoIndex) sessions[s].push_back({period, unit});
-        }
-        non_empty += !sessions[s].empty();
-      }
-      if (non_empty == 0) continue;
+      for (std::size_t s = 0; s < kinds; ++s) non_empty += today.taught(static_cast<uint8_t>(s)) > 0;
 
       if (row && row->no_morning_last_and_afternoon_first && morning_and_afternoon && kinds >= 2) {
-        const Entry* last_morning = nullptr;
-        for (const Entry& entry : sessions[0]) {
+        const Lesson* last_morning = nullptr;
+        for (const Lesson& entry : today.in_session(0)) {
           if (is_last_period_of_session(model, model.lessons[entry.unit], 0, entry.period)) {
             last_morning = &entry;
             break;
           }
         }
-        if (last_morning && !sessions[1].empty() && sessions[1].front().period == 0) {
+        const std::span<const Lesson> afternoon = today.in_session(1);
+        if (last_morning && !afternoon.empty() && afternoon.front().period == 0) {
           add(last_morning->unit);
-          add(sessions[1].front().unit);
+          add(afternoon.front().unit);
         }
       }
       if (row && row->one_session_per_day && non_empty >= 2) {
         for (std::size_t s = 0; s < kinds; ++s)
-          for (const Entry& entry : sessions[s]) add(entry.unit);
+          for (const Lesson& entry : today.in_session(static_cast<uint8_t>(s))) add(entry.unit);
       }
-      const bool watch_locations = row && (row->one_location_per_session || row->gap_between_locations);
       for (std::size_t s = 0; s < kinds; ++s) {
-        const std::vector<Entry>& list = sessions[s];
+        const std::span<const Lesson> list = today.in_session(static_cast<uint8_t>(s));
         if (list.empty()) continue;
         const std::size_t n = list.size();
         const std::size_t span = list.back().period - list.front().period + 1;
         bool is_hot = n == 1 || span > n;
         if (!is_hot && watch_locations) {
           std::optional<int64_t> first;
-          for (const Entry& entry : list) {
+          for (const Lesson& entry : list) {
             std::optional<int64_t> location = placed_location(state, model, entry.unit);
             if (!location) continue;
             if (!first) {
@@ -225,9 +214,9 @@ std::vector<uint32_t> collect_hot_lessons(const SolverModel& model, const Placem
           }
         }
         if (is_hot)
-          for (const Entry& entry : list) add(entry.unit);
+          for (const Lesson& entry : list) add(entry.unit);
       }
-    }
+    });
   }
   return hot;
 }
