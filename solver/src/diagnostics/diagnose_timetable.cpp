@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 
@@ -17,6 +17,7 @@
 #include "kestrova/diagnostics/lessons_under_exceptions.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/teacher_day.hpp"
 #include "message_text.hpp"
 
 namespace kestrova {
@@ -290,38 +291,37 @@ TeacherWeek read_teacher_week(const SolverModel& model, const PlacementState& st
   TeacherWeek week;
   const bool one_site =
       model.teacher_constraints[teacher] && model.teacher_constraints[teacher]->one_location_per_session;
-  for (uint8_t day = 0; day < model.days_per_week; ++day) {
+  TeacherDay view;
+  for_each_teacher_day(model, state, static_cast<uint32_t>(teacher), view, [&](const TeacherDay& today) {
     for (uint8_t session = 0; session < model.session_kinds && session < 3; ++session) {
       const uint8_t periods = model.session_periods[session];
-      if (periods == 0) continue;
-      uint32_t busy = 0;
-      int first_busy = -1, last_busy = -1;
-      std::set<int64_t> sites;
-      for (uint8_t period = 0; period < periods; ++period) {
-        std::optional<uint32_t> cell = model.cell_index(day, session, period);
-        if (!cell) continue;
-        const uint32_t lesson = state.teacher_occupant(teacher, *cell);
-        if (lesson == kNoIndex) continue;
-        ++busy;
-        if (first_busy < 0) first_busy = period;
-        last_busy = period;
-        const LessonUnit& unit = model.lessons[lesson];
+      const std::span<const TeacherDay::Lesson> taught = today.in_session(session);
+      if (taught.empty()) continue;
+      std::optional<int64_t> first_site;
+      bool two_sites = false;
+      for (const TeacherDay::Lesson& entry : taught) {
+        const uint8_t period = entry.period;
+        const LessonUnit& unit = model.lessons[entry.unit];
         bool edge = period == 0;
         if (!edge && unit.classes.empty()) edge = period + 1 == periods;
         for (uint32_t class_index : unit.classes)
           if (!edge && session_period_count(model, class_index, session) == period + 1) edge = true;
         if (edge) ++week.edge_periods;
-        if (std::optional<int64_t> site = placed_location(state, model, lesson)) sites.insert(*site);
+        if (std::optional<int64_t> site = placed_location(state, model, entry.unit)) {
+          if (!first_site) first_site = site;
+          if (*site != *first_site) two_sites = true;
+        }
       }
+      const uint32_t busy = static_cast<uint32_t>(taught.size());
       if (busy >= 2) {
-        const uint32_t idle = static_cast<uint32_t>(last_busy - first_busy + 1) - busy;
+        const uint32_t idle = static_cast<uint32_t>(taught.back().period - taught.front().period + 1) - busy;
         week.idle_periods += idle;
         if (idle >= 1) ++week.sessions_with_gaps;
         if (idle >= 2) ++week.sessions_with_big_gaps;
       }
-      if (busy >= 1 && one_site && sites.size() >= 2) ++week.sessions_at_two_sites;
+      if (one_site && two_sites) ++week.sessions_at_two_sites;
     }
-  }
+  });
   return week;
 }
 
