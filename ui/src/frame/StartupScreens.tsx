@@ -4,14 +4,15 @@ import { useState } from "react";
 import { FileExclamationPoint, FolderOpen, LoaderCircle, Lock, RotateCcw } from "lucide-react";
 import { Button } from "../components/Button";
 import { TextInput } from "../components/Field";
-import { chooseOtherFile, openDefault, unlock, useStartupStore } from "./startupOpen";
+import { useAppStore } from "../store";
+import { chooseOtherFile, openDefault, unlock } from "./startupOpen";
 
 function Centered({ children }: { children: React.ReactNode }) {
   return <div className="flex flex-1 items-center justify-center p-8">{children}</div>;
 }
 
 export function StartupScreens() {
-  const screen = useStartupStore((s) => s.screen);
+  const screen = useAppStore((s) => s.startupScreen);
   const [password, setPassword] = useState("");
   if (screen.kind === "idle" || screen.kind === "waiting") {
     return (

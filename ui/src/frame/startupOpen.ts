@@ -1,24 +1,14 @@
 // The start-up open: the most recent file, or the default project, and
 // what the screen shows meanwhile (waiting, the password screen for a
 // protected file, or the error screen).
-import { create } from "zustand";
 import { client } from "../commands/client";
-import { appStore } from "../store";
+import { appStore, type StartupScreen } from "../store";
 import { errorText } from "../store/busySlice";
 import { passwordRequiredPath } from "./fileRules";
 
-export type StartupScreen =
-  | { kind: "idle" }
-  | { kind: "waiting" }
-  | { kind: "password"; path: string }
-  | { kind: "error"; text: string };
+export type { StartupScreen } from "../store";
 
-export const useStartupStore = create<{ screen: StartupScreen; set: (screen: StartupScreen) => void }>()((set) => ({
-  screen: { kind: "idle" },
-  set: (screen) => set({ screen }),
-}));
-
-const show = (screen: StartupScreen) => useStartupStore.getState().set(screen);
+const show = (screen: StartupScreen) => appStore.getState().showStartupScreen(screen);
 
 function mostRecent(): string | null {
   return appStore.getState().recentFiles[0] ?? null;
@@ -96,7 +86,7 @@ export async function unlock(path: string, password: string): Promise<boolean> {
 
 // "Chọn tệp khác" / "Mở tệp .qvt": another file from the open dialog.
 export async function chooseOtherFile(): Promise<void> {
-  const before = useStartupStore.getState().screen;
+  const before = appStore.getState().startupScreen;
   const path = await client.pickOpenQvtFile().catch(() => null);
   if (!path) return;
   show({ kind: "waiting" });

@@ -8,11 +8,15 @@ import { createNavigationSlice } from "./navigationSlice";
 import { createNoticeSlice } from "./noticeSlice";
 import { createProjectSlice } from "./projectSlice";
 import { createSolveSlice } from "./solveSlice";
+import { createStartupSlice } from "./startupSlice";
+import { createTimetableSlice } from "./timetableSlice";
 import type { AppStore } from "./types";
 import { createUndoSlice } from "./undoSlice";
 
 export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./types";
 export type { FrameDialog, PendingSwitch } from "./frameSlice";
+export type { StartupScreen } from "./startupSlice";
+export type { Banner, ItemVerdicts, PaneState, PlanState, SideTab, TimetableFields } from "./timetableSlice";
 
 export function createAppStore(client: CommandClient) {
   return createStore<AppStore>()((set, get) => {
@@ -25,6 +29,8 @@ export function createAppStore(client: CommandClient) {
       ...createUndoSlice(context),
       ...createSolveSlice(context),
       ...createFrameSlice(context),
+      ...createTimetableSlice(context),
+      ...createStartupSlice(context),
     };
   });
 }

@@ -44,13 +44,13 @@ describe("start-up open", () => {
   it("opens the most recent file and shows the dashboard", async () => {
     localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Gan_nhat.qvt", "/tmp/Cu.qvt"]));
     answer("open_or_create_default_project_cmd", { ok: true, value: makeProject({ filePath: "/tmp/Gan_nhat.qvt" }) });
-    const { startupOpen, useStartupStore, appStore } = await load();
+    const { startupOpen, appStore } = await load();
     appStore.getState().setActivePage("teachers");
     await startupOpen();
     expect(posted[0]).toEqual({ cmd: "open_or_create_default_project_cmd", args: { preferredPath: "/tmp/Gan_nhat.qvt", password: null } });
     expect(appStore.getState().project?.filePath).toBe("/tmp/Gan_nhat.qvt");
     expect(appStore.getState().activePage).toBe("dashboard");
-    expect(useStartupStore.getState().screen.kind).toBe("idle");
+    expect(appStore.getState().startupScreen.kind).toBe("idle");
     // Once per page load.
     await startupOpen();
     expect(posted.length).toBe(1);
@@ -59,12 +59,12 @@ describe("start-up open", () => {
   it("asks for the password of a protected file, keeps the screen on a wrong one and opens with the right one", async () => {
     answer("open_or_create_default_project_cmd", { ok: false, error: "PASSWORD_REQUIRED:: /home/a/Truong.qvt " });
     answer("open_project_cmd", { ok: false, error: "Mật khẩu mở tệp không đúng." }, { ok: true, value: makeProject({ filePath: "/home/a/Truong.qvt" }) });
-    const { startupOpen, unlock, useStartupStore, appStore } = await load();
+    const { startupOpen, unlock, appStore } = await load();
     await startupOpen();
     expect(posted[0].args.preferredPath).toBeNull();
-    expect(useStartupStore.getState().screen).toEqual({ kind: "password", path: "/home/a/Truong.qvt" });
+    expect(appStore.getState().startupScreen).toEqual({ kind: "password", path: "/home/a/Truong.qvt" });
     expect(await unlock("/home/a/Truong.qvt", "sai")).toBe(false);
-    expect(useStartupStore.getState().screen.kind).toBe("password");
+    expect(appStore.getState().startupScreen.kind).toBe("password");
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Mật khẩu mở tệp không đúng." });
     expect(await unlock("/home/a/Truong.qvt", "dung")).toBe(true);
     expect(posted[2]).toEqual({ cmd: "open_project_cmd", args: { path: "/home/a/Truong.qvt", password: "dung" } });
@@ -74,9 +74,9 @@ describe("start-up open", () => {
   it("a marker without a path asks for the most recent file", async () => {
     localStorage.setItem("kestrova_recent_files", JSON.stringify(["/tmp/Gan_nhat.qvt"]));
     answer("open_or_create_default_project_cmd", { ok: false, error: "PASSWORD_REQUIRED::" });
-    const { startupOpen, useStartupStore } = await load();
+    const { startupOpen, appStore } = await load();
     await startupOpen();
-    expect(useStartupStore.getState().screen).toEqual({ kind: "password", path: "/tmp/Gan_nhat.qvt" });
+    expect(appStore.getState().startupScreen).toEqual({ kind: "password", path: "/tmp/Gan_nhat.qvt" });
   });
 
   it("any other failure shows the error screen with the back end's text, and the default can be asked again", async () => {
@@ -85,9 +85,9 @@ describe("start-up open", () => {
       { ok: false, error: "Không thể mở tệp .qvt: disk I/O error" },
       { ok: true, value: makeProject() },
     );
-    const { startupOpen, openDefault, useStartupStore, appStore } = await load();
+    const { startupOpen, openDefault, appStore } = await load();
     await startupOpen();
-    expect(useStartupStore.getState().screen).toEqual({ kind: "error", text: "Không thể mở tệp .qvt: disk I/O error" });
+    expect(appStore.getState().startupScreen).toEqual({ kind: "error", text: "Không thể mở tệp .qvt: disk I/O error" });
     expect(appStore.getState().project).toBeNull();
     await openDefault(null);
     expect(appStore.getState().project).not.toBeNull();

@@ -11,22 +11,11 @@ import { PANE_CONTENTS, paneText, paneTitle, type PaneContent } from "../../lib/
 import type { GridRow } from "../../lib/timetable/gridLayout";
 import { SESSION_INITIALS, type Cell, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { entityEntries } from "../../lib/timetable/timetableData";
+import type { PaneState } from "../../store";
 
-export interface PaneState {
-  kind: ViewKind;
-  entityId: number;
-  content: PaneContent;
-}
+export { startingPanes, type PaneState } from "../../store/timetableSlice";
 
 export const PANE_TITLES: Record<ViewKind, string> = { class: "TKB lớp học", teacher: "TKB giáo viên", room: "TKB phòng học" };
-
-export function startingPanes(): PaneState[] {
-  return [
-    { kind: "class", entityId: 0, content: "subject" },
-    { kind: "teacher", entityId: 0, content: "class" },
-    { kind: "room", entityId: 0, content: "class" },
-  ];
-}
 
 export function paneGridId(kind: ViewKind): string {
   return `cmp-${kind}`;

@@ -6,13 +6,13 @@ import type { ProjectData } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import type { LessonView } from "../../lib/lessonView";
-import { cellKey, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { cellKey, type Cell, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
 import type { EntityEntry, TeacherGapRow, UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
-import { appStore } from "../../store";
+import { appStore, useAppStore, type ItemVerdicts, type SideTab } from "../../store";
 
-export type SideTab = "quick" | "notebook" | "stats" | "gaps";
+export type { ItemVerdicts, SideTab } from "../../store";
 
 const TABS: [SideTab, string][] = [
   ["quick", "Xem nhanh"],
@@ -27,9 +27,6 @@ export interface PlacementCheck {
   error: string | null;
   violations: string[];
 }
-
-// Each unplaced item's verdicts by cell, as the back end judged them.
-export type ItemVerdicts = Map<string, Map<string, DropEvaluation>>;
 
 export function itemCheck(verdicts: ItemVerdicts, item: UnplacedItem, cell: Cell): PlacementCheck {
   const verdict = verdicts.get(item.id)?.get(cellKey(cell.day, cell.session, cell.period));
@@ -48,8 +45,6 @@ interface Props {
   unplaced: UnplacedItem[];
   itemVerdicts: ItemVerdicts;
   paneTeacherId: number;
-  tab: SideTab;
-  onTab: (tab: SideTab) => void;
   onPlace: (item: UnplacedItem) => void;
   fillRate: number;
   total: number;
@@ -58,7 +53,9 @@ interface Props {
 }
 
 export function SidePanel(props: Props) {
-  const { project, tab } = props;
+  const { project } = props;
+  // The open tab lives in the store: the toolbar's gaps button opens it too.
+  const tab = useAppStore((s) => s.timetable.sideTab);
   return (
     <aside className="flex w-64 shrink-0 flex-col rounded-lg border border-slate-200 bg-white text-[13px]" data-side-panel>
       <div className="flex border-b border-slate-200">
@@ -67,7 +64,7 @@ export function SidePanel(props: Props) {
             key={value}
             type="button"
             data-side-tab={value}
-            onClick={() => props.onTab(value)}
+            onClick={() => appStore.getState().setTimetable({ sideTab: value })}
             className={`flex-1 px-1 py-1.5 font-medium ${tab === value ? "border-b-2 border-sky-600 text-sky-700" : "text-slate-600"}`}
           >
             {label}

@@ -8,14 +8,9 @@ import type { SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { countsAsSuccess } from "../../lib/timetable/gridLayout";
 import { classSolveRate, seedNow, useSolveRun } from "../../lib/timetable/solveRun";
-import { appStore } from "../../store";
+import { appStore, type Banner } from "../../store";
 
-export interface Banner {
-  kind: "success" | "warn";
-  title: string;
-  detail: string;
-  undo: boolean;
-}
+export type { Banner } from "../../store";
 
 export interface HomePreview {
   result: SolveResult;
