@@ -146,7 +146,7 @@ ProjectData large_school(bool location_rules = false) {
 struct Fixture {
   SolverModel model;
   PlacementState state;
-  OptimizeConfig config = default_scoring_config();
+  ScoringConfig config = default_scoring_config();
   std::size_t placed = 0;
 
   explicit Fixture(bool location_rules = false) {
@@ -366,7 +366,7 @@ void BM_AnnealingSteps(benchmark::State& bench) {
   const std::atomic<bool> cancel{false};
   const PlacementState start =
       construct_timetable(model, nullptr, 7, SolveClock::now() + std::chrono::seconds(5), cancel);
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   double steps = 0, seconds = 0;
   for (auto _ : bench) {
     const SolveInstant begin = SolveClock::now();

@@ -118,7 +118,7 @@ void BM_EightSingleAttemptOptimisations(benchmark::State& bench) {
     const std::atomic<bool> cancel{false};
     PlacementState state =
         construct_timetable(model, nullptr, 2026, begin + std::chrono::seconds(10), cancel);
-    const OptimizeConfig config = default_scoring_config();
+    const ScoringConfig config = default_scoring_config();
     const uint64_t workers = optimize_workers(std::thread::hardware_concurrency());
     for (int phase = 0; phase < 9; ++phase) {
       std::vector<AnnealOutcome> outcomes = parallel_map(phase == 0 ? 6 : workers, [&](std::size_t worker) {

@@ -22,8 +22,8 @@ const std::atomic<bool> kNotCancelled{false};
 SolveInstant far_future() { return SolveClock::now() + std::chrono::hours(1); }
 
 // Random settings: each group of terms on or off, random weights.
-OptimizeConfig random_config(std::mt19937& rng) {
-  OptimizeConfig config = default_scoring_config();
+ScoringConfig random_config(std::mt19937& rng) {
+  ScoringConfig config = default_scoring_config();
   config.phase_balance_sessions = rng() % 4 != 0;
   config.phase_compact_days = rng() % 4 != 0;
   config.phase_reduce_gaps = rng() % 4 != 0;
@@ -56,7 +56,7 @@ TEST(ScoreLedger, FollowsEveryChangeExactlyAsAFullEvaluation) {
   for (int round = 0; round < 60; ++round) {
     Case c = random_case(rng);
     if (c.model.lessons.empty() || c.model.cell_count() == 0) continue;
-    const OptimizeConfig config = random_config(rng);
+    const ScoringConfig config = random_config(rng);
     ScoreLedger ledger(c.model, config);
     ASSERT_EQ(ledger.reset(c.state), evaluate_timetable(c.model, c.state, config).penalty);
     std::uniform_int_distribution<std::size_t> pick_unit(0, c.model.lessons.size() - 1);
@@ -87,7 +87,7 @@ TEST(Annealing, DeltaScoringEndsExactlyWhereFullEvaluationEnds) {
   int moved = 0;
   for (int round = 0; round < 25; ++round) {
     Case c = random_case(rng);
-    const OptimizeConfig config = random_config(rng);
+    const ScoringConfig config = random_config(rng);
     const uint64_t seed = rng();
     AnnealOutcome delta =
         anneal_attempt(c.model, c.state, config, seed, far_future(), kNotCancelled, MoveScoring::Delta);
@@ -106,7 +106,7 @@ TEST(Annealing, KeepsEveryPlacedUnitPlacedAndFixedUnitsWhereTheyAre) {
   std::mt19937 rng(53);
   for (int round = 0; round < 30; ++round) {
     Case c = random_case(rng);
-    const OptimizeConfig config = default_scoring_config();
+    const ScoringConfig config = default_scoring_config();
     AnnealOutcome outcome = anneal_attempt(c.model, c.state, config, rng(), far_future(), kNotCancelled);
     for (std::size_t unit = 0; unit < c.model.lessons.size(); ++unit) {
       EXPECT_EQ(outcome.state.placed(unit), c.state.placed(unit)) << "school " << round;
@@ -121,7 +121,7 @@ TEST(Annealing, KeepsEveryPlacedUnitPlacedAndFixedUnitsWhereTheyAre) {
 TEST(Annealing, APassedDeadlineOrCancelReturnsTheGivenState) {
   std::mt19937 rng(3);
   Case c = random_case(rng);
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   const int64_t penalty = evaluate_timetable(c.model, c.state, config).penalty;
   AnnealOutcome late = anneal_attempt(c.model, c.state, config, 1, SolveClock::now(), kNotCancelled);
   EXPECT_EQ(late.state, c.state);
@@ -152,7 +152,7 @@ TEST(Annealing, NothingMovableReturnsAtOnce) {
 TEST(AnnealingRun, GoesOnFromItsBestStateWhileTimeAllows) {
   std::mt19937 rng(71);
   Case c = random_case(rng);
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   AnnealOutcome single = anneal_attempt(c.model, c.state, config, 17, far_future(), kNotCancelled);
   ASSERT_EQ(single.steps, 25000u);
 
@@ -177,7 +177,7 @@ TEST(AnnealingRun, GoesOnFromItsBestStateWhileTimeAllows) {
 TEST(AnnealingRun, ATinyWindowRunsOneAttemptOnly) {
   std::mt19937 rng(72);
   Case c = random_case(rng);
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   AnnealRun late = anneal_until(c.model, c.state, config, 5, SolveClock::now(), kNotCancelled);
   EXPECT_EQ(late.attempts, 1u);
   EXPECT_EQ(late.best.state, c.state);

@@ -20,6 +20,7 @@
 #include "kestrova/solver/full_solve.hpp"
 #include "kestrova/solver/optimize.hpp"
 #include "kestrova/solver/partial_solve.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "solver_test_fixture.hpp"
 
 namespace kestrova {
@@ -177,7 +178,7 @@ TEST(SolverDrivers, EveryDriverKeepsTheHardRules) {
     for (std::size_t i = 0; i < stored.schedule_slots.size(); ++i)
       stored.schedule_slots[i].is_locked = i % 9 == 0;
 
-    OptimizeConfig optimise;
+    ScoringConfig optimise;
     optimise.time_limit_secs = 1;
     const SolveResult optimised = auto_optimize(stored, optimise);
     EXPECT_EQ(rule_breaks(stored, optimised.slots, true), std::vector<std::string>{}) << "optimise";

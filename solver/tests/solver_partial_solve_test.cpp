@@ -128,7 +128,7 @@ TEST(Optimize, KeepsLockedSlotsAndNeverLosesAPeriod) {
   ProjectData project = solved_school(5);
   for (std::size_t i = 0; i < project.schedule_slots.size(); i += 3)
     project.schedule_slots[i].is_locked = true;
-  OptimizeConfig config = default_scoring_config();
+  ScoringConfig config = default_scoring_config();
   config.time_limit_secs = 1;
   SolveResult result = auto_optimize(project, config);
   EXPECT_EQ(result.slots.size(), project.schedule_slots.size());

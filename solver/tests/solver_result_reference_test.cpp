@@ -206,7 +206,7 @@ TEST(SolverResultReference, MatchesAPlainReadingOnRandomTimetables) {
         room = lesson.room_candidates[pick(0, static_cast<int>(lesson.room_candidates.size()) - 1)];
       place_lesson(state, model, unit, cell, room);
     }
-    const OptimizeConfig config = default_scoring_config();
+    const ScoringConfig config = default_scoring_config();
     SolveResult result = build_solve_result(model, state, config, 5);
 
     // Figures.

@@ -27,13 +27,13 @@ using testing::random_school;
 struct Oracle {
   const SolverModel& m;
   const PlacementState& st;
-  const OptimizeConfig& cfg;
+  const ScoringConfig& cfg;
   int64_t penalty = 0;
   QualityBreakdown b;
   uint64_t total_avoid = 0, class_gaps = 0, heavy_marks = 0, spread_marks = 0;
   std::vector<double> discomfort;
 
-  Oracle(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config)
+  Oracle(const SolverModel& model, const PlacementState& state, const ScoringConfig& config)
       : m(model), st(state), cfg(config) {}
 
   std::optional<uint32_t> teacher_at(std::size_t t, uint32_t cell) const {
@@ -488,7 +488,7 @@ TEST(SolverScoringReference, MatchesAPlainReadingOnRandomTimetables) {
           lesson.previous_cell = pick(0, static_cast<int>(model.cells.size()) - 1);
       }
     }
-    OptimizeConfig config = default_scoring_config();
+    ScoringConfig config = default_scoring_config();
     config.phase_balance_sessions = pick(0, 3) != 0;
     config.phase_compact_days = pick(0, 3) != 0;
     config.phase_reduce_gaps = pick(0, 3) != 0;

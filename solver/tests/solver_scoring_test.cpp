@@ -23,7 +23,7 @@ struct ScoreCase {
   std::vector<At> placed;
   int64_t penalty;
   std::function<void(const QualityBreakdown&)> check = nullptr;
-  std::function<void(OptimizeConfig&)> settings = nullptr;
+  std::function<void(ScoringConfig&)> settings = nullptr;
   std::function<void(SolverModel&)> tweak = nullptr;
 };
 
@@ -89,7 +89,7 @@ const ScoreCase kCases[] = {
      {{0, 0, 0, 0}, {1, 0, 0, 3}},
      4 + 11 + 32,
      [](const QualityBreakdown& b) { EXPECT_EQ(b.teacher_gaps, 2u); },
-     [](OptimizeConfig& c) { c.phase_reduce_gaps = false; }},
+     [](ScoringConfig& c) { c.phase_reduce_gaps = false; }},
     // Single (15+20)*75/100 = 26, compact 4, discomfort 12: 144/25 = 5, *70/100 = 3.
     {"single-period session",
      three_lessons,
@@ -104,19 +104,19 @@ const ScoreCase kCases[] = {
      {{0, 0, 0, 0}},
      4 + 3,
      [](const QualityBreakdown& b) { EXPECT_EQ(b.single_period_sessions, 1u); },
-     [](OptimizeConfig& c) { c.phase_balance_sessions = false; }},
+     [](ScoringConfig& c) { c.phase_balance_sessions = false; }},
     {"no fairness weight",
      three_lessons,
      {{0, 0, 0, 0}},
      26 + 4,
      nullptr,
-     [](OptimizeConfig& c) { c.soft_weights.fairness_index = 0; }},
+     [](ScoringConfig& c) { c.soft_weights.fairness_index = 0; }},
     {"compact days off",
      three_lessons,
      {{0, 0, 0, 0}},
      26 + 3,
      nullptr,
-     [](OptimizeConfig& c) { c.phase_compact_days = false; }},
+     [](ScoringConfig& c) { c.phase_compact_days = false; }},
     // Weight 0 reads as 1: single (3+20)*75/100 = 17.
     {"row weight 0 weighs 1",
      [](ProjectBuilder& b) {
@@ -177,7 +177,7 @@ const ScoreCase kCases[] = {
      {{0, 0, 0, 0}, {1, 0, 0, 1}},
      4,
      nullptr,
-     [](OptimizeConfig& c) { c.phase_balance_sessions = false; }},
+     [](ScoringConfig& c) { c.phase_balance_sessions = false; }},
     // Two periods of class A over a limit of one a class: 16 x 5; compact 4.
     {"teacher periods a session for one class",
      [](ProjectBuilder& b) {
@@ -283,7 +283,7 @@ const ScoreCase kCases[] = {
      {{0, 0, 0, 2}, {1, 0, 0, 3}, {2, 0, 0, 4}},
      0,
      [](const QualityBreakdown& b) { EXPECT_DOUBLE_EQ(b.student_science_score, 100); },
-     [](OptimizeConfig& c) { c.phase_class_quality = false; }},
+     [](ScoringConfig& c) { c.phase_class_quality = false; }},
     // A subject at periods 1 and 3: split 14*70/100 = 9, class gap 16.
     {"subject split in a session",
      [](ProjectBuilder& b) { b.assign(1, 1, 1, std::nullopt, 2); },
@@ -447,7 +447,7 @@ TEST(SolverScoring, HandComputedFixtures) {
       ASSERT_TRUE(state.placed(at.unit)) << c.name;
     }
     // Units with their own room hold it.
-    OptimizeConfig config = default_scoring_config();
+    ScoringConfig config = default_scoring_config();
     if (c.settings) c.settings(config);
     QualityReport report = evaluate_timetable(model, state, config);
     EXPECT_EQ(report.penalty, c.penalty) << c.name;

@@ -100,7 +100,7 @@ struct Judging {
   uint8_t position = 0;  // which period of the unit the dragged slot is
   bool placed = false;
   uint32_t old_start = kNoIndex;
-  OptimizeConfig scoring = default_scoring_config();
+  ScoringConfig scoring = default_scoring_config();
   QualityReport before;
   ScoreLedger* ledger = nullptr;  // the penalty kept move by move, over `before`
 

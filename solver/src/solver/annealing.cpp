@@ -37,7 +37,7 @@ constexpr int kRelocationDraws = 12;
 // The scorer of one attempt: the ledger, or a full evaluation per move.
 class MoveScorer {
  public:
-  MoveScorer(const SolverModel& model, const OptimizeConfig& config, MoveScoring scoring)
+  MoveScorer(const SolverModel& model, const ScoringConfig& config, MoveScoring scoring)
       : model_(model), config_(config), scoring_(scoring), ledger_(model, config) {}
 
   int64_t reset(const PlacementState& state) {
@@ -54,7 +54,7 @@ class MoveScorer {
 
  private:
   const SolverModel& model_;
-  const OptimizeConfig& config_;
+  const ScoringConfig& config_;
   MoveScoring scoring_;
   ScoreLedger ledger_;
 };
@@ -222,7 +222,7 @@ std::vector<uint32_t> collect_hot_lessons(const SolverModel& model, const Placem
 }
 
 AnnealOutcome anneal_attempt(const SolverModel& model, const PlacementState& start,
-                             const OptimizeConfig& config, uint64_t seed, SolveInstant deadline,
+                             const ScoringConfig& config, uint64_t seed, SolveInstant deadline,
                              const std::atomic<bool>& cancel, MoveScoring scoring) {
   Attempt attempt{
       model, ChaCha12(seed), clone_placement_state(start), 0, {}, 0, {}, MoveScorer(model, config, scoring)};
@@ -281,7 +281,7 @@ uint64_t anneal_restart_seed(uint64_t seed, uint32_t attempt) {
   return seed + 0x9E3779B97F4A7C15ull * attempt;
 }
 
-AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const OptimizeConfig& config,
+AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const ScoringConfig& config,
                        uint64_t seed, SolveInstant deadline, const std::atomic<bool>& cancel,
                        uint32_t max_attempts) {
   AnnealRun run;

@@ -188,7 +188,7 @@ std::string explain_unplaced(const SolverModel& model, const PlacementState& sta
 }
 
 SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
-                               const OptimizeConfig& config, uint64_t elapsed_ms) {
+                               const ScoringConfig& config, uint64_t elapsed_ms) {
   SolveResult result;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
     result.total_lessons += model.lessons[unit].periods;

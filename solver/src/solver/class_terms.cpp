@@ -228,7 +228,7 @@ std::vector<const LessonUnit*> neighbour_day_judges(const SolverModel& model) {
 }
 
 void score_classes(Totals& totals, const SolverModel& model, const PlacementState& state,
-                   const OptimizeConfig& config) {
+                   const ScoringConfig& config) {
   const ClassAmounts amounts = class_amounts(config.soft_weights);
   ClassScratch scratch = sized_class_scratch(model);
   for (std::size_t class_index = 0; class_index < model.class_count; ++class_index) {

@@ -56,7 +56,7 @@ struct RoundContext {
   uint64_t round;
   const SolverModel& model;
   const PlacementState* start;
-  const OptimizeConfig& config;
+  const ScoringConfig& config;
   uint64_t total;
 };
 
@@ -152,7 +152,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const uint64_t limit_secs = std::clamp<uint64_t>(settings.time_limit_secs, 1, kMaxTimeLimitSecs);
   const SolveInstant deadline = start + std::chrono::seconds(limit_secs);
 
-  OptimizeConfig config;
+  ScoringConfig config;
   config.phase_balance_sessions = config.phase_compact_days = true;
   config.phase_reduce_gaps = config.phase_class_quality = true;
   config.time_limit_secs = 10;

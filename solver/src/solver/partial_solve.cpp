@@ -110,7 +110,7 @@ void restore_unplaced(const SolverModel& model, PlacementState& state, const Pla
 // as many with a strictly lower penalty: a re-solve never saves a timetable
 // worse than the one it started from.
 const PlacementState& better_of(const SolverModel& model, const PlacementState& solved,
-                                const PlacementState& stored, const OptimizeConfig& config) {
+                                const PlacementState& stored, const ScoringConfig& config) {
   const uint64_t solved_placed = placed_periods(model, solved);
   const uint64_t stored_placed = placed_periods(model, stored);
   if (stored_placed != solved_placed) return stored_placed > solved_placed ? stored : solved;
@@ -149,7 +149,7 @@ SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int
   for (uint32_t unit : queue) place_greedily(model, state, unit, kSubjectsDepth, chain, random, nullptr);
   restore_unplaced(model, state, stored, queue);
 
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   SolveResult result =
       build_solve_result(model, better_of(model, state, stored, config), config, elapsed_ms_since(start));
   apply_stored_locks(result, locks);
@@ -178,7 +178,7 @@ SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
   const PlacementState initial = build_initial_state(model, project);
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   const std::optional<std::size_t> found_class = model.class_by_id.find(class_id);
   if (!found_class) return build_solve_result(model, initial, config, elapsed_ms_since(start));
   const uint32_t class_index = static_cast<uint32_t>(*found_class);
@@ -332,7 +332,7 @@ SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_peri
   }
   for (uint32_t unit : queue) place_greedily(model, state, unit, kHomeroomDepth, chain, random, adjust);
 
-  const OptimizeConfig config = default_scoring_config();
+  const ScoringConfig config = default_scoring_config();
   SolveResult result =
       build_solve_result(model, better_of(model, state, stored, config), config, elapsed_ms_since(start));
   apply_stored_locks(result, locks);

@@ -7,7 +7,7 @@
 
 namespace kestrova {
 
-ScoreLedger::ScoreLedger(const SolverModel& model, const OptimizeConfig& config)
+ScoreLedger::ScoreLedger(const SolverModel& model, const ScoringConfig& config)
     : model_(model), config_(config), scratch_(std::make_unique<scoring_parts::PartScratch>(model)) {
   teacher_.assign(model.teacher_count, 0);
   class_.assign(model.class_count, 0);

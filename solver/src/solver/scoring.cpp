@@ -102,7 +102,7 @@ void fill_scores(Totals& totals, const SolverModel& model, const PlacementState&
 }  // namespace
 
 QualityReport evaluate_timetable(const SolverModel& model, const PlacementState& state,
-                                 const OptimizeConfig& config) {
+                                 const ScoringConfig& config) {
   Totals totals;
   SessionScratch scratch;
   for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
@@ -168,7 +168,7 @@ PartScratch::PartScratch(const SolverModel& model) : impl_(std::make_unique<Impl
 
 PartScratch::~PartScratch() = default;
 
-int64_t teacher_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+int64_t teacher_part(const SolverModel& model, const PlacementState& state, const ScoringConfig& config,
                      std::size_t teacher, PartScratch& scratch) {
   PartScratch::Impl& impl = scratch.impl();
   impl.reset_totals();
@@ -176,7 +176,7 @@ int64_t teacher_part(const SolverModel& model, const PlacementState& state, cons
   return impl.totals.penalty;
 }
 
-int64_t class_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+int64_t class_part(const SolverModel& model, const PlacementState& state, const ScoringConfig& config,
                    std::size_t class_index, PartScratch& scratch) {
   if (!config.phase_class_quality) return 0;
   PartScratch::Impl& impl = scratch.impl();
@@ -247,8 +247,8 @@ double quality_score(int64_t penalty, uint64_t total_periods) {
   return std::clamp(score, 0.0, 100.0);
 }
 
-OptimizeConfig default_scoring_config() {
-  OptimizeConfig config;
+ScoringConfig default_scoring_config() {
+  ScoringConfig config;
   config.phase_balance_sessions = true;
   config.phase_compact_days = true;
   config.phase_reduce_gaps = true;

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova::scoring_parts {
@@ -39,12 +39,12 @@ class PartScratch {
 };
 
 // Every term of one teacher.
-int64_t teacher_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+int64_t teacher_part(const SolverModel& model, const PlacementState& state, const ScoringConfig& config,
                      std::size_t teacher, PartScratch& scratch);
 
 // Every term of one class's pass (0 with the class pass switched off),
 // including the neighbour-day term of the subjects the class leads.
-int64_t class_part(const SolverModel& model, const PlacementState& state, const OptimizeConfig& config,
+int64_t class_part(const SolverModel& model, const PlacementState& state, const ScoringConfig& config,
                    std::size_t class_index, PartScratch& scratch);
 
 // The double-period terms of the requirements that share one lesson group,

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
 #include "kestrova/solver/scoring.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova::scoring_terms {
@@ -115,7 +115,7 @@ struct SessionScratch {
 
 // Every term of one teacher, added to totals.
 void score_teacher(Totals& totals, const SolverModel& model, const PlacementState& state,
-                   const OptimizeConfig& config, std::size_t teacher, SessionScratch& scratch);
+                   const ScoringConfig& config, std::size_t teacher, SessionScratch& scratch);
 
 // ----- Classes --------------------------------------------------------------------
 
@@ -156,7 +156,7 @@ void score_class(Totals& totals, const SolverModel& model, const PlacementState&
 
 // The class pass of every class, with the neighbour-day term.
 void score_classes(Totals& totals, const SolverModel& model, const PlacementState& state,
-                   const OptimizeConfig& config);
+                   const ScoringConfig& config);
 
 // ----- Lesson groups and the previous timetable -------------------------------------
 

@@ -73,7 +73,7 @@ struct TeacherAmounts {
   int64_t gap = 0, gap_limit = 0, single = 0, avoided_cell = 0, edge = 0;
 };
 
-TeacherAmounts teacher_amounts(int64_t w, const OptimizeConfig& config) {
+TeacherAmounts teacher_amounts(int64_t w, const ScoringConfig& config) {
   const SoftWeights& weights = config.soft_weights;
   TeacherAmounts amounts;
   amounts.w = w;
@@ -99,7 +99,7 @@ struct TeacherDayFlags {
 };
 
 // Free periods inside a teacher's session.
-void penalize_teacher_gaps(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+void penalize_teacher_gaps(Totals& totals, const ScoringConfig& config, const TeacherAmounts& amounts,
                            unsigned gaps) {
   if (config.phase_reduce_gaps) totals.penalty += gaps * amounts.gap / 100;
 }
@@ -112,7 +112,7 @@ void penalize_single_period_session(Totals& totals, const TeacherAmounts& amount
 }
 
 // More gaps in one session than the teacher allows.
-void penalize_gaps_over_limit(Totals& totals, const OptimizeConfig& config, const TeacherAmounts& amounts,
+void penalize_gaps_over_limit(Totals& totals, const ScoringConfig& config, const TeacherAmounts& amounts,
                               const TeacherConstraint& row, unsigned gaps) {
   if (!config.phase_reduce_gaps || !row.max_gaps_per_session || gaps <= *row.max_gaps_per_session) return;
   totals.penalty += (gaps - *row.max_gaps_per_session) * amounts.gap_limit / 100;
@@ -262,7 +262,7 @@ void penalize_last_morning_and_first_afternoon(Totals& totals, const TeacherAmou
 }
 
 // Every session a teacher comes in for: fewer, fuller days are better.
-void penalize_sessions_per_week(Totals& totals, const OptimizeConfig& config, const TeacherWeek& week) {
+void penalize_sessions_per_week(Totals& totals, const ScoringConfig& config, const TeacherWeek& week) {
   if (config.phase_compact_days)
     totals.penalty += week.sessions * 7 * int64_t{config.soft_weights.compact_days} / 100;
 }
@@ -300,7 +300,7 @@ void penalize_afternoon_sessions_over_limit(Totals& totals, const TeacherAmounts
 }
 
 // A teacher whose discomfort stands out: grows with its square.
-void penalize_uneven_discomfort(Totals& totals, const OptimizeConfig& config, const TeacherWeek& week) {
+void penalize_uneven_discomfort(Totals& totals, const ScoringConfig& config, const TeacherWeek& week) {
   if (week.occupied == 0) return;
   const int64_t discomfort =
       static_cast<int64_t>(6 * week.avoid_count + 12 * week.single_count + 10 * week.gap_count);
@@ -317,7 +317,7 @@ void add_unique_plan(std::vector<std::pair<uint8_t, uint32_t>>& plans, uint8_t g
 }  // namespace
 
 void score_teacher(Totals& totals, const SolverModel& model, const PlacementState& state,
-                   const OptimizeConfig& config, std::size_t teacher, SessionScratch& scratch) {
+                   const ScoringConfig& config, std::size_t teacher, SessionScratch& scratch) {
   const std::optional<TeacherConstraint>& row = model.teacher_constraints[teacher];
   const TeacherAmounts amounts = teacher_amounts(teacher_weight(model, teacher), config);
   const CellSet& avoided = model.teacher_soft_avoid_cells[teacher];

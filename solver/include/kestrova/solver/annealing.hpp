@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solve_clock.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
@@ -33,7 +33,7 @@ enum class MoveScoring : uint8_t { Delta, FullEvaluation };
 // The given state is only read.  Stops after 25,000 steps, or at the first
 // 50-step check that finds the deadline passed or the cancel flag raised.
 AnnealOutcome anneal_attempt(const SolverModel& model, const PlacementState& start,
-                             const OptimizeConfig& config, uint64_t seed, SolveInstant deadline,
+                             const ScoringConfig& config, uint64_t seed, SolveInstant deadline,
                              const std::atomic<bool>& cancel, MoveScoring scoring = MoveScoring::Delta);
 
 // Attempts one after another while the deadline allows: the first is
@@ -46,7 +46,7 @@ struct AnnealRun {
   AnnealOutcome best;
   uint32_t attempts = 0;
 };
-AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const OptimizeConfig& config,
+AnnealRun anneal_until(const SolverModel& model, const PlacementState& start, const ScoringConfig& config,
                        uint64_t seed, SolveInstant deadline, const std::atomic<bool>& cancel,
                        uint32_t max_attempts = UINT32_MAX);
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kestrova/records/solve_result.hpp"
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {
@@ -15,7 +15,7 @@ namespace kestrova {
 // the quality figures and one explained item per group of unplaced units.
 // Reads the model and the state only; scores once with the settings given.
 SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
-                               const OptimizeConfig& config, uint64_t elapsed_ms);
+                               const ScoringConfig& config, uint64_t elapsed_ms);
 
 // The Vietnamese sentence saying what keeps an unplaced unit out of the
 // timetable, from a scan of every cell against the current state.

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {
@@ -27,7 +27,7 @@ class PartScratch;
 class ScoreLedger {
  public:
   // The model and the settings must outlive the ledger.
-  ScoreLedger(const SolverModel& model, const OptimizeConfig& config);
+  ScoreLedger(const SolverModel& model, const ScoringConfig& config);
   ~ScoreLedger();
   ScoreLedger(const ScoreLedger&) = delete;
   ScoreLedger& operator=(const ScoreLedger&) = delete;
@@ -55,7 +55,7 @@ class ScoreLedger {
   void update(const PlacementState& state, Part part, uint32_t index);
 
   const SolverModel& model_;
-  const OptimizeConfig& config_;
+  const ScoringConfig& config_;
   std::unique_ptr<scoring_parts::PartScratch> scratch_;
   std::vector<int64_t> teacher_, class_, group_, unit_;
   // Epoch stamps that keep a part from being recomputed twice per move.

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "kestrova/records/solve_result.hpp"
-#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
+#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {
@@ -22,7 +22,7 @@ struct QualityReport {
 
 // Pure: the same model, state and settings give the same report.
 QualityReport evaluate_timetable(const SolverModel& model, const PlacementState& state,
-                                 const OptimizeConfig& config);
+                                 const ScoringConfig& config);
 
 // The 0-100 quality figure of a penalty: 100 - 100 * penalty / (30 * total),
 // clamped; 100 when there are no periods.
@@ -30,6 +30,6 @@ double quality_score(int64_t penalty, uint64_t total_periods);
 
 // The scoring settings of the health check and the partial re-solves: all
 // four groups of terms on and the default weights.
-OptimizeConfig default_scoring_config();
+ScoringConfig default_scoring_config();
 
 }  // namespace kestrova
