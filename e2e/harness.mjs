@@ -210,6 +210,9 @@ export async function saveScreenshot(session, name) {
 // Opens a fresh sample file in a restarted program: the dashboard shows it.
 export async function openSampleFresh(context, kind, classes) {
   const session = context.session;
+  // A session the runner has just started may not have run the page's
+  // script yet, so the command client appears a little later.
+  await waitFor(session, `return window.__KESTROVA_CLIENT__ !== undefined;`, "the page's command client", 30000);
   await session.run(INSTALL_PROBE);
   const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: arguments[0], customPath: null });`, kind);
   assert(sample.ok, `sample ${kind}: ${JSON.stringify(sample).slice(0, 300)}`);

@@ -345,15 +345,32 @@ export const tests = [
       const pane = '[data-timetable-multi] [data-pane="0"]';
       await waitFor(session, `return document.querySelector(${JSON.stringify(`${pane} [data-lesson]`)}) !== null;`, "the first pane's lessons");
       const cellOf = (key) => `${pane} td[data-cell="${key}"]`;
-      const from = await session.run(`const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
-        const from = cells.find((c) => c.querySelector("[data-lesson]"));
-        return { from: from.dataset.cell, fromText: from.textContent };`);
-      await session.pressOn(`${cellOf(from.from)} [data-lesson]`);
-      // A free cell of the lesson's session that the solver's rules leave open (judged while dragging).
-      const to = await waitFor(session, `const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
-        const free = cells.find((c) => c.textContent.trim() === "" && c.dataset.cell.split("-")[1] === ${JSON.stringify(from.from)}.split("-")[1]
-          && (c.className.includes("outline-emerald-500") || c.className.includes("outline-amber-500")));
-        return free?.dataset.cell ?? null;`, "an open free cell of the lesson's session in the first pane");
+      // The first lesson whose session still has a free cell the solver's
+      // rules leave open: the lessons before it are dropped back where they
+      // stand, which the view takes as no move.  The colours appear once the
+      // back end's verdicts arrive (slow on a loaded machine), so each lesson
+      // is judged only after they do.
+      const lessons = await session.run(`return [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})]
+        .filter((c) => c.querySelector("[data-lesson]")).map((c) => ({ from: c.dataset.cell, fromText: c.textContent }));`);
+      let from = null;
+      let to = null;
+      for (const candidate of lessons.slice(0, 8)) {
+        await session.pressOn(`${cellOf(candidate.from)} [data-lesson]`);
+        await waitFor(session, `return [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})]
+          .some((c) => /outline-(emerald|amber|red)-/.test(c.className));`, "the dragged lesson's cells judged in the first pane", 60000);
+        to = await session.run(`const cells = [...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})];
+          const free = cells.find((c) => c.textContent.trim() === "" && c.dataset.cell.split("-")[1] === ${JSON.stringify(candidate.from)}.split("-")[1]
+            && (c.className.includes("outline-emerald-500") || c.className.includes("outline-amber-500")));
+          return free?.dataset.cell ?? null;`);
+        if (to) {
+          from = candidate;
+          break;
+        }
+        await session.releaseOn(cellOf(candidate.from));
+        await waitFor(session, `return ![...document.querySelectorAll(${JSON.stringify(`${pane} td[data-cell]`)})]
+          .some((c) => /outline-(emerald|amber|red)-/.test(c.className));`, "the drag given up");
+      }
+      assert(from !== null, "a lesson of the first pane with an open free cell in its session");
       const picked = { ...from, to };
       await session.releaseOn(cellOf(picked.to));
       await waitFor(session, `return document.querySelector("[data-move-plan]") !== null;`, "the move planner of the four-pane view");
