@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -78,7 +79,9 @@ std::set<std::string> plain_breaches(const ProjectData& project) {
   };
   for (const ScheduleSlot& slot : project.schedule_slots) {
     const Lesson lesson = lesson_of(project, slot);
-    const auto cell = [&](char kind, int64_t id) { return std::make_tuple(kind, id, slot.day, slot.session, slot.period); };
+    const auto cell = [&](char kind, int64_t id) {
+      return std::make_tuple(kind, id, slot.day, slot.session, slot.period);
+    };
     for (int64_t c : lesson.classes)
       if (++held[cell('c', c)] == 2) found.insert("class clash " + std::to_string(c) + " " + at(slot));
     for (int64_t t : lesson.teachers) {
@@ -93,7 +96,8 @@ std::set<std::string> plain_breaches(const ProjectData& project) {
       bool hits = e.target_type == "school";
       for (int64_t c : lesson.classes) {
         hits |= e.target_type == "class" && e.target_id == c;
-        hits |= e.target_type == "class_group" && classes.count(c) && e.target_id && classes[c]->group_id == e.target_id;
+        hits |= e.target_type == "class_group" && classes.count(c) && e.target_id &&
+                classes[c]->group_id == e.target_id;
       }
       for (int64_t t : lesson.teachers) {
         hits |= e.target_type == "teacher" && e.target_id == t;
@@ -150,7 +154,8 @@ std::set<std::string> plain_breaches(const ProjectData& project) {
     if (rule->max_periods_per_session)
       for (const auto& [session, count] : per_session)
         if (count > *rule->max_periods_per_session)
-          found.insert("subject per session " + std::to_string(rule->id) + " class " + std::to_string(class_id));
+          found.insert("subject per session " + std::to_string(rule->id) + " class " +
+                       std::to_string(class_id));
     if (rule->alternate_days)
       for (int day : days)
         if (days.count(day + 1))
@@ -191,9 +196,11 @@ std::set<std::string> plain_breaches(const ProjectData& project) {
       for (const auto& [day, count] : sessions_of_day)
         if (count > 1) found.insert(who + " one session a day");
     if (row.max_days_per_week && per_day.size() > *row.max_days_per_week) found.insert(who + " days");
-    if (row.max_sessions_per_week && per_session.size() > *row.max_sessions_per_week) found.insert(who + " sessions");
+    if (row.max_sessions_per_week && per_session.size() > *row.max_sessions_per_week)
+      found.insert(who + " sessions");
     if (row.max_morning_sessions && mornings > *row.max_morning_sessions) found.insert(who + " mornings");
-    if (row.max_afternoon_sessions && afternoons > *row.max_afternoon_sessions) found.insert(who + " afternoons");
+    if (row.max_afternoon_sessions && afternoons > *row.max_afternoon_sessions)
+      found.insert(who + " afternoons");
   }
   return found;
 }
@@ -251,8 +258,8 @@ TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
             model.lessons[u].periods == 1)
           unit = u;
       if (unit == kNoIndex) continue;  // a period of a double: judged as the double
-      Result<std::vector<MoveCellVerdict>> verdicts =
-          evaluate_move_cells_cmd(open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
+      Result<std::vector<MoveCellVerdict>> verdicts = evaluate_move_cells_cmd(
+          open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
       ASSERT_TRUE(verdicts.ok()) << verdicts.error();
       ASSERT_EQ(verdicts->size(), model.cell_count());
       PlacementState without = clone_placement_state(state);
@@ -269,6 +276,58 @@ TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
   }
 }
 
+// A free cell the verdicts call open is a move the planner can plan: asked
+// for the periods the verdict moves (both periods of a double) from the cell
+// the first of them lands in, as the views ask it, it offers a clean plan.
+TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
+  for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
+    SCOPED_TRACE(kind);
+    OpenSample open;
+    open_solved(open, root(), kind);
+    const ProjectData project = load(open);
+    size_t asked = 0;
+    size_t doubles = 0;
+    for (size_t i = 0; i < project.schedule_slots.size(); i += 5) {
+      const ScheduleSlot& slot = project.schedule_slots[i];
+      if (slot.is_locked || !slot.assignment_id) continue;
+      const Assignment* assignment = nullptr;
+      for (const Assignment& a : project.assignments)
+        if (a.id == *slot.assignment_id) assignment = &a;
+      ASSERT_NE(assignment, nullptr);
+      Result<std::vector<MoveCellVerdict>> verdicts = evaluate_move_cells_cmd(
+          open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
+      ASSERT_TRUE(verdicts.ok()) << verdicts.error();
+      for (const MoveCellVerdict& verdict : *verdicts) {
+        if (verdict.case_code != 1 || !verdict.target_slot_ids.empty()) continue;
+        std::vector<SlotMove> own = verdict.moves;
+        std::sort(own.begin(), own.end(), [](const SlotMove& a, const SlotMove& b) {
+          return std::tie(a.day, a.session, a.period) < std::tie(b.day, b.session, b.period);
+        });
+        std::vector<int64_t> ids;
+        for (const SlotMove& m : own) ids.push_back(m.slot_id);
+        SlotMove first{slot.id, verdict.day, verdict.session, verdict.period};
+        if (!own.empty()) first = own.front();
+        if (ids.empty()) ids.push_back(slot.id);
+        doubles += ids.size() > 1;
+        Result<std::vector<MovePreview>> plans = suggest_swap_chain_options_cmd(
+            open.state, ids, first.day, first.session, first.period, std::nullopt);
+        ASSERT_TRUE(plans.ok()) << plans.error();
+        const bool clean = std::any_of(plans->begin(), plans->end(), [](const MovePreview& plan) {
+          return plan.feasible && plan.broken_constraints.empty();
+        });
+        EXPECT_TRUE(clean) << "slot " << slot.id << " to " << int(verdict.day) << "-" << int(verdict.session)
+                           << "-" << int(verdict.period);
+        ++asked;
+      }
+    }
+    EXPECT_GT(asked, 20u);
+    // The primary sample's doubles are the case the views once asked wrongly.
+    if (std::string(kind) == "tieu_hoc") {
+      EXPECT_GT(doubles, 0u);
+    }
+  }
+}
+
 TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
   for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
     SCOPED_TRACE(kind);
@@ -282,7 +341,8 @@ TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
       const ScheduleSlot& slot = project.schedule_slots[random.next_u64() % project.schedule_slots.size()];
       const uint8_t day = static_cast<uint8_t>(random.next_u64() % project.school_info.days_per_week);
       const uint8_t session = static_cast<uint8_t>(random.next_u64() % 2);
-      const uint8_t periods = session == 0 ? project.school_info.morning_periods : project.school_info.afternoon_periods;
+      const uint8_t periods =
+          session == 0 ? project.school_info.morning_periods : project.school_info.afternoon_periods;
       if (periods == 0) continue;
       const uint8_t period = static_cast<uint8_t>(random.next_u64() % periods);
       Result<std::vector<MovePreview>> plans =
@@ -307,14 +367,16 @@ TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
               s.session = move.to_session;
               s.period = move.to_period;
             }
-        Result<ProjectData> after = apply_swap_with_constraints_cmd(scratch.state, slots, plan.broken_constraints);
+        Result<ProjectData> after =
+            apply_swap_with_constraints_cmd(scratch.state, slots, plan.broken_constraints);
         ASSERT_TRUE(after.ok()) << after.error();
         for (const std::string& breach : plain_breaches(*after)) {
           std::string moves;
           for (const PlannedMove& m : plan.moves)
             moves += " " + std::to_string(m.slot_id) + ":" + std::to_string(m.from_day) + "/" +
                      std::to_string(m.from_session) + "/" + std::to_string(m.from_period) + "->" +
-                     std::to_string(m.to_day) + "/" + std::to_string(m.to_session) + "/" + std::to_string(m.to_period);
+                     std::to_string(m.to_day) + "/" + std::to_string(m.to_session) + "/" +
+                     std::to_string(m.to_period);
           EXPECT_TRUE(before.count(breach)) << plan.summary << ": " << breach << " (broken listed "
                                             << plan.broken_constraints.size() << ";" << moves << ")";
         }
@@ -341,22 +403,22 @@ TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {
   };
   EXPECT_FALSE(judged(slot.id));
   std::vector<ScheduleSlot> without(project.schedule_slots.begin() + 1, project.schedule_slots.end());
-  ASSERT_TRUE(db::save_schedule_slots(*open.state.connection.lock()->get(), project.active_scenario_id, without,
-                                      std::nullopt, std::nullopt)
+  ASSERT_TRUE(db::save_schedule_slots(*open.state.connection.lock()->get(), project.active_scenario_id,
+                                      without, std::nullopt, std::nullopt)
                   .ok());
   EXPECT_TRUE(judged(slot.id));  // the slot is gone
   {
     Result<db::Database> other = db::Database::open(open.path);
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots, std::nullopt,
-                                        std::nullopt)
+    ASSERT_TRUE(db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots,
+                                        std::nullopt, std::nullopt)
                     .ok());
   }
   // Back under a new id, stored through another connection.
   int64_t again = 0;
   for (const ScheduleSlot& stored : load(open).schedule_slots)
-    if (stored.assignment_id == slot.assignment_id && stored.day == slot.day && stored.session == slot.session &&
-        stored.period == slot.period)
+    if (stored.assignment_id == slot.assignment_id && stored.day == slot.day &&
+        stored.session == slot.session && stored.period == slot.period)
       again = stored.id;
   ASSERT_NE(again, 0);
   EXPECT_FALSE(judged(again));

@@ -3,7 +3,7 @@
 // the back end).
 import { describe, expect, it } from "vitest";
 import type { MoveCellVerdict } from "../../src/commands/generated";
-import { cellShortLabel, gapsOf, verdictsFromAnswer } from "../../src/lib/timetable/dropVerdicts";
+import { cellShortLabel, gapsOf, plannerRequest, verdictsFromAnswer } from "../../src/lib/timetable/dropVerdicts";
 import { slot } from "../fixtures/records";
 import { baseSchool, lessonsOf, withSlots } from "./school";
 
@@ -44,6 +44,51 @@ describe("verdictsFromAnswer", () => {
     expect(refused.fixedBlocked).toBe(true);
     expect(refused.hardRule?.field).toBe("max_consecutive_periods");
     expect(map.has("0-0-0")).toBe(false);
+  });
+});
+
+describe("plannerRequest", () => {
+  // Slots 245 and 246 are a double at periods 1-2 of Tuesday; 247 and 248
+  // a double of another subject at periods 3-4.
+  const project = withSlots(baseSchool(), [
+    slot({ id: 245, assignmentId: 1, day: 1, session: 0, period: 0 }),
+    slot({ id: 246, assignmentId: 1, day: 1, session: 0, period: 1 }),
+    slot({ id: 247, assignmentId: 1, day: 0, session: 0, period: 2 }),
+    slot({ id: 248, assignmentId: 1, day: 0, session: 0, period: 3 }),
+  ]);
+  const lessons = lessonsOf(project);
+  const target = { day: 1, session: 0, period: 3 };
+  const read = (v: MoveCellVerdict) => verdictsFromAnswer([v], lessons).get(`${v.day}-${v.session}-${v.period}`);
+
+  it.each([
+    [
+      "a double dragged by its second period moves as a pair from the cell its first period lands in",
+      verdict({ ...target, moves: [{ slotId: 246, day: 1, session: 0, period: 3 }, { slotId: 245, day: 1, session: 0, period: 2 }] }),
+      { slotIds: [245, 246], target: { day: 1, session: 0, period: 2 } },
+    ],
+    [
+      "the periods a swap displaces stay out of the request",
+      verdict({
+        day: 0,
+        period: 3,
+        targetSlotIds: [247, 248],
+        moves: [
+          { slotId: 245, day: 0, session: 0, period: 2 },
+          { slotId: 246, day: 0, session: 0, period: 3 },
+          { slotId: 247, day: 1, session: 0, period: 0 },
+          { slotId: 248, day: 1, session: 0, period: 1 },
+        ],
+      }),
+      { slotIds: [245, 246], target: { day: 0, session: 0, period: 2 } },
+    ],
+    ["a single period is asked for alone", verdict({ ...target, moves: [{ slotId: 246, day: 1, session: 0, period: 3 }] }), { slotIds: [246], target }],
+    ["a refused cell carries no moves: the dragged period alone", verdict({ ...target, tone: "red", moves: [] }), { slotIds: [246], target }],
+  ])("%s", (_name, answer, expected) => {
+    expect(plannerRequest(246, target, read(answer))).toEqual(expected);
+  });
+
+  it("without a verdict the dragged period is asked for alone", () => {
+    expect(plannerRequest(246, target, undefined)).toEqual({ slotIds: [246], target });
   });
 });
 

@@ -70,6 +70,20 @@ export function verdictsFromAnswer(answer: MoveCellVerdict[], lessons: LessonVie
   return verdicts;
 }
 
+// What the move planner is asked for a drop of `slotId` on `target`: the
+// dragged periods that travel together (both periods of a double, as the
+// verdict's moves place them) in the order they land, and the cell the first
+// of them lands in.  Asked for one period of a double alone, the planner
+// would have to split the double and finds no plan.
+export function plannerRequest(slotId: number, target: Cell, verdict?: DropEvaluation): { slotIds: number[]; target: Cell } {
+  const displaced = new Set((verdict?.targetSlots ?? []).map((l) => l.slot.id));
+  const own = (verdict?.moves ?? []).filter((m) => !displaced.has(m.slotId));
+  if (own.length < 2 || !own.some((m) => m.slotId === slotId)) return { slotIds: [slotId], target };
+  const order = [...own].sort((a, b) => a.day - b.day || a.session - b.session || a.period - b.period);
+  const first = order[0];
+  return { slotIds: order.map((m) => m.slotId), target: { day: first.day, session: first.session, period: first.period } };
+}
+
 // The lesson in hand: a placed slot, or an unplaced period of an assignment
 // or combined assignment.
 export type LessonInHand = { slotId: number } | { assignmentId: number } | { combinedId: number };

@@ -11,7 +11,7 @@ import type { PendingDrop } from "../../components/timetable/DropDialogs";
 import type { LessonView } from "../../lib/lessonView";
 import { decideDrop } from "../../lib/timetable/cardText";
 import { HIGHLIGHT_MS } from "../../lib/timetable/dragSupport";
-import { cellKey, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
+import { cellKey, plannerRequest, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
 import { applyMoves, applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
 import { appStore, type TimetableFields } from "../../store";
 import { saveSlots } from "./gridEdits";
@@ -57,7 +57,8 @@ export async function handleDrop(view: GridView, lesson: LessonView, target: Cel
   }
   let options: MovePreview[];
   try {
-    options = await client.suggestSwapChainOptions([lesson.slot.id], target.day, target.session, target.period, 5);
+    const request = plannerRequest(lesson.slot.id, target, verdict);
+    options = await client.suggestSwapChainOptions(request.slotIds, request.target.day, request.target.session, request.target.period, 5);
   } catch (error) {
     appStore.getState().showToast("error", String(error));
     return;

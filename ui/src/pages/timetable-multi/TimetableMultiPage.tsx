@@ -16,7 +16,7 @@ import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { useDragSensors } from "../../lib/timetable/dragSupport";
 import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
-import { cellKey, fetchCellVerdicts, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { cellKey, fetchCellVerdicts, plannerRequest, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import { applyMoves } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { appStore, useAppStore } from "../../store";
@@ -101,7 +101,8 @@ export default function TimetableMultiPage() {
       return;
     }
     try {
-      const option = await client.suggestSwapChain([lesson.slot.id], cell.day, cell.session, cell.period);
+      const request = plannerRequest(lesson.slot.id, cell, verdict);
+      const option = await client.suggestSwapChain(request.slotIds, request.target.day, request.target.session, request.target.period);
       if (!option.feasible) {
         appStore.getState().showToast("error", option.warnings.length > 0 ? option.warnings.join(" ") : option.summary);
         return;
