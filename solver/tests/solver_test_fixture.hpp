@@ -124,8 +124,13 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
     if (pick(0, 2) != 0) return std::nullopt;
     return static_cast<uint8_t>(pick(low, high));
   };
-  ProjectBuilder b(static_cast<uint8_t>(pick(2, 5)), static_cast<uint8_t>(pick(3, 5)),
-                   static_cast<uint8_t>(pick(0, 5)));
+  // One draw a statement: where one expression draws twice, the order is
+  // the compiler's (the sanitizer build took another), and every test that
+  // pins a result must see the same school in every build.
+  const auto afternoon = static_cast<uint8_t>(pick(0, 5));
+  const auto morning = static_cast<uint8_t>(pick(3, 5));
+  const auto days = static_cast<uint8_t>(pick(2, 5));
+  ProjectBuilder b(days, morning, afternoon);
   b.project.school_info.morning_break_after = static_cast<uint8_t>(pick(0, 3));
   b.project.school_info.afternoon_break_after = static_cast<uint8_t>(pick(0, 3));
   if (pick(0, 3) == 0) {
@@ -139,8 +144,10 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
 
   const int classes = pick(2, 4), teachers = pick(2, 4), subjects = pick(3, 5), rooms = pick(0, 3);
   for (int c = 0; c < classes; ++c) {
-    b.add_class(c + 1, "L" + std::to_string(c), pick(0, 1) ? 6 : 10).group_id =
-        pick(0, 1) ? std::optional<int64_t>(50) : std::nullopt;
+    const uint8_t grade = pick(0, 1) ? 6 : 10;
+    const bool grouped = pick(0, 1);
+    b.add_class(c + 1, "L" + std::to_string(c), grade).group_id =
+        grouped ? std::optional<int64_t>(50) : std::nullopt;
   }
   for (int t = 0; t < teachers; ++t) b.add_teacher(t + 1, "T" + std::to_string(t));
   for (int j = 0; j < subjects; ++j) {
@@ -282,8 +289,10 @@ inline ProjectBuilder random_school(std::mt19937& rng) {
   }
   for (Subject& subject : b.project.subjects) {
     if (rooms > 0 && pick(0, 4) == 0) subject.requires_room_id = pick(1, rooms + 1);
-    if (pick(0, 3) == 0)
-      subject.max_periods_per_session_by_grade[pick(0, 1) ? "6" : "10"] = static_cast<uint8_t>(pick(0, 2));
+    if (pick(0, 3) == 0) {
+      const auto limit = static_cast<uint8_t>(pick(0, 2));
+      subject.max_periods_per_session_by_grade[pick(0, 1) ? "6" : "10"] = limit;
+    }
   }
   const char* blocked_targets[] = {"teacher", "class", "room", "subject", "subject_group", "other"};
   for (int k = pick(0, 6); k > 0; --k) {

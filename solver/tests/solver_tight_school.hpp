@@ -180,7 +180,9 @@ inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t 
   PlacementState drawn;
   bool complete = false;
   for (int tries = 0; tries < 20 && !complete; ++tries) {
-    drawn = construct_timetable(model, nullptr, rng(), SolveClock::now() + std::chrono::seconds(5), never);
+    // Bounded by the attempt's own work, not by a clock: a slow build (the
+    // sanitizers) must draw the same school as a fast one.
+    drawn = construct_timetable(model, nullptr, rng(), SolveClock::now() + std::chrono::hours(1), never);
     complete = placed_periods(model, drawn) == total_periods(model);
   }
   // A school whose loose form found no complete timetable is drawn anew.
