@@ -7,8 +7,12 @@
 // padding); the array form is still accepted.  The text is decoded in one
 // pass straight into the bytes, with no copy of the text on the way.
 //
+// The window's bridge does better still: the page posts the typed array
+// beside the argument text and the shell hands its bytes over as they are
+// (PostedBytes, dispatcher.hpp), with no text at all.
+//
 // The argument is described to the interface's client as a list of bytes,
-// which is what the client hands over (its bridge writes the text).
+// which is what the client hands over.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,11 @@ struct ExportBytes : std::vector<uint8_t> {
 // breaks, no URL alphabet) is accepted.  The error names the offset.
 Status decode_base64(std::string_view text, std::vector<uint8_t>& out);
 
+// The same, appending the bytes to `out` (within its capacity when it has
+// room, so a buffer reserved once takes slice after slice without moving);
+// on failure `out` is left as it was.
+Status append_base64(std::string_view text, std::vector<uint8_t>& out);
+
 template <>
 struct JsonCodec<ExportBytes> {
   using DescribedAs = std::vector<uint8_t>;
@@ -37,6 +46,10 @@ struct JsonCodec<ExportBytes> {
   static Status read(const JsonValue& v, ExportBytes& out) {
     if (v.is_string()) return decode_base64(v.get_ref<const std::string&>(), out);
     return JsonCodec<std::vector<uint8_t>>::read(v, out);
+  }
+  // Bytes posted beside the argument text are taken as they came.
+  static void take_bytes(std::vector<uint8_t>&& bytes, ExportBytes& out) {
+    static_cast<std::vector<uint8_t>&>(out) = std::move(bytes);
   }
   static void write(std::string& out, const ExportBytes& value) {
     JsonCodec<std::vector<uint8_t>>::write(out, value);
