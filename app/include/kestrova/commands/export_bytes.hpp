@@ -1,15 +1,16 @@
 // export_bytes.hpp - the bytes of an export file as the interface sends them.
 //
-// An export crosses the bridge as JSON.  As an array of numbers 0-255 a
-// byte costs about four characters of argument text and, read into a
-// document, a whole JSON value: a 50 MB archive took the window process to
-// gigabytes.  The interface therefore sends Base64 text (RFC 4648, with
-// padding); the array form is still accepted.  The text is decoded in one
-// pass straight into the bytes, with no copy of the text on the way.
+// In the argument text bytes come as Base64 text (RFC 4648, with padding)
+// or as an array of numbers 0-255 (kestrova-invoke, scripts); the text is
+// decoded in one pass straight into the bytes, with no copy of the text on
+// the way.  As an array a byte costs about four characters and, read into
+// a document, a whole JSON value: a 50 MB archive took the window process
+// to gigabytes.
 //
-// The window's bridge does better still: the page posts the typed array
-// beside the argument text and the shell hands its bytes over as they are
-// (PostedBytes, dispatcher.hpp), with no text at all.
+// The window's page sends neither: its bridge posts the bytes ahead of the
+// call as Base64 slices the shell decodes as they arrive (bridge_bytes.hpp),
+// and the command takes them as posted bytes (dispatcher.hpp), never as
+// text.
 //
 // The argument is described to the interface's client as a list of bytes,
 // which is what the client hands over.
