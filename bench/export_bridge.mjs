@@ -1,13 +1,15 @@
 // Benchmark: a big export through the real bridge, from the page to the file.
 //
 //   E2E_SCRIPT=bench/export_bridge.mjs e2e/run build
-//   (BENCH_EXPORT_MB=50 by default; BENCH_EXPORT_FORMS=base64,array)
+//   (BENCH_EXPORT_MB=50 by default; BENCH_EXPORT_FORMS=typed,base64,array)
 //
 // The page makes BENCH_EXPORT_MB of random bytes and saves them with
-// write_export_file_cmd, once per form: "base64" as the interface sends
-// bytes (a typed array, which its bridge writes as Base64 text) and
-// "array" as it sent them before (a JSON array of numbers 0-255, still
-// accepted).  For each form it prints the time from the call to its
+// write_export_file_cmd, once per form: "typed" as the interface sends
+// bytes (a typed array, which its bridge posts beside the argument text
+// for the shell to read as bytes), "base64" as it sent them before (one
+// Base64 text inside the argument text, made in the page within the timed
+// call) and "array" as it sent them before that (a JSON array of numbers
+// 0-255); the last two are still accepted.  For each form it prints the time from the call to its
 // answer and the peak memory each process gained over its size before the
 // call (peak resident size, /proc/<pid>/status VmHWM, reset through
 // clear_refs before each call), also as a multiple of the file's size, and
@@ -18,7 +20,7 @@ import { join } from "node:path";
 import { INSTALL_PROBE, PAGE_READY, Session, waitFor } from "../e2e/harness.mjs";
 
 const megabytes = Number(process.env.BENCH_EXPORT_MB ?? 50);
-const forms = (process.env.BENCH_EXPORT_FORMS ?? "base64,array").split(",");
+const forms = (process.env.BENCH_EXPORT_FORMS ?? "typed,base64,array").split(",");
 const size = megabytes * 1024 * 1024;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -73,8 +75,19 @@ try {
     await session.run(
       `window.__benchAnswer = null;
        const bytes = window.__benchBytes;
-       const sent = arguments[1] === "array" ? Array.from(bytes) : bytes;
+       const form = arguments[1];
+       const base64 = (all) => {
+         if (typeof all.toBase64 === "function") return all.toBase64();
+         const parts = [];
+         for (let at = 0; at < all.length; at += 3 * 8192)
+           parts.push(btoa(String.fromCharCode.apply(null, all.subarray(at, at + 3 * 8192))));
+         return parts.join("");
+       };
+       // As before: the array made before the clock starts, the Base64 text
+       // within the call, where the bridge used to make it.
+       const array = form === "array" ? Array.from(bytes) : null;
        const start = performance.now();
+       const sent = array ?? (form === "base64" ? base64(bytes) : bytes);
        __e2e.outcome("write_export_file_cmd", { path: arguments[0], bytes: sent, openAfterSave: false })
          .then((result) => { window.__benchAnswer = { ...result, ms: performance.now() - start }; });
        return null;`,

@@ -1,5 +1,6 @@
-// Export bytes as the interface sends them: Base64 text (and the older
-// array of numbers), read through the dispatcher into the written file.
+// Export bytes as they reach the back end: posted beside the argument text
+// (the window), Base64 text and the older array of numbers (kestrova-invoke,
+// scripts), read through the dispatcher into the written file.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,6 +27,29 @@ CommandReply call(AppState& state, std::string_view name, const std::string& arg
   std::future<CommandReply> arrived = answer.get_future();
   dispatch_command(state, name, args, [&answer](CommandReply reply) { answer.set_value(std::move(reply)); });
   return arrived.get();
+}
+
+CommandReply call_with_bytes(AppState& state, std::string_view name, const std::string& args,
+                             std::vector<PostedBytes> posted) {
+  std::promise<CommandReply> answer;
+  std::future<CommandReply> arrived = answer.get_future();
+  dispatch_command(state, name, args, std::move(posted),
+                   [&answer](CommandReply reply) { answer.set_value(std::move(reply)); });
+  return arrived.get();
+}
+
+// Slice after slice into one buffer; a faulty slice leaves the buffer as
+// it was.
+TEST(ExportBytesBase64, AppendsSlicesAndLeavesTheBufferOnFailure) {
+  std::vector<uint8_t> out{7};
+  ASSERT_TRUE(append_base64("AP+A", out).ok());
+  ASSERT_TRUE(append_base64("", out).ok());
+  ASSERT_TRUE(append_base64("/w==", out).ok());
+  EXPECT_EQ(out, (std::vector<uint8_t>{7, 0x00, 0xff, 0x80, 0xff}));
+  for (std::string_view bad : {"AP8", "AP-A", "AB==", "AA==AP+A"}) {
+    ASSERT_FALSE(append_base64(bad, out).ok()) << bad;
+    EXPECT_EQ(out.size(), 5u) << bad;
+  }
 }
 
 TEST(ExportBytesBase64, DecodesExactlyTheStandardPaddedForm) {
@@ -81,6 +105,46 @@ TEST_F(ExportBytesThroughTheDispatcher, BothFormsWriteTheSameFile) {
   }
 }
 
+TEST_F(ExportBytesThroughTheDispatcher, PostedBytesWriteTheFileAsTheyCame) {
+  AppState state;
+  const std::string path = work("TKB.xlsx");
+  const std::vector<uint8_t> bytes{0x50, 0x4B, 0x03, 0x04, 0x00, 0xe8, 0x80};
+  CommandReply reply =
+      call_with_bytes(state, "write_export_file_cmd", R"({"path":")" + path + R"("})", {{"bytes", bytes}});
+  ASSERT_TRUE(reply.ok()) << reply.error();
+  EXPECT_EQ(read_file(path), std::string("PK\x03\x04\x00\xe8\x80", 7));
+}
+
+TEST_F(ExportBytesThroughTheDispatcher, PostedBytesGoOnlyToABytesArgumentGivenOnce) {
+  AppState state;
+  const std::string path = work("a.xlsx");
+  const std::string command = "write_export_file_cmd";
+  struct Case {
+    std::string args;
+    std::string key;  // of the posted bytes
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"path":")" + path + R"(","bytes":"UEsDBA=="})", "bytes",
+       "invalid args `bytes` for command `write_export_file_cmd`: key bytes came both as posted bytes and in "
+       "the argument text"},
+      {R"({"bytes":"UEsDBA=="})", "path",
+       "invalid args `path` for command `write_export_file_cmd`: expected text, got bytes posted beside the "
+       "argument text"},
+      {R"({"path":")" + path + R"(","bytes":"UEsDBA=="})", "openAfterSave",
+       "invalid args `openAfterSave` for command `write_export_file_cmd`: expected boolean, got bytes posted "
+       "beside the argument text"},
+      {R"({"path":")" + path + R"("})", "other",
+       "invalid args `bytes` for command `write_export_file_cmd`: command write_export_file_cmd missing "
+       "required key bytes"},
+  };
+  for (const Case& c : cases) {
+    CommandReply reply = call_with_bytes(state, command, c.args, {{c.key, {0x50, 0x4B, 0x03, 0x04}}});
+    ASSERT_FALSE(reply.ok()) << c.key;
+    EXPECT_EQ(reply.error(), c.error) << c.key;
+  }
+}
+
 TEST_F(ExportBytesThroughTheDispatcher, EveryBytesArgumentTakesBothFormsAndRefusesOthers) {
   AppState state;
   const std::string folder = work("");
@@ -97,6 +161,10 @@ TEST_F(ExportBytesThroughTheDispatcher, EveryBytesArgumentTakesBothFormsAndRefus
     std::string base64 = "{" + c.args_before_bytes + R"("bytes":"UEsDBADogA=="})";
     CommandReply reply = call(state, c.command, base64);
     EXPECT_TRUE(reply.ok()) << c.command << ": " << (reply.ok() ? "" : reply.error());
+    std::string without = "{" + c.args_before_bytes.substr(0, c.args_before_bytes.size() - 1) + "}";
+    CommandReply posted =
+        call_with_bytes(state, c.command, without, {{"bytes", {80, 75, 3, 4, 0, 232, 128}}});
+    EXPECT_TRUE(posted.ok()) << c.command << ": " << (posted.ok() ? "" : posted.error());
     for (std::string bad : {R"("bytes":5)", R"("bytes":"UEsDBA DogA==")", R"("bytes":{"0":80})"}) {
       CommandReply refused = call(state, c.command, "{" + c.args_before_bytes + bad + "}");
       ASSERT_FALSE(refused.ok()) << c.command << " " << bad;

@@ -221,6 +221,58 @@ export const tests = [
     },
   ],
   [
+    "the window takes an export's bytes as slices and refuses faulty ones with an answer",
+    async (session) => {
+      // Raw messages, past the page's client: a call whose slices come
+      // whole, one with a slice out of order, one naming bytes it never
+      // sent, one with a slice that is not text, and bytes for a shell
+      // operation.
+      const path = join(process.env.HOME, "slices.xlsx");
+      const answers = await session.runAsync(
+        `const receiver = window.__KESTROVA_BRIDGE__;
+        const original = receiver.settle;
+        const seen = new Map();
+        receiver.settle = (id, ok, text) => (id >= 900000 ? seen.set(id, { ok, text }) : original(id, ok, text));
+        const post = (message) => window.webkit.messageHandlers.kestrova.postMessage(message);
+        const call = (id, bytes) => ({ id, cmd: "write_export_file_cmd", args: JSON.stringify({ path: arguments[0] }), bytes });
+        post({ id: 900101, slice: { key: "bytes", total: 7, at: 0, text: "UEsD" } });
+        post({ id: 900101, slice: { key: "bytes", total: 7, at: 3, text: "BADogA==" } });
+        post(call(900101, ["bytes"]));
+        post({ id: 900102, slice: { key: "bytes", total: 7, at: 0, text: "UEsD" } });
+        post({ id: 900102, slice: { key: "bytes", total: 7, at: 4, text: "BADogA==" } });
+        post(call(900102, ["bytes"]));
+        post(call(900103, ["bytes"]));
+        post({ id: 900104, slice: { key: "bytes", total: 3, at: 0, text: [1, 2] } });
+        post({ id: 900105, slice: { key: "bytes", total: 3, at: 0, text: "UEsD" } });
+        post({ id: 900105, cmd: "app|version", args: "{}", bytes: ["bytes"] });
+        for (let i = 0; i < 500 && seen.size < 5; i++) await new Promise((resolve) => setTimeout(resolve, 20));
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        receiver.settle = original;
+        return Object.fromEntries(seen);`,
+        path,
+      );
+      assertEqual(answers["900101"], { ok: true, text: JSON.stringify(path) }, "whole slices");
+      assertEqual(readFileSync(path).toString("hex"), "504b030400e880", "the written bytes");
+      // The slice out of order is answered; the call after it then finds no bytes.
+      assertEqual(answers["900102"].ok, false, "slice out of order");
+      assertEqual(
+        answers["900103"],
+        { ok: false, text: 'Lời gọi "write_export_file_cmd" thiếu dữ liệu byte của tham số "bytes".' },
+        "bytes never sent",
+      );
+      assertEqual(
+        answers["900104"],
+        { ok: false, text: "Lời gọi số 900104 gửi một phần dữ liệu byte không đúng dạng {key, total, at, text}." },
+        "slice text that is not text",
+      );
+      assertEqual(
+        answers["900105"],
+        { ok: false, text: 'Thao tác "app|version" không nhận tham số dạng byte.' },
+        "bytes for a shell operation",
+      );
+    },
+  ],
+  [
     "an asynchronous command answers from its worker while the page keeps working",
     async (session) => {
       await session.run(INSTALL_PROBE);

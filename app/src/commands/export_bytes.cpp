@@ -1,4 +1,5 @@
-// export_bytes.cpp - Base64 text of an export, decoded in one pass.
+// export_bytes.cpp - Base64 text of an export, decoded in one pass, whole or
+// slice by slice.
 #include "kestrova/commands/export_bytes.hpp"
 
 #include <array>
@@ -27,12 +28,13 @@ Status bad_text(size_t offset) {
 
 }  // namespace
 
-Status decode_base64(std::string_view text, std::vector<uint8_t>& out) {
+Status append_base64(std::string_view text, std::vector<uint8_t>& out) {
   if (text.size() % 4 != 0) return bad_text(text.size());
   size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  std::vector<uint8_t> bytes;
-  bytes.resize(text.size() / 4 * 3 - padding);
+  const size_t start = out.size();
+  out.resize(start + text.size() / 4 * 3 - padding);
+  uint8_t* bytes = out.data() + start;
   size_t written = 0;
   for (size_t at = 0; at < text.size(); at += 4) {
     bool last = at + 4 == text.size();
@@ -42,16 +44,29 @@ Status decode_base64(std::string_view text, std::vector<uint8_t>& out) {
       uint8_t value = kTable[static_cast<uint8_t>(c)];
       if (value == kNotBase64) {
         // '=' only as the padding of the last group.
-        if (!(c == '=' && last && i >= 4 - padding)) return bad_text(at + i);
+        if (!(c == '=' && last && i >= 4 - padding)) {
+          out.resize(start);
+          return bad_text(at + i);
+        }
         value = 0;
       }
       group = group << 6 | value;
     }
     size_t count = last ? 3 - padding : 3;
     // The bits the padding leaves over must be zero (one text per bytes).
-    if (last && padding > 0 && (group & ((1u << (8 * padding)) - 1)) != 0) return bad_text(at);
+    if (last && padding > 0 && (group & ((1u << (8 * padding)) - 1)) != 0) {
+      out.resize(start);
+      return bad_text(at);
+    }
     for (size_t i = 0; i < count; ++i) bytes[written++] = static_cast<uint8_t>(group >> (16 - 8 * i));
   }
+  return {};
+}
+
+Status decode_base64(std::string_view text, std::vector<uint8_t>& out) {
+  std::vector<uint8_t> bytes;
+  Status decoded = append_base64(text, bytes);
+  if (!decoded.ok()) return decoded;
   out = std::move(bytes);
   return {};
 }

@@ -37,6 +37,20 @@ std::string bytes_payload_reason(std::string_view command, std::string_view key)
   return text;
 }
 
+std::string posted_bytes_twice_reason(std::string_view key) {
+  std::string text = "key ";
+  text += key;
+  text += " came both as posted bytes and in the argument text";
+  return text;
+}
+
+std::string posted_bytes_unexpected_reason(std::string_view expected) {
+  std::string text = "expected ";
+  text += expected;
+  text += ", got bytes posted beside the argument text";
+  return text;
+}
+
 std::string unencodable_answer_text(std::string_view command, size_t offset) {
   std::string text = "Không thể mã hóa kết quả của lệnh ";
   text += command;

@@ -8,7 +8,8 @@
 //
 // The events a command raised reach the sink before its answer does.  A
 // call may also carry raw bytes instead of an argument text
-// (dispatch_bytes_command); no command accepts them.
+// (dispatch_bytes_command); no command accepts them.  Bytes posted beside
+// the text go to the bytes argument of their key.
 //
 // A handler that throws is the one failure that is not a value: the call is
 // answered with a text naming the command, and every lock the handler held
@@ -18,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -190,10 +192,13 @@ void spawn_call(AppState& state, std::function<CommandReply()> run, ReplyCallbac
 
 }  // namespace
 
-CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json) {
+CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json,
+                         std::span<PostedBytes> posted) {
   try {
     ParsedArguments parsed = parse_arguments(args_json);
-    return checked_encoding(row, row.run(row, state, parsed.view()));
+    CallArguments args = parsed.view();
+    args.posted = posted;
+    return checked_encoding(row, row.run(row, state, args));
   } catch (...) {
     return handler_failure(row);
   }
@@ -201,12 +206,22 @@ CommandReply run_command(const CommandRow& row, AppState& state, std::string_vie
 
 void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
                       ReplyCallback reply) {
+  dispatch_command(state, name, args_json, {}, std::move(reply));
+}
+
+void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
+                      std::vector<PostedBytes> posted, ReplyCallback reply) {
   const CommandRow* row = find_command(name);
   if (!row) return reply(fail(command_not_found_text(name)));
-  if (row->form == CommandForm::synchronous) return answer(state, run_command(*row, state, args_json), reply);
-  // The task outlives the caller's text, so it keeps a copy.
+  if (row->form == CommandForm::synchronous) {
+    return answer(state, run_command(*row, state, args_json, posted), reply);
+  }
+  // The task outlives the caller's text, so it keeps a copy; the posted
+  // bytes are moved in and shared, so copying the task never copies them.
+  auto bytes = std::make_shared<std::vector<PostedBytes>>(std::move(posted));
   spawn_call(
-      state, [row, &state, args = std::string(args_json)] { return run_command(*row, state, args); },
+      state,
+      [row, &state, args = std::string(args_json), bytes] { return run_command(*row, state, args, *bytes); },
       std::move(reply));
 }
 

@@ -1,9 +1,12 @@
 // bridge_script.cpp - reading bridge messages and writing answer scripts.
 #include "kestrova/shell/bridge_script.hpp"
 
+#include <algorithm>
+
 #include "kestrova/json/json_text.hpp"
 #include "kestrova/json/json_value.hpp"
 #include "kestrova/json/json_writer.hpp"
+#include "kestrova/shell/permissions.hpp"
 
 namespace kestrova::shell {
 
@@ -32,6 +35,21 @@ Result<BridgeMessage> read_bridge_message(std::string_view head_json, PostedArgs
   BridgeMessage result;
   result.id = id->get<int64_t>();
   result.cmd = cmd->get<std::string>();
+  if (auto keys = message.find("bytes"); keys != message.end() && !keys->is_null()) {
+    const std::string call = "Lời gọi \"" + result.cmd + "\" ";
+    bool names = keys->is_array() && std::all_of(keys->begin(), keys->end(), [](const JsonValue& key) {
+                   return key.is_string() && !key.get_ref<const std::string&>().empty();
+                 });
+    if (!names) {
+      result.refusal = call + "gửi `bytes` không phải danh sách tên tham số.";
+      return result;
+    }
+    for (const JsonValue& key : *keys) result.byte_keys.push_back(key.get<std::string>());
+    if (!result.byte_keys.empty() && is_shell_operation_name(result.cmd)) {
+      result.refusal = "Thao tác \"" + result.cmd + "\" không nhận tham số dạng byte.";
+      return result;
+    }
+  }
   // The argument text is handed on untouched: reading it here and writing
   // it again would quietly drop a repeated key that the dispatcher refuses.
   if (args_kind == PostedArgs::absent) return result;
@@ -40,6 +58,35 @@ Result<BridgeMessage> read_bridge_message(std::string_view head_json, PostedArgs
     return result;
   }
   result.args_json = std::move(args_text);
+  return result;
+}
+
+Result<SliceMessage> read_slice_message(std::string_view head_json, std::string_view fields_json,
+                                        std::optional<std::string> text) {
+  JsonValue message = JsonValue::parse(head_json, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded() || !message.is_object()) return fail("bridge message is not a JSON object");
+  auto id = message.find("id");
+  if (id == message.end() || !id->is_number_integer()) return fail("bridge message without an integer `id`");
+  SliceMessage result;
+  result.id = id->get<int64_t>();
+  JsonValue fields = JsonValue::parse(fields_json, nullptr, /*allow_exceptions=*/false);
+  auto field = [&](std::string_view key) -> const JsonValue* {
+    if (!fields.is_object()) return nullptr;
+    auto found = fields.find(key);
+    return found == fields.end() ? nullptr : &*found;
+  };
+  const JsonValue* key = field("key");
+  const JsonValue* total = field("total");
+  const JsonValue* at = field("at");
+  bool readable = key && key->is_string() && total && total->is_number_unsigned() && at &&
+                  at->is_number_unsigned() && text.has_value();
+  if (!readable) {
+    result.refusal = "Lời gọi số " + std::to_string(result.id) +
+                     " gửi một phần dữ liệu byte không đúng dạng {key, total, at, text}.";
+    return result;
+  }
+  result.slice = BytesSlice{result.id, key->get<std::string>(), total->get<uint64_t>(), at->get<uint64_t>(),
+                            std::move(*text)};
   return result;
 }
 

@@ -3,7 +3,11 @@
 // A call goes out as window.webkit.messageHandlers.kestrova.postMessage(
 // {id, cmd, args}), where args is the JSON text of the argument object: the
 // shell hands that text to the back end's one strict reader as it came,
-// instead of reading a structured copy of its own.  The shell answers later by calling
+// instead of reading a structured copy of its own.  Bytes (an export's file)
+// are left out of that text: they go first, each argument as slices of
+// Base64 text in messages of their own, {id, slice: {key, total, at, text}},
+// which the shell decodes as they arrive, and the call's message lists
+// their keys as `bytes`.  The shell answers later by calling
 // window.__KESTROVA_BRIDGE__.settle(id, ok, text), where text is the JSON of
 // the result when ok and the error text otherwise.  Events arrive through
 // window.__KESTROVA_BRIDGE__.emit(name, payloadJson).  Both answers and events
@@ -97,10 +101,11 @@ function installReceiver(): void {
 
 installReceiver();
 
-// Bytes as Base64 text (RFC 4648, padded).  The engine's own encoder when
-// it has one; otherwise in slices a multiple of three bytes long, so each
-// slice's text joins the next without padding in between and no slice
-// needs an argument list longer than the engine allows.
+// Bytes as Base64 text (RFC 4648, padded), the form kestrova-invoke and
+// scripts send bytes in.  The engine's own encoder when it has one;
+// otherwise in slices a multiple of three bytes long, so each slice's text
+// joins the next without padding in between and no slice needs an argument
+// list longer than the engine allows.
 const BASE64_SLICE = 3 * 8192;
 
 export function bytesToBase64(bytes: Uint8Array): string {
@@ -114,26 +119,65 @@ export function bytesToBase64(bytes: Uint8Array): string {
   return parts.join("");
 }
 
+// Bytes per slice: a multiple of three, so only the last slice's text is
+// padded; the shell refuses a longer slice.  Measured with a 50 MB export:
+// slices of megabytes leave more of their texts waiting for the collector
+// in both processes at once (4.7 times the file at 3 MB, 3.4 at 96 KB),
+// while the time stays the same down to this size.
+export const BYTES_SLICE = 3 * 32 * 1024;
+
+interface Slice {
+  key: string;
+  total: number;
+  at: number;
+  text: string;
+}
+
+interface WireCall {
+  args: string;
+  bytes?: string[];
+}
+
 // The arguments as the shell must see them.  A left-out parameter
 // (undefined) would vanish on the way and reach the command as a missing
-// argument, so it travels as null; bytes (a typed array) would arrive as an
-// object keyed by index, so they travel as Base64 text: an array of
-// numbers costs about four characters of text per byte and far more memory
-// on both sides of the bridge (the back end still reads that form).
-function wireArgs(args: Record<string, unknown>): Record<string, unknown> {
+// argument, so it travels as null.  Bytes (a typed array) are taken out, to
+// travel as slices: inside the text, as one Base64 text or an array of
+// numbers, they would cost several times the file's size in both processes
+// (the back end still reads both forms).
+function wireCall(args: Record<string, unknown>): { call: WireCall; bytes: [string, Uint8Array][] } {
   const wire: Record<string, unknown> = {};
+  const bytes: [string, Uint8Array][] = [];
   for (const [key, value] of Object.entries(args)) {
     if (value === undefined) {
       wire[key] = null;
       continue;
     }
     if (ArrayBuffer.isView(value)) {
-      wire[key] = bytesToBase64(new Uint8Array(value.buffer, value.byteOffset, value.byteLength));
+      bytes.push([key, new Uint8Array(value.buffer, value.byteOffset, value.byteLength)]);
       continue;
     }
     wire[key] = value;
   }
-  return wire;
+  const call: WireCall = { args: JSON.stringify(wire) };
+  if (bytes.length > 0) call.bytes = bytes.map(([key]) => key);
+  return { call, bytes };
+}
+
+// Every argument's slices, then the call; an empty argument is one empty
+// slice, so the shell knows it came.  All in one go: the shell relies on
+// no other call's messages coming in between.
+function postCall(handler: ScriptMessageHandler, id: number, cmd: string, args: Record<string, unknown>): void {
+  const { call, bytes } = wireCall(args);
+  for (const [key, view] of bytes) {
+    let at = 0;
+    do {
+      const part = view.subarray(at, at + BYTES_SLICE);
+      const slice: Slice = { key, total: view.byteLength, at, text: bytesToBase64(part) };
+      handler.postMessage({ id, slice });
+      at += part.byteLength;
+    } while (at < view.byteLength);
+  }
+  handler.postMessage({ id, cmd, ...call });
 }
 
 // Runs a named command (or a shell operation "module|operation") with a JSON
@@ -146,7 +190,7 @@ export function invoke<T = unknown>(name: string, args: Record<string, unknown> 
   return new Promise<T>((resolve, reject) => {
     pendingCalls.set(id, { resolve: resolve as (value: unknown) => void, reject });
     try {
-      handler.postMessage({ id, cmd: name, args: JSON.stringify(wireArgs(args)) });
+      postCall(handler, id, name, args);
     } catch (error) {
       pendingCalls.delete(id);
       reject(error instanceof Error ? error.message : String(error));

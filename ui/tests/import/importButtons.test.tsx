@@ -23,6 +23,8 @@ beforeEach(() => {
     messageHandlers: {
       kestrova: {
         postMessage: (message: unknown) => {
+          // A template's bytes come ahead of its call as slices; only the call is answered.
+          if ((message as { slice?: unknown }).slice) return;
           const { id, cmd, args } = message as { id: number; cmd: string; args: string };
           const parsed = JSON.parse(args) as Record<string, unknown>;
           posted.push({ cmd, args: parsed });

@@ -12,20 +12,43 @@ interface SentMessage {
 
 interface PostedMessage {
   id: number;
-  cmd: string;
-  args: unknown;
+  cmd?: string;
+  args?: unknown;
+  bytes?: unknown;
+  slice?: { key: string; total: number; at: number; text: string };
 }
+
+// The slice size, needed before the module is loaded for each test (and
+// checked against it below).
+const SLICE_BYTES = 3 * 32 * 1024;
 
 let sent: SentMessage[];
 let posted: PostedMessage[];
 let bridge: Bridge;
 
-// Records each message as posted and, for the checks below, its argument
-// text read back into an object.
+// Records each message as posted and, for the checks below, each call's
+// argument text read back into an object (slices are only posted).
 function recordMessage(message: unknown): void {
   const raw = message as PostedMessage;
   posted.push(raw);
-  sent.push({ id: raw.id, cmd: raw.cmd, args: JSON.parse(raw.args as string) });
+  if (raw.slice) return;
+  sent.push({ id: raw.id, cmd: raw.cmd!, args: JSON.parse(raw.args as string) });
+}
+
+// The bytes of each argument sliced for call `id`, joined again as the
+// shell does, checking that every slice starts where the last ended.
+function slicedBytes(id: number): Record<string, number[]> {
+  const joined: Record<string, number[]> = {};
+  for (const message of posted) {
+    if (!message.slice || message.id !== id) continue;
+    const { key, total, at, text } = message.slice;
+    const bytes = (joined[key] ??= []);
+    expect(at).toBe(bytes.length);
+    expect(text.length).toBeLessThanOrEqual((bridge.BYTES_SLICE / 3) * 4);
+    bytes.push(...Buffer.from(text, "base64"));
+    expect(bytes.length).toBeLessThanOrEqual(total);
+  }
+  return joined;
 }
 
 function installFakeShell(postMessage?: (message: unknown) => void): void {
@@ -76,14 +99,49 @@ describe("invoke", () => {
     expect(Object.keys(sent[0].args)).toEqual(["targetVersion"]);
   });
 
-  it("sends bytes as Base64 text of exactly the viewed bytes", () => {
+  it("sends bytes ahead of the call as slices of exactly the viewed bytes, left out of the text", () => {
     const buffer = new Uint8Array([9, 0, 255, 128, 7]);
     void bridge.invoke("write_export_file_cmd", {
       path: "/tmp/a.xlsx",
       bytes: buffer.subarray(1, 4),
       openAfterSave: false,
     });
-    expect(sent[0].args).toEqual({ path: "/tmp/a.xlsx", bytes: "AP+A", openAfterSave: false });
+    expect(posted).toEqual([
+      { id: 1, slice: { key: "bytes", total: 3, at: 0, text: "AP+A" } },
+      { id: 1, cmd: "write_export_file_cmd", args: '{"path":"/tmp/a.xlsx","openAfterSave":false}', bytes: ["bytes"] },
+    ]);
+  });
+
+  // Around the slice size, with two byte arguments and other views than
+  // Uint8Array: every byte arrives once, in order, in slices no larger
+  // than the shell takes, and the call comes last.
+  it.each([0, 1, SLICE_BYTES - 1, SLICE_BYTES, SLICE_BYTES + 1, 2 * SLICE_BYTES + 2])(
+    "slices %i bytes",
+    (length) => {
+      expect(bridge.BYTES_SLICE).toBe(SLICE_BYTES);
+      const bytes = Uint8Array.from({ length }, (_, i) => (i * 7919 + 13) & 0xff);
+      const words = new Uint16Array([0x0102, 0xfffe]);
+      void bridge.invoke("write_export_file_cmd", { path: "/tmp/b.zip", bytes, other: words });
+      expect(slicedBytes(1)).toEqual({
+        bytes: [...bytes],
+        other: [...new Uint8Array(words.buffer)],
+      });
+      const call = posted[posted.length - 1];
+      expect(call).toEqual({
+        id: 1,
+        cmd: "write_export_file_cmd",
+        args: '{"path":"/tmp/b.zip"}',
+        bytes: ["bytes", "other"],
+      });
+      expect(posted.filter((message) => message.slice?.key === "bytes")).toHaveLength(
+        Math.max(1, Math.ceil(length / SLICE_BYTES)),
+      );
+    },
+  );
+
+  it("posts no byte list for a call without bytes", () => {
+    void bridge.invoke("open_project_cmd", { path: "/tmp/a.qvt" });
+    expect(posted).toEqual([{ id: 1, cmd: "open_project_cmd", args: '{"path":"/tmp/a.qvt"}' }]);
   });
 
   // Lengths around the padding and around the encoder's slices, against

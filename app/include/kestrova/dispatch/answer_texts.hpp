@@ -23,6 +23,14 @@ std::string missing_key_reason(std::string_view command, std::string_view key);
 // bytes payload".
 std::string bytes_payload_reason(std::string_view command, std::string_view key);
 
+// Bytes posted beside the argument text under a key the text gives too:
+// "key {key} came both as posted bytes and in the argument text".
+std::string posted_bytes_twice_reason(std::string_view key);
+
+// Bytes posted for an argument that is not bytes: "expected {expected},
+// got bytes posted beside the argument text".
+std::string posted_bytes_unexpected_reason(std::string_view expected);
+
 // A success value that cannot be sent as JSON text (a text in it is not
 // UTF-8): "Không thể mã hóa kết quả của lệnh {command} thành JSON: văn bản
 // không phải UTF-8 hợp lệ (byte {offset})."

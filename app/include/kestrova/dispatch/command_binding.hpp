@@ -123,6 +123,37 @@ inline const JsonValue* find_argument(const CallArguments& args, std::string_vie
   return nullptr;
 }
 
+inline PostedBytes* find_posted(const CallArguments& args, std::string_view key) {
+  for (PostedBytes& posted : args.posted) {
+    if (posted.key == key) return &posted;
+  }
+  return nullptr;
+}
+
+// A type whose codec can take bytes that came as bytes, without any text.
+template <class T>
+concept TakesPostedBytes = requires(std::vector<uint8_t>&& bytes, T& out) {
+  JsonCodec<T>::take_bytes(std::move(bytes), out);
+};
+
+// Posted bytes are moved into the argument, so a second reading of the same
+// call (there is none) would find them empty.
+template <class V>
+Status take_posted(std::string_view command, std::string_view key, const CallArguments& args,
+                   PostedBytes& posted, V& out) {
+  if (find_argument(args, key)) return fail(invalid_args_text(key, command, posted_bytes_twice_reason(key)));
+  if constexpr (IsOptional<V>::value) {
+    if constexpr (TakesPostedBytes<typename V::value_type>) {
+      JsonCodec<typename V::value_type>::take_bytes(std::move(posted.bytes), out.emplace());
+      return {};
+    }
+  } else if constexpr (TakesPostedBytes<V>) {
+    JsonCodec<V>::take_bytes(std::move(posted.bytes), out);
+    return {};
+  }
+  return fail(invalid_args_text(key, command, posted_bytes_unexpected_reason(type_text<V>())));
+}
+
 template <class V>
 Status decode_argument(std::string_view command, std::string_view key, const CallArguments& args, V& out) {
   if (args.bytes_payload) return fail(invalid_args_text(key, command, bytes_payload_reason(command, key)));
@@ -130,6 +161,7 @@ Status decode_argument(std::string_view command, std::string_view key, const Cal
   for (const RefusedArgument& refused : args.refused) {
     if (refused.key == key) return fail(invalid_args_text(key, command, refused.reason));
   }
+  if (PostedBytes* posted = find_posted(args, key)) return take_posted(command, key, args, *posted, out);
   const JsonValue* value = find_argument(args, key);
   if (!value) {
     if constexpr (IsOptional<V>::value) {

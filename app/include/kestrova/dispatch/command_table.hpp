@@ -60,12 +60,14 @@ struct RefusedArgument {
 // then every argument fails with that reason; `refused` lists arguments that
 // fail with their own reason once decoding reaches them; `bytes_payload`
 // marks a call that carried raw bytes instead of an object, which no
-// command accepts.
+// command accepts.  `posted` holds bytes that came beside the text; the
+// argument that reads one moves its bytes out.
 struct CallArguments {
   const JsonValue* object = nullptr;
   const std::string* unreadable = nullptr;
   std::span<const RefusedArgument> refused;
   bool bytes_payload = false;
+  std::span<PostedBytes> posted;
 };
 
 struct CommandRow {
@@ -95,7 +97,8 @@ const CommandRow* find_command(std::string_view name);
 // Parses the argument text, runs the row and answers, on the calling thread
 // whatever the row's form; a handler that throws is answered with a text
 // naming the command.  dispatch_command runs every call through this.
-CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json);
+CommandReply run_command(const CommandRow& row, AppState& state, std::string_view args_json,
+                         std::span<PostedBytes> posted = {});
 
 // The argument object of a call that passes every row's decoding: each
 // argument's key with its sample value.

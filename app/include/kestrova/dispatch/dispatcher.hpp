@@ -9,6 +9,7 @@
 // runs (`solve-progress`) go to the state's event sink.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,21 @@ using ReplyCallback = std::function<void(CommandReply)>;
 // object.
 void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
                       ReplyCallback reply);
+
+// Bytes that travel beside the argument text instead of inside it: the
+// window reads them straight out of a typed array the page posted, so an
+// export of tens of megabytes never becomes Base64 or JSON text on the way.
+// The argument named `key` takes them in place of a JSON value; only a
+// bytes argument accepts them, and the text must not give that key too.
+struct PostedBytes {
+  std::string key;
+  std::vector<uint8_t> bytes;
+};
+
+// The same call with bytes posted beside the text; they are moved into the
+// argument that reads them, never copied.
+void dispatch_command(AppState& state, std::string_view name, std::string_view args_json,
+                      std::vector<PostedBytes> posted, ReplyCallback reply);
 
 // A call whose payload is raw bytes instead of a JSON object: no command
 // accepts one, so a command with arguments is refused at its first

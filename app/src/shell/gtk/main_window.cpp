@@ -130,6 +130,14 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   webkit_web_view_load_uri(view, uri.c_str());
 }
 
+// A page that loads again makes no further use of the bytes the old one
+// posted ahead of its calls.  Cleared when the load starts and again when
+// it commits, after which nothing of the old page can post any more.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_COMMITTED) clear_inbox(shell.bytes_inbox);
+}
+
 }  // namespace
 
 void create_main_window(Shell& shell) {
@@ -152,6 +160,7 @@ void create_main_window(Shell& shell) {
   g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
+  g_signal_connect(shell.view, "load-changed", G_CALLBACK(on_load_changed), &shell);
 
   shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(shell.window);

@@ -4,9 +4,13 @@
 // thread; the synchronous ones answer before dispatch_command returns, the
 // four asynchronous ones later from a worker, marshalled back here.  A
 // shell operation ("module|operation") is first checked against the page's
-// grants; a refused one answers its error and runs nothing.
+// grants; a refused one answers its error and runs nothing.  Slices of an
+// export's bytes come ahead of their call as messages of their own and are
+// decoded into the shell's inbox as they arrive (bridge_bytes.hpp).
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "kestrova/shell/bridge_script.hpp"
 #include "kestrova/state/app_state.hpp"
@@ -51,13 +55,67 @@ std::string string_of(JSCValue* text) {
   return out;
 }
 
-void handle_message(Shell& shell, const BridgeMessage& message) {
+// The JSON text of the named properties of `value`, the rest left out.
+char* json_of_properties(JSCValue* value, std::initializer_list<const char*> keys) {
+  JSCContext* context = jsc_value_get_context(value);
+  JSCValue* head = jsc_value_new_object(context, nullptr, nullptr);
+  for (const char* key : keys) {
+    JSCValue* part = jsc_value_object_get_property(value, key);
+    if (part) {
+      jsc_value_object_set_property(head, key, part);
+      g_object_unref(part);
+    }
+  }
+  char* json = jsc_value_to_json(head, 0);
+  g_object_unref(head);
+  return json;
+}
+
+// {id, slice: {key, total, at, text}}: the text is taken out on its own,
+// the rest read as a small JSON text.
+void on_slice_message(Shell& shell, JSCValue* value, JSCValue* slice) {
+  std::optional<std::string> text;
+  if (jsc_value_is_object(slice)) {
+    JSCValue* part = jsc_value_object_get_property(slice, "text");
+    if (part && jsc_value_is_string(part)) text = string_of(part);
+    if (part) g_object_unref(part);
+  }
+  char* head_json = json_of_properties(value, {"id"});
+  char* fields_json =
+      jsc_value_is_object(slice) ? json_of_properties(slice, {"key", "total", "at"}) : nullptr;
+  auto message =
+      read_slice_message(head_json ? head_json : "", fields_json ? fields_json : "", std::move(text));
+  g_free(head_json);
+  g_free(fields_json);
+  if (!message) {
+    std::fprintf(stderr, "kestrova: %s\n", message.error().c_str());
+    return;
+  }
+  if (!message->slice) {
+    close_call(shell.bytes_inbox, message->id);
+    send_reply(shell, message->id, fail(message->refusal));
+    return;
+  }
+  Status received = receive_slice(shell.bytes_inbox, std::move(*message->slice));
+  if (!received.ok()) send_reply(shell, message->id, std::move(received).take_error());
+}
+
+void handle_message(Shell& shell, BridgeMessage& message) {
   if (message.refusal) {
+    close_call(shell.bytes_inbox, message.id);
     send_reply(shell, message.id, fail(*message.refusal));
     return;
   }
   if (!is_shell_operation_name(message.cmd)) {
-    dispatch_command(*shell.state, message.cmd, message.args_json, reply_on_main(shell, message.id));
+    // The bytes the call names leave the inbox whatever happens next.
+    Result<std::vector<PostedBytes>> bytes =
+        take_call_bytes(shell.bytes_inbox, message.id, message.cmd, message.byte_keys);
+    if (!bytes) {
+      send_reply(shell, message.id, std::move(bytes).take_error());
+      return;
+    }
+    dispatch_command(*shell.state, message.cmd, message.args_json, std::move(bytes).value(),
+                     reply_on_main(shell, message.id));
     return;
   }
   // The test-only operations exist only in a shell started for automation.
@@ -98,6 +156,13 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     std::fprintf(stderr, "kestrova: bridge message that is not an object ignored\n");
     return;
   }
+  JSCValue* slice = jsc_value_object_get_property(value, "slice");
+  if (slice && !jsc_value_is_undefined(slice)) {
+    on_slice_message(shell, value, slice);
+    g_object_unref(slice);
+    return;
+  }
+  if (slice) g_object_unref(slice);
   // The argument text is taken out on its own, and the rest of the message
   // read as a small JSON text without it.
   PostedArgs args_kind = PostedArgs::absent;
@@ -108,17 +173,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     if (args_kind == PostedArgs::text) args_text = string_of(args);
   }
   if (args) g_object_unref(args);
-  JSCContext* context = jsc_value_get_context(value);
-  JSCValue* head = jsc_value_new_object(context, nullptr, nullptr);
-  for (const char* key : {"id", "cmd"}) {
-    JSCValue* part = jsc_value_object_get_property(value, key);
-    if (part) {
-      jsc_value_object_set_property(head, key, part);
-      g_object_unref(part);
-    }
-  }
-  char* head_json = jsc_value_to_json(head, 0);
-  g_object_unref(head);
+  char* head_json = json_of_properties(value, {"id", "cmd", "bytes"});
   if (!head_json) {
     std::fprintf(stderr, "kestrova: bridge message that is not JSON ignored\n");
     return;

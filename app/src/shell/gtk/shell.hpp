@@ -16,6 +16,7 @@
 
 #include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/shell/app_context.hpp"
+#include "kestrova/shell/bridge_bytes.hpp"
 #include "kestrova/shell/bridge_script.hpp"
 #include "kestrova/shell/permissions.hpp"
 #include "kestrova/shell/restart.hpp"
@@ -56,6 +57,9 @@ struct Shell {
   // While a native dialog is open (or a print runs) the page's animations
   // are paused; one hold per open dialog.
   int quiet_page_holds = 0;
+
+  // Byte slices posted ahead of the calls that use them, by call.
+  BytesInbox bytes_inbox;
 
   // Automation only: settings the next print dialog starts from.
   GtkPrintSettings* armed_print_settings = nullptr;
