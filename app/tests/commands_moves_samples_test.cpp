@@ -278,7 +278,9 @@ TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
 
 // A free cell the verdicts call open is a move the planner can plan: asked
 // for the periods the verdict moves (both periods of a double) from the cell
-// the first of them lands in, as the views ask it, it offers a clean plan.
+// the first of them lands in, as the views ask it, it offers a clean plan
+// where the lesson keeps its room; where the verdict gives it another room,
+// that room is free at the new cell.
 TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
   for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
     SCOPED_TRACE(kind);
@@ -287,7 +289,12 @@ TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
     const ProjectData project = load(open);
     size_t asked = 0;
     size_t doubles = 0;
-    for (size_t i = 0; i < project.schedule_slots.size(); i += 5) {
+    size_t room_changes = 0;
+    // Every fifth lesson, and every lesson until a double has been asked
+    // for (which lessons are doubles depends on the solve).
+    for (size_t i = 0; i < project.schedule_slots.size(); ++i) {
+      const bool sampled = i % 5 == 0;
+      if (!sampled && doubles > 0) continue;
       const ScheduleSlot& slot = project.schedule_slots[i];
       if (slot.is_locked || !slot.assignment_id) continue;
       const Assignment* assignment = nullptr;
@@ -299,13 +306,32 @@ TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
       ASSERT_TRUE(verdicts.ok()) << verdicts.error();
       for (const MoveCellVerdict& verdict : *verdicts) {
         if (verdict.case_code != 1 || !verdict.target_slot_ids.empty()) continue;
+        if (!sampled && verdict.moves.size() < 2) continue;
+        // The planner keeps each lesson's room; a move into another free
+        // room is the views' own: that room must be free at the new cell.
+        bool keeps_rooms = true;
+        for (const SlotMove& m : verdict.moves) {
+          for (const ScheduleSlot& stored : project.schedule_slots) {
+            if (stored.id == m.slot_id && stored.room_id != m.room_id) keeps_rooms = false;
+            const bool moves_too = std::any_of(verdict.moves.begin(), verdict.moves.end(),
+                                               [&](const SlotMove& o) { return o.slot_id == stored.id; });
+            if (m.room_id && !moves_too && stored.room_id == m.room_id && stored.day == m.day &&
+                stored.session == m.session && stored.period == m.period)
+              ADD_FAILURE() << "slot " << m.slot_id << " moved into room " << *m.room_id << " held by slot "
+                            << stored.id;
+          }
+        }
+        if (!keeps_rooms) {
+          ++room_changes;
+          continue;
+        }
         std::vector<SlotMove> own = verdict.moves;
         std::sort(own.begin(), own.end(), [](const SlotMove& a, const SlotMove& b) {
           return std::tie(a.day, a.session, a.period) < std::tie(b.day, b.session, b.period);
         });
         std::vector<int64_t> ids;
         for (const SlotMove& m : own) ids.push_back(m.slot_id);
-        SlotMove first{slot.id, verdict.day, verdict.session, verdict.period};
+        SlotMove first{slot.id, verdict.day, verdict.session, verdict.period, std::nullopt};
         if (!own.empty()) first = own.front();
         if (ids.empty()) ids.push_back(slot.id);
         doubles += ids.size() > 1;
@@ -315,12 +341,19 @@ TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
         const bool clean = std::any_of(plans->begin(), plans->end(), [](const MovePreview& plan) {
           return plan.feasible && plan.broken_constraints.empty();
         });
+        std::string seen;
+        for (const MovePreview& plan : *plans) {
+          seen += std::string(plan.feasible ? " feasible:" : " refused:") + plan.summary;
+          for (const std::string& w : plan.warnings) seen += " | " + w;
+          for (const BrokenConstraint& b : plan.broken_constraints) seen += " # " + b.message;
+        }
         EXPECT_TRUE(clean) << "slot " << slot.id << " to " << int(verdict.day) << "-" << int(verdict.session)
-                           << "-" << int(verdict.period);
+                           << "-" << int(verdict.period) << seen;
         ++asked;
       }
     }
     EXPECT_GT(asked, 20u);
+    EXPECT_LT(room_changes, asked);
     // The primary sample's doubles are the case the views once asked wrongly.
     if (std::string(kind) == "tieu_hoc") {
       EXPECT_GT(doubles, 0u);

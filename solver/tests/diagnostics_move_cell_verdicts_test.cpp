@@ -246,7 +246,35 @@ TEST(MoveCellVerdicts, FreeCellsMoveTheLessonAndItsSlot) {
   EXPECT_EQ(target.case_code, 1);
   EXPECT_EQ(target.action_label, "Chuyển TOAN sang Thứ 2 C3");
   ASSERT_EQ(target.moves.size(), 1u);
-  EXPECT_EQ(target.moves[0], (SlotMove{10, 0, 1, 2}));
+  EXPECT_EQ(target.moves[0], (SlotMove{10, 0, 1, 2, std::nullopt}));
+}
+
+// A move takes a room the lesson may use that is free there: its own where
+// it is free (even when it is not the first of its rooms), else the one the
+// hard test chose, so a drag shown open never books a lab twice.
+TEST(MoveCellVerdicts, AMoveTakesAFreeRoom) {
+  SmallSchool s = base_school();
+  s.add_room(1, "LAB1", 5);
+  s.add_room(2, "LAB2", 5);
+  s.project.subjects[0].requires_room_group_id = 5;
+  s.project.schedule_slots[0].room_id = 2;  // slot 10 in LAB2
+  s.assign(2, 2, 1, 2, 1);
+  place(s, 20, 2, 1, 0, 0).room_id = 2;  // 10A2's TOAN in LAB2 on Tuesday, period 1
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  const struct {
+    size_t cell;
+    int64_t room;
+  } cases[] = {
+      {10, 1},  // Tuesday, period 1: LAB2 is taken, LAB1 is free
+      {20, 2},  // Wednesday, period 1: LAB2 is free and stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const MoveCellVerdict& verdict = verdicts[c.cell];
+    ASSERT_EQ(verdict.case_code, 1);
+    ASSERT_EQ(verdict.moves.size(), 1u);
+    EXPECT_EQ(verdict.moves[0].room_id, c.room);
+  }
 }
 
 // A lesson in the target cell that can come back is a swap; one that cannot
@@ -260,7 +288,7 @@ TEST(MoveCellVerdicts, SwapsAndSwapsBlockedOnTheWayBack) {
   EXPECT_EQ(swap.case_code, 3);
   EXPECT_EQ(swap.action_label, "Đổi chỗ trực tiếp: TOAN ↔ VAN (GV2)");
   EXPECT_EQ(swap.target_slot_ids, std::vector<int64_t>{20});
-  EXPECT_EQ(swap.moves, (std::vector<SlotMove>{{10, 2, 0, 0}, {20, 0, 0, 0}}));
+  EXPECT_EQ(swap.moves, (std::vector<SlotMove>{{10, 2, 0, 0, std::nullopt}, {20, 0, 0, 0, std::nullopt}}));
 
   s.block("teacher", 2, 0, 0, 0);
   verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});

@@ -147,13 +147,34 @@ struct Judging {
     return found;
   }
 
-  void add_moves(MoveCellVerdict& verdict, uint32_t moved, uint32_t start) const {
-    std::optional<CoveredCells> covered = covered_cells(judge.model, judge.model.lessons[moved], start);
+  // The periods of `moved` at `start`, each with the room it takes there:
+  // its own stored room where that room is open and free at its cell (the
+  // lessons the drop moves away count as gone), else the room the hard test
+  // chose.  Keeping the stored room would book a taken room twice; taking
+  // the chosen one everywhere would change rooms no rule asks to change.
+  void add_moves(MoveCellVerdict& verdict, uint32_t moved, uint32_t start, std::optional<uint32_t> chosen,
+                 std::initializer_list<uint32_t> leaving,
+                 const std::vector<uint32_t>& also_leaving = {}) const {
+    const SolverModel& model = judge.model;
+    std::optional<CoveredCells> covered = covered_cells(model, model.lessons[moved], start);
     if (!covered) return;
+    const auto gone = [&](uint32_t holder) {
+      return holder == kNoIndex || std::find(leaving.begin(), leaving.end(), holder) != leaving.end() ||
+             holds(also_leaving, holder);
+    };
     const std::vector<size_t>& slots = judge.unit_slots[moved];
     for (size_t i = 0; i < slots.size() && i < covered->count; ++i) {
-      const CellCoord& at = judge.model.cells[covered->cells[i]];
-      verdict.moves.push_back({judge.project.schedule_slots[slots[i]].id, at.day, at.session, at.period});
+      const ScheduleSlot& slot = judge.project.schedule_slots[slots[i]];
+      const uint32_t cell = covered->cells[i];
+      const CellCoord& at = model.cells[cell];
+      std::optional<int64_t> room = slot.room_id;
+      if (chosen) {
+        std::optional<uint32_t> own = slot.room_id ? model.room_by_id.find(*slot.room_id) : std::nullopt;
+        const bool own_free =
+            own && model.room_allowed[*own].contains(cell) && gone(judge.state.room_occupant(*own, cell));
+        if (!own_free) room = model.room_ids[*chosen];
+      }
+      verdict.moves.push_back({slot.id, at.day, at.session, at.period, room});
     }
   }
 
@@ -244,21 +265,27 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     verdict.case_code = 1;
     verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
     verdict.action_label = fill_message("Chuyển {} sang {}", {code, target});
-    add_moves(verdict, unit, start);
+    add_moves(verdict, unit, start, there.chosen_room(), {unit});
     return verdict;
   }
 
   // A swap: the lesson goes there, the occupants to the cells it leaves.
+  std::optional<uint32_t> unit_room;
   if (!forward) {
     const PlacementVerdict there = can_place_lesson(state, model, unit, start);
     place_lesson(state, model, unit, start, there.chosen_room(), log);
+    unit_room = there.chosen_room();
   }
   const std::string label = occupant_label(judge, in_cell);
   const CellCoord from = model.cells[old_start];
   const int shift = int{from.period} - int{model.cells[start].period};
   std::vector<std::string> back_reasons;
   std::optional<BrokenConstraint> back_rule;
-  std::vector<std::pair<uint32_t, uint32_t>> back_moves;
+  struct BackMove {
+    uint32_t occupant, back;
+    std::optional<uint32_t> room;
+  };
+  std::vector<BackMove> back_moves;
   for (uint32_t occupant : in_cell) {
     // Where the occupant starts now, shifted by the lesson's move.
     const std::vector<size_t>& slots = judge.unit_slots[occupant];
@@ -284,22 +311,24 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     }
     const PlacementVerdict there = can_place_lesson(state, model, occupant, back);
     place_lesson(state, model, occupant, back, there.chosen_room(), log);
-    back_moves.emplace_back(occupant, back);
+    back_moves.push_back({occupant, back, there.chosen_room()});
   }
   for (uint32_t occupant : in_cell) {
     const std::vector<int64_t> ids = judge.unit_slot_ids(occupant);
     verdict.target_slot_ids.insert(verdict.target_slot_ids.end(), ids.begin(), ids.end());
   }
   if (!forward && back_reasons.empty()) {
-    verdict.soft_warnings = in_cell.size() == 1 ? soft_terms({unit, in_cell[0]}, false) : soft_terms({unit}, true);
+    verdict.soft_warnings =
+        in_cell.size() == 1 ? soft_terms({unit, in_cell[0]}, false) : soft_terms({unit}, true);
     roll_back(state, log, mark);
     verdict.case_code = 3;
     verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
     verdict.action_label = model.lessons[unit].combined_id
                                ? fill_message("Đổi cả kíp {} ↔ {}", {code, label})
                                : fill_message("Đổi chỗ trực tiếp: {} ↔ {}", {code, label});
-    add_moves(verdict, unit, start);
-    for (const auto& [occupant, back] : back_moves) add_moves(verdict, occupant, back);
+    add_moves(verdict, unit, start, unit_room, {unit}, in_cell);
+    for (const BackMove& move : back_moves)
+      add_moves(verdict, move.occupant, move.back, move.room, {unit}, in_cell);
     return verdict;
   }
   roll_back(state, log, mark);
@@ -367,7 +396,8 @@ bool find_unit(Judging& judging) {
 }  // namespace
 
 std::vector<MoveCellVerdict> judge_move_cells(PlacementJudge& judge, const MoveCellRequest& request) {
-  Judging judging{judge, request, kNoIndex, 0, false, kNoIndex, default_scoring_config(), QualityReport{}, nullptr};
+  Judging judging{judge,           request, kNoIndex, 0, false, kNoIndex, default_scoring_config(),
+                  QualityReport{}, nullptr};
   std::vector<MoveCellVerdict> verdicts;
   verdicts.reserve(judge.model.cell_count());
   const bool known = find_unit(judging);

@@ -615,6 +615,7 @@ export interface SlotMove {
   day: number;
   session: number;
   period: number;
+  roomId?: number | null;
 }
 
 export interface SlotPressure {

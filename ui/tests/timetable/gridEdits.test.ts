@@ -16,7 +16,7 @@ import {
 } from "../../src/lib/timetable/gridLayout";
 import { readPlan } from "../../src/lib/timetable/movePlan";
 import { approvalMessages } from "../../src/lib/timetable/solveRun";
-import { applyMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
+import { applyMoves, applySlotMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
 import { combined, schoolInfo, slot } from "../fixtures/records";
 import { baseSchool, lessonsOf, withSlots } from "./school";
 
@@ -92,6 +92,17 @@ describe("slot edits", () => {
     const next = moveWithSwap(data.scheduleSlots, 1, { day: 0, session: 0, period: 1 }, [2]);
     expect(next.map((s) => [s.id, s.period])).toEqual([[1, 1], [2, 0], [3, 2], [4, 1]]);
     expect(data.scheduleSlots[0].period).toBe(0);
+  });
+  it.each([
+    ["takes the room the back end gave it at the new cell", 7, 7],
+    ["leaves the room with no room in the move", undefined, 3],
+    ["drops the room for a move without one", null, null],
+  ])("a judged move %s", (_name, moveRoom, expected) => {
+    const slots = [slot({ id: 1, assignmentId: 1, day: 0, session: 0, period: 0, roomId: 3 }), slot({ id: 2, assignmentId: 1, day: 0, session: 0, period: 1, roomId: 3 })];
+    const next = applySlotMoves(slots, [{ slotId: 1, day: 2, session: 0, period: 4, ...(moveRoom === undefined ? {} : { roomId: moveRoom }) }]);
+    expect(next[0]).toMatchObject({ day: 2, period: 4, roomId: expected });
+    expect(next[1]).toBe(slots[1]);
+    expect(slots[0].roomId).toBe(3);
   });
   it("a forced drop takes clashing lessons off the grid, a locked one refuses it", () => {
     const data = baseSchool();

@@ -126,12 +126,15 @@ struct MovePreview {
   bool operator==(const MovePreview&) const = default;
 };
 
-// One period a drop moves: the slot and the cell it goes to.
+// One period a drop moves: the slot, the cell it goes to and the room it
+// takes there (its own where that room is free, else the one the hard test
+// chose; none for a lesson without a room).
 struct SlotMove {
   int64_t slot_id = 0;
   uint8_t day = 0;
   uint8_t session = 0;
   uint8_t period = 0;
+  std::optional<int64_t> room_id;
 
   bool operator==(const SlotMove&) const = default;
 };
@@ -330,8 +333,9 @@ template <>
 struct RecordSchema<SlotMove> {
   using R = SlotMove;
   static constexpr std::string_view name = "SlotMove";
-  static constexpr auto fields = std::make_tuple(field("slotId", &R::slot_id), field("day", &R::day),
-                                                 field("session", &R::session), field("period", &R::period));
+  static constexpr auto fields =
+      std::make_tuple(field("slotId", &R::slot_id), field("day", &R::day), field("session", &R::session),
+                      field("period", &R::period), field("roomId", &R::room_id));
 };
 
 template <>

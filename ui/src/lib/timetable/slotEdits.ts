@@ -1,7 +1,7 @@
 // Edits of the slot list made by the timetable views.  Each returns the
 // complete new list of the active scenario, which the view saves as one
 // undo step; none of them touches the list it was given.
-import type { PlannedMove, ScheduleSlot } from "../../commands/generated";
+import type { PlannedMove, ScheduleSlot, SlotMove } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
 import { SESSION_INITIALS, type Cell } from "./dropVerdicts";
 import { DAY_LABELS } from "../vocabulary";
@@ -54,12 +54,16 @@ export function applyMoves(slots: ScheduleSlot[], moves: readonly PlannedMove[])
   });
 }
 
-// Each named slot to its new cell (a move or swap the back end judged).
-export function applySlotMoves(slots: ScheduleSlot[], moves: readonly { slotId: number; day: number; session: number; period: number }[]): ScheduleSlot[] {
-  const targets = new Map(moves.map((m) => [m.slotId, { day: m.day, session: m.session, period: m.period }]));
+// Each named slot to its new cell (a move or swap the back end judged), in
+// the room the back end gave it there: keeping the old room could book a
+// room that is taken at the new cell.
+export function applySlotMoves(slots: ScheduleSlot[], moves: readonly SlotMove[]): ScheduleSlot[] {
+  const targets = new Map(moves.map((m) => [m.slotId, m]));
   return slots.map((slot) => {
-    const target = targets.get(slot.id);
-    return target ? at(slot, target) : slot;
+    const move = targets.get(slot.id);
+    if (!move) return slot;
+    const moved = at(slot, move);
+    return move.roomId === undefined ? moved : { ...moved, roomId: move.roomId };
   });
 }
 
