@@ -7,6 +7,7 @@ import type { ProjectData, Teacher } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
 import { personFullName } from "../labels";
+import { effectiveQuota } from "../teacherQuota";
 
 export interface TeacherLoad {
   teacher: Teacher;
@@ -87,7 +88,7 @@ export function teacherLoads(project: ProjectData, lessons: LessonView[]): Teach
           (e.targetType === "teacher_group" && teacher.groupId != null && e.targetId === teacher.groupId)),
     ).length;
     const totalPcgd = assigned + combined + exc;
-    const due = Math.max(0, teacher.quotaPeriods - (teacher.concurrentDutyPeriods ?? 0));
+    const due = effectiveQuota(teacher);
     return {
       teacher,
       groupName: (teacher.groupId != null ? groupName.get(teacher.groupId) : undefined) ?? "—",

@@ -7,6 +7,7 @@ import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
+import { effectiveQuota } from "../../lib/teacherQuota";
 
 export function teacherDisplayName(teacher: Teacher): string {
   return personFullName(teacher) || teacher.code;
@@ -86,7 +87,7 @@ export function overQuotaTeachers(project: ProjectData, loads = teacherLoads(pro
   const exceptions = teacherCountedExceptions(project);
   const list: OverQuota[] = [];
   for (const t of project.teachers) {
-    const quota = Math.max(0, t.quotaPeriods - (t.concurrentDutyPeriods ?? 0));
+    const quota = effectiveQuota(t);
     const load = (loads.get(t.id) ?? 0) + (exceptions.get(t.id) ?? 0);
     if (quota > 0 && load > quota + QUOTA_TOLERANCE) {
       list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota, excess: load - quota });

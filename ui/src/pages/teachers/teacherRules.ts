@@ -6,6 +6,7 @@ import type { GroupMember } from "../../components/groupMembers";
 import { matchesQuery } from "../../lib/text";
 import { EMPLOYMENT_TYPE_LABELS } from "../../lib/vocabulary";
 import { personFullName } from "../../lib/labels";
+import { effectiveQuota } from "../../lib/teacherQuota";
 
 export const EMPLOYMENT_LABELS = EMPLOYMENT_TYPE_LABELS;
 
@@ -29,10 +30,6 @@ export function newTeacher(): Teacher {
     employmentType: "co_huu",
     note: "",
   };
-}
-
-export function effectiveQuota(t: Pick<Teacher, "quotaPeriods" | "concurrentDutyPeriods">): number {
-  return Math.max(0, t.quotaPeriods - (t.concurrentDutyPeriods ?? 0));
 }
 
 // "14t (17-3)", or "17t" without duty periods.
