@@ -3,13 +3,11 @@
 // which checks the extension, picks a free name and writes the file.  Each
 // returns the saved path, or null when the planner cancelled a dialog.
 // The Word document and the timetable workbooks are built in a web worker
-// (they froze the window for a second at sixty classes).
+// (they froze the window for a second at sixty classes): see workerExports.
 import type { GdptStudent, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
-import type { CellDisplayOptions } from "./cellLabel";
-import { buildMissingContactsWorkbook, type FspRequest } from "./excel/fspWorkbook";
-import { TEACHER_SUMMARY_FILE } from "./excel/teacherSummaryWorkbook";
-import { timetableWorkbookName, workbookBytes } from "./excel/timetableWorkbook";
+import { buildMissingContactsWorkbook } from "./excel/fspWorkbook";
+import { workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
 import { pageSurface, type SurfaceFactory } from "./png/canvas";
 import { buildStudentPhoneZip, studentPhoneZipName } from "./png/studentPhoneImage";
@@ -24,41 +22,13 @@ import {
   studentCalendarZipName,
   type CalendarStudentTimetable,
 } from "./ical/studentCalendar";
-import { timetableDocumentName, type DocumentTarget } from "./word/timetableDocument";
-import { buildExportFiles } from "./worker/offThread";
+
+export { exportFspWorkbooks, exportTeacherSummaryWorkbook, exportTimetableDocument, exportTimetableWorkbook } from "./workerExports";
 
 const EXCEL_FILTER = "Tệp Excel";
 const encoder = new TextEncoder();
 
-export async function exportTimetableWorkbook(
-  project: ProjectData,
-  kind: string,
-  sheetMode: string,
-  layout = "mau1",
-  options?: CellDisplayOptions,
-  commands: CommandClient = client,
-): Promise<string | null> {
-  const [file] = await buildExportFiles({ kind: "timetable_workbook", project, workbookKind: kind, sheetMode, layout, options });
-  return commands.saveExportFile(file.bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { mode: "direct" });
-}
 
-// Several files for "three_files": only the last one opens after saving.
-export async function exportFspWorkbooks(
-  project: ProjectData,
-  request: FspRequest,
-  commands: CommandClient = client,
-): Promise<string[]> {
-  const books = await buildExportFiles({ kind: "fsp_workbooks", project, request });
-  const paths: string[] = [];
-  for (const [i, book] of books.entries()) {
-    const path = await commands.saveExportFile(book.bytes, book.fileName ?? "", EXCEL_FILTER, ["xlsx"], {
-      mode: "direct",
-      ...(i < books.length - 1 ? { openAfterSave: false } : {}),
-    });
-    if (path) paths.push(path);
-  }
-  return paths;
-}
 
 export async function exportMissingContactsWorkbook(
   project: ProjectData,
@@ -69,16 +39,6 @@ export async function exportMissingContactsWorkbook(
   return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
 }
 
-export async function exportTimetableDocument(
-  project: ProjectData,
-  target: DocumentTarget,
-  filter: string,
-  options?: CellDisplayOptions,
-  commands: CommandClient = client,
-): Promise<string | null> {
-  const [file] = await buildExportFiles({ kind: "timetable_document", project, target, filter, options });
-  return commands.saveExportFile(file.bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { mode: "direct" });
-}
 
 export async function exportFetFile(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
   const bytes = encoder.encode(buildFetXml(project));
@@ -112,10 +72,6 @@ export async function exportTimetableWebsite(
   return commands.saveExportFile(bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { mode: "direct" });
 }
 
-export async function exportTeacherSummaryWorkbook(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
-  const [file] = await buildExportFiles({ kind: "teacher_summary", project });
-  return commands.saveExportFile(file.bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
-}
 
 // The sharp image of one class, teacher or room, drawn on the page's canvas.
 export async function exportTimetablePng(

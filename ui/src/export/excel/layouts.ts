@@ -10,6 +10,7 @@
 //   mau6  the school block top left, entities as column pairs
 import type { Worksheet } from "exceljs";
 import type { SessionInUse } from "../../lib/calendar";
+import type { LayoutId } from "../fileNames";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import type { CellView } from "../cellLabel";
 import { COLORS, FONT_NAME, paleFill, setUpPage, setWidths, styleData, styleHeader, writeTitleRows } from "./styles";
@@ -335,13 +336,14 @@ export function drawMau6(sheet: Worksheet, ctx: SheetContext): void {
   setUpPage(sheet, 2, headerEnd);
 }
 
-export const LAYOUTS = {
+// One drawer for each of the layout ids the file names know.
+export const LAYOUTS: Record<LayoutId, typeof drawMau1> = {
   mau1: drawMau1,
   mau2: drawMau2,
   mau3: drawMau3,
   mau4: drawMau4,
   mau5: drawMau5,
   mau6: drawMau6,
-} as const;
+};
 
-export type LayoutId = keyof typeof LAYOUTS;
+export type { LayoutId };

@@ -7,10 +7,10 @@ import type { ProjectData } from "../../commands/generated";
 import { effectiveDateText } from "./effectiveDate";
 import { COLORS, FONT_NAME, paleFill, setWidths, styleData, styleHeader } from "./styles";
 import { summaryRowHeight, teacherSummaryRows, type TeacherSummaryData } from "./teacherSummaryRows";
+import { TEACHER_SUMMARY_FILE } from "../fileNames";
 
 export { summaryRowHeight, teacherSummaryRows, type TeacherSummaryRow } from "./teacherSummaryRows";
-
-export const TEACHER_SUMMARY_FILE = "BangPhanCongGiangDay_TongHopGV.xlsx";
+export { TEACHER_SUMMARY_FILE };
 export const TEACHER_SUMMARY_SHEET = "PCGD_TongHop";
 
 export function buildTeacherSummaryWorkbook(p: TeacherSummaryData & Pick<ProjectData, "schoolInfo">): ExcelJS.Workbook {

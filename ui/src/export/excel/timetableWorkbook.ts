@@ -8,7 +8,10 @@ import { indexProject, lessonView } from "../../lib/lessonView";
 import { SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, DEFAULT_CELL_OPTIONS, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "./effectiveDate";
-import { LAYOUTS, type LayoutId, type SheetEntity, type SheetPlan } from "./layouts";
+import { layoutOf } from "../fileNames";
+import { LAYOUTS, type SheetEntity, type SheetPlan } from "./layouts";
+
+export { layoutOf, timetableWorkbookName } from "../fileNames";
 import { uniqueSheetName } from "./sheetNames";
 import { prefixedName } from "../../lib/text";
 import { personFullName } from "../../lib/labels";
@@ -110,14 +113,6 @@ export function planSheets(project: ProjectData, kind: string, mode: string): Sh
   }
   if (plans.length === 0) throw new Error(NO_DATA_ERROR);
   return plans;
-}
-
-export function layoutOf(layout: string): LayoutId {
-  return layout in LAYOUTS ? (layout as LayoutId) : "mau6";
-}
-
-export function timetableWorkbookName(project: ProjectData, kind: string, layout: string): string {
-  return `TKB_${kind}_${layoutOf(layout)}_${project.schoolInfo.schoolYear}.xlsx`;
 }
 
 export function buildTimetableWorkbook(

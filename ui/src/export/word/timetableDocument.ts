@@ -32,6 +32,8 @@ import { electiveLegendLines } from "../electiveLegend";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { personFullName } from "../../lib/labels";
 
+export { timetableDocumentName } from "../fileNames";
+
 export type DocumentTarget = "class" | "teacher" | "room";
 export type SessionFilter = "all" | "morning" | "afternoon" | "evening";
 
@@ -240,10 +242,6 @@ export function buildTimetableDocument(
     ],
   }));
   return new Document({ styles: { default: { document: { run: { font: FONT } } } }, sections });
-}
-
-export function timetableDocumentName(project: ProjectData, target: DocumentTarget): string {
-  return `TKB_${target}_${project.schoolInfo.schoolYear}.docx`;
 }
 
 export async function documentBytes(document: Document): Promise<Uint8Array> {

@@ -3,7 +3,13 @@
 // their caller.  Where a worker cannot start (the tests' DOM, a policy that
 // refuses it), the file is built on the page as before, so an export never
 // fails for want of a worker.
-import { runExportJob, type BuiltFile, type ExportJob } from "./exportJobs";
+import type { BuiltFile, ExportJob } from "./exportJobs";
+
+// The builders themselves, loaded only where the page must build a file:
+// they hold the spreadsheet and document libraries.
+async function runExportJob(job: ExportJob): Promise<BuiltFile[]> {
+  return (await import("./exportJobs")).runExportJob(job);
+}
 
 type Pending = { resolve: (files: BuiltFile[]) => void; reject: (error: Error) => void; job: ExportJob };
 

@@ -11,7 +11,7 @@ import { ChoiceOptions, Field, SelectInput, Switch } from "../../components/Fiel
 import { Panel } from "../../components/PageTitle";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import { defaultFspTerm, isMonday, NOT_MONDAY_WARNING, proposedMonday, type FspLevel, type FspSheetMode } from "../../export/excel/fspChoices";
-import { loadExports } from "./loadExports";
+import { loadExports, loadWorkerExports } from "./loadExports";
 import type { DocumentTarget } from "../../export/word/timetableDocument";
 import { useAppStore } from "../../store";
 import {
@@ -75,12 +75,12 @@ function ExcelCard({ project, options }: { project: ProjectData; options: CellDi
 
   const exportExcel = async () => {
     if (layout === FSP_LAYOUT) {
-      const paths = await runAction(async () => (await loadExports()).exportFspWorkbooks(project, { mondayDate: monday, term, sheetMode: fspMode, selectedLevel: level }));
+      const paths = await runAction(async () => (await loadWorkerExports()).exportFspWorkbooks(project, { mondayDate: monday, term, sheetMode: fspMode, selectedLevel: level }));
       const text = paths ? fspSuccessText(paths) : null;
       if (text) showToast("success", text);
       return;
     }
-    const path = await runAction(async () => (await loadExports()).exportTimetableWorkbook(project, kind, sheetMode, layout, options));
+    const path = await runAction(async () => (await loadWorkerExports()).exportTimetableWorkbook(project, kind, sheetMode, layout, options));
     if (path) showToast("success", workbookSuccessText(layout, path));
   };
 
@@ -163,7 +163,7 @@ function WordCard({ project, options }: { project: ProjectData; options: CellDis
   const [labelMode, setLabelMode] = useState(options.subjectLabelMode);
 
   const exportWord = async () => {
-    const path = await runAction(async () => (await loadExports()).exportTimetableDocument(project, target, filter, { ...options, subjectLabelMode: labelMode }));
+    const path = await runAction(async () => (await loadWorkerExports()).exportTimetableDocument(project, target, filter, { ...options, subjectLabelMode: labelMode }));
     if (path) showToast("success", `Đã xuất tệp Word: ${path}`);
   };
 
@@ -202,7 +202,7 @@ function SummaryCard({ project }: { project: ProjectData }) {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
   const exportSummary = async () => {
-    const path = await runAction(async () => (await loadExports()).exportTeacherSummaryWorkbook(project));
+    const path = await runAction(async () => (await loadWorkerExports()).exportTeacherSummaryWorkbook(project));
     if (path) showToast("success", `Đã xuất Bảng PCGD tổng hợp GV: ${path}`);
   };
   return (

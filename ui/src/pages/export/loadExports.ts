@@ -3,3 +3,7 @@
 // document libraries are over a megabyte of script, and parsing them froze
 // the window each time the planner entered "Xuất / In".
 export const loadExports = () => import("../../export/saveExports");
+
+// The exports the web worker builds, apart: their module names files and
+// talks to the worker, and loads neither library on the page.
+export const loadWorkerExports = () => import("../../export/workerExports");
