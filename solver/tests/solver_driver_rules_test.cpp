@@ -206,8 +206,10 @@ TEST(SolverDrivers, EveryDriverKeepsTheHardRules) {
     };
     for (const auto& [name, result] : resolves) {
       EXPECT_EQ(rule_breaks(again, result.slots, true), std::vector<std::string>{}) << name;
+      // Never fewer than stored; more where the stored timetable was not
+      // complete (a slow build's two seconds may leave periods unplaced).
       if (std::string(name) != "one class") {
-        EXPECT_EQ(result.slots.size(), twice.slots.size()) << name << ": periods lost";
+        EXPECT_GE(result.slots.size(), twice.slots.size()) << name << ": periods lost";
       }
     }
   }
