@@ -235,6 +235,16 @@ ProjectData load(OpenSample& open) {
   return project.ok() ? *project : ProjectData{};
 }
 
+// The verdicts of every cell of the slot's class week, as the class view
+// asks for them when the slot is dragged.
+Result<std::vector<MoveCellVerdict>> class_verdicts(OpenSample& open, const ProjectData& project,
+                                                    const ScheduleSlot& slot) {
+  for (const Assignment& a : project.assignments)
+    if (a.id == *slot.assignment_id)
+      return evaluate_move_cells_cmd(open.state, "class", a.class_id, slot.id, std::nullopt, std::nullopt);
+  return fail("slot " + std::to_string(slot.id) + " has no assignment");
+}
+
 TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
   for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
     SCOPED_TRACE(kind);
@@ -247,10 +257,6 @@ TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
     for (size_t i = 0; i < project.schedule_slots.size(); i += 3) {
       const ScheduleSlot& slot = project.schedule_slots[i];
       if (slot.is_locked || !slot.assignment_id) continue;
-      const Assignment* assignment = nullptr;
-      for (const Assignment& a : project.assignments)
-        if (a.id == *slot.assignment_id) assignment = &a;
-      ASSERT_NE(assignment, nullptr);
       const uint32_t home = *model.cell_index(slot.day, slot.session, slot.period);
       uint32_t unit = kNoIndex;
       for (uint32_t u = 0; u < model.lessons.size(); ++u)
@@ -258,8 +264,7 @@ TEST_F(MovesOnSamples, CellVerdictsAgreeWithTheSolversHardTest) {
             model.lessons[u].periods == 1)
           unit = u;
       if (unit == kNoIndex) continue;  // a period of a double: judged as the double
-      Result<std::vector<MoveCellVerdict>> verdicts = evaluate_move_cells_cmd(
-          open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
+      Result<std::vector<MoveCellVerdict>> verdicts = class_verdicts(open, project, slot);
       ASSERT_TRUE(verdicts.ok()) << verdicts.error();
       ASSERT_EQ(verdicts->size(), model.cell_count());
       PlacementState without = clone_placement_state(state);
@@ -297,12 +302,7 @@ TEST_F(MovesOnSamples, AnOpenFreeCellHasACleanPlan) {
       if (!sampled && doubles > 0) continue;
       const ScheduleSlot& slot = project.schedule_slots[i];
       if (slot.is_locked || !slot.assignment_id) continue;
-      const Assignment* assignment = nullptr;
-      for (const Assignment& a : project.assignments)
-        if (a.id == *slot.assignment_id) assignment = &a;
-      ASSERT_NE(assignment, nullptr);
-      Result<std::vector<MoveCellVerdict>> verdicts = evaluate_move_cells_cmd(
-          open.state, "class", assignment->class_id, slot.id, std::nullopt, std::nullopt);
+      Result<std::vector<MoveCellVerdict>> verdicts = class_verdicts(open, project, slot);
       ASSERT_TRUE(verdicts.ok()) << verdicts.error();
       for (const MoveCellVerdict& verdict : *verdicts) {
         if (verdict.case_code != 1 || !verdict.target_slot_ids.empty()) continue;
