@@ -108,6 +108,85 @@ async function undoRedo(session, moved, shot) {
   await waitFor(session, back, "both cells as before after the second undo");
 }
 
+// In the page: true when the element lies wholly inside the window and
+// inside every box around it that clips (the grid's scroll box shrinks while
+// the drag status line shows above it), so a pointer can reach it.
+const SHOWN = `const shown = (el) => {
+    const r = el.getBoundingClientRect();
+    if (r.top < 0 || r.left < 0 || r.bottom > window.innerHeight || r.right > window.innerWidth) return false;
+    for (let box = el.parentElement; box; box = box.parentElement) {
+      const style = getComputedStyle(box);
+      if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+      const b = box.getBoundingClientRect();
+      if (r.top < b.top || r.left < b.left || r.bottom > b.bottom || r.right > b.right) return false;
+    }
+    return true;
+  };`;
+
+// The drops on a clash that the move planner answers with a plan, asked of
+// the back end exactly as the main grid asks it (the cell verdicts of the
+// shown class for the lesson in hand, then the planner with the periods
+// that travel together), for the lessons and red cells a pointer can reach
+// now.  The solved timetable differs from run to run, so which drops plan
+// is learnt here rather than guessed.  Answers the shown class and up to
+// `wanted` lessons, each with the cells whose drop plans, in grid order.
+async function plannedDrops(session, wanted) {
+  await session.run(INSTALL_PROBE);
+  return session.runAsync(
+    `${SHOWN}
+    const ask = async (cmd, args) => {
+      const answer = await __e2e.outcome(cmd, args);
+      if (!answer.ok) throw new Error(cmd + ": " + JSON.stringify(answer.error));
+      return answer.value;
+    };
+    const project = await ask("get_project_data_cmd", {});
+    const classesOf = new Map(project.scheduleSlots.map((s) => {
+      if (s.assignmentId != null) return [s.id, [project.assignments.find((a) => a.id === s.assignmentId)?.classId]];
+      const combined = project.combinedAssignments.find((c) => c.id === s.combinedId);
+      return [s.id, (combined?.items ?? []).map((i) => i.classId)];
+    }));
+    const cards = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell] [data-lesson]")];
+    // The grid shows the one class every lesson in it belongs to.
+    let shared = null;
+    for (const card of cards) {
+      const mine = classesOf.get(Number(card.dataset.lesson)) ?? [];
+      shared = shared === null ? mine : shared.filter((id) => mine.includes(id));
+    }
+    if (!shared || shared.length !== 1) throw new Error("the class of the main grid: " + JSON.stringify(shared));
+    const entityId = shared[0];
+    const reachable = new Set([...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].filter(shown).map((c) => c.dataset.cell));
+    const found = [];
+    let asked = 0;
+    for (const card of cards.filter(shown)) {
+      if (found.length >= arguments[0]) break;
+      const slotId = Number(card.dataset.lesson);
+      const from = card.closest("td").dataset.cell;
+      if (project.scheduleSlots.find((s) => s.id === slotId)?.isLocked) continue;
+      const verdicts = await ask("evaluate_move_cells_cmd", { viewKind: "class", entityId, slotId, assignmentId: null, combinedId: null });
+      const targets = [];
+      for (const v of verdicts) {
+        const to = v.day + "-" + v.session + "-" + v.period;
+        if (v.tone !== "red" || v.fixedBlocked || to === from || !reachable.has(to)) continue;
+        // The periods that travel together, as the grid's planner request
+        // takes them from the verdict's moves (both periods of a double).
+        const displaced = new Set(v.targetSlotIds);
+        const own = v.moves.filter((m) => !displaced.has(m.slotId));
+        let request = { slotIds: [slotId], targetDay: v.day, targetSession: v.session, targetPeriod: v.period };
+        if (own.length >= 2 && own.some((m) => m.slotId === slotId)) {
+          const order = [...own].sort((a, b) => a.day - b.day || a.session - b.session || a.period - b.period);
+          request = { slotIds: order.map((m) => m.slotId), targetDay: order[0].day, targetSession: order[0].session, targetPeriod: order[0].period };
+        }
+        asked++;
+        const options = await ask("suggest_swap_chain_options_cmd", { ...request, maxOptions: 5 });
+        if (options.some((o) => o.feasible)) targets.push(to);
+      }
+      if (targets.length > 0) found.push({ slotId, from, targets });
+    }
+    return { entityId, asked, found };`,
+    wanted,
+  );
+}
+
 export const tests = [
   [
     "the solver panel solves the primary sample in the background; a closed preview saves nothing",
@@ -182,59 +261,50 @@ export const tests = [
       session = context.session;
       await session.click('[data-kind-tab="class"]');
       await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "a class's lessons");
-      let applied = false;
-      for (let attempt = 0; attempt < 10 && !applied; attempt++) {
-        await scrollGridToTop(session);
-        const from = await session.run(`const inView = (c) => { const r = c.getBoundingClientRect(); return r.top >= 0 && r.bottom <= window.innerHeight; };
-          const cards = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell] [data-lesson]")].filter(inView);
-          return cards[arguments[0] % cards.length].closest("td").dataset.cell;`, attempt);
-        const fromText = await cellText(session, from);
-        await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
-        const targets = await waitFor(
+      await scrollGridToTop(session);
+      const { entityId, asked, found } = await plannedDrops(session, 4);
+      assert(found.length > 0, `no lesson of class ${entityId} in view has a red cell in view whose drop the move planner plans (${asked} drops asked)`);
+      // Each lesson is lifted in turn until one of its planned cells is red
+      // and reachable with the lesson in hand; the drop then must plan.
+      let drop = null;
+      for (const candidate of found) {
+        const texts = await session.run(`return Object.fromEntries(arguments[0].map((cell) => [cell, document.querySelector('[data-week-grid="home"] td[data-cell="' + cell + '"]')?.textContent ?? null]));`, [candidate.from, ...candidate.targets]);
+        await session.pressOn(`${HOME_CELL(candidate.from)} [data-lesson]`);
+        const to = await waitFor(
           session,
-          `if (!document.querySelector("[data-drag-status]")) return null;
+          `${SHOWN}
+           if (!document.querySelector("[data-drag-status]")) return null;
            if (!document.querySelector("[data-week-grid='home'] td[data-tone]")) return null;
-           const inView = (c) => { const r = c.getBoundingClientRect(); return r.top >= 0 && r.bottom <= window.innerHeight; };
-           return [...document.querySelectorAll("[data-week-grid='home'] td[data-tone='red']")].filter(inView).map((c) => c.dataset.cell);`,
+           const red = (cell) => {
+             const td = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].find((c) => c.dataset.cell === cell);
+             return td?.dataset.tone === "red" && shown(td);
+           };
+           return ${JSON.stringify(candidate.targets)}.find(red) ?? "none";`,
           "the cells judged while dragging",
         );
-        if (targets.length === 0) {
-          await session.releaseOn(HOME_CELL(from));
-          continue;
+        if (to !== "none") {
+          drop = { from: candidate.from, to, fromText: texts[candidate.from], toText: texts[to] };
+          break;
         }
-        const to = targets[attempt % targets.length];
-        const toText = await cellText(session, to);
-        await session.releaseOn(HOME_CELL(to));
-        const opened = await waitFor(
-          session,
-          `return document.querySelector("[data-move-plan]") ? "plan" : document.querySelector("[data-blocked-notice]") ? "notice" : null;`,
-          "the move planner or its notice",
-        );
-        if (opened === "notice") {
-          // Close the notice from its own dialog, and once more should the
-          // planner's answer to an earlier try arrive after it.
-          for (let round = 0; round < 3; round++) {
-            const closed = await session.run(`const notice = document.querySelector("[data-blocked-notice]");
-              if (!notice) return true;
-              const dialog = notice.closest('[role="dialog"]');
-              const b = dialog && [...dialog.querySelectorAll("button")].find((x) => x.textContent.trim() === "Đóng");
-              if (!b) return false; b.click(); return true;`);
-            assert(closed, "the notice's close button");
-            await new Promise((resolve) => setTimeout(resolve, 300));
-          }
-          await waitFor(session, `return document.querySelector("[data-blocked-notice]") === null;`, "the notice closed");
-          continue;
-        }
-        await saveScreenshot(session, "timetable-move-plan.png");
-        await session.click("[data-plan-apply]");
-        await waitFor(session, `return document.querySelector("[data-banner]")?.textContent.includes("Đã cập nhật vị trí tiết học") ?? false;`, "the banner of the applied plan");
-        await waitFor(session, cellsRead([to, fromText]), "the dragged lesson in its target cell");
-        await saveScreenshot(session, "timetable-move-plan-applied.png");
-        await session.click(UNDO);
-        await waitFor(session, cellsRead([from, fromText], [to, toText]), "both cells as before after undoing the plan");
-        applied = true;
+        await session.releaseOn(HOME_CELL(candidate.from));
+        await waitFor(session, `return document.querySelector("[data-drag-status]") === null;`, "the drag given up");
       }
-      assert(applied, "no drop among ten tries opened a plan that applied");
+      assert(drop, `no planned cell stayed red and reachable while dragging: ${JSON.stringify(found)}`);
+      const { fromText, toText } = drop;
+      await session.releaseOn(HOME_CELL(drop.to));
+      const opened = await waitFor(
+        session,
+        `return document.querySelector("[data-move-plan]") ? "plan" : document.querySelector("[data-blocked-notice]")?.textContent ?? null;`,
+        "the move planner or its notice",
+      );
+      assertEqual(opened, "plan", `what the drop of ${drop.from} on the red cell ${drop.to} opened`);
+      await saveScreenshot(session, "timetable-move-plan.png");
+      await session.click("[data-plan-apply]");
+      await waitFor(session, `return document.querySelector("[data-banner]")?.textContent.includes("Đã cập nhật vị trí tiết học") ?? false;`, "the banner of the applied plan");
+      await waitFor(session, cellsRead([drop.to, fromText]), "the dragged lesson in its target cell");
+      await saveScreenshot(session, "timetable-move-plan-applied.png");
+      await session.click(UNDO);
+      await waitFor(session, cellsRead([drop.from, fromText], [drop.to, toText]), "both cells as before after undoing the plan");
     },
   ],
   [
