@@ -25,12 +25,12 @@ CommandReply call(AppState& state, std::string_view name, std::string_view args)
   return arrived.get();
 }
 
-TEST(CommandTable, HoldsOneHundredNineteenUniqueNames) {
+TEST(CommandTable, HoldsOneHundredTwentyUniqueNames) {
   std::span<const CommandRow> rows = command_table();
-  ASSERT_EQ(rows.size(), 119u);
+  ASSERT_EQ(rows.size(), 120u);
   std::set<std::string_view> names;
   for (const CommandRow& row : rows) names.insert(row.name);
-  EXPECT_EQ(names.size(), 119u);
+  EXPECT_EQ(names.size(), 120u);
   std::vector<std::string_view> listed = command_names();
   ASSERT_EQ(listed.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(listed[i], rows[i].name);
@@ -52,7 +52,7 @@ TEST(CommandTable, CountsPerFamily) {
   std::map<CommandFamily, int> counts;
   for (const CommandRow& row : command_table()) ++counts[row.family];
   const std::map<CommandFamily, int> expected = {
-      {CommandFamily::school_data, 26},   {CommandFamily::constraints, 8},   {CommandFamily::solving, 12},
+      {CommandFamily::school_data, 27},   {CommandFamily::constraints, 8},   {CommandFamily::solving, 12},
       {CommandFamily::project_files, 19}, {CommandFamily::exports, 11},      {CommandFamily::diagnostics, 10},
       {CommandFamily::exams, 19},         {CommandFamily::coordination, 12}, {CommandFamily::credentials, 2},
   };
@@ -128,7 +128,11 @@ TEST(CommandTable, ArgumentKeysInDecodingOrder) {
         {"clearSchedule", true}}},
       {"set_ai_api_key_cmd", {{"key", true}}},
       {"evaluate_move_cells_cmd",
-       {{"viewKind", true}, {"entityId", true}, {"slotId", false}, {"assignmentId", false}, {"combinedId", false}}},
+       {{"viewKind", true},
+        {"entityId", true},
+        {"slotId", false},
+        {"assignmentId", false},
+        {"combinedId", false}}},
       {"get_project_data_cmd", {}},
   };
   for (const Case& c : cases) {

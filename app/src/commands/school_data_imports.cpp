@@ -14,167 +14,31 @@
 //   - teachers: matched by code, so a sheet imported again updates its
 //     teachers; a teacher without a code is new and gets "GV{n}";
 //   - teachers' limits: by teacher, the later of two records winning.
+// The rules of rooms, classes, subjects, teachers and combined lessons are
+// shared with the school import batch (import_writers.hpp) and defined here.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "import_writers.hpp"
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
 #include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
+#include "kestrova/db/json_columns.hpp"
 #include "kestrova/db/student_code.hpp"
 
 namespace kestrova {
 
+namespace import_writers {
+
 namespace {
 
-// ----- the shared course ----------------------------------------------------------
-
-// Runs `write(OpenProject&)` in one transaction in the editing frame: the
-// reload sees the list committed, a failure leaves none of it.
-template <class Write>
-Result<ProjectData> import_in_one_transaction(AppState& state, Write&& write) {
-  return edit_project(state, [&](OpenProject& project) -> Status {
-    return in_transaction(project.db, [&]() -> Status { return write(project); });
-  });
-}
-
-// Saves every record by id with `upsert`, in list order.
-template <class Record>
-Result<ProjectData> import_by_id(AppState& state, Result<int64_t> (*upsert)(db::Database&, const Record&),
-                                 const std::vector<Record>& items) {
-  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
-    for (const Record& item : items) KESTROVA_TRY(upsert(project.db, item));
-    return {};
-  });
-}
-
-// ----- matching by code or name ----------------------------------------------------
-
-// Trimmed and case-folded as student codes are (and as the store's code
-// test compares), so "  Phòng A1" and "phòng a1" are one key; "" takes no
-// part in matching.
-std::string match_key(std::string_view text) { return db::fold_student_code(text); }
-
-// The rows a record may match: those in the file when the command started,
-// then those it inserted, each as last written.  A list that names one code
-// twice therefore ends in one row, the later record winning.
-template <class Record>
-class Candidates {
- public:
-  explicit Candidates(std::vector<Record> rows) : rows_(std::move(rows)) {
-    for (const Record& row : rows_) keys_.push_back(keys_of(row));
-  }
-
-  // The first candidate whose code key or name key equals the record's,
-  // both tested on one candidate before the walk moves on; null when none.
-  Record* find(const Record& record) {
-    const Keys wanted = keys_of(record);
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const bool same_code = !wanted.code.empty() && keys_[i].code == wanted.code;
-      const bool same_name = !wanted.name.empty() && keys_[i].name == wanted.name;
-      if (same_code || same_name) return &rows_[i];
-    }
-    return nullptr;
-  }
-
-  // `row` was found by find(): it now holds `written`.
-  void replace(Record* row, Record written) {
-    const size_t i = size_t(row - rows_.data());
-    rows_[i] = std::move(written);
-    keys_[i] = keys_of(rows_[i]);
-  }
-
-  void append(Record inserted) {
-    keys_.push_back(keys_of(inserted));
-    rows_.push_back(std::move(inserted));
-  }
-
- private:
-  struct Keys {
-    std::string code;
-    std::string name;
-  };
-  static Keys keys_of(const Record& record) { return Keys{match_key(record.code), match_key(record.name)}; }
-
-  std::vector<Record> rows_;
-  std::vector<Keys> keys_;
-};
-
-// Writes every record over its match, or as a new row.  `merge(record,
-// matched)` gives the values written over a match (the record itself for
-// rooms and classes).
-template <class Record, class Merge>
-Status write_matched(db::Database& db, Candidates<Record>& candidates, const std::vector<Record>& items,
-                     Result<int64_t> (*upsert)(db::Database&, const Record&), Merge&& merge) {
-  for (const Record& item : items) {
-    if (Record* matched = candidates.find(item)) {
-      Record written = merge(item, *matched);
-      written.id = matched->id;
-      KESTROVA_TRY(upsert(db, written));
-      candidates.replace(matched, std::move(written));
-      continue;
-    }
-    Record inserted = item;
-    inserted.id = 0;  // whatever id it came with, it is a new row
-    Result<int64_t> id = upsert(db, inserted);
-    if (!id.ok()) return std::move(id).take_error();
-    inserted.id = *id;
-    candidates.append(std::move(inserted));
-  }
-  return {};
-}
-
-// The matched import of one kind: `rows_of(project)` picks that kind's
-// list of the project as it stands when the import begins (read inside the
-// transaction, so it is the state the list is written over).
-template <class Record, class RowsOf, class Merge>
-Result<ProjectData> import_matched(AppState& state, const std::vector<Record>& items,
-                                   Result<int64_t> (*upsert)(db::Database&, const Record&), RowsOf&& rows_of,
-                                   Merge&& merge) {
-  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
-    Result<ProjectData> before = db::load_project_data(project.db, project.path);
-    if (!before.ok()) return std::move(before).take_error();
-    Candidates<Record> candidates(rows_of(*before));
-    return write_matched(project.db, candidates, items, upsert, merge);
-  });
-}
-
 bool blank(std::string_view text) { return db::trim_unicode_space(text).empty(); }
-
-// A subject sheet often carries only codes, names and a few columns; what
-// the sheet leaves empty keeps the value the planner already set.
-Subject keep_existing(const Subject& record, const Subject& matched) {
-  Subject merged = record;
-  if (!merged.group_id) merged.group_id = matched.group_id;
-  if (!merged.requires_room_id) merged.requires_room_id = matched.requires_room_id;
-  if (!merged.requires_room_group_id) merged.requires_room_group_id = matched.requires_room_group_id;
-  if (blank(merged.color)) merged.color = matched.color;
-  if (blank(merged.note)) merged.note = matched.note;
-  // "bat_buoc" is also what a sheet without the column reads as.
-  if (blank(merged.category) || (merged.category == "bat_buoc" && matched.category != "bat_buoc"))
-    merged.category = matched.category;
-  // 0 is no value and 2 the default; neither says the sheet chose it.
-  if (merged.difficulty == 0 || merged.difficulty == Subject{}.difficulty)
-    merged.difficulty = matched.difficulty;
-  if (merged.standard_periods.empty()) merged.standard_periods = matched.standard_periods;
-  if (merged.max_periods_per_session_by_grade.empty())
-    merged.max_periods_per_session_by_grade = matched.max_periods_per_session_by_grade;
-  if (merged.standard_notes_by_grade.empty())
-    merged.standard_notes_by_grade = matched.standard_notes_by_grade;
-  return merged;
-}
-
-template <class Record>
-Record as_given(const Record& record, const Record&) {
-  return record;
-}
-
-// ----- teachers: matched by code -------------------------------------------------
 
 // The codes taken so far, compared as match_key compares them.
 class TeacherCodes {
@@ -216,20 +80,68 @@ class TeacherCodes {
   std::unordered_set<std::string> listed_;
 };
 
-// ----- combined lessons ------------------------------------------------------------
+}  // namespace
 
-// The lesson row and its items.  The fixed cells are not part of an import
-// sheet: a new lesson gets none and an updated one keeps those it had.
-Status write_combined(db::Database& db, const CombinedAssignment& c) {
+Subject keep_existing(const Subject& record, const Subject& matched) {
+  Subject merged = record;
+  if (!merged.group_id) merged.group_id = matched.group_id;
+  if (!merged.requires_room_id) merged.requires_room_id = matched.requires_room_id;
+  if (!merged.requires_room_group_id) merged.requires_room_group_id = matched.requires_room_group_id;
+  if (blank(merged.color)) merged.color = matched.color;
+  if (blank(merged.note)) merged.note = matched.note;
+  // "bat_buoc" is also what a sheet without the column reads as.
+  if (blank(merged.category) || (merged.category == "bat_buoc" && matched.category != "bat_buoc"))
+    merged.category = matched.category;
+  // 0 is no value and 2 the default; neither says the sheet chose it.
+  if (merged.difficulty == 0 || merged.difficulty == Subject{}.difficulty)
+    merged.difficulty = matched.difficulty;
+  if (merged.standard_periods.empty()) merged.standard_periods = matched.standard_periods;
+  if (merged.max_periods_per_session_by_grade.empty())
+    merged.max_periods_per_session_by_grade = matched.max_periods_per_session_by_grade;
+  if (merged.standard_notes_by_grade.empty())
+    merged.standard_notes_by_grade = matched.standard_notes_by_grade;
+  return merged;
+}
+
+Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::vector<Teacher>& items,
+                      const RowWritten& written) {
+  TeacherCodes codes(known, items);
+  for (const Teacher& item : items) {
+    Teacher teacher = item;
+    const std::string key = match_key(item.code);
+    auto matched = std::find_if(known.begin(), known.end(), [&](const Teacher& row) {
+      return !key.empty() && match_key(row.code) == key;
+    });
+    if (matched != known.end()) {
+      teacher.id = matched->id;
+      teacher.code = db::trim_unicode_space(item.code);
+      KESTROVA_TRY(db::upsert_teacher(db, teacher));
+      *matched = teacher;
+    } else {
+      teacher.id = 0;
+      teacher.code = codes.claim(item.code);
+      Result<int64_t> id = db::upsert_teacher(db, teacher);
+      if (!id.ok()) return std::move(id).take_error();
+      teacher.id = *id;
+      known.push_back(teacher);
+    }
+    if (written) KESTROVA_TRY(written(item.id, teacher.id));
+  }
+  return {};
+}
+
+Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
   int64_t id = c.id;
   if (id < 1) {
+    const std::string fixed_slots =
+        cells == NewLessonCells::written ? db::write_column_json(c.fixed_slots) : std::string("[]");
     KESTROVA_TRY(
         run_statement(db,
                       "INSERT INTO combined_assignments (name, kind, periods_per_week, session_pref, "
-                      "room_id, block_code, block_color, double_sessions, note) VALUES (?1, ?2, ?3, "
-                      "?4, ?5, ?6, ?7, ?8, ?9)",
+                      "room_id, block_code, block_color, double_sessions, fixed_slots_json, note) VALUES "
+                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                       c.name, c.kind, c.periods_per_week, c.session_pref, c.room_id, c.block_code,
-                      c.block_color, c.double_sessions, c.note));
+                      c.block_color, c.double_sessions, fixed_slots, c.note));
     id = db.last_insert_rowid();
   } else {
     KESTROVA_TRY(run_statement(db,
@@ -243,12 +155,39 @@ Status write_combined(db::Database& db, const CombinedAssignment& c) {
     if (db.changes() == 0) return fail(db::missing_row_text("tiết ghép", id));
     KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
   }
-  for (const CombinedAssignmentItem& item : c.items)
-    KESTROVA_TRY(run_statement(db,
-                               "INSERT INTO combined_assignment_items (combined_id, class_id, subject_id, "
-                               "teacher_id, room_id) VALUES (?1, ?2, ?3, ?4, ?5)",
-                               id, item.class_id, item.subject_id, item.teacher_id, item.room_id));
-  return {};
+  return db::insert_combined_items(db, id, c.items);
+}
+
+}  // namespace import_writers
+
+namespace {
+
+using import_writers::Candidates;
+using import_writers::import_in_one_transaction;
+
+// Saves every record by id with `upsert`, in list order.
+template <class Record>
+Result<ProjectData> import_by_id(AppState& state, Result<int64_t> (*upsert)(db::Database&, const Record&),
+                                 const std::vector<Record>& items) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    for (const Record& item : items) KESTROVA_TRY(upsert(project.db, item));
+    return {};
+  });
+}
+
+// The matched import of one kind: `rows_of(project)` picks that kind's
+// list of the project as it stands when the import begins (read inside the
+// transaction, so it is the state the list is written over).
+template <class Record, class RowsOf, class Merge>
+Result<ProjectData> import_matched(AppState& state, const std::vector<Record>& items,
+                                   Result<int64_t> (*upsert)(db::Database&, const Record&), RowsOf&& rows_of,
+                                   Merge&& merge) {
+  return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    Result<ProjectData> before = db::load_project_data(project.db, project.path);
+    if (!before.ok()) return std::move(before).take_error();
+    Candidates<Record> candidates(rows_of(*before));
+    return import_writers::write_matched(project.db, candidates, items, upsert, merge);
+  });
 }
 
 }  // namespace
@@ -271,56 +210,37 @@ Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vect
 
 Result<ProjectData> bulk_import_rooms_cmd(AppState& state, const std::vector<Room>& items) {
   return import_matched(
-      state, items, &db::upsert_room, [](ProjectData& p) { return std::move(p.rooms); }, as_given<Room>);
+      state, items, &db::upsert_room, [](ProjectData& p) { return std::move(p.rooms); },
+      import_writers::as_given<Room>);
 }
 
 Result<ProjectData> bulk_import_classes_cmd(AppState& state, const std::vector<SchoolClass>& items) {
   return import_matched(
       state, items, &db::upsert_class, [](ProjectData& p) { return std::move(p.classes); },
-      as_given<SchoolClass>);
+      import_writers::as_given<SchoolClass>);
 }
 
 Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<Subject>& items) {
   return import_matched(
-      state, items, &db::upsert_subject, [](ProjectData& p) { return std::move(p.subjects); }, keep_existing);
+      state, items, &db::upsert_subject, [](ProjectData& p) { return std::move(p.subjects); },
+      import_writers::keep_existing);
 }
 
 Result<ProjectData> bulk_import_teachers_cmd(AppState& state, const std::vector<Teacher>& items) {
   return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
     Result<ProjectData> before = db::load_project_data(project.db, project.path);
     if (!before.ok()) return std::move(before).take_error();
-    TeacherCodes codes(before->teachers, items);
-    // The teachers a record may match: those in the file, then those this
-    // list inserted, each as last written; a code given twice ends in one
-    // teacher, the later record winning.
-    std::vector<Teacher> known = std::move(before->teachers);
-    for (const Teacher& item : items) {
-      Teacher teacher = item;
-      const std::string key = match_key(item.code);
-      auto matched = std::find_if(known.begin(), known.end(), [&](const Teacher& row) {
-        return !key.empty() && match_key(row.code) == key;
-      });
-      if (matched != known.end()) {
-        teacher.id = matched->id;
-        teacher.code = db::trim_unicode_space(item.code);
-        KESTROVA_TRY(db::upsert_teacher(project.db, teacher));
-        *matched = std::move(teacher);
-        continue;
-      }
-      teacher.id = 0;
-      teacher.code = codes.claim(item.code);
-      Result<int64_t> id = db::upsert_teacher(project.db, teacher);
-      if (!id.ok()) return std::move(id).take_error();
-      teacher.id = *id;
-      known.push_back(std::move(teacher));
-    }
-    return {};
+    return import_writers::write_teachers(project.db, std::move(before->teachers), items);
   });
 }
 
+// The fixed cells are not part of an import sheet: a new lesson gets none
+// and an updated one keeps those it had.
 Result<ProjectData> bulk_import_combined_cmd(AppState& state, const std::vector<CombinedAssignment>& items) {
   return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
-    for (const CombinedAssignment& item : items) KESTROVA_TRY(write_combined(project.db, item));
+    for (const CombinedAssignment& item : items)
+      KESTROVA_TRY(
+          import_writers::write_combined(project.db, item, import_writers::NewLessonCells::left_out));
     return {};
   });
 }

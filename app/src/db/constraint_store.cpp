@@ -25,10 +25,8 @@ Status upsert_teacher_constraint(Database& db, const TeacherConstraint& constrai
   return teacher_constraints_columns().run_insert(db, constraint, "INSERT OR REPLACE INTO", "\n         ");
 }
 
-Status set_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
-                         const std::vector<BlockedSlot>& cells) {
-  Result<Transaction> tx = Transaction::begin(db);
-  if (!tx.ok()) return std::move(tx).take_error();
+Status replace_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
+                             const std::vector<BlockedSlot>& cells) {
   KESTROVA_TRY(run_statement(db, "DELETE FROM blocked_slots WHERE target_type=?1 AND target_id=?2",
                              target_type, target_id));
   const TableColumns<BlockedSlot>& table = blocked_slots_columns();
@@ -37,6 +35,14 @@ Status set_blocked_slots(Database& db, std::string_view target_type, int64_t tar
     cell.target_id = target_id;
     KESTROVA_TRY(table.run_insert(db, cell));
   }
+  return {};
+}
+
+Status set_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
+                         const std::vector<BlockedSlot>& cells) {
+  Result<Transaction> tx = Transaction::begin(db);
+  if (!tx.ok()) return std::move(tx).take_error();
+  KESTROVA_TRY(replace_blocked_slots(db, target_type, target_id, cells));
   return tx->commit();
 }
 

@@ -46,6 +46,7 @@ std::vector<CommandRow> build_table() {
       COMMAND(clear_entities_cmd, school_data, "table"),
       COMMAND(delete_entities_cmd, school_data, "table", "ids"),
       COMMAND(delete_entity_cmd, school_data, "table", "id"),
+      COMMAND(import_school_batch_cmd, school_data, "batch"),
       COMMAND(save_school_info_cmd, school_data, "info"),
       COMMAND(upsert_assignment_cmd, school_data, "item"),
       COMMAND(upsert_class_cmd, school_data, "item"),

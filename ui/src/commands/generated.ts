@@ -589,6 +589,20 @@ export interface SchoolClass {
   note: string;
 }
 
+export interface SchoolImportBatch {
+  schoolInfo?: SchoolInfo | null;
+  rooms?: Room[];
+  subjects?: Subject[];
+  teachers?: Teacher[];
+  classes?: SchoolClass[];
+  assignments?: Assignment[];
+  combinedAssignments?: CombinedAssignment[];
+  exceptions?: ExceptionItem[];
+  blockedSlots?: BlockedSlot[];
+  teacherConstraints?: TeacherConstraint[];
+  subjectConstraints?: SubjectConstraint[];
+}
+
 export interface SchoolInfo {
   name: string;
   level: string;
@@ -840,6 +854,7 @@ export const COMMAND_NAMES = [
   "clear_entities_cmd",
   "delete_entities_cmd",
   "delete_entity_cmd",
+  "import_school_batch_cmd",
   "save_school_info_cmd",
   "upsert_assignment_cmd",
   "upsert_class_cmd",
@@ -964,6 +979,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   clear_entities_cmd: ["table"],
   delete_entities_cmd: ["table", "ids"],
   delete_entity_cmd: ["table", "id"],
+  import_school_batch_cmd: ["batch"],
   save_school_info_cmd: ["info"],
   upsert_assignment_cmd: ["item"],
   upsert_class_cmd: ["item"],
@@ -1142,6 +1158,11 @@ export class GeneratedCommands {
   /** delete_entity_cmd (school_data) */
   deleteEntity(table: string, id: number): Promise<ProjectData> {
     return this.call("delete_entity_cmd", { table, id });
+  }
+
+  /** import_school_batch_cmd (school_data) */
+  importSchoolBatch(batch: SchoolImportBatch): Promise<ProjectData> {
+    return this.call("import_school_batch_cmd", { batch });
   }
 
   /** save_school_info_cmd (school_data) */

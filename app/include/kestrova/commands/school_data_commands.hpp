@@ -1,7 +1,7 @@
 // school_data_commands.hpp - handlers of the commands that edit the school's
 // data: settings, grades, places, rooms, classes, teachers, subjects,
 // assignments, combined lessons and exceptions, one at a time or in bulk,
-// and the deleting and regrouping of rows.
+// a whole imported school at once, and the deleting and regrouping of rows.
 //
 // Every one takes AppState and answers with the whole reloaded project.
 #pragma once
@@ -14,6 +14,7 @@
 #include "kestrova/records/organisation.hpp"
 #include "kestrova/records/project_data.hpp"
 #include "kestrova/records/school.hpp"
+#include "kestrova/records/school_import.hpp"
 #include "kestrova/records/staff.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
@@ -49,6 +50,14 @@ Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<
 Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vector<Assignment>& items);
 Result<ProjectData> bulk_import_combined_cmd(AppState& state, const std::vector<CombinedAssignment>& items);
 Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items);
+
+// A whole school in one transaction: the settings, then rooms, subjects,
+// teachers and classes as their bulk imports write them, then assignments,
+// combined lessons (with the fixed cells of new ones), exceptions, blocked
+// cells (added to those each target has), teachers' limits and subject
+// rules, negative placeholder ids replaced by the rows they stand for
+// (school_import.hpp).  All or nothing.
+Result<ProjectData> import_school_batch_cmd(AppState& state, const SchoolImportBatch& batch);
 
 // `table` is a project table's SQL name, accepted only from a fixed list.
 Result<ProjectData> delete_entity_cmd(AppState& state, const std::string& table, int64_t id);

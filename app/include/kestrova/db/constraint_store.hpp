@@ -7,7 +7,8 @@
 // naming no row is refused).  They and upsert_teacher_constraint run one
 // statement each and may be called inside a caller's transaction (scenario
 // activation and the bulk teacher import do so).  set_blocked_slots runs
-// its own transaction and must be called with none open.
+// its own transaction and must be called with none open;
+// replace_blocked_slots is its body for a caller's transaction.
 //
 // A constraint naming a subject, subject group, class, class group or
 // teacher that does not exist is refused with the database's text,
@@ -37,6 +38,11 @@ Status upsert_teacher_constraint(Database& db, const TeacherConstraint& constrai
 // ids and target fields are not used.  A failure leaves the old cells.
 Status set_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
                          const std::vector<BlockedSlot>& cells);
+
+// The same replacement as statements of the caller's transaction (the
+// school import batch), which rolls back whatever a failure left half done.
+Status replace_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
+                             const std::vector<BlockedSlot>& cells);
 
 // Removes the teacher's constraint row; no row is no failure.
 Status delete_teacher_constraint(Database& db, int64_t teacher_id);

@@ -1,0 +1,146 @@
+// import_writers.hpp - the ways an imported list finds and writes its rows,
+// shared by the bulk imports of one list and the school import batch.
+//
+// Every writer runs statements only: the caller holds the one transaction
+// the whole import is written in (import_in_one_transaction).  Rooms, classes and subjects match a row
+// by code or name, teachers by code; the rule of each is written once here
+// (and in school_data_imports.cpp) so that a list sent alone and the same
+// list inside a batch land in the same rows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/db/database.hpp"
+#include "kestrova/db/student_code.hpp"
+#include "kestrova/records/assignment.hpp"
+#include "kestrova/records/staff.hpp"
+#include "kestrova/util/result.hpp"
+
+namespace kestrova::import_writers {
+
+// Runs `write(OpenProject&)` in one transaction in the editing frame: the
+// reload sees the import committed, a failure leaves none of it.  No audit
+// row: the returned project shows what came in.
+template <class Write>
+Result<ProjectData> import_in_one_transaction(AppState& state, Write&& write) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    return in_transaction(project.db, [&]() -> Status { return write(project); });
+  });
+}
+
+// Told, after each record is written, the id the record came with and the
+// row it now is (the row it matched, or the one inserted for it); a failure
+// stops the import.  An empty function is told nothing.
+using RowWritten = std::function<Status(int64_t given_id, int64_t row_id)>;
+
+// Trimmed and case-folded as student codes are (and as the store's code
+// test compares), so "  Phòng A1" and "phòng a1" are one key; "" takes no
+// part in matching.
+inline std::string match_key(std::string_view text) { return db::fold_student_code(text); }
+
+// The rows a record may match: those in the file when the import started,
+// then those it inserted, each as last written.  A list that names one code
+// twice therefore ends in one row, the later record winning.
+template <class Record>
+class Candidates {
+ public:
+  explicit Candidates(std::vector<Record> rows) : rows_(std::move(rows)) {
+    for (const Record& row : rows_) keys_.push_back(keys_of(row));
+  }
+
+  // The first candidate whose code key or name key equals the record's,
+  // both tested on one candidate before the walk moves on; null when none.
+  Record* find(const Record& record) {
+    const Keys wanted = keys_of(record);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const bool same_code = !wanted.code.empty() && keys_[i].code == wanted.code;
+      const bool same_name = !wanted.name.empty() && keys_[i].name == wanted.name;
+      if (same_code || same_name) return &rows_[i];
+    }
+    return nullptr;
+  }
+
+  // `row` was found by find(): it now holds `written`.
+  void replace(Record* row, Record written) {
+    const size_t i = size_t(row - rows_.data());
+    rows_[i] = std::move(written);
+    keys_[i] = keys_of(rows_[i]);
+  }
+
+  void append(Record inserted) {
+    keys_.push_back(keys_of(inserted));
+    rows_.push_back(std::move(inserted));
+  }
+
+ private:
+  struct Keys {
+    std::string code;
+    std::string name;
+  };
+  static Keys keys_of(const Record& record) { return Keys{match_key(record.code), match_key(record.name)}; }
+
+  std::vector<Record> rows_;
+  std::vector<Keys> keys_;
+};
+
+// Writes every record over its match, or as a new row.  `merge(record,
+// matched)` gives the values written over a match (the record itself for
+// rooms and classes).
+template <class Record, class Merge>
+Status write_matched(db::Database& db, Candidates<Record>& candidates, const std::vector<Record>& items,
+                     Result<int64_t> (*upsert)(db::Database&, const Record&), Merge&& merge,
+                     const RowWritten& written = {}) {
+  for (const Record& item : items) {
+    int64_t row_id = 0;
+    if (Record* matched = candidates.find(item)) {
+      Record merged = merge(item, *matched);
+      merged.id = matched->id;
+      KESTROVA_TRY(upsert(db, merged));
+      row_id = merged.id;
+      candidates.replace(matched, std::move(merged));
+    } else {
+      Record inserted = item;
+      inserted.id = 0;  // whatever id it came with, it is a new row
+      Result<int64_t> id = upsert(db, inserted);
+      if (!id.ok()) return std::move(id).take_error();
+      inserted.id = row_id = *id;
+      candidates.append(std::move(inserted));
+    }
+    if (written) KESTROVA_TRY(written(item.id, row_id));
+  }
+  return {};
+}
+
+// A subject sheet often carries only codes, names and a few columns; what
+// the sheet leaves empty keeps the value the planner already set.
+Subject keep_existing(const Subject& record, const Subject& matched);
+
+template <class Record>
+Record as_given(const Record& record, const Record&) {
+  return record;
+}
+
+// Teachers matched by code against `known` (the file's teachers when the
+// import began), then against those this list inserted, each as last
+// written; a code given twice ends in one teacher, the later record
+// winning.  A teacher without a code is new and gets "GV{n}".
+Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::vector<Teacher>& items,
+                      const RowWritten& written = {});
+
+// What a combined lesson inserted by an import does with the record's fixed
+// cells: an Excel sheet has none to give, so they are left out; a file from
+// another timetable program pins some lessons, and they are written.  An
+// updated lesson keeps the cells it had either way.
+enum class NewLessonCells { left_out, written };
+
+// The lesson row (by id: below 1 is new) and its items, which replace those
+// an updated lesson had.
+Status write_combined(db::Database& db, const CombinedAssignment& lesson, NewLessonCells cells);
+
+}  // namespace kestrova::import_writers
