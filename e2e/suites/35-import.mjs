@@ -154,14 +154,16 @@ export const tests = [
     },
   ],
   [
-    "a FET file imported from the export page adds its classes, teacher, subject, room and assignments",
+    "a FET file imported from the export page adds its classes, teacher, subject, room, assignment and combined lesson",
     async (session, context) => {
       session = context.session;
       await session.click('[data-nav-group="export"]');
       await session.click('[data-tab="export_files"]');
       await waitFor(session, `return document.querySelector("[data-fet-import]") !== null;`, "the FET import button");
       await chooseFile(session, "[data-fet-file]", "truong.fet", Buffer.from(FET, "utf8"));
-      await noticeWith(session, "Đã nhập từ FET XML: 2 lớp, 1 GV, 1 môn, 1 phòng, 2 PCGD.");
+      // The lesson of both classes is one combined lesson, not a copy each.
+      const notice = await noticeWith(session, "Đã nhập từ FET XML: 2 lớp, 1 GV, 1 môn, 1 phòng, 1 PCGD.");
+      assert(notice.includes("Đã nhập thêm: 1 tiết học ghép"), `summary: ${notice}`);
       await saveScreenshot(session, "import-fet-done.png");
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="classes"]');

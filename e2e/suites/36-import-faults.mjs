@@ -212,12 +212,16 @@ export const tests = [
       await waitFor(session, `return document.querySelector("[data-fet-import]") !== null;`, "the FET import button");
       await chooseFile(session, "[data-fet-file]", "cu.fet", Buffer.from(fet, "utf8"));
       const notice = await noticeWith(session, "Đã nhập từ FET XML: 2 lớp");
-      assert(notice.includes("Không nhập được 2 hoạt động: 1 đang tắt"), `summary: ${notice}`);
+      assert(notice.includes("Bỏ qua 1 hoạt động đang tắt"), `summary: ${notice}`);
       await saveScreenshot(session, "import-fault-fet-year.png");
       const project = await projectData(session);
       const cc = project.subjects.find((s) => s.code === "CCE2E");
       const classes = project.classes.filter((c) => c.name.startsWith("8E2E")).map((c) => c.id);
-      assertEqual(project.assignments.filter((a) => a.subjectId === cc.id && classes.includes(a.classId)).length, 2, "whole-year lessons, one per class");
+      // The year's lesson is one lesson of both classes together; the
+      // subgroup's a split-group lesson of its class.
+      const yearLessons = project.combinedAssignments.filter((c) => c.items.some((i) => i.subjectId === cc.id));
+      assertEqual(yearLessons.map((c) => c.items.map((i) => i.classId).sort().join(",")).join(";"), [...classes].sort().join(","), "the whole-year lesson of both classes");
+      assertEqual(project.combinedAssignments.filter((c) => c.kind === "split_groups" && c.items.every((i) => classes.includes(i.classId))).length, 1, "the subgroup's split-group lesson");
 
       const seen = await shownNotices(session);
       await chooseFile(session, "[data-fet-file]", "xau.fet", Buffer.from(`<?xml version="1.0"?><!DOCTYPE FET [<!ENTITY a "b">]><fet><Subjects_List><Subject><Name>&a;</Name></Subject></Subjects_List></fet>`, "utf8"));

@@ -1,7 +1,8 @@
 // The teaching-assignment template of a sixty-class school (every
 // assignment pre-filled, the code look-up sheet, the drop-down lists)
 // built to its bytes, and the same bytes read back by the assignment
-// reader; the FET file of that school read back into records.  Run with
+// reader; the FET file of that school read back and planned into the
+// batch that imports it into an empty project.  Run with
 // `npx vitest bench --run`.
 // @vitest-environment node
 import { JSDOM } from "jsdom";
@@ -10,7 +11,9 @@ import { buildFetXml } from "../src/export/fetExport";
 import { readAssignments } from "../src/import/excel/planReaders";
 import { buildTemplate } from "../src/import/excel/templateKinds";
 import { templateBytes } from "../src/import/excel/templateSheets";
+import { planFetImport } from "../src/import/fet/fetPlan";
 import { readFetText } from "../src/import/fet/fetRead";
+import { project as emptyProject } from "../tests/fixtures/records";
 import { bigSchool } from "../tests/timetable/bigSchool";
 
 const project = bigSchool(60);
@@ -34,7 +37,8 @@ describe(`import templates of a 60-class school (${project.assignments.length} a
     },
     { iterations: 5 },
   );
-  bench("FET file of the school read into records", () => {
-    readFetText(fetText, parser);
+  bench("FET file of the school read and planned into one batch", () => {
+    const read = readFetText(fetText, parser);
+    if (read.ok) planFetImport(read.data, emptyProject());
   });
 });

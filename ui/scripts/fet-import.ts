@@ -5,9 +5,10 @@
 //
 // It opens the project, reads it (get_project_data_cmd), then prints every
 // further call on standard output, one JSON line each in kestrova-invoke's
-// call form ({"cmd": ..., "args": {...}}), as it sends it; the assignment
-// call is built from the project the earlier calls returned.  The summary
-// goes to standard error; a refused file or command ends with exit code 1.
+// call form ({"cmd": ..., "args": {...}}), as it sends it: the one batch
+// that writes the whole file in one transaction.  The summary goes to
+// standard error; a refused file or batch ends with exit code 1 and leaves
+// the project as it was.
 // The printed lines can be replayed later with kestrova-invoke on a copy
 // of the same project.
 import { spawn } from "node:child_process";

@@ -1,6 +1,6 @@
 // The FET import button of the export page: picks a .fet or .xml file,
-// reads it as text and imports its school data through the bulk commands
-// with the web view's XML parser; the project returned replaces the open
+// reads it as text and imports its school data in one batch with the web
+// view's XML parser; the project returned replaces the open
 // one and the import's summary is shown.
 import { FileInput } from "lucide-react";
 import { client } from "../commands/client";
@@ -22,8 +22,8 @@ export function FetImportButton() {
     });
     if (!result) return;
     setProject(result.project);
-    // Activities left out make the summary a warning, not a plain success.
-    showToast(result.summary.includes(" Không nhập được ") ? "info" : "success", result.summary);
+    // Anything left out makes the summary a warning, not a plain success.
+    showToast(result.somethingLeft ? "info" : "success", result.summary);
   };
 
   return (

@@ -1,13 +1,18 @@
 // @vitest-environment node
 // FET import: what a FET file becomes (subjects, teachers, classes from
-// years and groups, rooms, summed assignments), the order of the bulk
-// calls, an existing assignment kept, and files that are refused.
+// years and groups, rooms, lessons, the week and the rules), sent as one
+// batch; files that are refused send nothing.  The back end here is a
+// small model of the batch command (placeholders, matching, by-id
+// writes); the real one is driven by fetImportScript.test.ts.
 import { JSDOM } from "jsdom";
 import { describe, expect, it } from "vitest";
-import type { Assignment, ProjectData, Room, SchoolClass, Subject, Teacher } from "../../src/commands/generated";
+import type { ProjectData, SchoolImportBatch } from "../../src/commands/generated";
 import { importFetText, type FetCommands } from "../../src/import/fet/fetImport";
+import { planFetImport } from "../../src/import/fet/fetPlan";
 import { readFetText } from "../../src/import/fet/fetRead";
-import { assignment, project, schoolClass, subject, teacher } from "../fixtures/records";
+import { fetWeek } from "../../src/import/fet/fetWeek";
+import { assignment, project, schoolClass, schoolInfo, subject, teacher } from "../fixtures/records";
+import { fetFile, rule } from "./fetFixtures";
 
 const parser = new new JSDOM("").window.DOMParser();
 
@@ -38,52 +43,103 @@ const SCHOOL = fet(`
   <Room><Name>Lab</Name><Code>LAB</Code><Capacity>x</Capacity></Room>
 </Rooms_List>
 <Activities_List>
-  <Activity><Teacher>Nguyễn Thị Lan</Teacher><Teacher>Hùng</Teacher><Subject>Toán</Subject><Students>11A1</Students><Students>10A5</Students><Duration>2</Duration><Active>true</Active></Activity>
-  <Activity><Teacher>Nguyễn Thị Lan</Teacher><Subject>toan</Subject><Students>11A1</Students><Duration>1</Duration><Active>true</Active></Activity>
-  <Activity><Subject>Vật lý nâng cao chuyên đề</Subject><Students>Chuyên Lý</Students><Duration></Duration></Activity>
-  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Toán</Subject><Students>10A5</Students><Duration>3</Duration><Active>FALSE</Active></Activity>
-  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Toán</Subject><Duration>3</Duration></Activity>
-  <Activity><Teacher>Người lạ</Teacher><Subject>Toán</Subject><Students>Khác</Students><Duration>1</Duration></Activity>
-  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Hóa</Subject><Students>10A5</Students><Duration>1</Duration></Activity>
+  <Activity><Teacher>Nguyễn Thị Lan</Teacher><Subject>Toán</Subject><Students>11A1</Students><Duration>2</Duration><Id>1</Id><Active>true</Active></Activity>
+  <Activity><Teacher>Nguyễn Thị Lan</Teacher><Subject>toan</Subject><Students>11A1</Students><Duration>1</Duration><Id>2</Id><Active>true</Active></Activity>
+  <Activity><Subject>Vật lý nâng cao chuyên đề</Subject><Students>Chuyên Lý</Students><Duration></Duration><Id>3</Id></Activity>
+  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Toán</Subject><Students>10A5</Students><Duration>3</Duration><Id>4</Id><Active>FALSE</Active></Activity>
+  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Toán</Subject><Duration>3</Duration><Id>5</Id></Activity>
+  <Activity><Teacher>Người lạ</Teacher><Subject>Toán</Subject><Students>Khác</Students><Duration>1</Duration><Id>6</Id></Activity>
+  <Activity><Teacher>Lê Văn Tâm</Teacher><Subject>Hóa</Subject><Students>10A5</Students><Duration>1</Duration><Id>7</Id></Activity>
+  <Activity><Teacher>Hùng</Teacher><Subject>Toán</Subject><Students>11A1</Students><Students>10A5</Students><Duration>2</Duration><Id>8</Id></Activity>
 </Activities_List>`);
 
-// A back end in memory: rooms, classes and subjects matched by code or
-// name, teachers always added, assignments by id.
+// A model of the batch command: placeholders stand for the rows their
+// records were matched to or inserted as; rooms, classes and subjects
+// match by code or name, teachers by code; the rest by id.
 function fakeBackEnd(start: ProjectData) {
   let p = structuredClone(start);
   let nextId = 100;
-  const calls: [string, unknown[]][] = [];
-  const matchOrAdd = <T extends { id: number; code: string; name: string }>(rows: T[], items: T[]) => {
-    for (const item of items) {
-      const i = rows.findIndex((r) => r.code.toLowerCase() === item.code.toLowerCase() || r.name.toLowerCase() === item.name.toLowerCase());
-      if (i >= 0) rows[i] = { ...item, id: rows[i].id };
-      else rows.push({ ...item, id: nextId++ });
-    }
-  };
-  const answer = () => structuredClone(p);
+  const batches: SchoolImportBatch[] = [];
   const commands: FetCommands = {
-    getProjectData: async () => answer(),
-    bulkImportRooms: async (items: Room[]) => (calls.push(["rooms", items]), matchOrAdd(p.rooms, items), answer()),
-    bulkImportSubjects: async (items: Subject[]) => (calls.push(["subjects", items]), matchOrAdd(p.subjects, items), answer()),
-    bulkImportTeachers: async (items: Teacher[]) => (calls.push(["teachers", items]), items.forEach((t) => p.teachers.push({ ...t, id: nextId++ })), answer()),
-    bulkImportClasses: async (items: SchoolClass[]) => (calls.push(["classes", items]), matchOrAdd(p.classes, items), answer()),
-    bulkImportAssignments: async (items: Assignment[]) => {
-      calls.push(["assignments", items]);
-      for (const a of items) {
-        const i = p.assignments.findIndex((x) => x.id === a.id);
-        if (a.id > 0 && i >= 0) p.assignments[i] = a;
-        else p.assignments.push({ ...a, id: nextId++ });
+    getProjectData: async () => structuredClone(p),
+    importSchoolBatch: async (batch: SchoolImportBatch) => {
+      batches.push(structuredClone(batch));
+      const next = structuredClone(p);
+      const maps = { rooms: new Map<number, number>(), subjects: new Map<number, number>(), teachers: new Map<number, number>(), classes: new Map<number, number>() };
+      const key = (t: string) => t.trim().toLowerCase();
+      const write = <T extends { id: number; code: string; name?: string }>(rows: T[], items: T[], map: Map<number, number>, byName: boolean) => {
+        for (const item of items) {
+          const i = rows.findIndex((r) => key(r.code) === key(item.code) || (byName && key(r.name ?? "") === key(item.name ?? "")));
+          const id = i >= 0 ? rows[i].id : nextId++;
+          if (i >= 0) rows[i] = { ...item, id };
+          else rows.push({ ...item, id });
+          if (item.id < 0) map.set(item.id, id);
+        }
+      };
+      write(next.rooms, batch.rooms ?? [], maps.rooms, true);
+      write(next.subjects, batch.subjects ?? [], maps.subjects, true);
+      write(next.teachers, batch.teachers ?? [], maps.teachers, false);
+      write(next.classes, batch.classes ?? [], maps.classes, true);
+      const ref = (map: Map<number, number>, id: number | null | undefined) => {
+        if (id == null || id >= 0) return id ?? null;
+        const found = map.get(id);
+        if (found === undefined) throw new Error(`placeholder ${id}`);
+        return found;
+      };
+      for (const a of batch.assignments ?? []) {
+        const row = { ...a, classId: ref(maps.classes, a.classId)!, subjectId: ref(maps.subjects, a.subjectId)!, teacherId: ref(maps.teachers, a.teacherId) };
+        const i = next.assignments.findIndex((x) => x.id === a.id);
+        if (a.id > 0 && i >= 0) next.assignments[i] = row;
+        else next.assignments.push({ ...row, id: nextId++ });
       }
-      return answer();
+      for (const c of batch.combinedAssignments ?? []) {
+        const items = c.items.map((it) => ({ ...it, classId: ref(maps.classes, it.classId)!, subjectId: ref(maps.subjects, it.subjectId)!, teacherId: ref(maps.teachers, it.teacherId) }));
+        const i = next.combinedAssignments.findIndex((x) => x.id === c.id);
+        if (c.id > 0 && i >= 0) next.combinedAssignments[i] = { ...c, items };
+        else next.combinedAssignments.push({ ...c, id: nextId++, items });
+      }
+      for (const e of batch.exceptions ?? []) next.exceptions.push({ ...e, id: nextId++, targetId: ref(e.targetType === "teacher" ? maps.teachers : maps.classes, e.targetId) });
+      for (const b of batch.blockedSlots ?? []) {
+        const map = { teacher: maps.teachers, class: maps.classes, subject: maps.subjects, room: maps.rooms }[b.targetType]!;
+        const row = { ...b, targetId: ref(map, b.targetId)! };
+        if (!next.blockedSlots.some((x) => x.targetType === row.targetType && x.targetId === row.targetId && x.day === row.day && x.session === row.session && x.period === row.period))
+          next.blockedSlots.push({ ...row, id: nextId++ });
+      }
+      for (const t of batch.teacherConstraints ?? []) {
+        const row = { ...t, teacherId: ref(maps.teachers, t.teacherId)! };
+        next.teacherConstraints = [...next.teacherConstraints.filter((x) => x.teacherId !== row.teacherId), row];
+      }
+      for (const s of batch.subjectConstraints ?? []) next.subjectConstraints.push({ ...s, id: nextId++, subjectId: ref(maps.subjects, s.subjectId)!, classId: ref(maps.classes, s.classId) });
+      if (batch.schoolInfo) next.schoolInfo = batch.schoolInfo;
+      p = next;
+      return structuredClone(p);
     },
   };
-  return { commands, calls, reset: (q: ProjectData) => (p = structuredClone(q)) };
+  return { commands, batches, current: () => p };
+}
+
+const name = (id: number | null | undefined, rows: { id: number; code: string }[]) => rows.find((r) => r.id === id)?.code ?? null;
+
+function planned(text: string, start: ProjectData = project()) {
+  const read = readFetText(text, parser);
+  if (!read.ok) throw new Error(read.error);
+  const result = planFetImport(read.data, start);
+  if (!result.ok) throw new Error(result.error);
+  return result.plan;
+}
+
+async function imported(text: string, start: ProjectData = project()) {
+  const back = fakeBackEnd(start);
+  const result = await importFetText(text, parser, back.commands);
+  if (!result.ok) throw new Error(result.error);
+  return { ...result, back };
 }
 
 describe("reading a FET file", () => {
   const read = readFetText(SCHOOL, parser);
   if (!read.ok) throw new Error(read.error);
   const data = read.data;
+  const { batch } = planned(SCHOOL);
 
   it("subjects: code or MON and the position, short name of 12 characters", () => {
     expect(data.subjects.map((s) => [s.code, s.name, s.shortName, s.color, s.category, s.note])).toEqual([
@@ -92,7 +148,7 @@ describe("reading a FET file", () => {
     ]);
   });
 
-  it("teachers: names split at the last word, GV codes by position, quota 17 when missing or zero", () => {
+  it("teachers: blanks collapsed, names split at the last word, GV codes by position, quota 17 when missing or zero", () => {
     expect(data.teachers.map((t) => [t.code, t.lastName, t.firstName, t.shortName, t.quotaPeriods])).toEqual([
       ["GV01", "Nguyễn Thị", "Lan", "Lan", 19],
       ["H1", "", "Hùng", "Hùng", 17],
@@ -101,11 +157,12 @@ describe("reading a FET file", () => {
   });
 
   it("classes: a class per named group with its leading grade or the year's, a year without groups as one class", () => {
-    expect(data.classes.map((c) => [c.code, c.name, c.grade, c.sessionMode])).toEqual([
-      ["11A1", "11A1", 11, "both"],
-      ["Chuyên Lý", "Chuyên Lý", 11, "both"],
-      ["10A5", "10A5", 10, "both"],
-      ["Khác", "Khác", 10, "both"],
+    // "Khác" has no grade in its name: the level's first grade (THCS: 6).
+    expect(batch.classes!.map((c) => [c.code, c.name, c.grade])).toEqual([
+      ["11A1", "11A1", 11],
+      ["Chuyên Lý", "Chuyên Lý", 11],
+      ["10A5", "10A5", 10],
+      ["Khác", "Khác", 6],
     ]);
   });
 
@@ -115,59 +172,49 @@ describe("reading a FET file", () => {
       ["LAB", "Lab", 45, true],
     ]);
   });
-
-  it("activities: students × teachers with the full duration; inactive and student-less ones dropped", () => {
-    expect(data.entries).toEqual([
-      { activity: 0, students: "11A1", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
-      { activity: 0, students: "11A1", subject: "Toán", teacher: "Hùng", duration: 2 },
-      { activity: 0, students: "10A5", subject: "Toán", teacher: "Nguyễn Thị Lan", duration: 2 },
-      { activity: 0, students: "10A5", subject: "Toán", teacher: "Hùng", duration: 2 },
-      { activity: 1, students: "11A1", subject: "toan", teacher: "Nguyễn Thị Lan", duration: 1 },
-      { activity: 2, students: "Chuyên Lý", subject: "Vật lý nâng cao chuyên đề", teacher: null, duration: 1 },
-      { activity: 5, students: "Khác", subject: "Toán", teacher: "Người lạ", duration: 1 },
-      { activity: 6, students: "10A5", subject: "Hóa", teacher: "Lê Văn Tâm", duration: 1 },
-    ]);
-    expect([data.inactiveActivities, data.incompleteActivities]).toEqual([1, 1]);
-  });
 });
 
 describe("importing a FET file", () => {
-  it("sends rooms, subjects, teachers, classes, then the summed assignments", async () => {
-    const back = fakeBackEnd(project());
-    const result = await importFetText(SCHOOL, parser, back.commands);
-    expect(back.calls.map(([name]) => name)).toEqual(["rooms", "subjects", "teachers", "classes", "assignments"]);
-    if (!result.ok) throw new Error(result.error);
-    // Every activity not taken is counted, with its reason.
-    expect(result.summary).toBe(
-      "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 6 PCGD. Không nhập được 3 hoạt động: 1 đang tắt, 1 thiếu môn hoặc lớp/nhóm, 1 có lớp/nhóm hoặc môn không khớp (nhóm con, tên lạ).",
-    );
-    const p = result.project;
-    const name = (id: number | null | undefined, rows: { id: number; name?: string; code: string }[]) => rows.find((r) => r.id === id)?.code ?? null;
-    expect(p.assignments.map((a) => [name(a.classId, p.classes), name(a.subjectId, p.subjects), name(a.teacherId, p.teachers), a.periodsPerWeek, a.sessionPref, a.note])).toEqual([
-      ["11A1", "TOAN", "GV01", 3, "any", "Nhập từ FET XML"],
-      ["11A1", "TOAN", "H1", 2, "any", "Nhập từ FET XML"],
-      ["10A5", "TOAN", "GV01", 2, "any", "Nhập từ FET XML"],
-      ["10A5", "TOAN", "H1", 2, "any", "Nhập từ FET XML"],
-      ["Chuyên Lý", "MON3", null, 1, "any", "Nhập từ FET XML"],
-      ["Khác", "TOAN", null, 1, "any", "Nhập từ FET XML"],
+  it("one batch: a lesson of several classes is one combined lesson, the others summed assignments; every activity left is counted", async () => {
+    const { back, summary, project: p } = await imported(SCHOOL);
+    expect(back.batches).toHaveLength(1);
+    expect(summary.split("\n")).toEqual([
+      "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 3 PCGD.",
+      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con).",
+      "Bỏ qua 1 hoạt động đang tắt, 1 hoạt động không có lớp, 1 hoạt động có GV không có trong danh sách (nhập không có GV đó), 1 hoạt động có môn không có trong danh sách.",
+    ]);
+    expect(p.assignments.map((a) => [name(a.classId, p.classes), name(a.subjectId, p.subjects), name(a.teacherId, p.teachers), a.periodsPerWeek])).toEqual([
+      ["11A1", "TOAN", "GV01", 3],
+      ["Chuyên Lý", "MON3", null, 1],
+      ["Khác", "TOAN", null, 1],
+    ]);
+    // Hùng teaches 11A1 and 10A5 together: two periods once, not twice.
+    expect(p.combinedAssignments.map((c) => [c.kind, c.periodsPerWeek, c.items.map((i) => [name(i.classId, p.classes), name(i.teacherId, p.teachers)])])).toEqual([
+      [
+        "merge_classes",
+        2,
+        [
+          ["11A1", "H1"],
+          ["10A5", "H1"],
+        ],
+      ],
     ]);
   });
 
   it("an existing assignment of the same class, subject and teacher is updated and keeps its session and room", async () => {
     const start = project({
-      classes: [schoolClass({ id: 1, code: "11A1", name: "11A1", grade: 11 })],
+      classes: [schoolClass({ id: 1, code: "11A1", name: "11A1", grade: 11, homeroomTeacherId: 1 })],
       subjects: [subject({ id: 1, code: "TOAN", name: "Toán" })],
       teachers: [teacher({ id: 1, code: "GV01", lastName: "Nguyễn Thị", firstName: "Lan" })],
       assignments: [assignment({ id: 7, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: 9, sessionPref: "morning", roomId: 3, note: "" })],
     });
-    const back = fakeBackEnd(start);
-    const result = await importFetText(SCHOOL, parser, back.commands);
-    if (!result.ok) throw new Error(result.error);
-    const sent = back.calls.find(([n]) => n === "assignments")![1] as Assignment[];
-    expect(sent.find((a) => a.id === 7)).toEqual({ id: 7, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: 3, sessionPref: "morning", roomId: 3, note: "Nhập từ FET XML" });
-    // The teacher already there under the same code and name is not added again.
-    const teachersSent = back.calls.find(([n]) => n === "teachers")![1] as Teacher[];
-    expect(teachersSent.map((t) => t.code)).toEqual(["H1", "GV03"]);
+    const { back, project: p } = await imported(SCHOOL, start);
+    const sent = back.batches[0];
+    expect(sent.assignments!.find((a) => a.id === 7)).toEqual({ id: 7, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: 3, sessionPref: "morning", roomId: 3, note: "Nhập từ FET XML" });
+    // The teacher already there under the same name is not added again,
+    // and the class keeps its homeroom teacher.
+    expect(sent.teachers!.map((t) => t.code)).toEqual(["H1", "GV03"]);
+    expect(p.classes.find((c) => c.id === 1)?.homeroomTeacherId).toBe(1);
   });
 
   it("a second import of the same file adds nothing new", async () => {
@@ -179,39 +226,34 @@ describe("importing a FET file", () => {
     expect(second.project.teachers).toHaveLength(first.project.teachers.length);
     expect(second.project.classes).toHaveLength(first.project.classes.length);
     expect(second.project.assignments).toEqual(first.project.assignments);
+    expect(second.project.combinedAssignments).toEqual(first.project.combinedAssignments);
   });
 
-  it("calls only the commands whose list is not empty", async () => {
+  it("a failing batch is the import's error text", async () => {
     const back = fakeBackEnd(project());
-    const result = await importFetText(fet("<Subjects_List><Subject><Name>Tin</Name></Subject></Subjects_List>"), parser, back.commands);
-    expect(back.calls.map(([n]) => n)).toEqual(["subjects"]);
-    expect(result).toMatchObject({ ok: true, summary: "Đã nhập từ FET XML: 0 lớp, 0 GV, 1 môn, 0 phòng, 0 PCGD." });
-  });
-
-  it("a failing command stops the import with its text", async () => {
-    const back = fakeBackEnd(project());
-    back.commands.bulkImportTeachers = async () => {
+    back.commands.importSchoolBatch = async () => {
       throw new Error("Chưa mở tệp dự án nào.");
     };
     expect(await importFetText(SCHOOL, parser, back.commands)).toEqual({ ok: false, error: "Chưa mở tệp dự án nào." });
-    expect(back.calls.map(([n]) => n)).toEqual(["rooms", "subjects"]);
   });
 
   it.each([
-    ["broken XML", "<fet><Subjects_List></fet>"],
-    ["an entity declaration", '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY a "aaaaaaaaaa">]><fet><Subjects_List><Subject><Name>&a;</Name></Subject></Subjects_List></fet>'],
-    ["an outside entity", '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY x SYSTEM "file:///etc/passwd">]><fet><Teachers_List><Teacher><Name>&x;</Name></Teacher></Teachers_List></fet>'],
-    ["a bare DOCTYPE", '<!doctype fet SYSTEM "http://127.0.0.1/fet.dtd"><fet/>'],
-    ["an XInclude", '<fet xmlns:xi="http://www.w3.org/2001/XInclude"><xi:include href="file:///etc/passwd" parse="text"/></fet>'],
-  ])("%s is refused and nothing is sent", async (_case, text) => {
+    ["broken XML", "<fet><Subjects_List></fet>", "Tệp XML không hợp lệ: "],
+    ["an entity declaration", '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY a "aaaaaaaaaa">]><fet><Subjects_List><Subject><Name>&a;</Name></Subject></Subjects_List></fet>', "Tệp XML không hợp lệ: "],
+    ["an outside entity", '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY x SYSTEM "file:///etc/passwd">]><fet><Teachers_List><Teacher><Name>&x;</Name></Teacher></Teachers_List></fet>', "Tệp XML không hợp lệ: "],
+    ["a bare DOCTYPE", '<!doctype fet SYSTEM "http://127.0.0.1/fet.dtd"><fet/>', "Tệp XML không hợp lệ: "],
+    ["an XInclude", '<fet xmlns:xi="http://www.w3.org/2001/XInclude"><xi:include href="file:///etc/passwd" parse="text"/></fet>', "Tệp XML không hợp lệ: "],
+    ["another program's XML", '<?xml version="1.0"?><workbook><sheet name="Toán"/></workbook>', "Tệp này không phải tệp FET: phần tử gốc là <workbook>"],
+    ["a week of 8 days", fetFile({ days: ["1", "2", "3", "4", "5", "6", "7", "8"] }), "Tệp FET có 8 ngày mỗi tuần"],
+  ])("%s is refused and nothing is sent", async (_case, text, start) => {
     const back = fakeBackEnd(project());
     const result = await importFetText(text, parser, back.commands);
     expect(result.ok).toBe(false);
     if (!result.ok) {
-      expect(result.error.startsWith("Tệp XML không hợp lệ: ")).toBe(true);
-      expect(result.error.length).toBeLessThanOrEqual("Tệp XML không hợp lệ: ".length + 200);
+      expect(result.error.startsWith(start)).toBe(true);
+      expect(result.error.length).toBeLessThanOrEqual(260);
     }
-    expect(back.calls).toEqual([]);
+    expect(back.batches).toEqual([]);
   });
 
   it.each([
@@ -227,36 +269,204 @@ describe("importing a FET file", () => {
     ["a PUBLIC identifier", '<!DOCTYPE FET PUBLIC "-//x//y" "http://127.0.0.1/fet.dtd"><fet/>'],
     ["a second DOCTYPE after the plain one", '<!DOCTYPE FET><!DOCTYPE fet [<!ENTITY a "b">]><fet/>'],
   ])("a DOCTYPE with %s is still refused", (_case, text) => {
-    const result = readFetText(text, parser);
-    expect(result.ok).toBe(false);
-  });
-
-  it("a year with groups keeps its whole-year lessons: one per class of the year", async () => {
-    const text = fet(`
-<Subjects_List><Subject><Name>Chào cờ</Name><Code>CC</Code></Subject><Subject><Name>Toán</Name></Subject></Subjects_List>
-<Students_List><Year><Name>10</Name><Group><Name>10A1</Name></Group><Group><Name>10A2</Name></Group></Year></Students_List>
-<Activities_List>
-  <Activity><Subject>Chào cờ</Subject><Students>10</Students><Duration>1</Duration></Activity>
-  <Activity><Subject>Toán</Subject><Students>10A1</Students><Duration>4</Duration></Activity>
-  <Activity><Subject>Toán</Subject><Students>10A2 nhóm 1</Students><Duration>2</Duration></Activity>
-</Activities_List>`);
-    const back = fakeBackEnd(project());
-    const result = await importFetText(text, parser, back.commands);
-    if (!result.ok) throw new Error(result.error);
-    const p = result.project;
-    const code = (id: number, rows: { id: number; code: string }[]) => rows.find((r) => r.id === id)?.code;
-    expect(p.assignments.map((a) => [code(a.classId, p.classes), code(a.subjectId, p.subjects), a.periodsPerWeek])).toEqual([
-      ["10A1", "CC", 1],
-      ["10A2", "CC", 1],
-      ["10A1", "MON2", 4],
-    ]);
-    expect(result.summary).toBe("Đã nhập từ FET XML: 2 lớp, 0 GV, 2 môn, 0 phòng, 3 PCGD. Không nhập được 1 hoạt động: 1 có lớp/nhóm hoặc môn không khớp (nhóm con, tên lạ).");
+    expect(readFetText(text, parser).ok).toBe(false);
   });
 
   it("a parse error quotes at most 120 characters of the parser's message", () => {
     const result = readFetText("<fet><a></b></fet>", parser);
     expect(result.ok).toBe(false);
     if (!result.ok) expect(result.error.length).toBeLessThanOrEqual("Tệp XML không hợp lệ: ".length + 120);
+  });
+});
+
+describe("the school's week", () => {
+  it.each([
+    ["5 unnamed hours: a morning school", ["1", "2", "3", "4", "5"], [5, 0, 0]],
+    ["10 unnamed hours: 5 + 5", Array.from({ length: 10 }, (_, i) => String(i + 1)), [5, 5, 0]],
+    ["8 unnamed hours: the ones past the morning go to the afternoon", Array.from({ length: 8 }, (_, i) => `Tiết ${i + 1}`), [5, 3, 0]],
+    ["named sessions", ["Sáng 1", "Sáng 2", "Sáng 3", "Sáng 4", "Chiều 1", "Chiều 2"], [4, 2, 0]],
+    ["S and C short names", ["S1", "S2", "S3", "C1", "C2", "C3", "C4"], [3, 4, 0]],
+    ["clock times", ["07:00", "07:50", "08:40", "13:30", "14:20", "18:00"], [3, 2, 1]],
+    ["an afternoon file", ["Tiết 1 chiều", "Tiết 2 chiều", "Tiết 3 chiều", "Tiết 4 chiều"], [0, 4, 0]],
+    ["names out of order are counted", ["Chiều 1", "Sáng 1", "3", "4", "5", "6"], [5, 1, 0]],
+  ])("%s", (_case, hours, periods) => {
+    const week = fetWeek(["T2", "T3"], hours);
+    expect(week.ok && week.week.periods).toEqual(periods);
+  });
+
+  it("a file sets the week of a project without classes and widens that of one with classes", () => {
+    const morning = planned(fetFile({ days: ["T2", "T3", "T4", "T5", "T6"] }), project({ schoolInfo: schoolInfo({ hasAfternoon: true, afternoonPeriods: 5 }) }));
+    expect(morning.batch.schoolInfo).toMatchObject({ daysPerWeek: 5, hasMorning: true, morningPeriods: 5, hasAfternoon: false });
+    const afternoonFile = fetFile({ hours: ["C1", "C2", "C3", "C4"], years: [{ name: "9A" }] });
+    const widened = planned(afternoonFile, project({ classes: [schoolClass({ id: 1, name: "6A" })], schoolInfo: schoolInfo({ daysPerWeek: 5, hasAfternoon: false }) }));
+    expect(widened.batch.schoolInfo).toMatchObject({ daysPerWeek: 6, hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 4 });
+    expect(widened.batch.classes!.map((c) => c.sessionMode)).toEqual(["afternoon"]);
+  });
+
+  it("a year named as a school year gives its classes a grade from their own names or the level", () => {
+    const { batch } = planned(fetFile({ years: [{ name: "2008-2009", groups: [{ name: "10A1" }, { name: "Lớp 7B" }, { name: "Chuyên" }] }] }));
+    expect(batch.classes!.map((c) => [c.name, c.grade])).toEqual([
+      ["10A1", 10],
+      ["Lớp 7B", 7],
+      ["Chuyên", 6],
+    ]);
+  });
+});
+
+describe("lessons and rules", () => {
+  const base = {
+    subjects: ["Toán", "Chào cờ", "Tin", "Họp"],
+    teachers: ["Reena  P C", "Lê Văn Tâm"],
+    years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 nhóm 1"] }, { name: "10A2" }] }],
+  };
+
+  it("a lesson of the whole year is one combined lesson of its classes; a subgroup's is a split-group lesson; sub-activities are summed", () => {
+    const { batch } = planned(
+      fetFile({
+        ...base,
+        activities: [
+          { id: 1, group: 1, subject: "Toán", teachers: ["Reena P C"], students: ["Khối 10"] },
+          { id: 2, group: 1, subject: "Toán", teachers: ["Reena P C"], students: ["Khối 10"], duration: 2 },
+          { id: 3, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 nhóm 1"], duration: 2 },
+          { id: 4, subject: "Toán", teachers: ["Reena P C", "Lê Văn Tâm"], students: ["10A2"] },
+        ],
+      }),
+    );
+    expect(batch.assignments).toEqual([]);
+    expect(batch.combinedAssignments!.map((c) => [c.kind, c.periodsPerWeek, c.items.length])).toEqual([
+      ["merge_classes", 3, 2],
+      ["split_groups", 2, 1],
+      ["merge_classes", 1, 2],
+    ]);
+    // "Reena  P C" of the list is the "Reena P C" of the activities.
+    expect(batch.combinedAssignments![0].items.every((i) => i.teacherId === batch.teachers![0].id)).toBe(true);
+  });
+
+  it("fixed starting times: a lesson with a teacher keeps its cell, one without is an exception, a duty blocks its teacher", () => {
+    const { batch, summary } = planned(
+      fetFile({
+        ...base,
+        activities: [
+          { id: 1, subject: "Chào cờ", students: ["Khối 10"] },
+          { id: 2, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"], duration: 2 },
+          { id: 3, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"] },
+          { id: 4, subject: "Họp", teachers: ["Reena P C"] },
+          { id: 5, subject: "Họp", teachers: ["Lê Văn Tâm"] },
+        ],
+        time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(2, "Thứ 3", "Tiết 4"), rule.startingTime(4, "Thứ 7", "Tiết 5")],
+      }),
+    );
+    expect(batch.exceptions!.map((e) => [e.name, e.targetType, e.day, e.session, e.period, e.countsAsPeriod])).toEqual([
+      ["Chào cờ", "class", 0, 0, 0, true],
+      ["Chào cờ", "class", 0, 0, 0, true],
+    ]);
+    expect(batch.combinedAssignments!.map((c) => [c.periodsPerWeek, c.fixedSlots])).toEqual([
+      [
+        2,
+        [
+          { day: 1, session: 0, period: 3 },
+          { day: 1, session: 0, period: 4 },
+        ],
+      ],
+    ]);
+    expect(batch.assignments!.map((a) => a.periodsPerWeek)).toEqual([1]);
+    expect(batch.blockedSlots!.map((b) => [b.targetType, b.targetId, b.day, b.period])).toEqual([["teacher", batch.teachers![0].id, 5, 4]]);
+    expect(summary).toContain("1 hoạt động không có lớp");
+  });
+
+  it("not-available and break times are blocked cells; a class closed in the afternoon is a morning class", () => {
+    const hours = ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"];
+    const afternoon = ["C1", "C2", "C3", "C4", "C5"];
+    const days = ["Thứ 2", "Thứ 3"];
+    const { batch } = planned(
+      fetFile({
+        ...base,
+        days,
+        hours,
+        time: [
+          rule.teacherNotAvailable("Lê Văn Tâm", [["Thứ 2", "S1"]]),
+          rule.teacherNotAvailable("Reena P C", [["Thứ 3", "S2"]], 90),
+          rule.studentsNotAvailable("10A1", days.flatMap((d) => afternoon.map((h) => [d, h] as [string, string]))),
+          rule.breakTimes([["Thứ 3", "S5"]]),
+        ],
+      }),
+    );
+    expect(batch.classes!.map((c) => [c.name, c.sessionMode])).toEqual([
+      ["10A1", "morning"],
+      ["10A2", "both"],
+    ]);
+    const cells = batch.blockedSlots!.map((b) => `${b.targetType}${b.targetId}:${b.day}.${b.session}.${b.period}`);
+    const [a1, a2] = batch.classes!.map((c) => c.id);
+    const [, tam] = batch.teachers!.map((t) => t.id);
+    // The morning class keeps no blocked afternoon cells: it has no afternoon.
+    expect(cells.sort()).toEqual([`class${a1}:1.0.4`, `class${a2}:1.0.4`, `teacher${tam}:0.0.0`].sort());
+  });
+
+  it.each([
+    ["max days per week", rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 4, "Lê Văn Tâm"), { maxDaysPerWeek: 4 }],
+    ["max hours daily of every teacher", rule.teacherLimit("ConstraintTeachersMaxHoursDaily", "Maximum_Hours_Daily", 4), { maxPeriodsPerDay: 4 }],
+    ["max hours continuously", rule.teacherLimit("ConstraintTeacherMaxHoursContinuously", "Maximum_Hours_Continuously", 3, "Lê Văn Tâm"), { maxConsecutivePeriods: 3 }],
+    ["max gaps per day", rule.teacherLimit("ConstraintTeacherMaxGapsPerDay", "Max_Gaps", 1, "Lê Văn Tâm"), { maxGapsPerSession: 1 }],
+    ["no gaps in the week", rule.teacherLimit("ConstraintTeachersMaxGapsPerWeek", "Max_Gaps", 0), { maxGapsPerSession: 0 }],
+    ["min hours daily", rule.teacherLimit("ConstraintTeacherMinHoursDaily", "Minimum_Hours_Daily", 2, "Lê Văn Tâm"), { minPeriodsPerSession: 2 }],
+  ])("teacher limit: %s", (_case, xml, limit) => {
+    const { batch } = planned(fetFile({ ...base, time: [xml] }));
+    const tam = batch.teachers![1].id;
+    expect(batch.teacherConstraints!.find((c) => c.teacherId === tam)).toMatchObject(limit);
+  });
+
+  it("the tighter of every teacher's and a teacher's own limit wins, over his stored row", () => {
+    const start = project({ teachers: [teacher({ id: 5, code: "T5", lastName: "Lê Văn", firstName: "Tâm" })], teacherConstraints: [{ teacherId: 5, maxDaysPerWeek: 3, oneLocationPerSession: true, gapBetweenLocations: false, noTwoLocationMoves: false, avoidFirstPeriod: false, avoidLastPeriod: false, weight: 7 }] });
+    const { batch } = planned(
+      fetFile({ ...base, time: [rule.teacherLimit("ConstraintTeachersMaxDaysPerWeek", "Max_Days_Per_Week", 5), rule.teacherLimit("ConstraintTeacherMaxHoursDaily", "Maximum_Hours_Daily", 4, "Lê Văn Tâm")] }),
+      start,
+    );
+    expect(batch.teacherConstraints!.find((c) => c.teacherId === 5)).toMatchObject({ maxDaysPerWeek: 3, maxPeriodsPerDay: 4, oneLocationPerSession: true, weight: 7 });
+  });
+
+  it("min days between the activities of one lesson is the subject's spread; weaker or unfitting rules are listed", () => {
+    const { batch, summary } = planned(
+      fetFile({
+        ...base,
+        activities: [
+          { id: 1, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"] },
+          { id: 2, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"] },
+          { id: 3, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"], duration: 2 },
+          { id: 4, group: 4, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+          { id: 5, group: 4, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+        ],
+        time: [rule.minDays([1, 2, 3], 2), rule.minDays([4, 5], 1, 95), rule.minDays([1, 4], 1)],
+        space: [rule.roomNotAvailable("P1")],
+      }),
+    );
+    expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.alternateDays])).toEqual([[2, true]]);
+    const left = summary.split("\n").at(-1)!;
+    expect(left).toContain("1 ràng buộc dưới 100% (số ngày tối thiểu giữa các hoạt động)");
+    expect(left).toContain("1 ràng buộc ngày giữa các hoạt động không khớp");
+    expect(left).toContain("1 ràng buộc phòng");
+  });
+
+  it("the morning and afternoon files of one school share their teachers", async () => {
+    const morning = fetFile({ subjects: ["Toán"], teachers: ["Lê Văn Tâm"], years: [{ name: "6A" }], activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] }] });
+    const afternoon = fetFile({ hours: ["C1", "C2", "C3"], subjects: ["Văn"], teachers: ["Nguyễn An", "Lê  Văn Tâm"], years: [{ name: "7A" }], activities: [{ id: 1, subject: "Văn", teachers: ["Lê Văn Tâm"], students: ["7A"] }] });
+    const back = fakeBackEnd(project());
+    for (const text of [morning, afternoon]) {
+      const result = await importFetText(text, parser, back.commands);
+      if (!result.ok) throw new Error(result.error);
+    }
+    const p = back.current();
+    expect(p.teachers.map((t) => [t.code, t.firstName])).toEqual([
+      ["GV01", "Tâm"],
+      ["GV02", "An"],
+    ]);
+    expect(new Set(p.assignments.map((a) => a.teacherId)).size).toBe(1);
+    // A subject coded by its position in the second file is not written
+    // over the first file's subject of that code.
+    expect(p.subjects.map((s) => [s.code, s.name])).toEqual([
+      ["MON1", "Toán"],
+      ["MON2", "Văn"],
+    ]);
+    expect(p.schoolInfo).toMatchObject({ hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 3 });
   });
 });
 
@@ -269,13 +479,15 @@ describe("a file written by the FET export", () => {
     if (!read.ok) throw new Error(read.error);
     expect(read.data.teachers.map((t) => `${t.lastName} ${t.firstName}`.trim()).sort()).toEqual(school.teachers.map((t) => `${t.lastName} ${t.firstName}`).sort());
     expect(read.data.subjects).toHaveLength(school.subjects.length);
-    expect(read.data.classes.map((c) => c.name).sort()).toEqual(school.classes.map((c) => c.name).sort());
+    const { project: p } = await imported(buildFetXml(school));
+    expect(p.classes.map((c) => c.name).sort()).toEqual(school.classes.map((c) => c.name).sort());
     // One activity per weekly period, summed back into the assignments.
-    const back = fakeBackEnd(project());
-    const result = await importFetText(buildFetXml(school), parser, back.commands);
-    if (!result.ok) throw new Error(result.error);
-    const p = result.project;
-    const named = (a: Assignment) => [p.classes.find((c) => c.id === a.classId)?.name, p.subjects.find((s) => s.id === a.subjectId)?.name, p.teachers.find((t) => t.id === a.teacherId)?.firstName ?? null, a.periodsPerWeek];
+    const named = (a: { classId: number; subjectId: number; teacherId?: number | null; periodsPerWeek: number }) => [
+      p.classes.find((c) => c.id === a.classId)?.name,
+      p.subjects.find((s) => s.id === a.subjectId)?.name,
+      p.teachers.find((t) => t.id === a.teacherId)?.firstName ?? null,
+      a.periodsPerWeek,
+    ];
     expect(p.assignments.map(named)).toEqual([
       ["6A1", "Toán", "Lan", 4],
       ["6A2", "Vật lý", null, 2],

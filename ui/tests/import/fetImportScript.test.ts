@@ -1,76 +1,256 @@
 // @vitest-environment node
-// The headless FET import (npm run fet-import) on a real project through
-// kestrova-invoke: the calls it prints after the opening read, in order and
-// in kestrova-invoke's call form, and the project file that holds the
-// imported records afterwards.
+// The headless FET import (npm run fet-import) on real projects through
+// kestrova-invoke: the one batch call it prints after the opening read, a
+// table of small files (one per mapping: week shapes, combined lessons,
+// year and subgroup lessons, each rule kind, refused files) checked in the
+// project file afterwards, and a Vietnamese-style school imported and
+// solved with every mapped rule kept in the solved week.
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { describe, expect, it } from "vitest";
+import { afterAll, describe, expect, it } from "vitest";
+import type { ProjectData, SolveResult } from "../../src/commands/generated";
+import { fetFile, MORNING_HOURS, rule, VN_DAYS, type FetActivityFixture, type FetFixture } from "./fetFixtures";
 
 const invoke = process.env.KESTROVA_INVOKE ?? resolve(__dirname, "../../../build/bin/kestrova-invoke");
 const ui = resolve(__dirname, "../..");
 const jiti = join(ui, "node_modules/jiti/lib/jiti-cli.mjs");
 
-const FET = `<?xml version="1.0" encoding="UTF-8"?>
-<fet version="6.9.0">
-<Subjects_List><Subject><Name>Tin học nâng cao</Name><Code>TINNC</Code></Subject></Subjects_List>
-<Teachers_List><Teacher><Name>Đặng Thu Hà</Name><Code>GVFET</Code></Teacher></Teachers_List>
-<Students_List><Year><Name>Khối 9</Name><Group><Name>9F1</Name></Group></Year></Students_List>
-<Rooms_List><Room><Name>Phòng máy 3</Name></Room></Rooms_List>
-<Activities_List><Activity><Teacher>Đặng Thu Hà</Teacher><Subject>Tin học nâng cao</Subject><Students>9F1</Students><Duration>2</Duration></Activity></Activities_List>
-</fet>`;
-
 // Each case starts Node with the TypeScript loader and a back end: slow on
 // a loaded machine, hence the long limit (not a timing check).
-describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { timeout: 120_000 }, () => {
-  it("prints each bulk call it sends and leaves the records in the project file", () => {
-    const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-import-"));
-    const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, "data"), XDG_CONFIG_HOME: join(dir, "config") };
-    try {
-      const qvt = join(dir, "mau.qvt");
-      const created = JSON.parse(execFileSync(invoke, { input: JSON.stringify({ cmd: "create_sample_project_cmd", args: { kind: "thcs", customPath: qvt } }) + "\n", env }).toString());
-      expect(created.ok).toBe(true);
-      const fetFile = join(dir, "truong.fet");
-      writeFileSync(fetFile, FET);
+describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { timeout: 180_000 }, () => {
+  const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-import-"));
+  const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, "data"), XDG_CONFIG_HOME: join(dir, "config") };
+  afterAll(() => rmSync(dir, { recursive: true, force: true }));
+  let made = 0;
 
-      const run = spawnSync(process.execPath, [jiti, "scripts/fet-import.ts", fetFile, "--project", qvt, "--invoke", invoke], { cwd: ui, env, encoding: "utf8", timeout: 60_000 });
-      expect(run.stderr.trim()).toBe("Đã nhập từ FET XML: 1 lớp, 1 GV, 1 môn, 1 phòng, 1 PCGD.");
-      expect(run.status).toBe(0);
-      const calls = run.stdout.trim().split("\n").map((line) => JSON.parse(line) as { cmd: string; args: { items: unknown[] } });
-      expect(calls.map((c) => [c.cmd, c.args.items.length])).toEqual([
-        ["bulk_import_rooms_cmd", 1],
-        ["bulk_import_subjects_cmd", 1],
-        ["bulk_import_teachers_cmd", 1],
-        ["bulk_import_classes_cmd", 1],
-        ["bulk_import_assignments_cmd", 1],
-      ]);
+  const call = (lines: { cmd: string; args: Record<string, unknown> }[]) =>
+    execFileSync(invoke, { input: lines.map((l) => JSON.stringify(l)).join("\n") + "\n", env, maxBuffer: 64 << 20 })
+      .toString()
+      .trim()
+      .split("\n")
+      .map((line) => JSON.parse(line) as { ok: boolean; value: unknown; error?: string });
 
-      const reread = JSON.parse(execFileSync(invoke, { input: [JSON.stringify({ cmd: "open_project_cmd", args: { path: qvt } }), ""].join("\n"), env }).toString()).value;
-      const nine = reread.classes.find((c: { name: string }) => c.name === "9F1");
-      expect(nine).toMatchObject({ grade: 9, note: "Nhập từ FET XML" });
-      expect(reread.assignments.filter((a: { classId: number }) => a.classId === nine.id).map((a: { periodsPerWeek: number }) => a.periodsPerWeek)).toEqual([2]);
-    } finally {
-      rmSync(dir, { recursive: true, force: true });
-    }
+  // A new empty project, or a sample one.
+  function newProject(kind?: string): string {
+    const path = join(dir, `p${++made}.qvt`);
+    const created = kind
+      ? call([{ cmd: "create_sample_project_cmd", args: { kind, customPath: path } }])
+      : call([{ cmd: "create_project_cmd", args: { path, password: null, schoolInfo: null } }]);
+    expect(created.at(-1)!.ok).toBe(true);
+    return path;
+  }
+
+  const read = (path: string) => call([{ cmd: "open_project_cmd", args: { path, password: null } }])[0].value as ProjectData;
+
+  function importFile(path: string, text: string) {
+    const file = join(dir, `f${++made}.fet`);
+    writeFileSync(file, text);
+    const run = spawnSync(process.execPath, [jiti, "scripts/fet-import.ts", file, "--project", path, "--invoke", invoke], { cwd: ui, env, encoding: "utf8", timeout: 120_000 });
+    return { status: run.status, summary: run.stderr.trim(), calls: run.stdout.trim() === "" ? [] : run.stdout.trim().split("\n").map((l) => JSON.parse(l) as { cmd: string }) };
+  }
+
+  const code = (rows: { id: number; code: string }[], id: number | null | undefined) => rows.find((r) => r.id === id)?.code ?? null;
+
+  it("prints its one batch call and leaves the records in the project file", () => {
+    const qvt = newProject("thcs");
+    const text = fetFile({ subjects: ["Tin học nâng cao"], teachers: ["Đặng Thu Hà"], years: [{ name: "Khối 9", groups: [{ name: "9F1" }] }], rooms: ["Phòng máy 3"], activities: [{ id: 1, subject: "Tin học nâng cao", teachers: ["Đặng Thu Hà"], students: ["9F1"], duration: 2 }] });
+    const run = importFile(qvt, text);
+    expect(run.summary.split("\n")[0]).toBe("Đã nhập từ FET XML: 1 lớp, 1 GV, 1 môn, 1 phòng, 1 PCGD.");
+    expect(run.status).toBe(0);
+    expect(run.calls.map((c) => c.cmd)).toEqual(["import_school_batch_cmd"]);
+    const p = read(qvt);
+    const nine = p.classes.find((c) => c.name === "9F1")!;
+    expect(nine).toMatchObject({ grade: 9, note: "Nhập từ FET XML", sessionMode: "morning" });
+    expect(p.assignments.filter((a) => a.classId === nine.id).map((a) => a.periodsPerWeek)).toEqual([2]);
   });
 
-  it("a refused file ends with code 1 and sends nothing after the opening read", () => {
-    const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-import-"));
-    const env = { ...process.env, HOME: dir, XDG_DATA_HOME: join(dir, "data"), XDG_CONFIG_HOME: join(dir, "config") };
-    try {
-      const qvt = join(dir, "mau.qvt");
-      execFileSync(invoke, { input: JSON.stringify({ cmd: "create_sample_project_cmd", args: { kind: "tieu_hoc", customPath: qvt } }) + "\n", env });
-      const fetFile = join(dir, "xau.fet");
-      writeFileSync(fetFile, '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY x SYSTEM "file:///etc/passwd">]><fet><Teachers_List><Teacher><Name>&x;</Name></Teacher></Teachers_List></fet>');
-      const run = spawnSync(process.execPath, [jiti, "scripts/fet-import.ts", fetFile, "--project", qvt, "--invoke", invoke], { cwd: ui, env, encoding: "utf8", timeout: 60_000 });
-      expect(run.status).toBe(1);
-      expect(run.stdout).toBe("");
-      expect(run.stderr.startsWith("Tệp XML không hợp lệ: ")).toBe(true);
-    } finally {
-      rmSync(dir, { recursive: true, force: true });
+  // One small file per mapping, into an empty project; `check` reads the
+  // project afterwards.
+  const school: FetFixture = { subjects: ["Toán", "Chào cờ", "Tin"], teachers: ["Lê Văn Tâm", "Reena  P C"], years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1"] }, { name: "10A2" }] }] };
+  const cases: [string, FetFixture, (p: ProjectData, summary: string) => void][] = [
+    [
+      "a 6-day file of 5 hours is a 6-day morning school",
+      { ...school },
+      (p) => expect(p.schoolInfo).toMatchObject({ daysPerWeek: 6, hasMorning: true, morningPeriods: 5, hasAfternoon: false }),
+    ],
+    [
+      "a 5-day file of 4 morning and 3 afternoon hours",
+      { ...school, days: VN_DAYS.slice(0, 5), hours: ["Sáng 1", "Sáng 2", "Sáng 3", "Sáng 4", "Chiều 1", "Chiều 2", "Chiều 3"] },
+      (p) => expect(p.schoolInfo).toMatchObject({ daysPerWeek: 5, hasMorning: true, morningPeriods: 4, hasAfternoon: true, afternoonPeriods: 3 }),
+    ],
+    [
+      "a lesson of two classes and two teachers is one combined lesson",
+      { ...school, activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm", "Reena P C"], students: ["10A1", "10A2"], duration: 2 }] },
+      (p) => {
+        expect(p.assignments).toEqual([]);
+        expect(p.combinedAssignments.map((c) => [c.kind, c.periodsPerWeek, c.items.length])).toEqual([["merge_classes", 2, 4]]);
+      },
+    ],
+    [
+      "a lesson of the whole year goes to each of its classes together",
+      { ...school, activities: [{ id: 1, group: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["Khối 10"] }, { id: 2, group: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["Khối 10"] }] },
+      (p) => expect(p.combinedAssignments.map((c) => [c.periodsPerWeek, c.items.map((i) => code(p.classes, i.classId))])).toEqual([[2, ["10A1", "10A2"]]]),
+    ],
+    [
+      "a subgroup's lesson is a split-group lesson of its class",
+      { ...school, activities: [{ id: 1, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"], duration: 2 }] },
+      (p) => expect(p.combinedAssignments.map((c) => [c.kind, c.items.map((i) => code(p.classes, i.classId))])).toEqual([["split_groups", ["10A1"]]]),
+    ],
+    [
+      "not-available times and breaks are blocked cells",
+      { ...school, time: [rule.teacherNotAvailable("Lê Văn Tâm", [["Thứ 2", "Tiết 1"], ["Thứ 2", "Tiết 2"]]), rule.breakTimes([["Thứ 7", "Tiết 5"]]), rule.studentsNotAvailable("10A2", [["Thứ 3", "Tiết 1"]])] },
+      (p) => {
+        const tam = p.teachers.find((t) => t.firstName === "Tâm")!.id;
+        expect(p.blockedSlots.filter((b) => b.targetType === "teacher" && b.targetId === tam).map((b) => [b.day, b.period])).toEqual([
+          [0, 0],
+          [0, 1],
+        ]);
+        expect(p.blockedSlots.filter((b) => b.targetType === "class")).toHaveLength(3);
+      },
+    ],
+    [
+      "teacher limits",
+      { ...school, time: [rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 4, "Lê Văn Tâm"), rule.teacherLimit("ConstraintTeachersMaxHoursContinuously", "Maximum_Hours_Continuously", 3)] },
+      (p) => {
+        const tam = p.teachers.find((t) => t.firstName === "Tâm")!.id;
+        expect(p.teacherConstraints.find((c) => c.teacherId === tam)).toMatchObject({ maxDaysPerWeek: 4, maxConsecutivePeriods: 3 });
+        expect(p.teacherConstraints).toHaveLength(2);
+      },
+    ],
+    [
+      "a fixed lesson keeps its cell; a fixed activity without a teacher is an exception",
+      { ...school, activities: [{ id: 1, subject: "Chào cờ", students: ["Khối 10"] }, { id: 2, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"] }], time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(2, "Thứ 4", "Tiết 3")] },
+      (p) => {
+        expect(p.exceptions.map((e) => [e.name, code(p.classes, e.targetId), e.day, e.period])).toEqual([
+          ["Chào cờ", "10A1", 0, 0],
+          ["Chào cờ", "10A2", 0, 0],
+        ]);
+        expect(p.combinedAssignments.map((c) => c.fixedSlots)).toEqual([[{ day: 2, session: 0, period: 2 }]]);
+      },
+    ],
+    [
+      "min days between the activities of one lesson is the subject's spread",
+      { ...school, activities: [1, 2, 3].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] })), time: [rule.minDays([1, 2, 3], 1)] },
+      (p) => expect(p.subjectConstraints.map((c) => [code(p.subjects, c.subjectId), code(p.classes, c.classId), c.maxPeriodsPerSession])).toEqual([["MON1", "10A2", 1]]),
+    ],
+  ];
+
+  it.each(cases)("%s", (_case, fixture, check) => {
+    const qvt = newProject();
+    const run = importFile(qvt, fetFile(fixture));
+    expect(run.status, run.summary).toBe(0);
+    check(read(qvt), run.summary);
+  });
+
+  it.each([
+    ["another program's XML file", '<?xml version="1.0"?><workbook><sheet/></workbook>', "Tệp này không phải tệp FET"],
+    ["a week of 9 days", fetFile({ ...school, days: ["1", "2", "3", "4", "5", "6", "7", "8", "9"] }), "Tệp FET có 9 ngày"],
+    ["an outside entity", '<?xml version="1.0"?><!DOCTYPE fet [<!ENTITY x SYSTEM "file:///etc/passwd">]><fet><Teachers_List><Teacher><Name>&x;</Name></Teacher></Teachers_List></fet>', "Tệp XML không hợp lệ: "],
+  ])("%s is refused and the project file is unchanged", (_case, text, start) => {
+    const qvt = newProject("tieu_hoc");
+    const before = readFileSync(qvt);
+    const run = importFile(qvt, text);
+    expect(run.status).toBe(1);
+    expect(run.calls).toEqual([]);
+    expect(run.summary.startsWith(start)).toBe(true);
+    expect(readFileSync(qvt).equals(before)).toBe(true);
+  });
+
+  it("a Vietnamese school imported and solved keeps its week and every rule taken", () => {
+    const classes = ["6A1", "6A2", "6A3"];
+    const subjects = ["Chào cờ", "Toán", "Ngữ văn", "Tiếng Anh", "Sinh hoạt lớp"];
+    const teachers = ["Nguyễn Thị Lan", "Trần Văn Minh", "Phạm  Thu Hà", "Lê Quang Huy"];
+    let id = 0;
+    const activities: FetActivityFixture[] = [
+      { id: ++id, subject: "Chào cờ", students: ["Khối 6"] },
+      ...classes.flatMap((c, i) => [
+        ...Array.from({ length: 4 }, () => ({ id: ++id, group: 100 + i, subject: "Toán", teachers: [teachers[i % 2]], students: [c] })),
+        ...Array.from({ length: 4 }, () => ({ id: ++id, group: 200 + i, subject: "Ngữ văn", teachers: [teachers[2]], students: [c] })),
+        ...Array.from({ length: 3 }, () => ({ id: ++id, group: 300 + i, subject: "Tiếng Anh", teachers: [teachers[3]], students: [c] })),
+        { id: ++id, subject: "Sinh hoạt lớp", teachers: [teachers[i]], students: [c] },
+      ]),
+    ];
+    const last = (name: string) => activities.filter((a) => a.subject === "Sinh hoạt lớp").find((a) => a.students?.[0] === name)!.id;
+    // A morning school: a day off is the day's five periods.
+    const dayOff = (day: string) => MORNING_HOURS.map((h) => [day, h] as [string, string]);
+    const text = fetFile({
+      subjects,
+      teachers,
+      years: [{ name: "Khối 6", groups: classes.map((name) => ({ name })) }],
+      activities,
+      time: [
+        rule.startingTime(1, "Thứ 2", "Tiết 1"),
+        ...classes.map((c) => rule.startingTime(last(c), "Thứ 7", "Tiết 5")),
+        rule.teacherNotAvailable("Phạm Thu Hà", [...dayOff("Thứ 3"), ...dayOff("Thứ 5")]),
+        rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 4, "Lê Quang Huy"),
+        rule.teacherLimit("ConstraintTeachersMaxHoursDaily", "Maximum_Hours_Daily", 4),
+        rule.minDays(activities.filter((a) => a.group === 200).map((a) => a.id), 1, 95),
+      ],
+      space: [rule.roomNotAvailable("P1")],
+    });
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    const lines = run.summary.split("\n");
+    expect(lines[0]).toBe("Đã nhập từ FET XML: 3 lớp, 4 GV, 5 môn, 0 phòng, 9 PCGD.");
+    expect(lines[1]).toBe("Tuần học: 6 ngày, buổi sáng 5 tiết.");
+    expect(lines.at(-1)).toBe("Bỏ qua 1 ràng buộc dưới 100% (số ngày tối thiểu giữa các hoạt động), 1 ràng buộc phòng.");
+
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 20, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect(answers[1].ok, answers[1].error).toBe(true);
+    const solved = answers[1].value as SolveResult;
+    expect(solved.unplacedItems).toEqual([]);
+    const p = read(qvt);
+    expect(p.scheduleSlots.length).toBe(3 * (4 + 4 + 3) + 3);
+
+    // Plain checks of the solved week against the file's rules.
+    const teacherOf = (slot: (typeof p.scheduleSlots)[number]): number[] => {
+      const a = p.assignments.find((x) => x.id === slot.assignmentId);
+      if (a) return a.teacherId != null ? [a.teacherId] : [];
+      const c = p.combinedAssignments.find((x) => x.id === slot.combinedId);
+      return (c?.items ?? []).flatMap((i) => (i.teacherId != null ? [i.teacherId] : []));
+    };
+    const classOf = (slot: (typeof p.scheduleSlots)[number]): number[] => {
+      const a = p.assignments.find((x) => x.id === slot.assignmentId);
+      if (a) return [a.classId];
+      return (p.combinedAssignments.find((x) => x.id === slot.combinedId)?.items ?? []).map((i) => i.classId);
+    };
+    const teacherId = (name: string) => p.teachers.find((t) => `${t.lastName} ${t.firstName}` === name.replace(/\s+/g, " "))!.id;
+    for (const s of p.scheduleSlots) {
+      // Inside the school's week: six mornings of five periods.
+      expect([s.day < 6, s.session, s.period < 5]).toEqual([true, 0, true]);
+      // Not on the flag ceremony of the year.
+      expect(s.day === 0 && s.period === 0).toBe(false);
     }
+    const ha = teacherId("Phạm Thu Hà");
+    const huy = teacherId("Lê Quang Huy");
+    // The rules are in the project, not only kept by chance.
+    expect(p.blockedSlots.filter((b) => b.targetType === "teacher" && b.targetId === ha)).toHaveLength(10);
+    expect(p.teacherConstraints.find((c) => c.teacherId === huy)).toMatchObject({ maxDaysPerWeek: 4, maxPeriodsPerDay: 4 });
+    expect(p.teacherConstraints).toHaveLength(4);
+    expect(p.scheduleSlots.filter((s) => teacherOf(s).includes(ha) && (s.day === 1 || s.day === 3))).toEqual([]);
+    expect(new Set(p.scheduleSlots.filter((s) => teacherOf(s).includes(huy)).map((s) => s.day)).size).toBeLessThanOrEqual(4);
+    for (const t of p.teachers) {
+      const perDay = new Map<number, number>();
+      for (const s of p.scheduleSlots.filter((x) => teacherOf(x).includes(t.id))) perDay.set(s.day, (perDay.get(s.day) ?? 0) + 1);
+      expect(Math.max(0, ...perDay.values())).toBeLessThanOrEqual(4);
+    }
+    // "Sinh hoạt lớp" of each class on Saturday's last period.
+    const homeroom = p.subjects.find((s) => s.name === "Sinh hoạt lớp")!.id;
+    const lessonsOfHomeroom = p.combinedAssignments.filter((c) => c.items.some((i) => i.subjectId === homeroom));
+    expect(lessonsOfHomeroom).toHaveLength(3);
+    for (const c of lessonsOfHomeroom) expect(p.scheduleSlots.filter((s) => s.combinedId === c.id).map((s) => [s.day, s.period])).toEqual([[5, 4]]);
+    expect(p.exceptions.filter((e) => e.name === "Chào cờ").map((e) => [e.day, e.period])).toEqual([
+      [0, 0],
+      [0, 0],
+      [0, 0],
+    ]);
+    expect(new Set(p.scheduleSlots.flatMap(classOf)).size).toBe(3);
   });
 
   it("without a project it prints how to call it", () => {

@@ -124,12 +124,21 @@ describe("FET import button", () => {
   it("imports the file and shows the summary", async () => {
     const after = { ...school, subjects: [...school.subjects, { ...school.subjects[0], id: 9, code: "TIN", name: "Tin học" }] };
     answers.set("get_project_data_cmd", () => school);
-    answers.set("bulk_import_subjects_cmd", () => after);
+    answers.set("import_school_batch_cmd", () => after);
     act(() => root.render(<FetImportButton />));
     await choose("[data-fet-file]", new File([FET], "truong.fet"));
-    expect(posted.map((p) => p.cmd)).toEqual(["get_project_data_cmd", "bulk_import_subjects_cmd"]);
+    expect(posted.map((p) => p.cmd)).toEqual(["get_project_data_cmd", "import_school_batch_cmd"]);
     expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã nhập từ FET XML: 0 lớp, 0 GV, 1 môn, 0 phòng, 0 PCGD." });
     expect(appStore.getState().project!.subjects).toHaveLength(4);
+  });
+
+  it("a file with something left shows the summary as a notice, not a plain success", async () => {
+    answers.set("get_project_data_cmd", () => school);
+    answers.set("import_school_batch_cmd", () => school);
+    const withRoomRule = FET.replace("</fet>", "<Space_Constraints_List><ConstraintRoomNotAvailableTimes><Weight_Percentage>100</Weight_Percentage></ConstraintRoomNotAvailableTimes></Space_Constraints_List></fet>");
+    act(() => root.render(<FetImportButton />));
+    await choose("[data-fet-file]", new File([withRoomRule], "truong.fet"));
+    expect(appStore.getState().toast).toMatchObject({ type: "info", text: "Đã nhập từ FET XML: 0 lớp, 0 GV, 1 môn, 0 phòng, 0 PCGD.\nBỏ qua 1 ràng buộc phòng." });
   });
 
   it("a file with entities is refused without any command", async () => {

@@ -1,16 +1,20 @@
-// Reading a FET timetable file: its subjects, teachers, student years and
-// groups, rooms and activities, turned into records of this program and
-// raw assignment entries.  The XML parser is passed in (the web view's
-// DOMParser in the window, a DOM implementation under Node), so this file
-// needs neither a page nor a browser.
+// Reading a FET timetable file: its week (days and hours), subjects,
+// teachers, student years with their groups and subgroups, rooms,
+// activities and constraints, as plain values.  Turning them into this
+// program's records against an open project is fetPlan.ts's work; this
+// file only reads.  The XML parser is passed in (the web view's DOMParser
+// in the window, a DOM implementation under Node), so this file needs
+// neither a page nor a browser.
 //
 // A file with a document type declaration that carries anything (an
 // internal subset, an outside DTD) or with entity declarations is refused
 // before parsing: such constructs can expand into huge texts or pull in
 // outside files, and a FET file has no use for them.  XInclude elements are
 // refused for the same reason.  The bare "<!DOCTYPE FET>" that older FET
-// versions write declares nothing and is read.
-import type { Room, SchoolClass, Subject, Teacher } from "../../commands/generated";
+// versions write declares nothing and is read.  A well-formed XML file
+// whose root is not <fet> is refused too: it is some other program's file,
+// and reading it would "import" nothing while reporting success.
+import type { Room, Subject, Teacher } from "../../commands/generated";
 
 export interface XmlParser {
   parseFromString(text: string, type: "application/xml" | "text/xml"): Document;
@@ -20,27 +24,52 @@ export const FET_NOTE = "Nhập từ FET XML";
 export const INVALID_XML = "Tệp XML không hợp lệ: ";
 const UNSAFE_XML = "tệp có khai báo DOCTYPE, ENTITY hoặc XInclude; những cấu trúc này không được hỗ trợ vì có thể mở rộng nội dung hoặc đọc tệp bên ngoài.";
 const XINCLUDE_NS = "http://www.w3.org/2001/XInclude";
+export const notFetText = (root: string) => `Tệp này không phải tệp FET: phần tử gốc là <${root}>, không phải <fet>. Không có gì được nhập.`;
 
-// One students set taught one subject by one teacher (or none) for the
-// activity's whole duration.
-export interface FetRawEntry {
-  // Position of the activity in the file, from 0: what the summary counts.
-  activity: number;
-  students: string;
+// One activity of the file as written.  FET splits a lesson of several
+// periods a week into sub-activities that share an Activity_Group_Id (0
+// for an activity that stands alone).
+export interface FetActivity {
+  // Position in the list, from 0.
+  position: number;
+  id: number;
+  groupId: number;
+  active: boolean;
   subject: string;
-  teacher: string | null;
+  teachers: string[];
+  students: string[];
   duration: number;
 }
 
+export interface FetGroup {
+  name: string;
+  subgroups: string[];
+}
+
+export interface FetYear {
+  name: string;
+  groups: FetGroup[];
+}
+
+// A constraint element of the time or space list, read later by kind.
+export interface FetConstraint {
+  kind: string;
+  space: boolean;
+  element: Element;
+}
+
 export interface FetData {
+  // Null when the file has no Days_List / Hours_List (the project's week
+  // then stays as it is).
+  dayNames: string[] | null;
+  hourNames: string[] | null;
   subjects: Subject[];
   teachers: Teacher[];
-  classes: SchoolClass[];
+  years: FetYear[];
   rooms: Room[];
-  entries: FetRawEntry[];
-  // Activities left out while reading: switched off, or without subject
-  // or students.
-  inactiveActivities: number;
+  activities: FetActivity[];
+  constraints: FetConstraint[];
+  // Activities without a subject: nothing to teach.
   incompleteActivities: number;
 }
 
@@ -50,38 +79,38 @@ function elementChildren(parent: Element, name: string): Element[] {
   return Array.from(parent.children).filter((child) => child.localName === name);
 }
 
-function firstElement(doc: Document, name: string): Element | null {
-  return doc.getElementsByTagName(name)[0] ?? null;
-}
-
 // The trimmed texts of the elements of that name inside `element`.  FET
 // writes them as direct children, which one walk over the children finds;
 // only when there is none there is the whole subtree searched.
 function namedTexts(element: Element, name: string): string[] {
-  const direct = Array.from(element.children).filter((child) => child.localName === name);
+  const direct = elementChildren(element, name);
   const found = direct.length > 0 ? direct : Array.from(element.getElementsByTagName(name));
   return found.map((e) => e.textContent?.trim() ?? "");
 }
 
 // The trimmed text of the first element of that name inside `element`.
-function childText(element: Element, name: string): string {
+export function childText(element: Element, name: string): string {
   return namedTexts(element, name)[0] ?? "";
 }
 
-function allTexts(element: Element, name: string): string[] {
+export function allTexts(element: Element, name: string): string[] {
   return namedTexts(element, name).filter((t) => t !== "");
 }
 
-function positiveNumber(text: string, fallback: number): number {
+export function positiveNumber(text: string, fallback: number): number {
   const value = Number(text);
   return text !== "" && Number.isFinite(value) && value > 0 ? value : fallback;
 }
 
 // The lists are children of the root element in a FET file; a search of
 // the whole document is the fallback (and much slower in a script's DOM).
-function listItems(doc: Document, list: string, item: string): Element[] {
+function listElement(doc: Document, list: string): Element | null {
   const root = doc.documentElement;
-  const parent = (root ? elementChildren(root, list)[0] : undefined) ?? firstElement(doc, list);
+  return (root ? elementChildren(root, list)[0] : undefined) ?? doc.getElementsByTagName(list)[0] ?? null;
+}
+
+function listItems(doc: Document, list: string, item: string): Element[] {
+  const parent = listElement(doc, list);
   return parent ? elementChildren(parent, item) : [];
 }
 
@@ -103,8 +132,12 @@ function isPlainDoctype(doctype: DocumentType | null): boolean {
   return doctype === null || (doctype.name.toLowerCase() === "fet" && !doctype.publicId && !doctype.systemId);
 }
 
+// Blanks inside a name are collapsed ("Reena  P C" is "Reena P C"), the
+// way the name is matched wherever the file uses it.
+const tidy = (text: string) => text.trim().replace(/\s+/g, " ");
+
 function subjectOf(element: Element, position: number): Subject | null {
-  const name = childText(element, "Name");
+  const name = tidy(childText(element, "Name"));
   if (!name) return null;
   return {
     id: 0,
@@ -125,9 +158,9 @@ function subjectOf(element: Element, position: number): Subject | null {
 }
 
 function teacherOf(element: Element, position: number): Teacher | null {
-  const name = childText(element, "Name");
+  const name = tidy(childText(element, "Name"));
   if (!name) return null;
-  const words = name.split(/\s+/).filter((w) => w !== "");
+  const words = name.split(" ");
   const firstName = words[words.length - 1] ?? name;
   return {
     id: 0,
@@ -146,41 +179,8 @@ function teacherOf(element: Element, position: number): Teacher | null {
   };
 }
 
-function classRecord(name: string, grade: number): SchoolClass {
-  return {
-    id: 0,
-    code: name,
-    name,
-    grade,
-    groupId: null,
-    sessionMode: "both",
-    homeroomTeacherId: null,
-    locationId: null,
-    defaultRoomId: null,
-    note: FET_NOTE,
-  };
-}
-
-// A year with groups gives a class per named group; a year without groups
-// gives one class named after the year.
-function classesOfYear(year: Element): SchoolClass[] {
-  const yearName = childText(year, "Name");
-  const yearDigits = /\d+/.exec(yearName);
-  const yearGrade = yearDigits ? Number(yearDigits[0]) : 10;
-  const groups = Array.from(year.getElementsByTagName("Group"));
-  if (groups.length === 0) return yearName ? [classRecord(yearName, yearGrade)] : [];
-  const classes: SchoolClass[] = [];
-  for (const group of groups) {
-    const name = childText(group, "Name");
-    if (!name) continue;
-    const leading = /^\d+/.exec(name);
-    classes.push(classRecord(name, leading ? Number(leading[0]) : yearGrade));
-  }
-  return classes;
-}
-
 function roomOf(element: Element, position: number): Room | null {
-  const name = childText(element, "Name");
+  const name = tidy(childText(element, "Name"));
   if (!name) return null;
   return {
     id: 0,
@@ -194,31 +194,29 @@ function roomOf(element: Element, position: number): Room | null {
   };
 }
 
-// The classes a year with groups became, by the year's name in lower
-// case: a lesson of the whole year is a lesson of each of them.
-function groupsOfYears(years: Element[]): Map<string, string[]> {
-  const groups = new Map<string, string[]>();
-  for (const year of years) {
-    const name = childText(year, "Name");
-    const classes = classesOfYear(year);
-    if (name && Array.from(year.getElementsByTagName("Group")).length > 0) groups.set(name.toLowerCase(), classes.map((c) => c.name));
-  }
-  return groups;
+function yearOf(element: Element): FetYear {
+  const groups = Array.from(element.getElementsByTagName("Group")).map((group) => ({
+    name: tidy(childText(group, "Name")),
+    subgroups: Array.from(group.getElementsByTagName("Subgroup"))
+      .map((subgroup) => tidy(childText(subgroup, "Name")))
+      .filter((name) => name !== ""),
+  }));
+  return { name: tidy(childText(element, "Name")), groups: groups.filter((group) => group.name !== "") };
 }
 
-type ActivityRead = { kind: "inactive" } | { kind: "incomplete" } | { kind: "entries"; entries: FetRawEntry[] };
-
-function readActivity(activity: Element, position: number, yearGroups: Map<string, string[]>): ActivityRead {
-  if (childText(activity, "Active").toLowerCase() === "false") return { kind: "inactive" };
-  const subject = childText(activity, "Subject");
-  const students = allTexts(activity, "Students").flatMap((set) => yearGroups.get(set.toLowerCase()) ?? [set]);
-  if (!subject || students.length === 0) return { kind: "incomplete" };
-  const duration = positiveNumber(childText(activity, "Duration"), 1);
-  const teachers: (string | null)[] = allTexts(activity, "Teacher");
-  if (teachers.length === 0) teachers.push(null);
-  const entries: FetRawEntry[] = [];
-  for (const set of students) for (const teacher of teachers) entries.push({ activity: position, students: set, subject, teacher, duration });
-  return { kind: "entries", entries };
+function activityOf(element: Element, position: number): FetActivity {
+  const id = Number(childText(element, "Id"));
+  const groupId = Number(childText(element, "Activity_Group_Id"));
+  return {
+    position,
+    id: Number.isInteger(id) && id > 0 ? id : position + 1,
+    groupId: Number.isInteger(groupId) && groupId > 0 ? groupId : 0,
+    active: childText(element, "Active").toLowerCase() !== "false",
+    subject: tidy(childText(element, "Subject")),
+    teachers: allTexts(element, "Teacher").map(tidy),
+    students: allTexts(element, "Students").map(tidy),
+    duration: positiveNumber(childText(element, "Duration"), 1),
+  };
 }
 
 function built<T>(elements: Element[], make: (element: Element, position: number) => T | null): T[] {
@@ -228,6 +226,26 @@ function built<T>(elements: Element[], make: (element: Element, position: number
     if (record) records.push(record);
   });
   return records;
+}
+
+// The names of a Days_List or Hours_List: each item's Name, or its own
+// text in files that write the name bare.
+function weekNames(doc: Document, list: string, item: string): string[] | null {
+  const parent = listElement(doc, list);
+  if (!parent) return null;
+  const names = elementChildren(parent, item).map((e) => tidy(childText(e, "Name") || (e.children.length === 0 ? (e.textContent ?? "") : "")));
+  if (names.length > 0) return names;
+  // A list that only counts its items names them by number.
+  const count = Number(childText(parent, `Number_of_${item}s`));
+  return Number.isInteger(count) && count > 0 ? Array.from({ length: count }, (_, i) => String(i + 1)) : null;
+}
+
+function constraintsOf(doc: Document): FetConstraint[] {
+  const read = (list: string, space: boolean) => {
+    const parent = listElement(doc, list);
+    return parent ? Array.from(parent.children).map((element) => ({ kind: element.localName, space, element })) : [];
+  };
+  return [...read("Time_Constraints_List", false), ...read("Space_Constraints_List", true)];
 }
 
 export function readFetText(text: string, parser: XmlParser): FetReadResult {
@@ -241,23 +259,23 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
   const message = parseError(doc);
   if (message !== null) return { ok: false, error: INVALID_XML + message.slice(0, 120) };
   if (!isPlainDoctype(doc.doctype) || doc.getElementsByTagNameNS(XINCLUDE_NS, "*").length > 0) return { ok: false, error: INVALID_XML + UNSAFE_XML };
+  const root = doc.documentElement;
+  if (!root || root.localName.toLowerCase() !== "fet") return { ok: false, error: notFetText(root?.localName ?? "") };
 
-  const years = listItems(doc, "Students_List", "Year");
-  const yearGroups = groupsOfYears(years);
-  const data: FetData = {
-    subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),
-    teachers: built(listItems(doc, "Teachers_List", "Teacher"), teacherOf),
-    classes: years.flatMap(classesOfYear),
-    rooms: built(listItems(doc, "Rooms_List", "Room"), roomOf),
-    entries: [],
-    inactiveActivities: 0,
-    incompleteActivities: 0,
+  const activities = listItems(doc, "Activities_List", "Activity").map(activityOf);
+  const complete = activities.filter((a) => a.subject !== "");
+  return {
+    ok: true,
+    data: {
+      dayNames: weekNames(doc, "Days_List", "Day"),
+      hourNames: weekNames(doc, "Hours_List", "Hour"),
+      subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),
+      teachers: built(listItems(doc, "Teachers_List", "Teacher"), teacherOf),
+      years: listItems(doc, "Students_List", "Year").map(yearOf),
+      rooms: built(listItems(doc, "Rooms_List", "Room"), roomOf),
+      activities: complete,
+      constraints: constraintsOf(doc),
+      incompleteActivities: activities.length - complete.length,
+    },
   };
-  listItems(doc, "Activities_List", "Activity").forEach((activity, position) => {
-    const read = readActivity(activity, position, yearGroups);
-    if (read.kind === "inactive") data.inactiveActivities += 1;
-    else if (read.kind === "incomplete") data.incompleteActivities += 1;
-    else data.entries.push(...read.entries);
-  });
-  return { ok: true, data };
 }

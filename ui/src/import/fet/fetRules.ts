@@ -1,0 +1,228 @@
+// The constraints of a FET file that have a direct equivalent here, and a
+// count of every one that has none.
+//
+// Only a constraint of weight 100 % is a rule FET never breaks, so only
+// those become hard rules of this program; a lower weight is a wish, and
+// it is listed, not taken.  What is taken:
+//   - teacher and students-set not-available times, break times: blocked
+//     cells;
+//   - a teacher's (or all teachers') max days per week, max gaps per day
+//     (per week only when it is 0), min and max hours daily, max hours
+//     continuously: the teacher's limits.  Gaps and the daily minimum are
+//     kept per session here, so they are taken only for a school with one
+//     session a day, where a day is a session;
+//   - an activity's preferred starting time (day and hour): a fixed cell;
+//   - min days between activities (1 or 2 days): the subject's spread.
+// Everything else is counted by kind for the import's summary.  FET's two
+// basic constraints are the rules every timetable keeps anyway and are not
+// counted.
+import type { TeacherConstraint } from "../../commands/generated";
+import { allTexts, childText, type FetConstraint } from "./fetRead";
+import { fetKey } from "./fetNames";
+import { fetCell, type FetCell, type FetWeek } from "./fetWeek";
+
+export type TeacherLimits = Pick<TeacherConstraint, "maxDaysPerWeek" | "maxGapsPerSession" | "maxPeriodsPerDay" | "minPeriodsPerSession" | "maxConsecutivePeriods">;
+
+export interface FetSpread {
+  activityIds: number[];
+  minDays: number;
+}
+
+export interface FetRules {
+  teacherBlocked: Map<string, FetCell[]>;
+  studentsBlocked: Map<string, FetCell[]>;
+  breaks: FetCell[];
+  // By teacher key; "" holds the limits of every teacher.
+  teacherLimits: Map<string, TeacherLimits>;
+  fixedStarts: Map<number, FetCell>;
+  spreads: FetSpread[];
+  // Constraints of a kind with an equivalent that were taken, by kind.
+  taken: number;
+  // What was not taken: reason text to count.
+  left: Map<string, number>;
+}
+
+const BASIC = new Set(["ConstraintBasicCompulsoryTime", "ConstraintBasicCompulsorySpace"]);
+
+// Vietnamese names of the kinds a planner meets most, for the summary;
+// any other kind is named as FET names it.
+const KIND_LABELS: Record<string, string> = {
+  ConstraintTeacherNotAvailableTimes: "GV bận",
+  ConstraintStudentsSetNotAvailableTimes: "lớp/nhóm bận",
+  ConstraintBreakTimes: "giờ nghỉ",
+  ConstraintTeacherMaxDaysPerWeek: "số ngày dạy tối đa của GV",
+  ConstraintTeachersMaxDaysPerWeek: "số ngày dạy tối đa của GV",
+  ConstraintTeacherMaxGapsPerDay: "tiết trống/ngày của GV",
+  ConstraintTeachersMaxGapsPerDay: "tiết trống/ngày của GV",
+  ConstraintTeacherMaxGapsPerWeek: "tiết trống/tuần của GV",
+  ConstraintTeachersMaxGapsPerWeek: "tiết trống/tuần của GV",
+  ConstraintTeacherMinHoursDaily: "số tiết tối thiểu/ngày của GV",
+  ConstraintTeachersMinHoursDaily: "số tiết tối thiểu/ngày của GV",
+  ConstraintTeacherMaxHoursDaily: "số tiết tối đa/ngày của GV",
+  ConstraintTeachersMaxHoursDaily: "số tiết tối đa/ngày của GV",
+  ConstraintTeacherMaxHoursContinuously: "số tiết liền tối đa của GV",
+  ConstraintTeachersMaxHoursContinuously: "số tiết liền tối đa của GV",
+  ConstraintActivityPreferredStartingTime: "giờ bắt đầu cố định của hoạt động",
+  ConstraintActivityPreferredStartingTimes: "các giờ bắt đầu ưa thích của hoạt động",
+  ConstraintActivitiesPreferredStartingTimes: "các giờ bắt đầu ưa thích của nhóm hoạt động",
+  ConstraintMinDaysBetweenActivities: "số ngày tối thiểu giữa các hoạt động",
+  ConstraintStudentsSetMaxGapsPerWeek: "tiết trống/tuần của lớp",
+  ConstraintStudentsMaxGapsPerWeek: "tiết trống/tuần của lớp",
+  ConstraintStudentsEarlyMaxBeginningsAtSecondHour: "lớp học từ tiết đầu",
+  ConstraintStudentsSetEarlyMaxBeginningsAtSecondHour: "lớp học từ tiết đầu",
+  ConstraintActivitiesSameStartingTime: "hoạt động cùng giờ bắt đầu",
+  ConstraintActivitiesNotOverlapping: "hoạt động không trùng giờ",
+  ConstraintActivityEndsStudentsDay: "hoạt động cuối buổi",
+};
+
+const kindLabel = (kind: string) => KIND_LABELS[kind] ?? kind;
+
+export const LEFT_SPACE = "ràng buộc phòng";
+export const LEFT_INACTIVE = "ràng buộc đang tắt";
+export const leftWeak = (kind: string) => `ràng buộc dưới 100% (${kindLabel(kind)})`;
+export const leftUnsupported = (kind: string) => `ràng buộc chưa có tương ứng (${kindLabel(kind)})`;
+export const LEFT_UNKNOWN_TIME = "ràng buộc có ngày/tiết không có trong tuần";
+
+function count(map: Map<string, number>, reason: string) {
+  map.set(reason, (map.get(reason) ?? 0) + 1);
+}
+
+function number(element: Element, name: string): number | null {
+  const text = childText(element, name);
+  const value = Number(text);
+  return text !== "" && Number.isInteger(value) && value >= 0 ? value : null;
+}
+
+// The cells of every <item> (Day, Hour) child; null when one of them names
+// a day or hour the week does not have.
+function cellsOf(element: Element, item: string, week: FetWeek): FetCell[] | null {
+  const cells: FetCell[] = [];
+  for (const time of Array.from(element.children).filter((c) => c.localName === item)) {
+    const cell = fetCell(week, childText(time, "Day"), childText(time, "Hour"));
+    if (!cell) return null;
+    cells.push(cell);
+  }
+  return cells;
+}
+
+function teacherOfRule(element: Element): string {
+  return fetKey(childText(element, "Teacher_Name") || childText(element, "Teacher"));
+}
+
+function addCells(map: Map<string, FetCell[]>, key: string, cells: FetCell[]) {
+  map.set(key, [...(map.get(key) ?? []), ...cells]);
+}
+
+// A limit: the tighter of two maxima (the smaller) or minima (the larger).
+function tighten(limits: Map<string, TeacherLimits>, teacher: string, field: keyof TeacherLimits, value: number, isMinimum = false) {
+  const current = limits.get(teacher) ?? {};
+  const old = current[field];
+  const tighter = old == null ? value : isMinimum ? Math.max(old, value) : Math.min(old, value);
+  limits.set(teacher, { ...current, [field]: tighter });
+}
+
+export function readFetRules(constraints: readonly FetConstraint[], week: FetWeek): FetRules {
+  const rules: FetRules = {
+    teacherBlocked: new Map(),
+    studentsBlocked: new Map(),
+    breaks: [],
+    teacherLimits: new Map(),
+    fixedStarts: new Map(),
+    spreads: [],
+    taken: 0,
+    left: new Map(),
+  };
+  const oneSessionADay = week.periods.filter((n) => n > 0).length === 1;
+  for (const { kind, space, element } of constraints) {
+    if (BASIC.has(kind)) continue;
+    if (childText(element, "Active").toLowerCase() === "false") {
+      count(rules.left, LEFT_INACTIVE);
+      continue;
+    }
+    if (space) {
+      count(rules.left, LEFT_SPACE);
+      continue;
+    }
+    const weight = Number(childText(element, "Weight_Percentage") || "100");
+    if (!(weight >= 100)) {
+      count(rules.left, leftWeak(kind));
+      continue;
+    }
+    if (takeRule(rules, kind, element, week, oneSessionADay)) rules.taken += 1;
+  }
+  return rules;
+}
+
+// Takes one constraint of weight 100 %; false when it was counted as left.
+function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek, oneSessionADay: boolean): boolean {
+  const unsupported = () => (count(rules.left, leftUnsupported(kind)), false);
+  const limit = (field: keyof TeacherLimits, value: number | null, isMinimum = false) => {
+    if (value === null) return unsupported();
+    const all = kind.startsWith("ConstraintTeachers");
+    tighten(rules.teacherLimits, all ? "" : teacherOfRule(element), field, value, isMinimum);
+    return true;
+  };
+  switch (kind) {
+    case "ConstraintTeacherNotAvailableTimes":
+    case "ConstraintStudentsSetNotAvailableTimes":
+    case "ConstraintBreakTimes": {
+      const item = kind === "ConstraintBreakTimes" ? "Break_Time" : "Not_Available_Time";
+      const cells = cellsOf(element, item, week);
+      if (!cells) return (count(rules.left, LEFT_UNKNOWN_TIME), false);
+      if (kind === "ConstraintBreakTimes") rules.breaks.push(...cells);
+      else if (kind === "ConstraintTeacherNotAvailableTimes") addCells(rules.teacherBlocked, teacherOfRule(element), cells);
+      else addCells(rules.studentsBlocked, fetKey(childText(element, "Students")), cells);
+      return true;
+    }
+    case "ConstraintTeacherMaxDaysPerWeek":
+    case "ConstraintTeachersMaxDaysPerWeek":
+      return limit("maxDaysPerWeek", number(element, "Max_Days_Per_Week"));
+    case "ConstraintTeacherMaxGapsPerDay":
+    case "ConstraintTeachersMaxGapsPerDay":
+      return oneSessionADay ? limit("maxGapsPerSession", number(element, "Max_Gaps")) : unsupported();
+    case "ConstraintTeacherMaxGapsPerWeek":
+    case "ConstraintTeachersMaxGapsPerWeek":
+      // No gap in the week is no gap in any session; a weekly budget above
+      // 0 has no per-session equivalent.
+      return number(element, "Max_Gaps") === 0 ? limit("maxGapsPerSession", 0) : unsupported();
+    case "ConstraintTeacherMaxHoursDaily":
+    case "ConstraintTeachersMaxHoursDaily":
+      return limit("maxPeriodsPerDay", number(element, "Maximum_Hours_Daily"));
+    case "ConstraintTeacherMinHoursDaily":
+    case "ConstraintTeachersMinHoursDaily": {
+      // A free day must stay allowed: the limit here applies to the
+      // sessions a teacher teaches.
+      const allowEmpty = childText(element, "Allow_Empty_Days").toLowerCase() !== "false";
+      return oneSessionADay && allowEmpty ? limit("minPeriodsPerSession", number(element, "Minimum_Hours_Daily"), true) : unsupported();
+    }
+    case "ConstraintTeacherMaxHoursContinuously":
+    case "ConstraintTeachersMaxHoursContinuously":
+      return limit("maxConsecutivePeriods", number(element, "Maximum_Hours_Continuously"));
+    case "ConstraintActivityPreferredStartingTime": {
+      const id = number(element, "Activity_Id");
+      const day = childText(element, "Preferred_Day");
+      const hour = childText(element, "Preferred_Hour");
+      if (id === null || !day || !hour) return unsupported();
+      const cell = fetCell(week, day, hour);
+      if (!cell) return (count(rules.left, LEFT_UNKNOWN_TIME), false);
+      rules.fixedStarts.set(id, cell);
+      return true;
+    }
+    case "ConstraintMinDaysBetweenActivities": {
+      const minDays = number(element, "MinDays");
+      const ids = allTexts(element, "Activity_Id").map(Number).filter((n) => Number.isInteger(n));
+      if (minDays === null || minDays < 1 || minDays > 2 || ids.length < 2) return unsupported();
+      rules.spreads.push({ activityIds: ids, minDays });
+      return true;
+    }
+    default:
+      return unsupported();
+  }
+}
+
+// Counts one more constraint left for `reason` (the plan leaves some that
+// were read but do not fit the lessons they name).
+export function leaveRule(rules: FetRules, reason: string) {
+  rules.taken -= 1;
+  count(rules.left, reason);
+}

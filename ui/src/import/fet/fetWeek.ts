@@ -1,0 +1,117 @@
+// The school's week of a FET file: its days, and its hours laid into this
+// program's sessions.
+//
+// FET knows one run of hours a day; a Vietnamese school has a morning of
+// up to 5 periods and an afternoon (some also an evening).  The hours'
+// names decide where they can: "Sáng 1", "Chiều 2", "S3", "C1", a clock
+// time (from 12:00 the afternoon, from 17:30 the evening).  Where the
+// names say nothing the hours are counted: the first 5 are the morning,
+// the next (up to 6) the afternoon, the rest the evening; so a 5-hour file
+// is a morning school and a 10-hour file has 5 + 5 periods.  Names that
+// put the sessions out of order, or more hours into one session than the
+// school settings allow, are ignored for the counting.
+import { foldAccents } from "../../lib/text";
+import { fetKey } from "./fetNames";
+
+export const SESSION_LIMITS = [6, 6, 5] as const;
+const COUNTED = [5, 6, 5] as const;
+
+export interface FetCell {
+  day: number;
+  session: number;
+  period: number;
+}
+
+export interface FetWeek {
+  days: number;
+  // Periods of the morning, afternoon and evening (0 = no such session).
+  periods: [number, number, number];
+  // Where FET's hour h (from 0) lies.
+  hours: { session: number; period: number }[];
+  dayIndex: Map<string, number>;
+  hourIndex: Map<string, number>;
+}
+
+export type FetWeekResult = { ok: true; week: FetWeek } | { ok: false; error: string };
+
+function sessionSignal(name: string): number | null {
+  const text = foldAccents(name);
+  if (/\b(toi|evening|night)\b/.test(text)) return 2;
+  if (/\b(chieu|afternoon|pm)\b/.test(text)) return 1;
+  if (/\b(sang|morning|am)\b/.test(text)) return 0;
+  const short = /^([sct])\s*\.?\s*\d+$/.exec(text);
+  if (short) return "sct".indexOf(short[1]);
+  const clock = /(\d{1,2})\s*[:h]\s*(\d{2})/.exec(text);
+  if (clock) {
+    const minutes = Number(clock[1]) * 60 + Number(clock[2]);
+    if (minutes >= 17 * 60 + 30) return 2;
+    if (minutes >= 12 * 60) return 1;
+    return 0;
+  }
+  return null;
+}
+
+function counted(hours: number): number[] {
+  const sessions: number[] = [];
+  let session = 0;
+  let inSession = 0;
+  for (let h = 0; h < hours; h++) {
+    while (session < 2 && inSession >= COUNTED[session]) {
+      session += 1;
+      inSession = 0;
+    }
+    sessions.push(session);
+    inSession += 1;
+  }
+  return sessions;
+}
+
+function named(names: readonly string[]): number[] | null {
+  const signals = names.map(sessionSignal);
+  if (signals.every((s) => s === null)) return null;
+  const sessions: number[] = [];
+  let current = 0;
+  for (const signal of signals) {
+    if (signal !== null) {
+      if (signal < current) return null;
+      current = signal;
+    }
+    sessions.push(current);
+  }
+  for (let s = 0; s < 3; s++) if (sessions.filter((x) => x === s).length > SESSION_LIMITS[s]) return null;
+  return sessions;
+}
+
+export function fetWeek(dayNames: readonly string[], hourNames: readonly string[]): FetWeekResult {
+  if (dayNames.length < 1 || dayNames.length > 7)
+    return { ok: false, error: `Tệp FET có ${dayNames.length} ngày mỗi tuần; chương trình xếp từ 1 đến 7 ngày (Thứ 2 – Chủ nhật). Không có gì được nhập.` };
+  const most = SESSION_LIMITS[0] + SESSION_LIMITS[1] + SESSION_LIMITS[2] - 1;
+  if (hourNames.length < 1 || hourNames.length > most)
+    return { ok: false, error: `Tệp FET có ${hourNames.length} tiết mỗi ngày; chương trình xếp từ 1 đến ${most} tiết một ngày (sáng, chiều, tối). Không có gì được nhập.` };
+  const sessions = named(hourNames) ?? counted(hourNames.length);
+  const periods: [number, number, number] = [0, 0, 0];
+  const hours = sessions.map((session) => ({ session, period: periods[session]++ }));
+  const index = (names: readonly string[]) => {
+    const map = new Map<string, number>();
+    names.forEach((name, i) => {
+      if (!map.has(fetKey(name))) map.set(fetKey(name), i);
+    });
+    return map;
+  };
+  return { ok: true, week: { days: dayNames.length, periods, hours, dayIndex: index(dayNames), hourIndex: index(hourNames) } };
+}
+
+// The cell of a day and hour named as in the file, or null.
+export function fetCell(week: FetWeek, dayName: string, hourName: string): FetCell | null {
+  const day = week.dayIndex.get(fetKey(dayName));
+  const hour = week.hourIndex.get(fetKey(hourName));
+  if (day === undefined || hour === undefined) return null;
+  return { day, ...week.hours[hour] };
+}
+
+// The cells a lesson of `duration` periods starting at `start` covers, or
+// null when it would run past the end of its session.
+export function cellsFrom(week: FetWeek, start: FetCell, duration: number): FetCell[] | null {
+  if (start.period + duration > week.periods[start.session]) return null;
+  return Array.from({ length: duration }, (_, i) => ({ day: start.day, session: start.session, period: start.period + i }));
+}
