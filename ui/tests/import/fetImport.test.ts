@@ -471,6 +471,19 @@ describe("lessons and rules", () => {
 });
 
 describe("a file written by the FET export", () => {
+  it("gives back the school's week and its teachers' blocked cells", async () => {
+    const { buildFetXml } = await import("../../src/export/fetExport");
+    const { smallSchool } = await import("./school");
+    const school = smallSchool({
+      schoolInfo: schoolInfo({ daysPerWeek: 5, hasMorning: true, morningPeriods: 4, hasAfternoon: true, afternoonPeriods: 4 }),
+    });
+    school.blockedSlots = [{ id: 1, targetType: "teacher", targetId: school.teachers[1].id, day: 3, session: 1, period: 2, reason: "" }];
+    const { batch } = planned(buildFetXml(school));
+    expect(batch.schoolInfo).toMatchObject({ daysPerWeek: 5, hasMorning: true, morningPeriods: 4, hasAfternoon: true, afternoonPeriods: 4 });
+    const minh = batch.teachers!.find((t) => t.firstName === school.teachers[1].firstName)!.id;
+    expect(batch.blockedSlots!.map((b) => [b.targetType, b.targetId, b.day, b.session, b.period])).toEqual([["teacher", minh, 3, 1, 2]]);
+  });
+
   it("reads back with the school's teachers, subjects, classes and weekly periods", async () => {
     const { buildFetXml } = await import("../../src/export/fetExport");
     const { smallSchool } = await import("./school");
