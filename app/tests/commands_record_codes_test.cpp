@@ -13,47 +13,16 @@
 #include "kestrova/commands/diagnostics_commands.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
+#include "school_records_fixture.hpp"
 
 namespace kestrova {
 namespace {
 
 using testing::OpenProjectFile;
-
-Teacher teacher(int64_t id, std::string code, std::string first_name) {
-  Teacher t;
-  t.id = id;
-  t.code = std::move(code);
-  t.last_name = "Nguyễn";
-  t.first_name = first_name;
-  t.short_name = std::move(first_name);
-  return t;
-}
-
-Subject subject(int64_t id, std::string code, std::string name) {
-  Subject s;
-  s.id = id;
-  s.code = std::move(code);
-  s.name = name;
-  s.short_name = std::move(name);
-  return s;
-}
-
-Room room(int64_t id, std::string code, std::string name) {
-  Room r;
-  r.id = id;
-  r.code = std::move(code);
-  r.name = std::move(name);
-  return r;
-}
-
-SchoolClass school_class(int64_t id, std::string code, std::string name) {
-  SchoolClass c;
-  c.id = id;
-  c.code = std::move(code);
-  c.name = std::move(name);
-  c.grade = 10;
-  return c;
-}
+using testing::room;
+using testing::school_class;
+using testing::subject;
+using testing::teacher;
 
 class RecordCodes : public OpenProjectFile {
  protected:
@@ -79,10 +48,10 @@ TEST_F(RecordCodes, ACodeAnotherRecordHoldsIsRefusedNamingThatRecord) {
   };
   const Case cases[] = {
       {"new teacher, padded lower-case code",
-       [&] { return upsert_teacher_cmd(state_, teacher(0, " gv1 ", "Dũng")); },
+       [&] { return upsert_teacher_cmd(state_, teacher(0, " gv1 ", "Dũng", "Nguyễn")); },
        "Mã giáo viên \"gv1\" đã được dùng cho giáo viên Nguyễn An (#1)."},
       {"teacher 2 renamed to teacher 1's code",
-       [&] { return upsert_teacher_cmd(state_, teacher(2, "GV1", "Bình")); },
+       [&] { return upsert_teacher_cmd(state_, teacher(2, "GV1", "Bình", "Nguyễn")); },
        "Mã giáo viên \"GV1\" đã được dùng cho giáo viên Nguyễn An (#1)."},
       {"subject, Vietnamese capital folded",
        [&] { return upsert_subject_cmd(state_, subject(0, "toán", "Toán 2")); },
@@ -121,8 +90,8 @@ TEST_F(RecordCodes, ACodeAnotherRecordHoldsIsRefusedNamingThatRecord) {
 }
 
 TEST_F(RecordCodes, EmptyCodesAndTheRecordsOwnCodeAreFree) {
-  EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(0, "", "Dũng")).ok());
-  EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(1, "gv1", "An")).ok());
+  EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(0, "", "Dũng", "Nguyễn")).ok());
+  EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(1, "gv1", "An", "Nguyễn")).ok());
   EXPECT_TRUE(upsert_class_cmd(state_, school_class(1, "10A1", "10A1")).ok());
 }
 

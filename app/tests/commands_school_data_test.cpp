@@ -9,22 +9,16 @@
 #include "kestrova/json/codec.hpp"
 #include "kestrova/records/organisation.hpp"
 #include "kestrova/records/staff.hpp"
+#include "school_records_fixture.hpp"
 
 namespace kestrova {
 namespace {
 
 using testing::call;
 using testing::OpenProjectFile;
+using testing::room;
 
 std::string item_args(const std::string& record_json) { return "{\"item\":" + record_json + "}"; }
-
-Room room(int64_t id, std::string code, std::string name) {
-  Room r;
-  r.id = id;
-  r.code = std::move(code);
-  r.name = std::move(name);
-  return r;
-}
 
 GradeInfo grade(uint8_t number, std::string name) {
   GradeInfo g;

@@ -11,48 +11,19 @@
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/json/codec.hpp"
 #include "kestrova/records/school_import.hpp"
+#include "school_records_fixture.hpp"
 
 namespace kestrova {
 namespace {
 
 using testing::OpenProjectFile;
+using testing::room;
+using testing::subject;
+using testing::teacher;
+
+SchoolClass school_class(int64_t id, std::string code) { return testing::school_class(id, code, code); }
 
 std::string batch_args(const SchoolImportBatch& batch) { return "{\"batch\":" + to_json_text(batch) + "}"; }
-
-Room room(int64_t id, std::string code, std::string name) {
-  Room r;
-  r.id = id;
-  r.code = std::move(code);
-  r.name = std::move(name);
-  return r;
-}
-
-Subject subject(int64_t id, std::string code, std::string name) {
-  Subject s;
-  s.id = id;
-  s.code = std::move(code);
-  s.short_name = name;
-  s.name = std::move(name);
-  return s;
-}
-
-Teacher teacher(int64_t id, std::string code, std::string first_name) {
-  Teacher t;
-  t.id = id;
-  t.code = std::move(code);
-  t.short_name = first_name;
-  t.first_name = std::move(first_name);
-  return t;
-}
-
-SchoolClass school_class(int64_t id, std::string code) {
-  SchoolClass c;
-  c.id = id;
-  c.name = code;
-  c.code = std::move(code);
-  c.grade = 10;
-  return c;
-}
 
 BlockedSlot blocked(std::string type, int64_t target, uint8_t day, uint8_t session, uint8_t period,
                     std::string reason = "") {
