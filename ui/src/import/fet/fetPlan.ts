@@ -32,15 +32,14 @@ import type {
   SchoolImportBatch,
   SchoolInfo,
   Subject,
-  SubjectConstraint,
   Teacher,
-  TeacherConstraint,
 } from "../../commands/generated";
 import { personFullName } from "../../lib/labels";
 import { fetGrade, fetKey } from "./fetNames";
 import { FET_NOTE, type FetActivity, type FetData } from "./fetRead";
-import { leaveRule, readFetRules, type FetRules, type TeacherLimits } from "./fetRules";
-import { cellsFrom, fetWeek, type FetCell, type FetWeek } from "./fetWeek";
+import { leaveRule, readFetRules } from "./fetRules";
+import { LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, teacherLimits, type FetLesson } from "./fetLimits";
+import { cellsFrom, fetWeek, SESSIONS_OF_MODE, type FetCell, type FetWeek } from "./fetWeek";
 
 export interface FetPlan {
   batch: SchoolImportBatch;
@@ -58,8 +57,6 @@ export const LEFT_ACTIVITY_UNKNOWN_STUDENTS = "hoạt động có lớp/nhóm kh
 export const LEFT_ACTIVITY_UNKNOWN_SUBJECT = "hoạt động có môn không có trong danh sách";
 export const LEFT_ACTIVITY_UNKNOWN_TEACHER = "hoạt động có GV không có trong danh sách (nhập không có GV đó)";
 export const LEFT_FIXED_PAST_SESSION = "giờ cố định vượt quá buổi học (xếp tự do)";
-export const LEFT_SPREAD_NOT_FITTING = "ràng buộc ngày giữa các hoạt động không khớp một môn của một lớp học một buổi/ngày";
-export const LEFT_RULE_UNKNOWN_TEACHER = "ràng buộc của GV không có trong danh sách";
 export const LEFT_RULE_UNKNOWN_STUDENTS = "ràng buộc của lớp/nhóm không có trong danh sách hoặc của nhóm con";
 
 const SESSION_NAMES = ["sáng", "chiều", "tối"];
@@ -241,21 +238,9 @@ function modeOf(sessions: number[]): string {
   return "all";
 }
 
-const SESSIONS_OF_MODE: Record<string, number[]> = { morning: [0], afternoon: [1], evening: [2], both: [0, 1], all: [0, 1, 2] };
 
 // ----- the plan ----------------------------------------------------------------------
 
-interface Lesson {
-  subjectId: number;
-  subjectName: string;
-  classIds: number[];
-  teacherIds: number[];
-  split: boolean;
-  setNames: string[];
-  periods: number;
-  fixed: FetCell[];
-  durations: number[];
-}
 
 export function planFetImport(data: FetData, project: ProjectData): FetPlanResult {
   const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames) : { ok: true as const, week: projectWeek(project.schoolInfo) };
@@ -330,8 +315,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
 
   const blocked: BlockedSlot[] = [];
   const exceptions: ExceptionItem[] = [];
-  const lessons: Lesson[] = [];
-  const lessonOfActivity = new Map<number, Lesson>();
+  const lessons: FetLesson[] = [];
+  const lessonOfActivity = new Map<number, FetLesson>();
   const fixedCells = (activity: FetActivity): FetCell[] | null => {
     const start = rules.fixedStarts.get(activity.id);
     if (!start) return null;
@@ -373,7 +358,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     const lessonClassIds = [...new Set(sets.flatMap((s) => s!.classes).map((key) => classIds.get(key)!))];
     const split = sets.some((s) => s!.subgroup);
     const subjectName = subjects.find((s) => subjectIds.get(fetKey(s.name)) === subjectId)?.name ?? first.subject;
-    const lesson = (fixed: FetCell[], part: FetActivity[]): Lesson => ({
+    const lesson = (fixed: FetCell[], part: FetActivity[]): FetLesson => ({
       subjectId,
       subjectName,
       classIds: lessonClassIds,
@@ -400,18 +385,18 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       for (const classId of lessonClassIds)
         for (const cell of fixed) exceptions.push({ id: 0, name: subjectName, targetType: "class", targetId: classId, ...cell, countsAsPeriod: true, note: FET_NOTE });
     } else if (fixedPart.length > 0) {
-      const fixedLesson = lesson(fixed, fixedPart);
-      lessons.push(fixedLesson);
-      for (const activity of fixedPart) lessonOfActivity.set(activity.id, fixedLesson);
+      const fixedFetLesson = lesson(fixed, fixedPart);
+      lessons.push(fixedFetLesson);
+      for (const activity of fixedPart) lessonOfActivity.set(activity.id, fixedFetLesson);
     }
     if (freePart.length > 0) {
-      const freeLesson = lesson([], freePart);
-      lessons.push(freeLesson);
-      for (const activity of freePart) lessonOfActivity.set(activity.id, freeLesson);
+      const freeFetLesson = lesson([], freePart);
+      lessons.push(freeFetLesson);
+      for (const activity of freePart) lessonOfActivity.set(activity.id, freeFetLesson);
     }
   }
 
-  // Lessons of one class and at most one teacher are assignments, summed
+  // FetLessons of one class and at most one teacher are assignments, summed
   // per (class, subject, teacher); every other lesson is combined.
   const sums = new Map<string, Assignment>();
   const combined: CombinedAssignment[] = [];
@@ -439,7 +424,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       });
       continue;
     }
-    combined.push(combinedLesson(lesson, project));
+    combined.push(combinedFetLesson(lesson, project));
   }
   const assignments = [...sums.values()];
 
@@ -495,7 +480,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   return { ok: true, plan: { batch, summary: lines.join("\n"), somethingLeft: left.counts.size > 0 } };
 }
 
-function combinedLesson(lesson: Lesson, project: ProjectData): CombinedAssignment {
+function combinedFetLesson(lesson: FetLesson, project: ProjectData): CombinedAssignment {
   const name = `${lesson.subjectName} – ${lesson.setNames.join(", ")}`.slice(0, 120);
   const kind = lesson.split ? "split_groups" : "merge_classes";
   const teachers: (number | null)[] = lesson.teacherIds.length > 0 ? lesson.teacherIds : [null];
@@ -533,100 +518,3 @@ function uniqueCells(slots: BlockedSlot[]): BlockedSlot[] {
 
 const sameException = (a: ExceptionItem, b: ExceptionItem) =>
   a.targetType === b.targetType && (a.targetId ?? null) === (b.targetId ?? null) && a.day === b.day && a.session === b.session && a.period === b.period && fetKey(a.name) === fetKey(b.name);
-
-const NEW_TEACHER_CONSTRAINT: Omit<TeacherConstraint, "teacherId"> = {
-  oneLocationPerSession: false,
-  gapBetweenLocations: false,
-  noTwoLocationMoves: false,
-  avoidFirstPeriod: false,
-  avoidLastPeriod: false,
-  weight: 5,
-};
-
-const LIMIT_FIELDS: [keyof TeacherLimits, boolean][] = [
-  ["maxDaysPerWeek", false],
-  ["maxGapsPerSession", false],
-  ["maxPeriodsPerDay", false],
-  ["minPeriodsPerSession", true],
-  ["maxConsecutivePeriods", false],
-];
-
-// Each teacher of the file with a limit: the limits of every teacher and
-// his own, the tighter winning, over the row he already has.
-function teacherLimits(rules: FetRules, data: FetData, teacherIds: Ids, project: ProjectData): TeacherConstraint[] {
-  for (const key of rules.teacherLimits.keys()) if (key !== "" && teacherIds.get(key) === undefined) leaveRule(rules, LEFT_RULE_UNKNOWN_TEACHER);
-  const everyone = rules.teacherLimits.get("") ?? {};
-  const result: TeacherConstraint[] = [];
-  const done = new Set<number>();
-  for (const teacher of data.teachers) {
-    const teacherId = teacherIds.get(fetKey(personFullName(teacher)));
-    if (teacherId === undefined || done.has(teacherId)) continue;
-    done.add(teacherId);
-    const own = rules.teacherLimits.get(fetKey(personFullName(teacher))) ?? {};
-    if (Object.keys(everyone).length === 0 && Object.keys(own).length === 0) continue;
-    const row: TeacherConstraint = { ...NEW_TEACHER_CONSTRAINT, ...project.teacherConstraints.find((c) => c.teacherId === teacherId), teacherId };
-    for (const [field, isMinimum] of LIMIT_FIELDS) {
-      for (const value of [row[field], everyone[field], own[field]]) {
-        if (value == null) continue;
-        const current = row[field];
-        row[field] = current == null ? value : isMinimum ? Math.max(current, value) : Math.min(current, value);
-      }
-    }
-    result.push(row);
-  }
-  return result;
-}
-
-const NEW_SUBJECT_CONSTRAINT: Omit<SubjectConstraint, "subjectId"> = {
-  id: 0,
-  classId: null,
-  classGroupId: null,
-  doublePeriodSessions: 0,
-  avoidDoubleAcrossBreak: true,
-  avoidDoubleDays: [],
-  alternateDays: false,
-  sessionOnly: "any",
-};
-
-// Min days between the activities of one lesson: in a class taught one
-// session a day, at most one session of the subject a day is at most the
-// longest activity's periods per session; two days apart is also never on
-// neighbouring days.  A rule over activities of different lessons, or of
-// a class taught morning and afternoon, has no such equivalent.
-function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, Lesson>, modeOfClass: Map<number, string>, project: ProjectData): SubjectConstraint[] {
-  const byKey = new Map<string, SubjectConstraint>();
-  for (const spread of rules.spreads) {
-    const lessons = spread.activityIds.map((id) => lessonOfActivity.get(id));
-    const first = lessons[0];
-    const fits =
-      first !== undefined &&
-      first.fixed.length === 0 &&
-      lessons.every((l) => l !== undefined && l === first) &&
-      first.durations.length === spread.activityIds.length &&
-      first.classIds.every((id) => (SESSIONS_OF_MODE[modeOfClass.get(id) ?? "both"] ?? []).length === 1);
-    if (!fits) {
-      leaveRule(rules, LEFT_SPREAD_NOT_FITTING);
-      continue;
-    }
-    const longest = Math.max(...first.durations);
-    for (const classId of first.classIds) {
-      const key = `${first.subjectId}:${classId}`;
-      const stored =
-        byKey.get(key) ??
-        project.subjectConstraints.find((c) => c.subjectId === first.subjectId && c.classId === classId) ??
-        // A class's own row replaces the subject's for that class: it starts
-        // from the subject's settings.
-        (() => {
-          const general = project.subjectConstraints.find((c) => c.subjectId === first.subjectId && c.classId == null && c.classGroupId == null);
-          return general ? { ...general, id: 0, classId } : undefined;
-        })() ?? { ...NEW_SUBJECT_CONSTRAINT, subjectId: first.subjectId, classId };
-      const current = stored.maxPeriodsPerSession;
-      byKey.set(key, {
-        ...stored,
-        maxPeriodsPerSession: current == null ? longest : Math.min(current, longest),
-        alternateDays: stored.alternateDays || spread.minDays >= 2,
-      });
-    }
-  }
-  return [...byKey.values()];
-}
