@@ -207,7 +207,11 @@ Status write_blocked_slots(db::Database& db, const std::vector<BlockedSlot>& sto
     std::pair<std::string, int64_t> target{cell.target_type, cell.target_id};
     if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
   }
-  for (const auto& [type, id] : targets) {
+  for (const std::pair<std::string, int64_t>& target : targets) {
+    // Named, not bound: a lambda may not capture a structured binding
+    // under every compiler the fuzzing build uses.
+    const std::string& type = target.first;
+    const int64_t id = target.second;
     auto of_target = [&](const BlockedSlot& cell) {
       return cell.target_type == type && cell.target_id == id;
     };
