@@ -219,12 +219,14 @@ function studentsOf(data: FetData, level: string) {
   return { classes, sets };
 }
 
+const cellKey = (cell: FetCell) => `${cell.day}:${cell.session}:${cell.period}`;
+
 // The sessions a class can be taught in: those of the week with at least
 // one cell not blocked for it.
 function sessionModeOf(week: FetWeek, blocked: readonly FetCell[]): string {
-  const closed = new Set(blocked.map((c) => `${c.day}:${c.session}:${c.period}`));
-  const open = [0, 1, 2].filter((s) => {
-    for (let day = 0; day < week.days; day++) for (let p = 0; p < week.periods[s]; p++) if (!closed.has(`${day}:${s}:${p}`)) return true;
+  const closed = new Set(blocked.map(cellKey));
+  const open = [0, 1, 2].filter((session) => {
+    for (let day = 0; day < week.days; day++) for (let period = 0; period < week.periods[session]; period++) if (!closed.has(cellKey({ day, session, period }))) return true;
     return false;
   });
   // A class blocked everywhere keeps the whole week: the solver's report
@@ -437,12 +439,12 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     }
     for (const cell of cells) blocked.push({ id: 0, targetType: "teacher", targetId: teacherId, ...cell, reason: BUSY_REASON });
   }
+  const breaks = new Set(rules.breaks.map(cellKey));
   for (const schoolClass of classes) {
     const classId = classIds.get(fetKey(schoolClass.name))!;
     const open = SESSIONS_OF_MODE[schoolClass.sessionMode] ?? [0, 1, 2];
-    const breaks = new Set(rules.breaks.map((c) => `${c.day}:${c.session}:${c.period}`));
     for (const cell of classBlocked.get(fetKey(schoolClass.name)) ?? [])
-      if (open.includes(cell.session)) blocked.push({ id: 0, targetType: "class", targetId: classId, ...cell, reason: breaks.has(`${cell.day}:${cell.session}:${cell.period}`) ? BREAK_REASON : CLASS_BUSY_REASON });
+      if (open.includes(cell.session)) blocked.push({ id: 0, targetType: "class", targetId: classId, ...cell, reason: breaks.has(cellKey(cell)) ? BREAK_REASON : CLASS_BUSY_REASON });
   }
   const blockedSlots = uniqueCells(blocked);
 
@@ -509,7 +511,7 @@ function combinedFetLesson(lesson: FetLesson, project: ProjectData): CombinedAss
 function uniqueCells(slots: BlockedSlot[]): BlockedSlot[] {
   const seen = new Set<string>();
   return slots.filter((s) => {
-    const key = `${s.targetType}:${s.targetId}:${s.day}:${s.session}:${s.period}`;
+    const key = `${s.targetType}:${s.targetId}:${cellKey(s)}`;
     if (seen.has(key)) return false;
     seen.add(key);
     return true;
