@@ -198,6 +198,26 @@ TEST(DbConstraintStore, BlockedCellsReplaceTheTargetsCellsExactly) {
             (std::vector<std::string>{"class7", "teacher8"}));
 }
 
+// Saving a target's cells again (the assistant adding one cell to a
+// teacher's list) keeps the rows of the cells that stay, with the reason
+// given; only cells that go are deleted and only new ones get new ids.
+TEST(DbConstraintStore, CellsThatStayKeepTheirRows) {
+  Database db = open_project();
+  exec(db,
+       "INSERT INTO blocked_slots (target_type, target_id, day, session, period, reason) VALUES "
+       "('teacher', 7, 0, 0, 0, 'a'), ('teacher', 7, 0, 0, 1, 'b'), ('teacher', 7, 1, 0, 0, 'c')");
+  auto at = [](int day, int period, const char* reason) {
+    BlockedSlot cell;
+    cell.day = day;
+    cell.period = period;
+    cell.reason = reason;
+    return cell;
+  };
+  ASSERT_TRUE(set_blocked_slots(db, "teacher", 7, {at(0, 0, "a"), at(1, 0, "họp"), at(2, 3, "mới")}).ok());
+  EXPECT_EQ(rows(db, "SELECT id, day, period, reason FROM blocked_slots ORDER BY id"),
+            (std::vector<std::string>{"1|0|0|a", "3|1|0|họp", "4|2|3|mới"}));
+}
+
 TEST(DbConstraintStore, AFailingBlockedCellLeavesTheOldCells) {
   Database db = open_project();
   exec(db,

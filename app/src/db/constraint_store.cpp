@@ -3,6 +3,8 @@
 
 #include "kestrova/db/constraint_store.hpp"
 
+#include <algorithm>
+
 #include "table_lists.hpp"
 
 namespace kestrova::db {
@@ -25,15 +27,52 @@ Status upsert_teacher_constraint(Database& db, const TeacherConstraint& constrai
   return teacher_constraints_columns().run_insert(db, constraint, "INSERT OR REPLACE INTO", "\n         ");
 }
 
+// The target's cells become `cells`.  A stored cell that stays keeps its
+// row (and id), taking the new reason; stored cells not given are deleted;
+// the rest are inserted.  Rewriting every row would give every unchanged
+// cell a new id on each save, which callers holding ids (the constraint
+// pages, the assistant's merged list) would see as a different cell.
 Status replace_blocked_slots(Database& db, std::string_view target_type, int64_t target_id,
                              const std::vector<BlockedSlot>& cells) {
-  KESTROVA_TRY(run_statement(db, "DELETE FROM blocked_slots WHERE target_type=?1 AND target_id=?2",
-                             target_type, target_id));
+  struct StoredCell {
+    int64_t id;
+    int day, session, period;
+    bool kept = false;
+  };
+  std::vector<StoredCell> stored;
+  {
+    Result<Statement> select = db.prepare(
+        "SELECT id, day, session, period FROM blocked_slots WHERE target_type=?1 AND target_id=?2 "
+        "ORDER BY id");
+    if (!select.ok()) return std::move(select).take_error();
+    KESTROVA_TRY(select->bind_all(target_type, target_id));
+    for (;;) {
+      Result<bool> row = select->step();
+      if (!row.ok()) return std::move(row).take_error();
+      if (!*row) break;
+      StoredCell cell{select->raw_int64(0), static_cast<int>(select->raw_int64(1)),
+                      static_cast<int>(select->raw_int64(2)), static_cast<int>(select->raw_int64(3))};
+      stored.push_back(cell);
+    }
+  }
+
   const TableColumns<BlockedSlot>& table = blocked_slots_columns();
   for (BlockedSlot cell : cells) {
     cell.target_type = std::string(target_type);
     cell.target_id = target_id;
-    KESTROVA_TRY(table.run_insert(db, cell));
+    auto same = std::find_if(stored.begin(), stored.end(), [&](const StoredCell& s) {
+      return !s.kept && s.day == cell.day && s.session == cell.session && s.period == cell.period;
+    });
+    if (same == stored.end()) {
+      KESTROVA_TRY(table.run_insert(db, cell));
+      continue;
+    }
+    same->kept = true;
+    KESTROVA_TRY(run_statement(db, "UPDATE blocked_slots SET reason=?1 WHERE id=?2", cell.reason, same->id));
+  }
+  for (const StoredCell& cell : stored) {
+    if (cell.kept) continue;
+    KESTROVA_TRY(run_statement(db, "DELETE FROM blocked_slots WHERE id=?1", cell.id));
   }
   return {};
 }
