@@ -3,7 +3,8 @@
 // teacher "Thu" (like "thứ"); a second one is given the short name "Sang"
 // (like "sáng") through the teacher command.  Two typed sentences must give
 // exactly the proposals they say, pre-ticked, and nothing for the teachers
-// whose names only look like the day words.
+// whose names only look like the day words; a sentence of two clauses gives
+// each teacher the days of its own clause.
 import { assert, assertEqual, waitFor, saveScreenshot, openSampleFresh, INSTALL_PROBE, DASHBOARD_READY, Session } from "../harness.mjs";
 
 async function projectData(session) {
@@ -72,6 +73,27 @@ export const tests = [
       assertEqual(added("class", classA.id), [[4, 1, 0], [4, 1, 1], [4, 1, 2]], "class 1A's new cells (Friday afternoon)");
       assertEqual(added("teacher", renamed.id), [[0, 0, 0], [0, 0, 1], [0, 0, 2], [0, 0, 3]], "GV02's new cells (Monday morning)");
       assertEqual(added("teacher", thu.id), [], "Thu's new cells");
+
+      // Two clauses, each with its own teacher and days: Thursday stays with
+      // Thu although it stands before "và cô Trang".
+      const trang = after.teachers.find((t) => t.firstName === "Trang");
+      assert(trang, "the sample has a teacher called Trang");
+      await session.type("[data-ai-request]", "Cô Thu nghỉ thứ 3, thứ 5 và cô Trang nghỉ thứ 4");
+      await session.click("[data-ai-offline]");
+      await waitFor(session, `return document.querySelectorAll("[data-ai-draft]").length === 2;`, "the two proposals");
+      await session.click("[data-ai-apply]");
+      await waitFor(session, `return document.querySelector("[data-ai-draft]") === null;`, "the second sentence applied");
+      const last = await projectData(session);
+      const daysOf = (id) => [
+        ...new Set(
+          last.blockedSlots
+            .filter((b) => b.targetType === "teacher" && b.targetId === id)
+            .filter((b) => !after.blockedSlots.some((o) => o.targetType === "teacher" && o.targetId === id && o.day === b.day && o.session === b.session && o.period === b.period))
+            .map((b) => b.day),
+        ),
+      ].sort();
+      assertEqual(daysOf(thu.id), [1, 3], "Thu's new days (Thứ 3 and Thứ 5)");
+      assertEqual(daysOf(trang.id), [2], "Trang's new days (Thứ 4)");
     },
   ],
 ];

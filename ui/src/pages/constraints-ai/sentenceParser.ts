@@ -282,10 +282,15 @@ export function readConstraintSentences(text: string, project: ParserProject): S
   return { drafts, notes };
 }
 
-// "Cô Lan nghỉ thứ 2, cô Mai nghỉ thứ 3" is two requests: a line is cut
-// before a later target when a comma (or "còn") stands between it and
-// words said of the earlier one.  "GV A02 và T01 nghỉ thứ 2" stays whole.
+// "Cô Lan nghỉ thứ 2, cô Mai nghỉ thứ 3" and "GV T01 nghỉ thứ 2 và GV T02
+// nghỉ thứ 3" are two requests: a line is cut before a later target when
+// words were said of the earlier one.  The cut is the joining word right
+// before the later target and its title ("và cô Trang"), so that in "Cô
+// Thu nghỉ thứ 3, thứ 5 và cô Trang nghỉ thứ 4" Thursday stays with Thu;
+// without one, the last comma (or "còn") before it.  "GV A02 và T01 nghỉ
+// thứ 2" stays whole: nothing was said of A02 before "và".
 const SEGMENT_BREAKS = new Set([",", ".", "con", ":"]);
+const CLAUSE_JOINS = new Set([",", ".", "con", ":", "va", "&", "+", "voi"]);
 const TITLE_WORDS = new Set(["thay", "co", "gv", "gvcn", "giao", "vien", "lop", "mon", "phong"]);
 
 function targetSegments(tokens: readonly Token[], matches: readonly TargetMatch[]): [number, number][] {
@@ -295,10 +300,18 @@ function targetSegments(tokens: readonly Token[], matches: readonly TargetMatch[
   let previousEnd = starts.length > 0 ? Math.max(...matches.filter((m) => m.start === starts[0]).map((m) => m.end)) : 0;
   for (const start of starts.slice(1)) {
     let cut = -1;
-    for (let b = start - 1; b >= previousEnd; b--) {
-      if (SEGMENT_BREAKS.has(tokens[b].norm)) {
-        cut = b;
-        break;
+    let join = start - 1;
+    while (join >= previousEnd && TITLE_WORDS.has(tokens[join].norm)) join--;
+    if (join >= previousEnd && CLAUSE_JOINS.has(tokens[join].norm)) {
+      cut = join;
+      // ", còn cô Mai …", ", và thầy Sang …": the earlier joining word too.
+      while (cut - 1 >= previousEnd && CLAUSE_JOINS.has(tokens[cut - 1].norm)) cut--;
+    } else {
+      for (let b = start - 1; b >= previousEnd; b--) {
+        if (SEGMENT_BREAKS.has(tokens[b].norm)) {
+          cut = b;
+          break;
+        }
       }
     }
     const said = cut >= 0 && tokens.slice(previousEnd, cut).some((t) => t.isWord && !TITLE_WORDS.has(t.norm));
@@ -471,7 +484,14 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
   const info = project.schoolInfo;
   const inUse = [info.hasMorning, info.hasAfternoon, info.hasEvening ?? false];
 
-  if (new RegExp(`${B}(?:tiet (?:doi|kep)|(?:2|hai) tiet (?:lien|lien tiep|lien nhau)|lien (?:2|hai) tiet)${E}`).test(text)) {
+  // "không học tiết đôi", "không cần học cách ngày": the rule is asked to
+  // be off, not on.
+  const NOT = `${B}khong (?:(?:can|phai|duoc|nen|co|muon) )?(?:(?:hoc|xep|day) )?(?:theo )?`;
+  const DOUBLE = `(?:tiet (?:doi|kep)|(?:2|hai) tiet (?:lien|lien tiep|lien nhau)|lien (?:2|hai) tiet)${E}`;
+  if (new RegExp(NOT + DOUBLE).test(text)) {
+    patch.doublePeriodSessions = 0;
+    labels.push("Không xếp tiết đôi");
+  } else if (new RegExp(`${B}${DOUBLE}`).test(text)) {
     const counted =
       new RegExp(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`).exec(text) ??
       new RegExp(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)${E}`).exec(text) ??
@@ -480,7 +500,10 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     patch.doublePeriodSessions = sessions;
     labels.push(`${sessions} buổi tiết đôi`);
   }
-  if (new RegExp(`${B}(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`).test(text)) {
+  if (new RegExp(`${NOT}cach ngay${E}`).test(text)) {
+    patch.alternateDays = false;
+    labels.push("Không cần học cách ngày");
+  } else if (new RegExp(`${B}(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`).test(text)) {
     patch.alternateDays = true;
     labels.push("Học cách ngày");
   }

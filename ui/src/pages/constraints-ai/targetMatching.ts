@@ -58,19 +58,46 @@ function isDayStart(tokens: readonly Token[], i: number): boolean {
 
 type Reading = "name" | "calendar" | "unsure";
 
+// Words that make the number before them a count, not a name.
+const COUNT_UNITS = new Set(["tiet", "buoi", "ngay", "tuan", "lan", "cap", "gio", "lop", "mon"]);
+
+// Whether the word at i comes right after "tiết" and its numbers.
+function followsPeriods(tokens: readonly Token[], i: number): boolean {
+  let k = i - 1;
+  let sawNumber = false;
+  while (k >= 0 && (/^[0-9]+$/.test(tokens[k].norm) || [",", "-", "–", "va", "&", "+", "den"].includes(tokens[k].norm))) {
+    if (/^[0-9]+$/.test(tokens[k].norm)) sawNumber = true;
+    k--;
+  }
+  return sawNumber && tokens[k]?.norm === "tiet";
+}
+
 // How the colliding word at i reads in its place.
 function readingAt(tokens: readonly Token[], i: number): Reading {
   const token = tokens[i];
   const word = token.fold;
   const titled = isTitleBefore(tokens, i);
   if (word === "thu" || word === "t") return isDayStart(tokens, i) && !titled ? "calendar" : "name";
-  if (DAY_NUMBER_WORDS.has(word)) return tokens[i - 1]?.fold === "thu" && !titled ? "calendar" : "name";
+  if (DAY_NUMBER_WORDS.has(word)) {
+    if (titled) return "name";
+    // "thứ hai", "tiết ba", and counts: "hai tiết", "tối đa ba ngày".
+    const before = tokens[i - 1]?.fold ?? "";
+    const after = tokens[i + 1]?.fold ?? "";
+    if (before === "thu" || before === "tiet" || COUNT_UNITS.has(after)) return "calendar";
+    if (before === "da" || before === "qua" || (before === "nhat" && tokens[i - 2]?.fold === "nhieu")) return "calendar";
+    return "name";
+  }
   if (word === "tiet") return /^[0-9]$/.test(tokens[i + 1]?.norm ?? "") ? "calendar" : "name";
   if (word === "cn" || (word === "chu" && tokens[i + 1]?.fold === "nhat")) return titled ? "name" : "calendar";
+  // "chủ nhật" is Sunday, whoever is called Nhật.
+  if (word === "nhat" && tokens[i - 1]?.fold === "chu") return titled ? "name" : "calendar";
+  if (word === "nhat" && tokens[i - 1]?.fold === "nhieu") return "calendar";
   if (SESSION_WORDS.has(word)) {
     if (titled) return "name";
     const before = tokens[i - 1]?.norm ?? "";
     const after = tokens[i + 1]?.norm ?? "";
+    // "tiết 4 sáng", "tiết 1-2 chiều": the session of named periods.
+    if (followsPeriods(tokens, i)) return "calendar";
     if (BEFORE_SESSION.has(before)) return "calendar";
     if (isDayStart(tokens, i + 1) || after === "tiet" || after === "cac" || after === "ca" || after === "hang" || after === "moi") return "calendar";
     if ((after === "va" || after === "/" || after === ",") && SESSION_WORDS.has(tokens[i + 2]?.norm ?? "")) return "calendar";

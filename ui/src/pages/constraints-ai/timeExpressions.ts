@@ -68,10 +68,16 @@ export interface TimeReading {
 
 const LIST_SEPARATORS = new Set([",", "va", "&", "+", "/", "hoac", "voi", "cung"]);
 const RANGE_SEPARATORS = new Set(["-", "–", "—", "~", "→", "den"]);
+// A hyphen between two numbers is a range ("thứ 2-5", "tiết 1-3"), but a
+// chain of three or more is the usual way of writing a list of alternating
+// days ("thứ 2-4-6"); "đến", "tới", "→" and "~" always make a range.
+const HYPHENS = new Set(["-", "–", "—"]);
 // Two-word phrases that take a teacher, class or room out of the week:
 // business trips, training, study, maintenance, personal matters.
 const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
 const BREAKS = new Set([";", ".", "nhung", ":"]);
+
+const PERIOD_WORDS: Record<string, number> = { mot: 1, hai: 2, ba: 3, bon: 4, tu: 4, nam: 5, sau: 6 };
 
 function dayNumber(token: Token | undefined): number | null {
   if (!token) return null;
@@ -152,13 +158,31 @@ export class TimeReader {
     const word = this.norm(i);
     // Up to 15, so that "tiết 10" is reported as a period the session
     // does not have rather than read as no period at all.
-    return /^(?:[1-9]|1[0-5])$/.test(word) ? Number(word) : null;
+    if (/^(?:[1-9]|1[0-5])$/.test(word)) return Number(word);
+    // "tiết ba", "tiết năm": a period said in words ("từ" is never one).
+    if (word === "" || this.raw(i) === "từ") return null;
+    return PERIOD_WORDS[word] ?? null;
+  }
+
+  // Whether the hyphen at j, after a number, starts a chain of three or
+  // more numbers ("2-4-6", "t2-t4-t6"); `isNumber` reads one number.
+  private hyphenListAt(j: number, isNumber: (k: number) => boolean, prefixes: readonly string[]): boolean {
+    let count = 1;
+    for (let k = j; HYPHENS.has(this.norm(k)); ) {
+      let n = k + 1;
+      if (!isNumber(n) && prefixes.includes(this.norm(n))) n++;
+      if (!isNumber(n)) break;
+      count++;
+      k = n + 1;
+    }
+    return count >= 3;
   }
 
   read(): TimeReading {
     const atoms: { kind: AtomKind; position: number; apply: (g: Group) => void }[] = [];
     const items: ({ type: "atom"; atom: number } | { type: "list" | "break" | "except" } | { type: "verb"; verb: Verb })[] = [];
     const doubts: string[] = [];
+    const unread: string[] = [];
     const namedDays = new Set<number>();
     const namedPeriods: number[] = [];
     const tokens = this.tokens;
@@ -193,12 +217,18 @@ export class TimeReader {
         const position = i;
         let days = [day.day];
         let j = day.next;
+        let hyphenList = false;
+        const isDayDigit = (k: number) => /^[2-7]$/.test(this.norm(k));
         for (;;) {
           let k = j;
           let separator: "list" | "range" | null = null;
           if (LIST_SEPARATORS.has(this.norm(k))) separator = "list";
           else if (this.isRangeWord(k)) separator = "range";
           if (!separator) break;
+          if (HYPHENS.has(this.norm(k))) {
+            hyphenList ||= this.hyphenListAt(k, isDayDigit, ["thu", "t"]);
+            if (hyphenList) separator = "list";
+          } else hyphenList = false;
           k++;
           if (this.norm(k) === "het") k++;
           let target = this.dayAt(k);
@@ -285,10 +315,15 @@ export class TimeReader {
         if (first !== null) {
           const numbers = [first];
           let j = i + 2;
+          let hyphenList = false;
           for (;;) {
             let k = j;
-            const separator = LIST_SEPARATORS.has(this.norm(k)) ? "list" : this.isRangeWord(k) ? "range" : null;
+            let separator = LIST_SEPARATORS.has(this.norm(k)) ? "list" : this.isRangeWord(k) ? "range" : null;
             if (!separator) break;
+            if (HYPHENS.has(this.norm(k))) {
+              hyphenList ||= this.hyphenListAt(k, (n) => this.periodNumberAt(n) !== null, ["tiet"]);
+              if (hyphenList) separator = "list";
+            } else hyphenList = false;
             k++;
             if (this.norm(k) === "tiet") k++;
             const value = this.periodNumberAt(k);
@@ -355,6 +390,18 @@ export class TimeReader {
         i += 2;
         continue;
       }
+      // Clock times and misspelt sessions are not read: rather than widen
+      // them into the whole day unnoticed, the line says what it left.
+      const unreadLength = this.unreadTimeAt(i);
+      if (unreadLength > 0) {
+        const text = this.tokens
+          .slice(i, i + unreadLength)
+          .map((t) => t.raw)
+          .join(unreadLength > 1 && this.norm(i + 1) !== ":" ? " " : "");
+        unread.push(text);
+        i += unreadLength;
+        continue;
+      }
       if (LIST_SEPARATORS.has(word)) items.push({ type: "list" });
       else if (BREAKS.has(word)) items.push({ type: "break" });
       i++;
@@ -394,6 +441,12 @@ export class TimeReader {
         close();
         except = true;
       } else if (item.type === "verb") {
+        // A second verb ends the group the first one governs: in "nghỉ
+        // thứ 2, không nghỉ thứ 3" Tuesday belongs to the negation, not to
+        // Monday's list.  A verb after its group ("thứ 2 nghỉ sáng") does
+        // not cut it.
+        const group = current as Group | null;
+        if (group && verbs.some((v) => v.order < group.position)) close();
         verbs.push({ verb: item.verb, order });
       }
     });
@@ -415,7 +468,12 @@ export class TimeReader {
     const key = (c: Cell) => `${c.day}|${c.session}|${c.period}`;
     for (const group of groups) {
       const verb = verbOf(group);
-      if (verb === null || verb === "negated") continue;
+      if (verb === null) continue;
+      // "không nghỉ thứ 3" takes its cells out of what the line blocks.
+      if (verb === "negated") {
+        for (const cell of this.expand(group, false, [])) removed.add(key(cell));
+        continue;
+      }
       if (group.except) {
         for (const cell of this.expand(group, true, problems)) removed.add(key(cell));
         continue;
@@ -437,7 +495,22 @@ export class TimeReader {
     const hasVerb = verbs.length > 0;
     const negatedOnly = hasVerb && verbs.every((v) => v.verb === "negated");
     if (!sawDayoff && !sawOnly && !negatedOnly) problems.length = 0;
+    for (const text of unread) {
+      problems.push(`Chưa đọc được “${text}”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”).`);
+      doubts.push(`Có phần chưa đọc được (“${text}”): hãy kiểm tra các tiết đề xuất.`);
+    }
     return { cells, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods };
+  }
+
+  // How many tokens at i make a time the reader does not understand: a
+  // clock time ("7h30", "7:30", "14 giờ") or a misspelt session ("chìu").
+  private unreadTimeAt(i: number): number {
+    const word = this.norm(i);
+    if (/^\d{1,2}[hg]\d{0,2}$/.test(word)) return 1;
+    if (/^\d{1,2}$/.test(word) && this.norm(i + 1) === ":" && /^\d{2}$/.test(this.norm(i + 2))) return 3;
+    if (/^\d{1,2}$/.test(word) && this.norm(i + 1) === "gio") return /^\d{1,2}$/.test(this.norm(i + 2)) ? 3 : 2;
+    if (word === "chiu" && this.norm(i - 1) !== "khong") return 1;
+    return 0;
   }
 
   private sessionsInUse(): number[] {

@@ -47,6 +47,19 @@ export const corpusSchool = project({
   ],
 });
 
+// A seven-day school whose teachers are called by words of the calendar
+// and of counts: Nhật ("chủ nhật"), Sáng ("tiết 4 sáng"), Hai ("hai tiết").
+export const wordsSchool = {
+  ...corpusSchool,
+  schoolInfo: { ...corpusSchool.schoolInfo, daysPerWeek: 7 },
+  teachers: [
+    ...corpusSchool.teachers,
+    teacher({ id: 21, code: "GV21", lastName: "Trần Minh", firstName: "Nhật", shortName: "Nhật" }),
+    teacher({ id: 22, code: "GV22", lastName: "Lê Văn", firstName: "Sáng", shortName: "Sáng" }),
+    teacher({ id: 23, code: "GV23", lastName: "Phạm Văn", firstName: "Hai", shortName: "Hai" }),
+  ],
+};
+
 // The same school with an evening session of 3 periods.
 export const eveningSchool = { ...corpusSchool, schoolInfo: { ...corpusSchool.schoolInfo, hasEvening: true, eveningPeriods: 3 } };
 

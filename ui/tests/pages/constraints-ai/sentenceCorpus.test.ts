@@ -6,12 +6,13 @@
 // codes, "✓" when pre-ticked or "?" when the planner must confirm, the
 // summary) or per note ("! " and why the line, or part of it, was not
 // read).  The day school teaches 6 days, 5 morning and 4 afternoon periods
-// and no evening; the evening school adds 3 evening periods.
+// and no evening; the evening school adds 3 evening periods; the words
+// school has seven days and teachers called Nhật, Sáng and Hai.
 import { describe, expect, it } from "vitest";
 import { readConstraintSentences } from "../../../src/pages/constraints-ai/sentenceParser";
-import { corpusSchool, eveningSchool, renderReading } from "./corpusSchool";
+import { corpusSchool, eveningSchool, renderReading, wordsSchool } from "./corpusSchool";
 
-type Row = ["day" | "evening", string, string[]];
+type Row = ["day" | "evening" | "words", string, string[]];
 
 const CORPUS: Row[] = [
   ["day", "Lớp 1A nghỉ học chiều thứ 6", ["1A ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)"]],
@@ -181,6 +182,38 @@ const CORPUS: Row[] = [
   ["day", "GV A02, GV T01, GV T02 họp sáng thứ 7", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)", "T01 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)", "T02 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)"]],
   ["day", "GV A02 nghỉ sáng thứ 2 và chiều thứ 2, thứ 3", ["A02 ✓ Khóa 13 tiết nghỉ (Thứ 2 · Sáng/Chiều; Thứ 3 · Chiều)"]],
   ["day", "Cô Lan nghỉ sinh từ tháng 10", ["! Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
+  // Each clause keeps its own target and days.
+  ["day", "GV T01 nghỉ thứ 2 và GV T02 nghỉ thứ 3", ["T01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "T02 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["day", "Cô Thu nghỉ thứ 3, thứ 5 và cô Trang nghỉ thứ 4", ["GV03 ✓ Khóa 18 tiết nghỉ (Thứ 3, Thứ 5 · Sáng/Chiều)", "GV09 ✓ Khóa 9 tiết nghỉ (Thứ 4 · Sáng/Chiều)"]],
+  ["day", "Lớp 1A nghỉ chiều thứ 6 và lớp 1B nghỉ sáng thứ 7", ["1A ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)", "1B ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)"]],
+  ["day", "Thầy Sang nghỉ sáng thứ 2, còn cô Lan nghỉ chiều thứ 4", ["GV04 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)", "GV01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
+  // A negated part is taken out of the line's cells.
+  ["day", "GV A02 nghỉ thứ 2, không nghỉ thứ 3", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ cả tuần, không nghỉ thứ 7", ["A02 ✓ Khóa 45 tiết nghỉ (Thứ 2, Thứ 3, Thứ 4, Thứ 5, Thứ 6 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 4 nhưng không nghỉ sáng thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
+  // Three hyphenated numbers are a list of days; two are a range.
+  ["day", "GV A02 nghỉ thứ 2-4-6", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 2, Thứ 4, Thứ 6 · Sáng/Chiều)"]],
+  ["day", "GV A02 chỉ dạy thứ 2-4-6", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 3, Thứ 5, Thứ 7 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ t3-t5-t7", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 3, Thứ 5, Thứ 7 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2-5", ["A02 ✓ Khóa 36 tiết nghỉ (Thứ 2, Thứ 3, Thứ 4, Thứ 5 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ tiết 1-3-5 sáng thứ 2", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 2 · Sáng tiết 1, 3, 5)"]],
+  // A negated subject rule sets the rule off.
+  ["day", "Môn Toán không học tiết đôi", ["TOAN ✓ Môn Toán học: Không xếp tiết đôi"]],
+  ["day", "Môn Toán không học cách ngày", ["TOAN ✓ Môn Toán học: Không cần học cách ngày"]],
+  ["day", "Môn Ngữ văn không cần xếp tiết đôi", ["VAN ✓ Môn Ngữ văn: Không xếp tiết đôi"]],
+  // Names that are also words of the calendar or of counts.
+  ["words", "GV A02 nghỉ chủ nhật", ["A02 ✓ Khóa 9 tiết nghỉ (Chủ nhật · Sáng/Chiều)"]],
+  ["words", "Thầy Nhật nghỉ chủ nhật", ["GV21 ✓ Khóa 9 tiết nghỉ (Chủ nhật · Sáng/Chiều)"]],
+  ["words", "GV A02 nghỉ tiết 4 sáng", ["A02 ✓ Khóa 7 tiết nghỉ (Thứ 2, Thứ 3, Thứ 4, Thứ 5, Thứ 6, Thứ 7, Chủ nhật · Sáng tiết 4)"]],
+  ["words", "Thầy Sáng nghỉ tiết 4 sáng thứ 2", ["GV22 ✓ Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 4)"]],
+  ["words", "GV A02 tối đa hai tiết liên tiếp", ["A02 ✓ Tối đa 2 tiết liên tiếp"]],
+  ["words", "Thầy Hai tối đa hai tiết liên tiếp", ["GV23 ✓ Tối đa 2 tiết liên tiếp"]],
+  ["words", "Hai nghỉ thứ 3", ["GV23 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ tiết ba thứ 2", ["A02 ✓ Khóa 2 tiết nghỉ (Thứ 2 · Sáng/Chiều tiết 3)"]],
+  // What the parser does not read is said, and the proposal waits for the planner.
+  ["day", "GV A02 nghỉ 7h30 thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “7h30”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
+  ["day", "GV A02 nghỉ chìu thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “chìu”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
+  ["day", "GV A02 nghỉ thứ 2 từ 14 giờ", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “14 giờ”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
 ];
 
 describe("sentence corpus", () => {
@@ -189,7 +222,7 @@ describe("sentence corpus", () => {
   });
 
   it.each(CORPUS)("%s school: %s", (kind, sentence, expected) => {
-    const school = kind === "evening" ? eveningSchool : corpusSchool;
+    const school = kind === "evening" ? eveningSchool : kind === "words" ? wordsSchool : corpusSchool;
     expect(renderReading(readConstraintSentences(sentence, school), school)).toEqual(expected);
   });
 });
