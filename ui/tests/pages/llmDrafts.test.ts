@@ -12,7 +12,7 @@ import {
   requestLlmDrafts,
   type FetchLike,
 } from "../../src/pages/constraints-ai/llmDrafts";
-import { project, schoolInfo, subject, teacher } from "../fixtures/records";
+import { project, schoolClass, schoolInfo, subject, teacher } from "../fixtures/records";
 
 const manyTeachers = Array.from({ length: 130 }, (_, i) => teacher({ id: i + 1, code: `T${i + 1}`, lastName: "Họ", firstName: `Tên${i + 1}` }));
 const school = project({
@@ -71,7 +71,25 @@ describe("reading the answer", () => {
     expect(drafts[1].ambiguousNote).toBe(UNMAPPED_TARGET_NOTE);
     expect(drafts[1].candidateIds).toEqual([]);
     expect(drafts[0].sourceLine.length).toBe(80);
-    expect(drafts[0].summary).toBe("Ràng buộc AI trích xuất");
+    expect(drafts[0].summary).toBe("Hạn chế tiết 1 (mềm)");
+  });
+
+  // The card says what the patch writes, whatever the model's own summary
+  // claims; a class or room target stays that type, never the teacher (or
+  // subject) that happens to share its id.
+  it.each([
+    ['{"kind":"teacher_constraint","targetType":"teacher","matchedId":1,"summary":"Hạn chế tiết 1 (mềm)","teacherPatch":{"maxDaysPerWeek":1}}', "teacher", 1, "Tối đa 1 ngày/tuần"],
+    ['{"kind":"subject_constraint","targetType":"subject","matchedId":500,"summary":"Học tiết đôi","subjectPatch":{"doublePeriodSessions":0,"alternateDays":false}}', "subject", 500, "Môn Toán: Không cần học cách ngày · Không xếp tiết đôi"],
+    ['{"kind":"blocked_slots","targetType":"class","matchedId":1,"summary":"GV 1 nghỉ","blockedSlots":[{"day":0,"session":0,"period":0}]}', "class", 1, "Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 1)"],
+    ['{"kind":"blocked_slots","targetType":"room","matchedId":7,"blockedSlots":[{"day":1,"session":1,"period":0}]}', "room", null, "Khóa 1 tiết nghỉ (Thứ 3 · Chiều tiết 1)"],
+  ])("card text and target of %s", (element, targetType, matchedId, summary) => {
+    const withClass = { ...school, classes: [schoolClass({ id: 1, code: "6A1", name: "6A1" })] };
+    const [draft] = readLlmAnswer(`[${element}]`, "x", withClass);
+    expect([draft.targetType, draft.matchedId, draft.summary]).toEqual([targetType, matchedId, summary]);
+  });
+
+  it("drops a target type it does not know instead of reading it as a teacher", () => {
+    expect(readLlmAnswer('[{"kind":"blocked_slots","targetType":"student","matchedId":1,"blockedSlots":[{"day":0,"session":0,"period":0}]}]', "x", school)).toEqual([]);
   });
 
   it("keeps only cells inside the calendar (days clamped up to 5) with whole numbers", () => {
@@ -139,15 +157,16 @@ describe("reading the answer", () => {
       "x",
       school,
     );
-    // The fraction goes on: the back end's record reader refuses it on applying.
+    // The fraction is left out and named, and the card is not pre-ticked.
     expect(t.teacherPatch).toEqual({
       avoidFirstPeriod: true,
       noMorningLastAndAfternoonFirst: true,
       maxDaysPerWeek: 4,
-      maxConsecutivePeriods: 2.5,
       maxPeriodsPerDay: 5,
       weight: 9,
     });
+    expect(t.selected).toBe(false);
+    expect(t.ambiguousNote).toBe("Đã bỏ giá trị không hợp lệ (chỉ nhận số nguyên từ 0 đến 255): maxConsecutivePeriods = 2.5.");
     expect(s.subjectPatch).toEqual({ doublePeriodSessions: 2, alternateDays: true, maxPeriodsPerSession: 2 });
   });
 

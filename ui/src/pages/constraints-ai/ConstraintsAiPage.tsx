@@ -56,13 +56,21 @@ export default function ConstraintsAiPage() {
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [provider, setProvider] = useState(storedProvider);
   const [apiKey, setApiKey] = useState("");
+  // The key the credential store holds: the button says "đã cài" and the
+  // language-model path runs only with a key whose save succeeded, not
+  // with one typed into the field.
+  const [savedKey, setSavedKey] = useState("");
   const [busy, setBusy] = useState(false);
 
   useEffect(() => {
     let live = true;
     client
       .getAiApiKey()
-      .then((key) => live && setApiKey(key ?? ""))
+      .then((key) => {
+        if (!live) return;
+        setApiKey(key ?? "");
+        setSavedKey((key ?? "").trim());
+      })
       .catch(() => undefined);
     return () => {
       live = false;
@@ -77,6 +85,7 @@ export default function ConstraintsAiPage() {
       const trimmed = apiKey.trim();
       await client.setAiApiKey(trimmed);
       setApiKey(trimmed);
+      setSavedKey(trimmed);
       showToast("success", "Đã lưu cấu hình AI API cục bộ trên máy.");
       setSettingsOpen(false);
     } catch (error) {
@@ -91,13 +100,13 @@ export default function ConstraintsAiPage() {
     }
     setBusy(true);
     try {
-      if (withModel && apiKey.trim() === "") {
+      if (withModel && savedKey === "") {
         showToast("error", "Chưa cấu hình API Key Gemini/OpenAI. Hãy dùng phân tích Offline hoặc nhập API Key.");
         setSettingsOpen(true);
         return;
       }
       const reading = withModel
-        ? { drafts: await requestLlmDrafts(request.trim(), project, provider, apiKey.trim()), notes: [] }
+        ? { drafts: await requestLlmDrafts(request.trim(), project, provider, savedKey), notes: [] }
         : readConstraintSentences(request, project);
       const result = reading.drafts;
       setDrafts(result);
@@ -145,7 +154,7 @@ export default function ConstraintsAiPage() {
     });
 
   const selectedCount = drafts.filter((d) => d.selected && hasChanges(d)).length;
-  const keySet = apiKey.trim() !== "";
+  const keySet = savedKey !== "";
 
   return (
     <div className="mx-auto flex max-w-5xl flex-col gap-4" data-constraints-ai-page>

@@ -4,15 +4,19 @@
 // the offline parser's.
 //
 // The reply is outside input and is read defensively: only keys the
-// records hold are kept, with the types they must have; the target id
-// must name an existing teacher or subject; a proposal whose kind does not
-// fit its target is dropped, so nothing can be written to an entity of the
-// other type.  Requests go only to the two services' fixed https
-// addresses.
+// records hold are kept, with the types they must have (a count the record
+// cannot hold is left out and said); the target id must name an existing
+// entity of the target's own type (a class is never read as the teacher
+// with the same id); a proposal whose kind does not fit its target is
+// dropped, so nothing can be written to an entity of another type.  The
+// card's text is made from what will be written, not from the model's own
+// summary.  Requests go only to the two services' fixed https addresses.
 import type { ProjectData } from "../../commands/generated";
 import { hasChanges } from "./applyDrafts";
-import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, SubjectPatch, TeacherPatch } from "./constraintDraft";
+import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, DraftTargetType, SubjectPatch, TeacherPatch } from "./constraintDraft";
 import { personFullName } from "../../lib/labels";
+import { subjectPatchLabels, teacherPatchLabels } from "./patchLabels";
+import { describeCells, TimeReader } from "./timeExpressions";
 
 export type LlmProvider = "gemini" | "openai";
 
@@ -24,7 +28,7 @@ export const NOT_AN_ARRAY_ERROR = "Phản hồi AI không phải mảng JSON h�
 export const UNMAPPED_TARGET_NOTE = "AI không ánh xạ được mã đối tượng tồn tại trong dự án — vui lòng chọn lại.";
 export const NOTHING_TO_WRITE_NOTE = "Đề xuất này không có thay đổi nào ghi được vào ràng buộc.";
 
-type LlmProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo">;
+type LlmProject = Pick<ProjectData, "teachers" | "subjects" | "schoolInfo"> & Partial<Pick<ProjectData, "classes" | "rooms">>;
 export type FetchLike = (url: string, init: RequestInit) => Promise<Response>;
 
 const LISTED_TEACHERS = 120;
@@ -58,10 +62,12 @@ export function buildLlmPrompt(project: LlmProject): string {
 type Json = unknown;
 const isObject = (v: Json): v is Record<string, Json> => typeof v === "object" && v !== null && !Array.isArray(v);
 const isInteger = (v: Json): v is number => typeof v === "number" && Number.isInteger(v);
-// A count the service sends is passed on as a number; one the record cannot
-// hold (a fraction, a negative, above 255) is refused by the back end's
-// record reader when the proposal is applied, with its own error text.
-const isCount = (v: Json): v is number => typeof v === "number" && Number.isFinite(v);
+// The limits of the records are small whole numbers (0-255): a fraction, a
+// negative or a larger number is left out of the patch and named on the
+// card, never sent for the back end's record reader to refuse in its own
+// words.
+const isCount = (v: Json): v is number => isInteger(v) && v >= 0 && v <= 255;
+const isNumber = (v: Json): v is number => typeof v === "number";
 
 // The answer text of each service; "[]" when any step of its path is missing.
 function geminiAnswerText(reply: Json): string {
@@ -127,19 +133,24 @@ const SUBJECT_COUNT_KEYS = [
 ] as const;
 const SESSION_ONLY_VALUES = new Set(["morning", "afternoon", "evening", "any"]);
 
-function readTeacherPatch(value: Json): TeacherPatch {
+function readCount(value: Record<string, Json>, key: string, patch: Record<string, unknown>, refused: string[]): void {
+  if (isCount(value[key])) patch[key] = value[key];
+  else if (isNumber(value[key])) refused.push(`${key} = ${String(value[key])}`);
+}
+
+function readTeacherPatch(value: Json, refused: string[]): TeacherPatch {
   const patch: TeacherPatch = {};
   if (!isObject(value)) return patch;
   for (const key of TEACHER_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
-  for (const key of TEACHER_COUNT_KEYS) if (isCount(value[key])) patch[key] = value[key] as number;
+  for (const key of TEACHER_COUNT_KEYS) readCount(value, key, patch, refused);
   return patch;
 }
 
-function readSubjectPatch(value: Json): SubjectPatch {
+function readSubjectPatch(value: Json, refused: string[]): SubjectPatch {
   const patch: SubjectPatch = {};
   if (!isObject(value)) return patch;
   for (const key of SUBJECT_BOOLEAN_KEYS) if (typeof value[key] === "boolean") patch[key] = value[key] as boolean;
-  for (const key of SUBJECT_COUNT_KEYS) if (isCount(value[key])) patch[key] = value[key] as number;
+  for (const key of SUBJECT_COUNT_KEYS) readCount(value, key, patch, refused);
   if (typeof value.sessionOnly === "string" && SESSION_ONLY_VALUES.has(value.sessionOnly)) patch.sessionOnly = value.sessionOnly;
   if (Array.isArray(value.avoidDoubleDays) && value.avoidDoubleDays.every((d) => isInteger(d) && d >= 0 && d <= 6))
     patch.avoidDoubleDays = value.avoidDoubleDays as number[];
@@ -161,55 +172,83 @@ function readCells(value: Json, daysPerWeek: number): DraftBlockedCell[] | undef
   return cells;
 }
 
-const KINDS_OF_TARGET: Record<"teacher" | "subject", ConstraintDraftKind[]> = {
+const KINDS_OF_TARGET: Record<DraftTargetType, ConstraintDraftKind[]> = {
   teacher: ["blocked_slots", "teacher_constraint"],
   subject: ["subject_constraint"],
+  class: ["blocked_slots"],
+  room: ["blocked_slots"],
 };
+const TARGET_TYPES = new Set<string>(Object.keys(KINDS_OF_TARGET));
+const DRAFT_KINDS = new Set<string>(["blocked_slots", "teacher_constraint", "subject_constraint"]);
 
 // Turns the service's answer text into proposals; throws with the text the
 // page shows after "Lỗi phân tích: ".
 export function readLlmAnswer(answer: string, requestText: string, project: LlmProject): ConstraintDraft[] {
   const parsed: Json = JSON.parse(stripFences(answer));
   if (!Array.isArray(parsed)) throw new Error(NOT_AN_ARRAY_ERROR);
-  const teacherIds = new Set(project.teachers.map((t) => t.id));
-  const subjectIds = new Set(project.subjects.map((s) => s.id));
+  const idsOf: Record<DraftTargetType, Set<number>> = {
+    teacher: new Set(project.teachers.map((t) => t.id)),
+    subject: new Set(project.subjects.map((s) => s.id)),
+    class: new Set((project.classes ?? []).map((c) => c.id)),
+    room: new Set((project.rooms ?? []).map((r) => r.id)),
+  };
   const drafts: ConstraintDraft[] = [];
   const elements = parsed.filter(isObject);
   elements.forEach((element, index) => {
-    const targetType = element.targetType === "subject" ? "subject" : "teacher";
-    const kind: ConstraintDraftKind =
-      typeof element.kind === "string" && ["blocked_slots", "teacher_constraint", "subject_constraint"].includes(element.kind)
-        ? (element.kind as ConstraintDraftKind)
-        : targetType === "subject"
-          ? "subject_constraint"
-          : "teacher_constraint";
-    if (!KINDS_OF_TARGET[targetType].includes(kind)) return;
-    const known = targetType === "subject" ? subjectIds : teacherIds;
-    const matchedId = isInteger(element.matchedId) && known.has(element.matchedId) ? element.matchedId : null;
-    const summary = typeof element.summary === "string" && element.summary.trim() ? element.summary.trim() : "Ràng buộc AI trích xuất";
+    const kind: ConstraintDraftKind | null =
+      typeof element.kind === "string" && DRAFT_KINDS.has(element.kind) ? (element.kind as ConstraintDraftKind) : null;
+    // The target's type as the reply names it; without one, the kind's own.
+    let targetType: DraftTargetType;
+    if (typeof element.targetType === "string" && TARGET_TYPES.has(element.targetType)) targetType = element.targetType as DraftTargetType;
+    else if (element.targetType === undefined || element.targetType === null) targetType = kind === "subject_constraint" ? "subject" : "teacher";
+    else return;
+    const draftKind = kind ?? (targetType === "subject" ? "subject_constraint" : targetType === "teacher" ? "teacher_constraint" : "blocked_slots");
+    if (!KINDS_OF_TARGET[targetType].includes(draftKind)) return;
+    const matchedId = isInteger(element.matchedId) && idsOf[targetType].has(element.matchedId) ? element.matchedId : null;
+    const refused: string[] = [];
     const draft: ConstraintDraft = {
       id: `llm-${index + 1}`,
       sourceLine: requestText.slice(0, SOURCE_LINE_LENGTH),
       selected: matchedId !== null,
-      kind,
+      kind: draftKind,
       targetType,
       matchedId,
       candidateIds: matchedId !== null ? [matchedId] : [],
-      summary,
+      summary: "",
       blockedSlots: readCells(element.blockedSlots, project.schoolInfo.daysPerWeek) ?? [],
     };
-    if (kind === "teacher_constraint") draft.teacherPatch = readTeacherPatch(element.teacherPatch);
-    if (kind === "subject_constraint") draft.subjectPatch = readSubjectPatch(element.subjectPatch);
-    if (matchedId === null) draft.ambiguousNote = UNMAPPED_TARGET_NOTE;
+    if (draftKind === "teacher_constraint") draft.teacherPatch = readTeacherPatch(element.teacherPatch, refused);
+    if (draftKind === "subject_constraint") draft.subjectPatch = readSubjectPatch(element.subjectPatch, refused);
+    draft.summary = summaryOf(draft, project);
+    const notes: string[] = [];
+    if (matchedId === null) notes.push(UNMAPPED_TARGET_NOTE);
     else if (!hasChanges(draft)) {
       // Nothing the records can hold survived the reading: shown, not
       // offered for writing.
       draft.selected = false;
-      draft.ambiguousNote = NOTHING_TO_WRITE_NOTE;
+      notes.push(NOTHING_TO_WRITE_NOTE);
     }
+    if (refused.length > 0) {
+      draft.selected = false;
+      notes.push(`Đã bỏ giá trị không hợp lệ (chỉ nhận số nguyên từ 0 đến 255): ${refused.join(", ")}.`);
+    }
+    if (notes.length > 0) draft.ambiguousNote = notes.join(" ");
     drafts.push(draft);
   });
   return drafts;
+}
+
+// The card's text, from what the proposal writes.
+function summaryOf(draft: ConstraintDraft, project: LlmProject): string {
+  if (draft.kind === "blocked_slots") {
+    const cells = draft.blockedSlots ?? [];
+    if (cells.length === 0) return "Khóa 0 tiết nghỉ";
+    return `Khóa ${cells.length} tiết nghỉ (${describeCells(cells, new TimeReader([], new Set(), project.schoolInfo))})`;
+  }
+  if (draft.kind === "teacher_constraint") return teacherPatchLabels(draft.teacherPatch ?? {}).join(" · ") || "Không có giới hạn nào";
+  const labels = subjectPatchLabels(draft.subjectPatch ?? {}).join(" · ") || "Không có quy tắc nào";
+  const subject = project.subjects.find((s) => s.id === draft.matchedId);
+  return subject ? `Môn ${subject.name}: ${labels}` : labels;
 }
 
 export async function requestLlmDrafts(

@@ -124,6 +124,20 @@ describe("constraint assistant page", () => {
     expect(text()).toContain("API Key (OPENAI) đã cài");
   });
 
+  it("says the key is set only after a save that succeeded", async () => {
+    const stored = vi.spyOn(client, "setAiApiKey").mockRejectedValueOnce("Không lưu được khóa vào kho mật khẩu.");
+    await draw();
+    act(() => button("Cài API Key AI (tùy chọn)").click());
+    type(container.querySelector("#ai-key")!, "sk-typed");
+    expect(text()).not.toContain("đã cài");
+    await act(async () => button("Lưu cấu hình").click());
+    await flush();
+    expect(stored).toHaveBeenCalledWith("sk-typed");
+    expect(lastToast()).toBe("Không lưu được khóa vào kho mật khẩu.");
+    expect(text()).not.toContain("đã cài");
+    expect(text()).toContain("Cài API Key AI (tùy chọn)");
+  });
+
   it("asks for a key before the language-model path and opens the settings", async () => {
     const fetched = vi.fn();
     vi.stubGlobal("fetch", fetched);
@@ -151,12 +165,12 @@ describe("constraint assistant page", () => {
     await act(async () => button("Phân tích bằng LLM API").click());
     await flush();
     expect(fetched.mock.calls[0][1].headers["x-goog-api-key"]).toBe("gm-key");
-    expect(text()).toContain("Tránh tiết 1");
+    expect(text()).toContain("Hạn chế tiết 1 (mềm)");
     expect(text()).toContain("(1/1 sẽ được áp dụng)");
     await act(async () => button("Phân tích bằng LLM API").click());
     await flush();
     expect(lastToast()).toBe("Lỗi phân tích: Gemini API lỗi (429): quota");
-    expect(text()).toContain("Tránh tiết 1");
+    expect(text()).toContain("Hạn chế tiết 1 (mềm)");
   });
 
   it("lets the planner pick the target of an ambiguous proposal", async () => {
