@@ -59,6 +59,19 @@ function runningClassFor(lesson: LessonView, lessonName: string, mine: GdptRunni
   );
 }
 
+// The room of the running class in the placed lesson: the room of the
+// lesson's group that teaches the running class's subject to the student's
+// class (its teacher first), which is the room the timetable books, also
+// when it was taken from a room group; else the running class's own.
+function runningRoomId(lesson: LessonView, running: GdptRunningClass, classId: number): number | null {
+  const parts = (lesson.subClasses ?? []).filter((sub) => sub.subjectId === running.subjectId && sub.roomId != null);
+  const part =
+    parts.find((sub) => sub.classIds.includes(classId) && sub.teacherId === (running.teacherId ?? null)) ??
+    parts.find((sub) => sub.classIds.includes(classId)) ??
+    parts.find((sub) => sub.teacherId === (running.teacherId ?? null));
+  return part?.roomId ?? running.roomId ?? null;
+}
+
 export function buildStudentTimetable(project: ProjectData, student: GdptStudent): StudentTimetable {
   const index = indexProject(project);
   const lessons = project.scheduleSlots.map((slot) => lessonView(slot, index));
@@ -68,6 +81,8 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
   const cells: Record<string, StudentCell> = {};
   let totalPeriods = 0;
   let hasLevel3Gaps = false;
+  // Running class id -> the room the timetable holds for it.
+  const timetableRooms = new Map<number, number>();
   const away = (roomId: number | null | undefined) =>
     roomId != null && schoolClass?.defaultRoomId != null && roomId !== schoolClass.defaultRoomId;
 
@@ -117,7 +132,9 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
         if (running) {
           const subject = index.subjects.get(running.subjectId);
           const teacher = running.teacherId != null ? index.teachers.get(running.teacherId) : undefined;
-          const room = running.roomId != null ? index.rooms.get(running.roomId) : undefined;
+          const roomId = runningRoomId(lesson, running, student.classId);
+          if (roomId != null && !timetableRooms.has(running.id)) timetableRooms.set(running.id, roomId);
+          const room = roomId != null ? index.rooms.get(roomId) : undefined;
           cells[key] = {
             ...base,
             kind: "running",
@@ -127,7 +144,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
             teacherCode: teacher?.code ?? "",
             roomName: room?.name || room?.code || "Chưa gán phòng",
             roomCode: room?.code || room?.name || "",
-            isAwayRoom: away(running.roomId),
+            isAwayRoom: away(roomId),
             blockCode: running.blockCode || lesson.blockCode,
             blockColor: running.blockColor || lesson.blockColor || RUNNING_COLOR,
           };
@@ -159,7 +176,8 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
 
   let electiveSummary = mine.map((rc) => {
     const subject = index.subjects.get(rc.subjectId);
-    const room = rc.roomId != null ? index.rooms.get(rc.roomId) : undefined;
+    const roomId = timetableRooms.get(rc.id) ?? rc.roomId;
+    const room = roomId != null ? index.rooms.get(roomId) : undefined;
     return (subject?.name || rc.name) + (room ? ` (${room.name})` : "");
   });
   if (electiveSummary.length === 0)

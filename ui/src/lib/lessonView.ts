@@ -146,10 +146,32 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   const teachers = teacherIds.flatMap((id) => index.teachers.get(id) ?? []);
   const className = (id: number) => index.classes.get(id)?.name ?? "?";
 
+  // The room an item is taught in: its own; else the room its subject
+  // requires (when the lesson names none); else, for the first item whose
+  // subject asks for a room group, the room of that group the solver
+  // booked for the slot; else the lesson's room.  The solver books rooms
+  // by the same rule, so every view reads the room the timetable holds.
+  const slotRoom = slot.roomId != null ? index.rooms.get(slot.roomId) : undefined;
+  const subjectRoom = (item: (typeof items)[number]) =>
+    combined.roomId == null ? (index.subjects.get(item.subjectId)?.requiresRoomId ?? null) : null;
+  const groupItem = items.find((item) => item.roomId == null && subjectRoom(item) == null && index.subjects.get(item.subjectId)?.requiresRoomGroupId != null);
+  const groupRoomId =
+    groupItem && slotRoom && slotRoom.groupId != null && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
+      ? slotRoom.id
+      : null;
+  const roomOf = (item: (typeof items)[number]): number | null => {
+    if (item.roomId != null) return item.roomId;
+    const required = subjectRoom(item);
+    if (required != null) return required;
+    if (groupRoomId != null && groupItem && item.subjectId === groupItem.subjectId && (item.teacherId ?? null) === (groupItem.teacherId ?? null))
+      return groupRoomId;
+    return combined.roomId ?? null;
+  };
+
   // Items grouped by (subject, teacher, room), each group with its classes.
   const groups = new Map<string, SubClass>();
   for (const item of items) {
-    const roomId = item.roomId ?? combined.roomId ?? null;
+    const roomId = roomOf(item);
     const key = `${item.subjectId}|${item.teacherId ?? ""}|${roomId ?? ""}`;
     let group = groups.get(key);
     if (!group) {
@@ -180,7 +202,7 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   for (const group of subClasses) group.classNames = group.classIds.map(className).join(", ");
 
   const roomIds = uniqueInOrder(
-    [slot.roomId, combined.roomId, ...items.map((item) => item.roomId)].flatMap((id) => (id != null ? [id] : [])),
+    [slot.roomId, combined.roomId, ...items.map(roomOf)].flatMap((id) => (id != null ? [id] : [])),
   );
   const shortNames = subClasses.map((group) => group.subjectShort).join(" / ");
   const firstSubject = subjectIds.length > 0 ? index.subjects.get(subjectIds[0]) : undefined;

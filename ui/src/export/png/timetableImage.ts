@@ -3,11 +3,10 @@
 // the print page.  Positions, sizes, colours and the cuts of long texts
 // are fixed here; text measurement and smoothing are the canvas's.
 import type { ProjectData } from "../../commands/generated";
-import { exceptionAt, lessonHeld } from "../../lib/calendar";
 import type { LessonView, SubClass } from "../../lib/lessonView";
 import { subClassForView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
-import type { CellDisplayOptions, CellView } from "../cellLabel";
+import { cellFact, underExceptionMark, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
 import { box, centredText, font, type Canvas2D, type SurfaceFactory } from "./canvas";
@@ -58,7 +57,7 @@ export function imageTexts(project: ProjectData, view: CellView, entityId: numbe
     const group = project.teacherGroups.find((g) => g.id === t.groupId);
     return {
       title: `THỜI KHÓA BIỂU GV: ${personFullName(t).toLocaleUpperCase("vi")} (${t.code})`,
-      subLine: join([group ? `Tổ: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(lessons, t.id)} tiết/tuần`]),
+      subLine: join([group ? prefixedName("Tổ", group.name) : "", `Tổng số tiết dạy: ${teacherLessonCount(project, lessons, t.id)} tiết/tuần`]),
       fileBase: `TKB_GV_${t.code}`,
     };
   }
@@ -82,12 +81,6 @@ interface CellTexts {
   second: string;
 }
 
-function holds(lesson: LessonView, view: CellView, id: number): boolean {
-  if (view === "class") return lesson.classIds.includes(id);
-  if (view === "teacher") return lesson.teacherIds.includes(id);
-  return lesson.roomIds.includes(id);
-}
-
 export function imageCellTexts(lesson: LessonView, view: CellView, id: number, options: CellDisplayOptions): CellTexts {
   const sub: SubClass | undefined = view === "class" ? undefined : subClassForView(lesson, view, id);
   const byName = options.subjectLabelMode === "name";
@@ -95,6 +88,10 @@ export function imageCellTexts(lesson: LessonView, view: CellView, id: number, o
   const teacher = sub ? sub.teacherCode : lesson.teacherCode;
   const room = sub ? sub.roomCode || sub.roomName : lesson.roomCode;
   const join = (parts: (string | false)[]) => parts.filter((p): p is string => typeof p === "string" && p !== "").join(" • ");
+  // A running block reads as on the print page: the block and its
+  // electives, since its classes split over several teachers and rooms.
+  if (view === "class" && lesson.combinedKind === "split_groups")
+    return { main: lesson.blockCode || lesson.subjectCode, second: lesson.subjectShort || "Lớp chạy" };
   if (view === "class") {
     if (options.showSubject) return { main: subject, second: join([options.showTeacher && teacher, options.showRoom && room]) };
     if (options.showTeacher) return { main: teacher, second: options.showRoom ? room : "" };
@@ -129,12 +126,13 @@ export async function drawTimetableImage(
   if (!ctx) throw new Error(NO_CANVAS_ERROR);
   ctx.scale(IMAGE_SCALE, IMAGE_SCALE);
   drawPage(ctx, project, texts, sessions, height, (day, session, period) => {
-    const exception = view === "room" ? undefined : exceptionAt(project, view, entityId, day, session, period);
-    if (exception) return { exception: exception.name.slice(0, 18) };
-    const lesson = lessons.find(
-      (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && holds(l, view, entityId),
-    );
-    return lesson && (view === "class" || lessonHeld(project, lesson)) ? imageCellTexts(lesson, view, entityId, options) : null;
+    const fact = cellFact(project, lessons, view, entityId, day, session, period);
+    if (fact.exception) return { exception: fact.exception.name.slice(0, 18) };
+    if (!fact.lesson) return null;
+    const texts = imageCellTexts(fact.lesson, view, entityId, options);
+    if (!fact.underException) return texts;
+    const mark = underExceptionMark(fact.underException.name);
+    return { ...texts, second: texts.second ? `${texts.second} • ${mark}` : mark };
   }, options.subjectLabelMode === "name");
   const png = await surface.toPng();
   if (!png || png.length === 0) throw new Error(NO_PNG_ERROR);
