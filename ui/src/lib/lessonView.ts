@@ -104,6 +104,8 @@ function missingLesson(slot: ScheduleSlot, index: ProjectIndex): LessonView {
   };
 }
 
+export const NO_TEACHER = "Chưa gán GV";
+
 function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId: number): LessonView | null {
   const assignment = index.assignments.get(assignmentId);
   if (!assignment) return null;
@@ -119,7 +121,9 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
     subjectName: subject ? subject.name : "?",
     subjectShort: subject ? subject.shortName : "?",
     subjectColor: nonEmpty(subject?.color) ?? DEFAULT_SUBJECT_COLOR,
-    teacherCode: nonEmpty(teacher?.code, teacher?.shortName) ?? "?",
+    // A lesson the planner has not staffed yet says so, as a running
+    // class does; "?" stays for a teacher id that points nowhere.
+    teacherCode: assignment.teacherId == null ? NO_TEACHER : (nonEmpty(teacher?.code, teacher?.shortName) ?? "?"),
     teacherShort: nonEmpty(teacher?.shortName) ?? "?",
     teacherFull: teacher ? personFullName(teacher) : "Chưa gán",
     classNames: schoolClass?.name ?? "?",
@@ -133,8 +137,6 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
     isCombined: false,
   };
 }
-
-export const NO_TEACHER = "Chưa gán GV";
 
 function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: number): LessonView | null {
   const combined = index.combined.get(combinedId);

@@ -2,7 +2,7 @@
 // One school, every output read back by a reader of its own: the Excel
 // workbooks by openpyxl, the Word document by python-docx, the website run
 // in jsdom, the calendar by a strict line parser, the images on a
-// recording canvas.  The school has the three cases where outputs used to
+// recording canvas.  The school has a lesson not staffed yet, and the three cases where outputs used to
 // contradict each other: a teacher's meeting over a lesson he still has, a
 // running class whose room was taken from a room group, and a block over
 // two classes synced without student lists.
@@ -21,7 +21,7 @@ import { drawStudentPhoneImage } from "../../src/export/png/studentPhoneImage";
 import { drawTimetableImage } from "../../src/export/png/timetableImage";
 import { entitySheets, printEntities, projectLessons } from "../../src/export/print/printSheets";
 import { buildStudentTimetable } from "../../src/export/studentTimetable";
-import { buildTimetableWebsite } from "../../src/export/website/timetableWebsite";
+import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS } from "../../src/export/website/timetableWebsite";
 import { buildTimetableDocument, documentBytes } from "../../src/export/word/timetableDocument";
 import { DEFAULT_CELL_OPTIONS } from "../../src/export/cellLabel";
 import { buildGdptCombinedItems } from "../../src/pages/gdpt-2018/syncItems";
@@ -72,7 +72,11 @@ function buildSchool(): ProjectData {
       room({ id: 31, code: "P102", name: "P102" }),
       room({ id: 40, code: "PM1", name: "PM1", groupId: LAB_GROUP }),
     ],
-    assignments: [assignment({ id: 100, classId: 1, subjectId: TOAN, teacherId: 5, periodsPerWeek: 2 })],
+    assignments: [
+      assignment({ id: 100, classId: 1, subjectId: TOAN, teacherId: 5, periodsPerWeek: 2 }),
+      // Not staffed yet.
+      assignment({ id: 101, classId: 2, subjectId: TOAN, teacherId: null, periodsPerWeek: 1 }),
+    ],
     exceptions: [exception({ id: 1, name: "Họp tổ", targetType: "teacher_group", targetId: 9, day: 0, session: 0, period: 0 })],
     gdptRunningClasses: [
       running({ id: 1, subjectId: HOA, teacherId: 6, roomGroupId: LAB_GROUP, blockName: "Kíp 1", blockCode: "K1", periodsPerWeek: 1, sourceClassIds: [1, 2] }),
@@ -92,6 +96,7 @@ function buildSchool(): ProjectData {
       slot({ id: 1, day: 0, session: 0, period: 0, assignmentId: 100, roomId: 30 }),
       slot({ id: 2, day: 1, session: 0, period: 0, assignmentId: 100, roomId: 30 }),
       slot({ id: 3, day: 0, session: 0, period: 1, combinedId: 200, roomId: 40 }),
+      slot({ id: 4, day: 1, session: 0, period: 1, assignmentId: 101, roomId: 31 }),
     ],
   };
 }
@@ -141,6 +146,11 @@ describe.runIf(hasOpenpyxl)("Excel read back by openpyxl", { timeout: 60_000 }, 
     expect(rooms["PM1|2"][0]).toBe("Hóa (10A1, 10A2) - GV06");
   });
 
+  it("a lesson without a teacher says so", async () => {
+    const classes = await flatSheet("school_class");
+    expect(classes["10A2|2"][1]).toBe("TOAN - Chưa gán GV - P102");
+  });
+
   it("the FSP upload has the lesson on the meeting for the class, as the teacher's sheet has", async () => {
     const [book] = buildFspWorkbooks(school, { mondayDate: "2026-09-07", term: 1, sheetMode: "single_level", selectedLevel: "THPT" });
     const rows = readWithOpenpyxl<string[][]>(
@@ -168,28 +178,39 @@ const hasDocx =
     }
   })();
 
+async function wordTables(target: "class" | "teacher"): Promise<string[][][]> {
+  const dir = mkdtempSync(join(tmpdir(), "kestrova-agree-"));
+  try {
+    const file = join(dir, "tkb.docx");
+    writeFileSync(file, await documentBytes(buildTimetableDocument(school, target, "all")));
+    const script = "import sys, json, docx\nd = docx.Document(sys.argv[1])\nprint(json.dumps([[[c.text for c in r.cells] for r in t.rows] for t in d.tables], ensure_ascii=False))";
+    return JSON.parse(execFileSync(python, ["-c", script, file]).toString()) as string[][][];
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 describe.runIf(hasDocx)("Word read back by python-docx", { timeout: 60_000 }, () => {
+  it("a lesson without a teacher says so", async () => {
+    const cells = (await wordTables("class")).flat(2);
+    expect(cells.some((c) => c.includes("TOAN") && c.includes("Chưa gán GV"))).toBe(true);
+    expect(cells.some((c) => c.includes("?"))).toBe(false);
+  });
+
   it("the teacher's page has both his lessons, the one on the meeting marked", async () => {
-    const dir = mkdtempSync(join(tmpdir(), "kestrova-agree-"));
-    try {
-      const file = join(dir, "gv.docx");
-      writeFileSync(file, await documentBytes(buildTimetableDocument(school, "teacher", "all")));
-      const tables = JSON.parse(
-        execFileSync(python, ["-c", "import sys, json, docx\nd = docx.Document(sys.argv[1])\nprint(json.dumps([[[c.text for c in r.cells] for r in t.rows] for t in d.tables], ensure_ascii=False))", file]).toString(),
-      ) as string[][][];
+    {
+      const tables = await wordTables("teacher");
       const mine = tables.find((t) => t.some((r) => r.some((c) => c.includes("10A1") && c.includes("TOAN"))));
       expect(mine).toBeDefined();
       const cells = mine!.flat();
       expect(cells.filter((c) => c.includes("10A1")).length).toBe(2);
       expect(cells.some((c) => c.includes("trùng Họp tổ"))).toBe(true);
-    } finally {
-      rmSync(dir, { recursive: true, force: true });
     }
   });
 });
 
-async function website(hash = "") {
-  const dom = new JSDOM(await buildTimetableWebsite(school), { runScripts: "dangerously", url: "file:///tmp/tkb.html" + hash });
+async function website(hash = "", options = DEFAULT_WEBSITE_OPTIONS) {
+  const dom = new JSDOM(await buildTimetableWebsite(school, options), { runScripts: "dangerously", url: "file:///tmp/tkb.html" + hash });
   return dom.window;
 }
 
@@ -202,6 +223,24 @@ describe("the website run in jsdom", () => {
     const cells = [...view.querySelectorAll("td")].map((td) => td.textContent ?? "");
     expect(cells.filter((c) => c.startsWith("10A1")).length).toBe(2);
     expect(cells).toContain("10A1TOAN • P101 • trùng Họp tổ");
+  });
+
+  it("a lesson without a teacher says so", async () => {
+    const window = await website();
+    const entry = window.document.querySelector("#entry") as HTMLSelectElement;
+    entry.value = "1";
+    entry.dispatchEvent(new window.Event("change"));
+    expect(window.document.querySelector("#view h3")!.textContent).toContain("10A2");
+    const cells = [...window.document.querySelectorAll("#view td")].map((td) => td.textContent ?? "");
+    expect(cells).toContain("TOANChưa gán GV • P102");
+  });
+
+  it.each([
+    [false, "Nhập Mã HS hoặc Họ tên..."],
+    [true, "Nhập Mã HS..."],
+  ])("with the PIN %s the search box offers %j", async (requireStudentPin, placeholder) => {
+    const window = await website("", { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin });
+    expect((window.document.querySelector("#query") as HTMLInputElement).placeholder).toBe(placeholder);
   });
 
   it("the student's view has the Hóa lesson in the lab the timetable books", async () => {
