@@ -19,6 +19,8 @@ export interface StudentCell {
   kind: StudentCellKind;
   subjectCode: string;
   subjectName: string;
+  // The subject's short name, for places too narrow for its full name.
+  subjectShort?: string;
   teacherName: string;
   teacherCode: string;
   roomName: string;
@@ -116,6 +118,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
           kind: "lesson",
           subjectCode: lesson.subjectCode,
           subjectName: lesson.subjectName,
+          subjectShort: lesson.subjectShort,
           teacherName: lesson.teacherFull,
           teacherCode: lesson.teacherCode,
           roomName,
@@ -140,6 +143,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
             kind: "running",
             subjectCode: subject?.code || running.code,
             subjectName: running.name || subject?.name || "Lớp chạy",
+            subjectShort: subject?.shortName || undefined,
             teacherName: (teacher && personFullName(teacher)) || NO_TEACHER,
             teacherCode: teacher?.code ?? "",
             roomName: room?.name || room?.code || "Chưa gán phòng",
@@ -155,7 +159,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
           const part = lesson.subClasses?.find((sub) => sub.classIds.includes(student.classId));
           const cell = plain(part?.roomName || lesson.roomName || part?.roomCode || lesson.roomCode || "");
           cells[key] = part
-            ? { ...cell, subjectCode: part.subjectCode, subjectName: part.subjectName, teacherName: part.teacherFull, teacherCode: part.teacherCode }
+            ? { ...cell, subjectCode: part.subjectCode, subjectName: part.subjectName, subjectShort: part.subjectShort, teacherName: part.teacherFull, teacherCode: part.teacherCode }
             : cell;
           totalPeriods++;
         } else {

@@ -9,7 +9,7 @@ import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellFact, underExceptionMark, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
-import { box, centredText, font, type Canvas2D, type SurfaceFactory } from "./canvas";
+import { box, centredText, fitsWidth, font, shrunkToFit, type Canvas2D, type SurfaceFactory } from "./canvas";
 import { prefixedName } from "../../lib/text";
 import { personFullName } from "../../lib/labels";
 
@@ -23,6 +23,7 @@ const SEPARATOR_ROW = 30;
 const TABLE_WIDTH = 1160;
 const SESSION_COLUMN = 74;
 const PERIOD_COLUMN = 54;
+const CELL_INSET = 4;
 
 export const NO_CANVAS_ERROR = "Không khởi tạo được Canvas xuất ảnh PNG.";
 export const NO_PNG_ERROR = "Không tạo được ảnh PNG.";
@@ -79,6 +80,9 @@ export function imageHeight(periods: number, sessions: number): number {
 interface CellTexts {
   main: string;
   second: string;
+  // The subject's short name, drawn where its full name (the main text)
+  // does not fit the cell.
+  mainShort?: string;
 }
 
 export function imageCellTexts(lesson: LessonView, view: CellView, id: number, options: CellDisplayOptions): CellTexts {
@@ -93,7 +97,11 @@ export function imageCellTexts(lesson: LessonView, view: CellView, id: number, o
   if (view === "class" && lesson.combinedKind === "split_groups")
     return { main: lesson.blockCode || lesson.subjectCode, second: lesson.subjectShort || "Lớp chạy" };
   if (view === "class") {
-    if (options.showSubject) return { main: subject, second: join([options.showTeacher && teacher, options.showRoom && room]) };
+    if (options.showSubject) {
+      const texts = { main: subject, second: join([options.showTeacher && teacher, options.showRoom && room]) };
+      const short = lesson.subjectShort.trim();
+      return byName && short && short !== "?" && short !== subject ? { ...texts, mainShort: short } : texts;
+    }
     if (options.showTeacher) return { main: teacher, second: options.showRoom ? room : "" };
     return { main: room, second: "" };
   }
@@ -222,14 +230,18 @@ function drawPage(
         }
         box(ctx, x, y, dayWidth, PERIOD_ROW, null, "#cbd5e1");
         if (!content || (!content.main && !content.second)) continue;
-        const main = content.main.slice(0, 26);
+        // Every text stays inside its cell: a long one (the classes of a
+        // wide block) is drawn smaller, and cut only below the least size.
+        const inner = dayWidth - 2 * CELL_INSET;
         ctx.fillStyle = "#0f172a";
-        ctx.font = font("700", namesShown && content.main.length > 14 ? 12.5 : 14);
+        const mainPx = namesShown && content.main.length > 14 ? 12.5 : 14;
+        ctx.font = font("700", mainPx);
+        const mainText = content.mainShort && !fitsWidth(ctx, content.main, inner) ? content.mainShort : content.main;
+        const main = shrunkToFit(ctx, mainText, inner, "700", mainPx, 9);
         centredText(ctx, main, x, y, dayWidth, PERIOD_ROW, content.second ? -9 : 0);
         if (content.second) {
           ctx.fillStyle = "#475569";
-          ctx.font = font("500", 11.5);
-          centredText(ctx, content.second.slice(0, 28), x, y, dayWidth, PERIOD_ROW, 11);
+          centredText(ctx, shrunkToFit(ctx, content.second, inner, "500", 11.5, 8.5), x, y, dayWidth, PERIOD_ROW, 11);
         }
       }
       y += PERIOD_ROW;
