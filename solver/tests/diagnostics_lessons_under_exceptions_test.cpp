@@ -94,5 +94,36 @@ TEST(LessonsUnderExceptions, TheIssueListReportsEachCoveredLesson) {
   EXPECT_FALSE(under[0]->fix_action.has_value());
 }
 
+// The issue says what the printed timetables show at the cell: a teacher's
+// exception leaves the lesson in the class's and the teacher's timetable, a
+// class's exception keeps the class at the exception.
+TEST(LessonsUnderExceptions, TheIssueSaysWhatTheTimetablesShow) {
+  struct Case {
+    const char* type;
+    int64_t target;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"teacher", 1,
+       "Tiết vẫn được giữ trong TKB và vẫn có trong bảng của lớp và của giáo viên, đánh dấu trùng ngoại lệ. "
+       "Nếu giáo viên không dạy được tiết này, hãy chuyển tiết sang ô khác hoặc sửa lại ngoại lệ."},
+      {"teacher_group", 7,
+       "Tiết vẫn được giữ trong TKB và vẫn có trong bảng của lớp và của giáo viên, đánh dấu trùng ngoại lệ. "
+       "Nếu giáo viên không dạy được tiết này, hãy chuyển tiết sang ô khác hoặc sửa lại ngoại lệ."},
+      {"class", 1,
+       "Lớp học theo ngoại lệ ở ô này: bảng của lớp ghi ngoại lệ, còn bảng của giáo viên và phòng không có "
+       "tiết khi mọi lớp của tiết đều theo ngoại lệ. Hãy chuyển tiết sang ô khác hoặc sửa lại ngoại lệ."},
+  };
+  for (const Case& c : cases) {
+    SmallSchool school = two_classes();
+    school.exception(c.type, c.target, 0, 0, 0, true).name = "Họp tổ";
+    std::vector<std::string> details;
+    for (const DiagnosticIssue& issue : diagnose_timetable(school.project))
+      if (issue.category == "Tiết trùng ngoại lệ") details.push_back(issue.detail);
+    ASSERT_EQ(details.size(), 1u) << c.type;
+    EXPECT_EQ(details[0], c.detail) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -104,6 +104,24 @@ std::string describe_covered_lesson(const ProjectData& project, const ScheduleSl
   return fill_message("Tiết #{} ({})", {slot.id, cell});
 }
 
+namespace {
+
+// What the printed timetables make of the cell, so the planner reads the
+// same fact here: a teacher's exception leaves the lesson taught and shown
+// everywhere, marked on the teacher's timetable; a class's exception keeps
+// the class at the exception, so the lesson is not held where all its
+// classes are there.
+std::string covered_lesson_detail(const ExceptionItem& exception) {
+  if (exception.target_type == "teacher" || exception.target_type == "teacher_group")
+    return "Tiết vẫn được giữ trong TKB và vẫn có trong bảng của lớp và của giáo viên, đánh dấu trùng "
+           "ngoại lệ. Nếu giáo viên không dạy được tiết này, hãy chuyển tiết sang ô khác hoặc sửa lại "
+           "ngoại lệ.";
+  return "Lớp học theo ngoại lệ ở ô này: bảng của lớp ghi ngoại lệ, còn bảng của giáo viên và phòng không "
+         "có tiết khi mọi lớp của tiết đều theo ngoại lệ. Hãy chuyển tiết sang ô khác hoặc sửa lại ngoại lệ.";
+}
+
+}  // namespace
+
 void append_lesson_under_exception_issues(const ProjectData& project, std::vector<DiagnosticIssue>& issues) {
   for (const ExceptionItem& exception : project.exceptions) {
     for (const ScheduleSlot* slot : lessons_covered_by(project, exception)) {
@@ -113,10 +131,7 @@ void append_lesson_under_exception_issues(const ProjectData& project, std::vecto
       issue.category = "Tiết trùng ngoại lệ";
       issue.title = fill_message("{} nằm dưới ngoại lệ \"{}\"",
                                  {describe_covered_lesson(project, *slot), exception.name});
-      issue.detail =
-          "Tiết vẫn được giữ trong TKB và vẫn có trong bảng của giáo viên. Nếu tiết không diễn ra, hãy "
-          "chuyển "
-          "tiết sang ô khác hoặc sửa lại ngoại lệ.";
+      issue.detail = covered_lesson_detail(exception);
       issue.entity_type = slot->assignment_id ? "assignment" : "combined_assignment";
       issue.entity_id = slot->assignment_id ? *slot->assignment_id : slot->combined_id.value_or(0);
       issue.fix_action = std::nullopt;

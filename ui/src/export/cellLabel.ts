@@ -7,7 +7,14 @@
 // primary text and a secondary line.  A combined lesson seen from a teacher
 // or a room shows that teacher's or room's part of it (its sub-class), not
 // the whole lesson.
-import type { ProjectData } from "../commands/generated";
+//
+// A teacher's exception (a meeting) over a lesson he still has does not
+// hide the lesson: the class is taught there, so the class's, the
+// teacher's and the room's timetables all show the lesson, and the
+// teacher's marks it as falling on his exception.  A class's exception is
+// the other way round: the class is at the exception, so its lesson is not
+// held and the teacher's and room's cells are empty.
+import type { ExceptionItem, ProjectData } from "../commands/generated";
 import { exceptionAt, lessonHeld } from "../lib/calendar";
 import { subClassForView, type LessonView, type SubClass } from "../lib/lessonView";
 
@@ -31,6 +38,42 @@ export interface CellLabel {
   primary: string;
   secondary: string;
   isException: boolean;
+  // The name of the teacher's exception a shown lesson falls on.
+  underException?: string;
+}
+
+// What one cell of an entity holds: the exception it spends the period at,
+// or the lesson it has there (with the teacher's exception that lesson
+// falls on), or nothing.
+export interface CellFact {
+  exception?: ExceptionItem;
+  lesson?: LessonView;
+  underException?: ExceptionItem;
+}
+
+export function cellFact(
+  project: ProjectData,
+  lessons: readonly LessonView[],
+  view: CellView,
+  entityId: number,
+  day: number,
+  session: number,
+  period: number,
+): CellFact {
+  const exception = view === "room" ? undefined : exceptionAt(project, view, entityId, day, session, period);
+  if (exception && view === "class") return { exception };
+  const lesson = lessons.find(
+    (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && lessonHolds(l, view, entityId),
+  );
+  const held = lesson && (view === "class" || lessonHeld(project, lesson)) ? lesson : undefined;
+  if (exception && !held) return { exception };
+  if (!held) return {};
+  return exception ? { lesson: held, underException: exception } : { lesson: held };
+}
+
+// The mark a lesson on the teacher's exception carries.
+export function underExceptionMark(name: string): string {
+  return `trùng ${name}`;
 }
 
 const EMPTY_LABEL: CellLabel = { primary: "", secondary: "", isException: false };
@@ -56,15 +99,18 @@ export function cellLabel(
   options: CellDisplayOptions = DEFAULT_CELL_OPTIONS,
   compact = true,
 ): CellLabel {
-  if (view !== "room") {
-    const exception = exceptionAt(project, view, entityId, day, session, period);
-    if (exception) return { primary: exception.name, secondary: "", isException: true };
-  }
-  const lesson = lessons.find(
-    (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && lessonHolds(l, view, entityId),
-  );
-  if (!lesson || (view !== "class" && !lessonHeld(project, lesson))) return EMPTY_LABEL;
+  const fact = cellFact(project, lessons, view, entityId, day, session, period);
+  if (fact.exception) return { primary: fact.exception.name, secondary: "", isException: true };
+  if (!fact.lesson) return EMPTY_LABEL;
+  const label = lessonLabel(fact.lesson, view, entityId, options, compact);
+  if (!fact.underException) return label;
+  const mark = underExceptionMark(fact.underException.name);
+  const underException = fact.underException.name;
+  if (compact) return { ...label, primary: `${label.primary} (${mark})`, underException };
+  return { ...label, secondary: join([label.secondary, mark], " • "), underException };
+}
 
+function lessonLabel(lesson: LessonView, view: CellView, entityId: number, options: CellDisplayOptions, compact: boolean): CellLabel {
   const sub: SubClass | undefined = view === "class" ? undefined : subClassForView(lesson, view, entityId);
   const byName = options.subjectLabelMode === "name";
   const split = lesson.combinedKind === "split_groups";

@@ -54,16 +54,19 @@ function plainTeacherName(t: { lastName: string; firstName: string; code: string
 
 // FET knows a teacher by his name and drops a second teacher of the same
 // name ("Duplicate teacher … found - ignoring"), so namesakes are told
-// apart by their code.  Teachers are taken in id order, so the first of
-// two namesakes keeps the plain name in every export and the mapping stays
-// stable while the school's list is edited elsewhere.
+// apart by their code, or by a number where they have none.  Teachers are
+// taken in id order, so the first of two namesakes keeps the plain name in
+// every export and the mapping stays stable while the school's list is
+// edited elsewhere.
 export function fetTeacherNames(teachers: readonly { id: number; lastName: string; firstName: string; code: string }[]): Map<number, string> {
   const names = new Map<number, string>();
   const used = new Set<string>();
   for (const t of [...teachers].sort((a, b) => a.id - b.id)) {
-    let name = plainTeacherName(t);
-    if (used.has(name)) name = `${name} (${t.code})`;
-    for (let n = 2; used.has(name); n++) name = `${plainTeacherName(t)} (${t.code} ${n})`;
+    const plain = plainTeacherName(t);
+    const code = t.code.trim();
+    const marked = (n: number) => (code ? `${plain} (${code}${n > 1 ? ` ${n}` : ""})` : `${plain} (${n})`);
+    let name = plain;
+    for (let n = code ? 1 : 2; used.has(name); n++) name = marked(n);
     used.add(name);
     names.set(t.id, name);
   }

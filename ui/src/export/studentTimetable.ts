@@ -19,6 +19,8 @@ export interface StudentCell {
   kind: StudentCellKind;
   subjectCode: string;
   subjectName: string;
+  // The subject's short name, for places too narrow for its full name.
+  subjectShort?: string;
   teacherName: string;
   teacherCode: string;
   roomName: string;
@@ -59,6 +61,19 @@ function runningClassFor(lesson: LessonView, lessonName: string, mine: GdptRunni
   );
 }
 
+// The room of the running class in the placed lesson: the room of the
+// lesson's group that teaches the running class's subject to the student's
+// class (its teacher first), which is the room the timetable books, also
+// when it was taken from a room group; else the running class's own.
+function runningRoomId(lesson: LessonView, running: GdptRunningClass, classId: number): number | null {
+  const parts = (lesson.subClasses ?? []).filter((sub) => sub.subjectId === running.subjectId && sub.roomId != null);
+  const part =
+    parts.find((sub) => sub.classIds.includes(classId) && sub.teacherId === (running.teacherId ?? null)) ??
+    parts.find((sub) => sub.classIds.includes(classId)) ??
+    parts.find((sub) => sub.teacherId === (running.teacherId ?? null));
+  return part?.roomId ?? running.roomId ?? null;
+}
+
 export function buildStudentTimetable(project: ProjectData, student: GdptStudent): StudentTimetable {
   const index = indexProject(project);
   const lessons = project.scheduleSlots.map((slot) => lessonView(slot, index));
@@ -68,6 +83,8 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
   const cells: Record<string, StudentCell> = {};
   let totalPeriods = 0;
   let hasLevel3Gaps = false;
+  // Running class id -> the room the timetable holds for it.
+  const timetableRooms = new Map<number, number>();
   const away = (roomId: number | null | undefined) =>
     roomId != null && schoolClass?.defaultRoomId != null && roomId !== schoolClass.defaultRoomId;
 
@@ -101,6 +118,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
           kind: "lesson",
           subjectCode: lesson.subjectCode,
           subjectName: lesson.subjectName,
+          subjectShort: lesson.subjectShort,
           teacherName: lesson.teacherFull,
           teacherCode: lesson.teacherCode,
           roomName,
@@ -117,17 +135,20 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
         if (running) {
           const subject = index.subjects.get(running.subjectId);
           const teacher = running.teacherId != null ? index.teachers.get(running.teacherId) : undefined;
-          const room = running.roomId != null ? index.rooms.get(running.roomId) : undefined;
+          const roomId = runningRoomId(lesson, running, student.classId);
+          if (roomId != null && !timetableRooms.has(running.id)) timetableRooms.set(running.id, roomId);
+          const room = roomId != null ? index.rooms.get(roomId) : undefined;
           cells[key] = {
             ...base,
             kind: "running",
             subjectCode: subject?.code || running.code,
             subjectName: running.name || subject?.name || "Lớp chạy",
+            subjectShort: subject?.shortName || undefined,
             teacherName: (teacher && personFullName(teacher)) || NO_TEACHER,
             teacherCode: teacher?.code ?? "",
             roomName: room?.name || room?.code || "Chưa gán phòng",
             roomCode: room?.code || room?.name || "",
-            isAwayRoom: away(running.roomId),
+            isAwayRoom: away(roomId),
             blockCode: running.blockCode || lesson.blockCode,
             blockColor: running.blockColor || lesson.blockColor || RUNNING_COLOR,
           };
@@ -138,7 +159,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
           const part = lesson.subClasses?.find((sub) => sub.classIds.includes(student.classId));
           const cell = plain(part?.roomName || lesson.roomName || part?.roomCode || lesson.roomCode || "");
           cells[key] = part
-            ? { ...cell, subjectCode: part.subjectCode, subjectName: part.subjectName, teacherName: part.teacherFull, teacherCode: part.teacherCode }
+            ? { ...cell, subjectCode: part.subjectCode, subjectName: part.subjectName, subjectShort: part.subjectShort, teacherName: part.teacherFull, teacherCode: part.teacherCode }
             : cell;
           totalPeriods++;
         } else {
@@ -159,7 +180,8 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
 
   let electiveSummary = mine.map((rc) => {
     const subject = index.subjects.get(rc.subjectId);
-    const room = rc.roomId != null ? index.rooms.get(rc.roomId) : undefined;
+    const roomId = timetableRooms.get(rc.id) ?? rc.roomId;
+    const room = roomId != null ? index.rooms.get(roomId) : undefined;
     return (subject?.name || rc.name) + (room ? ` (${room.name})` : "");
   });
   if (electiveSummary.length === 0)

@@ -104,6 +104,8 @@ function missingLesson(slot: ScheduleSlot, index: ProjectIndex): LessonView {
   };
 }
 
+export const NO_TEACHER = "Chưa gán GV";
+
 function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId: number): LessonView | null {
   const assignment = index.assignments.get(assignmentId);
   if (!assignment) return null;
@@ -119,7 +121,9 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
     subjectName: subject ? subject.name : "?",
     subjectShort: subject ? subject.shortName : "?",
     subjectColor: nonEmpty(subject?.color) ?? DEFAULT_SUBJECT_COLOR,
-    teacherCode: nonEmpty(teacher?.code, teacher?.shortName) ?? "?",
+    // A lesson the planner has not staffed yet says so, as a running
+    // class does; "?" stays for a teacher id that points nowhere.
+    teacherCode: assignment.teacherId == null ? NO_TEACHER : (nonEmpty(teacher?.code, teacher?.shortName) ?? "?"),
     teacherShort: nonEmpty(teacher?.shortName) ?? "?",
     teacherFull: teacher ? personFullName(teacher) : "Chưa gán",
     classNames: schoolClass?.name ?? "?",
@@ -134,8 +138,6 @@ function assignmentLesson(slot: ScheduleSlot, index: ProjectIndex, assignmentId:
   };
 }
 
-export const NO_TEACHER = "Chưa gán GV";
-
 function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: number): LessonView | null {
   const combined = index.combined.get(combinedId);
   if (!combined) return null;
@@ -146,10 +148,32 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   const teachers = teacherIds.flatMap((id) => index.teachers.get(id) ?? []);
   const className = (id: number) => index.classes.get(id)?.name ?? "?";
 
+  // The room an item is taught in: its own; else the room its subject
+  // requires (when the lesson names none); else, for the first item whose
+  // subject asks for a room group, the room of that group the solver
+  // booked for the slot; else the lesson's room.  The solver books rooms
+  // by the same rule, so every view reads the room the timetable holds.
+  const slotRoom = slot.roomId != null ? index.rooms.get(slot.roomId) : undefined;
+  const subjectRoom = (item: (typeof items)[number]) =>
+    combined.roomId == null ? (index.subjects.get(item.subjectId)?.requiresRoomId ?? null) : null;
+  const groupItem = items.find((item) => item.roomId == null && subjectRoom(item) == null && index.subjects.get(item.subjectId)?.requiresRoomGroupId != null);
+  const groupRoomId =
+    groupItem && slotRoom && slotRoom.groupId != null && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
+      ? slotRoom.id
+      : null;
+  const roomOf = (item: (typeof items)[number]): number | null => {
+    if (item.roomId != null) return item.roomId;
+    const required = subjectRoom(item);
+    if (required != null) return required;
+    if (groupRoomId != null && groupItem && item.subjectId === groupItem.subjectId && (item.teacherId ?? null) === (groupItem.teacherId ?? null))
+      return groupRoomId;
+    return combined.roomId ?? null;
+  };
+
   // Items grouped by (subject, teacher, room), each group with its classes.
   const groups = new Map<string, SubClass>();
   for (const item of items) {
-    const roomId = item.roomId ?? combined.roomId ?? null;
+    const roomId = roomOf(item);
     const key = `${item.subjectId}|${item.teacherId ?? ""}|${roomId ?? ""}`;
     let group = groups.get(key);
     if (!group) {
@@ -180,7 +204,7 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   for (const group of subClasses) group.classNames = group.classIds.map(className).join(", ");
 
   const roomIds = uniqueInOrder(
-    [slot.roomId, combined.roomId, ...items.map((item) => item.roomId)].flatMap((id) => (id != null ? [id] : [])),
+    [slot.roomId, combined.roomId, ...items.map(roomOf)].flatMap((id) => (id != null ? [id] : [])),
   );
   const shortNames = subClasses.map((group) => group.subjectShort).join(" / ");
   const firstSubject = subjectIds.length > 0 ? index.subjects.get(subjectIds[0]) : undefined;

@@ -87,6 +87,38 @@ describe("cellLabel", () => {
     expect(cellLabel(partly, view_, "teacher", 6, 0, 0, 0, all, true).primary).toBe("10A2 - LY - Lab");
   });
 
+  // A running class whose subject asks for a room group has no room of its
+  // own: the solver books one of the group for the slot, and that room is
+  // the running class's in every view.
+  it("a part whose room comes from its subject's room group is in the room booked for the slot", () => {
+    const lab = {
+      ...school,
+      subjects: [...school.subjects, subject({ id: 22, code: "HOA", name: "Hóa học", shortName: "Hóa", requiresRoomGroupId: 4 })],
+      rooms: [...school.rooms, room({ id: 40, code: "PM1", name: "PM1", groupId: 4 })],
+      combinedAssignments: [
+        combined({
+          id: 200,
+          kind: "split_groups",
+          blockCode: "K1",
+          items: [
+            { id: 1, classId: 1, subjectId: 22, teacherId: 5, roomId: null },
+            { id: 2, classId: 2, subjectId: 22, teacherId: 5, roomId: null },
+            { id: 3, classId: 1, subjectId: 21, teacherId: 6, roomId: 31 },
+          ],
+        }),
+      ],
+      scheduleSlots: [slot({ day: 1, session: 0, period: 0, combinedId: 200, roomId: 40 })],
+    };
+    const labIndex = indexProject(lab);
+    const view_ = lab.scheduleSlots.map((s) => lessonView(s, labIndex));
+    expect(view_[0].subClasses!.map((sub) => [sub.subjectCode, sub.roomCode, sub.classNames])).toEqual([
+      ["HOA", "PM1", "10A1, 10A2"],
+      ["LY", "", "10A1"],
+    ]);
+    expect(cellLabel(lab, view_, "room", 40, 1, 0, 0, all, true).primary).toBe("Hóa (10A1, 10A2) - GV05");
+    expect(cellLabel(lab, view_, "teacher", 5, 1, 0, 0, all, true).primary).toBe("10A1, 10A2 - HOA - PM1");
+  });
+
   it("shows the exception of the class's group, never for rooms", () => {
     expect(label("class", 1, 0, 0)).toEqual({ primary: "Chào cờ", secondary: "", isException: true });
     expect(label("class", 2, 0, 0).primary).toBe("");

@@ -110,6 +110,7 @@ describe("FET teacher names", () => {
     ["a namesake gets his code", [t(1, "Lê", "An", "GV1"), t(2, "Lê", "An", "GV2")], ["Lê An", "Lê An (GV2)"]],
     ["the lower id keeps the plain name whatever the list order", [t(9, "Lê", "An", "GV9"), t(3, "Lê", "An", "GV3")], ["Lê An (GV9)", "Lê An"]],
     ["a blank name falls back to the code", [t(1, " ", "", "GV1"), t(2, "", "", "GV1")], ["GV1", "GV1 (GV1)"]],
+    ["namesakes without a code get a running number", [t(1, "Lê", "An", ""), t(2, "Lê", "An", ""), t(3, "Lê", "An", " ")], ["Lê An", "Lê An (2)", "Lê An (3)"]],
     ["a name equal to another's suffixed name", [t(1, "Lê", "An", "X"), t(2, "Lê", "An (X)", "Y"), t(3, "Lê", "An", "X")], ["Lê An", "Lê An (X)", "Lê An (X 2)"]],
   ])("%s", (_, teachers, expected) => {
     const names = fetTeacherNames(teachers);

@@ -45,12 +45,23 @@ describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of the sampl
 });
 
 describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of namesakes in fet-cl", () => {
-  it("keeps two teachers of the same full name apart", () => {
+  // Namesakes with codes are told apart by them; three without a code by
+  // a running number, never by an empty "()".
+  it.each([
+    ["two teachers of the same full name", 2, false],
+    ["three teachers of the same full name without a code", 3, true],
+  ])("keeps %s apart", (_, count, withoutCode) => {
     const dir = mkdtempSync(join(tmpdir(), "kestrova-fet-"));
     try {
       const data = sampleProject("thcs", dir);
-      const [first, second] = data.teachers;
-      const twins = { ...data, teachers: data.teachers.map((t) => (t.id === second.id ? { ...t, lastName: first.lastName, firstName: first.firstName } : t)) };
+      const first = data.teachers[0];
+      const same = new Set(data.teachers.slice(0, count).map((t) => t.id));
+      const twins = {
+        ...data,
+        teachers: data.teachers.map((t) =>
+          same.has(t.id) ? { ...t, lastName: first.lastName, firstName: first.firstName, code: withoutCode ? "" : t.code } : t,
+        ),
+      };
       const file = join(dir, "school.fet");
       writeFileSync(file, buildFetXml(twins));
       const out = join(dir, "out");
@@ -65,6 +76,7 @@ describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of namesakes
       expect(teachersXml).toBeDefined();
       const listed = readFileSync(join(out, teachersXml!), "utf8").match(/<Teacher name="[^"]*"/g) ?? [];
       expect(new Set(listed).size).toBe(data.teachers.length);
+      expect(listed.join("|")).not.toMatch(/\(\s*\)|\( \d/);
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }

@@ -42,6 +42,9 @@ describe("FSP workbook", () => {
   it("proposes the Monday of the effective week and tells a Monday apart", () => {
     const monday = proposedMonday("2025-09-14"); // a Sunday
     expect([monday.getFullYear(), monday.getMonth() + 1, monday.getDate()]).toEqual([2025, 9, 15]);
+    // An effective date stored day/month/year: 05/09/2026 is a Saturday.
+    const written = proposedMonday("05/09/2026", new Date(2027, 0, 1));
+    expect([written.getFullYear(), written.getMonth() + 1, written.getDate()]).toEqual([2026, 8, 31]);
     expect(isMonday("2025-09-15")).toBe(true);
     expect(isMonday("2025-09-16")).toBe(false);
   });

@@ -73,8 +73,9 @@ describe("iCalendar text", () => {
       ]),
       now,
     );
-    const lines = unfold(text).split("\r\n");
-    expect(text.endsWith("\r\n")).toBe(false);
+    // The last line ends with CRLF like every other.
+    expect(text.endsWith("END:VCALENDAR\r\n")).toBe(true);
+    const lines = unfold(text).slice(0, -2).split("\r\n");
     expect(lines.slice(0, 5)).toEqual([
       "BEGIN:VCALENDAR",
       "VERSION:2.0",

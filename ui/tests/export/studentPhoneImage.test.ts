@@ -103,3 +103,25 @@ describe("phone image of a six- or seven-day school", () => {
     for (const t of cellTexts) expect(approximateTextWidth(t.text, t.font), t.text).toBeLessThanOrEqual(dayWidth);
   });
 });
+
+describe("subject names in the phone image", () => {
+  // Two subjects whose full names share their first words: where the full
+  // name does not fit the cell the short name stands, never a cut that
+  // reads the same for both.
+  it("a full name too wide for the cell gives way to the short name; one that fits stays whole", async () => {
+    const two = {
+      ...school,
+      subjects: [
+        subject({ id: 20, code: "GDCD", name: "Giáo dục công dân", shortName: "GDCD" }),
+        subject({ id: 21, code: "GDTC", name: "Giáo dục thể chất", shortName: "GDTC" }),
+        subject({ id: 22, code: "TOAN", name: "Toán", shortName: "T" }),
+      ],
+      assignments: [20, 21, 22].map((subjectId, i) => assignment({ id: 100 + i, classId: 1, subjectId, teacherId: 5 })),
+      scheduleSlots: [0, 1, 2].map((day) => slot({ day, session: 0, period: 0, assignmentId: 100 + day })),
+    };
+    const { factory, texts } = recorder();
+    await drawStudentPhoneImage(two, buildStudentTimetable(two, two.gdptStudents[0]), factory);
+    const subjects = texts.filter((t) => t.y === 220 + 54 + 32 && t.x > 36 + 84).map((t) => t.text);
+    expect(subjects).toEqual(["GDCD", "GDTC", "Toán"]);
+  });
+});

@@ -14,8 +14,8 @@ import {
   NO_PNG_ERROR,
 } from "../../src/export/png/timetableImage";
 import { projectLessons } from "../../src/export/print/printSheets";
-import { assignment, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
-import { recordingContext, type Drawn } from "../helpers/canvas";
+import { assignment, combined, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+import { approximateTextWidth, recordingContext, type Drawn } from "../helpers/canvas";
 
 function recorder(): { factory: SurfaceFactory; texts: Drawn[]; size: () => [number, number]; png: Uint8Array | null } {
   const texts: Drawn[] = [];
@@ -144,5 +144,41 @@ describe("timetable image", () => {
     const path = await exportTimetablePng(school, classRequest, commands as never, recorder().factory);
     expect(path).toBe("/x/TKB_Lop_8a2.png");
     expect(saved[0].slice(1)).toEqual(["TKB_Lop_8a2.png", "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" }]);
+  });
+});
+
+describe("texts inside their cells", () => {
+  // A lesson of five classes in one room, in a six-day week: the room's
+  // cell names all five classes, drawn small enough to stay in the cell.
+  it("the room image's class list of a five-class lesson is whole and inside its cell", async () => {
+    const names = ["10A1", "10A2", "10A3", "10A4", "10A5"];
+    const wide = {
+      ...school,
+      classes: names.map((name, i) => schoolClass({ id: i + 1, name })),
+      combinedAssignments: [
+        combined({ id: 200, kind: "merge_classes", items: names.map((_, i) => ({ id: i + 1, classId: i + 1, subjectId: 20, teacherId: 5, roomId: 30 })) }),
+      ],
+      scheduleSlots: [slot({ day: 0, session: 0, period: 1, combinedId: 200, roomId: 30 })],
+    };
+    const canvas = recorder();
+    await drawTimetableImage(wide, { ...classRequest, view: "room", entityId: 30 }, canvas.factory);
+    const dayWidth = (1160 - 74 - 54) / 6;
+    const list = canvas.texts.find((t) => t.text.startsWith("10A1"));
+    expect(list?.text).toBe("10A1, 10A2, 10A3, 10A4, 10A5");
+    expect(approximateTextWidth(list!.text, list!.font)).toBeLessThanOrEqual(dayWidth - 8);
+  });
+
+  // By name, a subject whose full name does not fit reads as its short
+  // name; one that fits stays whole.
+  it("a full subject name too wide for its cell gives way to the short name", async () => {
+    const named = {
+      ...school,
+      subjects: [subject({ id: 20, code: "TOAN", name: "Toán", shortName: "T" }), subject({ id: 21, code: "GDDP", name: "Giáo dục địa phương tỉnh nhà", shortName: "GDĐP" })],
+    };
+    const canvas = recorder();
+    await drawTimetableImage(named, { ...classRequest, options: { ...DEFAULT_CELL_OPTIONS, subjectLabelMode: "name" } }, canvas.factory);
+    const texts = canvas.texts.map((t) => t.text);
+    expect(texts).toEqual(expect.arrayContaining(["Toán", "GDĐP"]));
+    expect(texts.some((t) => t.startsWith("Giáo dục"))).toBe(false);
   });
 });

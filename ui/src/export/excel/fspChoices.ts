@@ -1,6 +1,7 @@
 // The FSP export's choices as the export page offers them: levels, term,
 // the Monday date and its warning.  Kept apart from the workbook builder so
 // the page shows them without loading the spreadsheet library.
+import { parseSchoolDate } from "../../lib/calendar";
 
 export type FspLevel = "TH" | "THCS" | "THPT";
 export type FspSheetMode = "single_level" | "three_files" | "one_file_by_level";
@@ -36,8 +37,10 @@ export function parseIsoDate(text: string): Date | null {
 }
 
 // The Monday of the effective date's week (a Sunday gives the next day).
+// The effective date is read as the school writes it (2026-09-05 or
+// 05/09/2026); the Monday itself is the date field's year-month-day.
 export function proposedMonday(effectiveDate: string, today = new Date()): Date {
-  const date = parseIsoDate(effectiveDate) ?? new Date(today.getFullYear(), today.getMonth(), today.getDate());
+  const date = parseSchoolDate(effectiveDate) ?? new Date(today.getFullYear(), today.getMonth(), today.getDate());
   const weekday = date.getDay();
   date.setDate(date.getDate() + (weekday === 0 ? 1 : 1 - weekday));
   return date;

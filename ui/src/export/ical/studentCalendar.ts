@@ -149,7 +149,8 @@ export function buildStudentCalendar(
     );
   }
   lines.push("END:VCALENDAR");
-  return lines.map(foldIcalLine).join("\r\n");
+  // Every content line ends with CRLF, the last one too.
+  return lines.map((line) => foldIcalLine(line) + "\r\n").join("");
 }
 
 export function studentCalendarFileName(timetable: CalendarStudentTimetable): string {

@@ -74,3 +74,22 @@ export function fittedText(ctx: Canvas2D, text: string, maxWidth: number): strin
   while (chars.length > 0 && ctx.measureText(chars.join("") + "…").width > maxWidth) chars.pop();
   return chars.length > 0 ? chars.join("").trimEnd() + "…" : "";
 }
+
+// The font size at which the text fits `maxWidth`: from `px` down by half
+// a pixel to `minPx`; the context keeps the font chosen.  The text itself is
+// returned cut to fit when even the smallest size is too wide.
+export function shrunkToFit(ctx: Canvas2D, text: string, maxWidth: number, spec: string, px: number, minPx: number): string {
+  let size = px;
+  ctx.font = font(spec, size);
+  while (ctx.measureText && size > minPx && ctx.measureText(text).width > maxWidth) {
+    size = Math.max(minPx, size - 0.5);
+    ctx.font = font(spec, size);
+  }
+  return fittedText(ctx, text, maxWidth);
+}
+
+// Whether the text fits `maxWidth` in the context's current font (a
+// context that cannot measure is trusted).
+export function fitsWidth(ctx: Canvas2D, text: string, maxWidth: number): boolean {
+  return !ctx.measureText || ctx.measureText(text).width <= maxWidth;
+}

@@ -9,7 +9,7 @@ import { effectiveDateText } from "../excel/effectiveDate";
 import { slugify } from "../slug";
 import { buildStoredZip, type ZipEntry } from "../storedZip";
 import { buildStudentTimetable, studentDays, type StudentCell, type StudentTimetable } from "../studentTimetable";
-import { box, centredText, fittedText, font, type SurfaceFactory } from "./canvas";
+import { box, centredText, fittedText, fitsWidth, font, type SurfaceFactory } from "./canvas";
 
 export const PHONE_WIDTH = 1080;
 const TABLE_X = 36;
@@ -122,7 +122,12 @@ export async function drawStudentPhoneImage(project: ProjectData, t: StudentTime
         }
         ctx.fillStyle = SUBJECT_COLOUR[cell.kind] ?? "#0f172a";
         ctx.font = font("700", 20);
-        ctx.fillText(inCell(cell.subjectName.slice(0, 14)), mid, y + 32);
+        // A full name too long for the cell gives way to the short name,
+        // so two subjects never read alike ("Giáo dục…").
+        const short = cell.subjectShort?.trim();
+        const subjectText =
+          ctx.measureText && fitsWidth(ctx, cell.subjectName, dayWidth - 2 * CELL_PADDING) ? cell.subjectName : short || cell.subjectName.slice(0, 14);
+        ctx.fillText(inCell(subjectText), mid, y + 32);
         const teacher = cell.teacherCode || cell.teacherName.slice(0, 15);
         if (teacher) {
           ctx.fillStyle = "#475569";

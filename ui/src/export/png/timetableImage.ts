@@ -3,14 +3,13 @@
 // the print page.  Positions, sizes, colours and the cuts of long texts
 // are fixed here; text measurement and smoothing are the canvas's.
 import type { ProjectData } from "../../commands/generated";
-import { exceptionAt, lessonHeld } from "../../lib/calendar";
 import type { LessonView, SubClass } from "../../lib/lessonView";
 import { subClassForView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
-import type { CellDisplayOptions, CellView } from "../cellLabel";
+import { cellFact, underExceptionMark, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
-import { box, centredText, font, type Canvas2D, type SurfaceFactory } from "./canvas";
+import { box, centredText, fitsWidth, font, shrunkToFit, type Canvas2D, type SurfaceFactory } from "./canvas";
 import { prefixedName } from "../../lib/text";
 import { personFullName } from "../../lib/labels";
 
@@ -24,6 +23,7 @@ const SEPARATOR_ROW = 30;
 const TABLE_WIDTH = 1160;
 const SESSION_COLUMN = 74;
 const PERIOD_COLUMN = 54;
+const CELL_INSET = 4;
 
 export const NO_CANVAS_ERROR = "Không khởi tạo được Canvas xuất ảnh PNG.";
 export const NO_PNG_ERROR = "Không tạo được ảnh PNG.";
@@ -58,7 +58,7 @@ export function imageTexts(project: ProjectData, view: CellView, entityId: numbe
     const group = project.teacherGroups.find((g) => g.id === t.groupId);
     return {
       title: `THỜI KHÓA BIỂU GV: ${personFullName(t).toLocaleUpperCase("vi")} (${t.code})`,
-      subLine: join([group ? `Tổ: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(lessons, t.id)} tiết/tuần`]),
+      subLine: join([group ? prefixedName("Tổ", group.name) : "", `Tổng số tiết dạy: ${teacherLessonCount(project, lessons, t.id)} tiết/tuần`]),
       fileBase: `TKB_GV_${t.code}`,
     };
   }
@@ -80,12 +80,9 @@ export function imageHeight(periods: number, sessions: number): number {
 interface CellTexts {
   main: string;
   second: string;
-}
-
-function holds(lesson: LessonView, view: CellView, id: number): boolean {
-  if (view === "class") return lesson.classIds.includes(id);
-  if (view === "teacher") return lesson.teacherIds.includes(id);
-  return lesson.roomIds.includes(id);
+  // The subject's short name, drawn where its full name (the main text)
+  // does not fit the cell.
+  mainShort?: string;
 }
 
 export function imageCellTexts(lesson: LessonView, view: CellView, id: number, options: CellDisplayOptions): CellTexts {
@@ -95,8 +92,16 @@ export function imageCellTexts(lesson: LessonView, view: CellView, id: number, o
   const teacher = sub ? sub.teacherCode : lesson.teacherCode;
   const room = sub ? sub.roomCode || sub.roomName : lesson.roomCode;
   const join = (parts: (string | false)[]) => parts.filter((p): p is string => typeof p === "string" && p !== "").join(" • ");
+  // A running block reads as on the print page: the block and its
+  // electives, since its classes split over several teachers and rooms.
+  if (view === "class" && lesson.combinedKind === "split_groups")
+    return { main: lesson.blockCode || lesson.subjectCode, second: lesson.subjectShort || "Lớp chạy" };
   if (view === "class") {
-    if (options.showSubject) return { main: subject, second: join([options.showTeacher && teacher, options.showRoom && room]) };
+    if (options.showSubject) {
+      const texts = { main: subject, second: join([options.showTeacher && teacher, options.showRoom && room]) };
+      const short = lesson.subjectShort.trim();
+      return byName && short && short !== "?" && short !== subject ? { ...texts, mainShort: short } : texts;
+    }
     if (options.showTeacher) return { main: teacher, second: options.showRoom ? room : "" };
     return { main: room, second: "" };
   }
@@ -129,12 +134,13 @@ export async function drawTimetableImage(
   if (!ctx) throw new Error(NO_CANVAS_ERROR);
   ctx.scale(IMAGE_SCALE, IMAGE_SCALE);
   drawPage(ctx, project, texts, sessions, height, (day, session, period) => {
-    const exception = view === "room" ? undefined : exceptionAt(project, view, entityId, day, session, period);
-    if (exception) return { exception: exception.name.slice(0, 18) };
-    const lesson = lessons.find(
-      (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && holds(l, view, entityId),
-    );
-    return lesson && (view === "class" || lessonHeld(project, lesson)) ? imageCellTexts(lesson, view, entityId, options) : null;
+    const fact = cellFact(project, lessons, view, entityId, day, session, period);
+    if (fact.exception) return { exception: fact.exception.name.slice(0, 18) };
+    if (!fact.lesson) return null;
+    const texts = imageCellTexts(fact.lesson, view, entityId, options);
+    if (!fact.underException) return texts;
+    const mark = underExceptionMark(fact.underException.name);
+    return { ...texts, second: texts.second ? `${texts.second} • ${mark}` : mark };
   }, options.subjectLabelMode === "name");
   const png = await surface.toPng();
   if (!png || png.length === 0) throw new Error(NO_PNG_ERROR);
@@ -224,14 +230,18 @@ function drawPage(
         }
         box(ctx, x, y, dayWidth, PERIOD_ROW, null, "#cbd5e1");
         if (!content || (!content.main && !content.second)) continue;
-        const main = content.main.slice(0, 26);
+        // Every text stays inside its cell: a long one (the classes of a
+        // wide block) is drawn smaller, and cut only below the least size.
+        const inner = dayWidth - 2 * CELL_INSET;
         ctx.fillStyle = "#0f172a";
-        ctx.font = font("700", namesShown && content.main.length > 14 ? 12.5 : 14);
+        const mainPx = namesShown && content.main.length > 14 ? 12.5 : 14;
+        ctx.font = font("700", mainPx);
+        const mainText = content.mainShort && !fitsWidth(ctx, content.main, inner) ? content.mainShort : content.main;
+        const main = shrunkToFit(ctx, mainText, inner, "700", mainPx, 9);
         centredText(ctx, main, x, y, dayWidth, PERIOD_ROW, content.second ? -9 : 0);
         if (content.second) {
           ctx.fillStyle = "#475569";
-          ctx.font = font("500", 11.5);
-          centredText(ctx, content.second.slice(0, 28), x, y, dayWidth, PERIOD_ROW, 11);
+          centredText(ctx, shrunkToFit(ctx, content.second, inner, "500", 11.5, 8.5), x, y, dayWidth, PERIOD_ROW, 11);
         }
       }
       y += PERIOD_ROW;

@@ -4,7 +4,7 @@
 // lets the rules (titles, meta lines, which sessions, what a cell reads) be
 // checked without a browser.
 import type { ProjectData, Room } from "../../commands/generated";
-import { exceptionAt, sessionsInUse, type SessionInUse } from "../../lib/calendar";
+import { exceptionAt, lessonHeld, sessionsInUse, type SessionInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, type CellDisplayOptions, type CellLabel, type CellView } from "../cellLabel";
@@ -70,9 +70,11 @@ export interface PrintEntity {
   meta: string;
 }
 
-// Resolved lessons that list the teacher, over the whole timetable.
-export function teacherLessonCount(lessons: readonly LessonView[], teacherId: number): number {
-  return lessons.filter((l) => l.teacherIds.includes(teacherId)).length;
+// The lessons the teacher's timetable shows, over the whole week: those
+// that list him and are held (a lesson whose classes are all at an
+// exception is not), so the total above a sheet counts its cells.
+export function teacherLessonCount(project: ProjectData, lessons: readonly LessonView[], teacherId: number): number {
+  return lessons.filter((l) => l.teacherIds.includes(teacherId) && lessonHeld(project, l)).length;
 }
 
 export function printEntities(project: ProjectData, view: PrintView, lessons: readonly LessonView[]): PrintEntity[] {
@@ -99,7 +101,7 @@ export function printEntities(project: ProjectData, view: PrintView, lessons: re
       return {
         id: t.id,
         title: `GIÁO VIÊN: ${personFullName(t)} (${t.code})`,
-        meta: joinMeta([group ? `Tổ chuyên môn: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(lessons, t.id)} tiết/tuần`]),
+        meta: joinMeta([group ? `Tổ chuyên môn: ${group.name}` : "", `Tổng số tiết dạy: ${teacherLessonCount(project, lessons, t.id)} tiết/tuần`]),
       };
     });
   if (view === "room")

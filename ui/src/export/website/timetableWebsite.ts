@@ -206,7 +206,9 @@ export async function buildTimetableWebsite(project: ProjectData, options: Websi
   ].join("");
   const search =
     `<div id="search">` +
-    `<input id="query" type="text" placeholder="Nhập Mã HS hoặc Họ tên...">` +
+    // A protected student's name travels only enciphered, so the search
+    // of a PIN site finds students by code alone and says so.
+    `<input id="query" type="text" placeholder="${options.requireStudentPin ? "Nhập Mã HS..." : "Nhập Mã HS hoặc Họ tên..."}">` +
     `<select id="class-filter"><option value="">Tất cả lớp</option>` +
     studentClasses.map((c) => `<option value="${escapeHtml(c)}">${escapeHtml(`Lớp ${c}`)}</option>`).join("") +
     `</select>` +

@@ -1,8 +1,8 @@
 // A grade's running blocks as split-group combined lessons: one combined
 // lesson per block whose items are its running classes, each item on a
-// source class (a student's homeroom class when one is known, else spread
-// over the source classes), and every source class present at least once
-// so the solver keeps all of them busy in the block's cells.
+// source class (a student's homeroom class when one is known, else on every
+// source class), and every source class present at least once so the
+// solver keeps all of them busy in the block's cells.
 import type { Assignment, CombinedAssignment, CombinedAssignmentItem, ProjectData } from "../../commands/generated";
 import { deriveBlocks, gradeClasses } from "./gdptRules";
 
@@ -17,7 +17,7 @@ export function buildGdptCombinedItems(p: Data, grade: number): CombinedAssignme
     const inBlock = new Set(classes);
     const used = new Set(block.subClasses.flatMap((rc) => (rc.roomId != null ? [rc.roomId] : [])));
     const items: CombinedAssignmentItem[] = [];
-    block.subClasses.forEach((rc, i) => {
+    block.subClasses.forEach((rc) => {
       let roomId = rc.roomId ?? null;
       if (roomId == null && rc.roomGroupId != null) {
         const free = p.rooms.find((r) => r.groupId === rc.roomGroupId && !used.has(r.id));
@@ -28,9 +28,12 @@ export function buildGdptCombinedItems(p: Data, grade: number): CombinedAssignme
       }
       // One item on every source class that has students in the running
       // class, so each class's lesson carries the electives its own
-      // students take; without students it goes round the classes.
+      // students take.  Without a student list any class may send students
+      // to any elective of the block (the classes are mixed), so every
+      // source class gets the running class, and the sync replaces each
+      // class's ordinary lesson of that subject.
       const homes = [...new Set(rc.studentIds.flatMap((id) => homeroom.get(id) ?? []))].filter((id) => inBlock.has(id));
-      for (const classId of homes.length > 0 ? homes : [classes[i % classes.length]])
+      for (const classId of homes.length > 0 ? homes : classes)
         items.push({ id: 0, combinedId: 0, classId, subjectId: rc.subjectId, teacherId: rc.teacherId ?? null, roomId });
     });
     const first = items[0];

@@ -10,18 +10,46 @@ const rooms = [room({ id: 30, groupId: 4 }), room({ id: 31, groupId: 4 }), room(
 const itemsOf = (list: ReturnType<typeof buildGdptCombinedItems>) => list.map((c) => c.items.map((i) => [i.classId, i.subjectId, i.teacherId ?? null, i.roomId ?? null]));
 
 describe("combined-item distribution", () => {
-  it("four running classes over two source classes: one item each, spread, no extra item", () => {
+  it("four running classes over two source classes without students: each running class on both classes", () => {
     const subs = [5, 6, 7, 8].map((subjectId, i) => running({ id: i + 1, subjectId, teacherId: 70 + i, sourceClassIds: [1, 2] }));
     const [lesson] = buildGdptCombinedItems(project({ classes, rooms, gdptRunningClasses: subs }), 10);
     expect(itemsOf([lesson])).toEqual([
       [
         [1, 5, 70, null],
+        [2, 5, 70, null],
+        [1, 6, 71, null],
         [2, 6, 71, null],
         [1, 7, 72, null],
+        [2, 7, 72, null],
+        [1, 8, 73, null],
         [2, 8, 73, null],
       ],
     ]);
     expect(lesson).toMatchObject({ id: 0, name: "[GDPT2018 K10] Kíp A (10A1+10A2)", kind: "split_groups", periodsPerWeek: 2, roomId: null, note: "#GDPT_K10 • 4 lớp con" });
+  });
+
+  // The page's default way (no student lists): one block of Hóa and Lí
+  // over 10A1 and 10A2.  Both classes take both electives in the block, so
+  // the ordinary Hóa and Lí lessons of both classes are the ones replaced.
+  it("a two-class block without student lists: every class has every elective, and all four ordinary lessons are replaced", () => {
+    const HOA = 5, LI = 6;
+    const subs = [running({ id: 1, subjectId: HOA, teacherId: 70, sourceClassIds: [1, 2] }), running({ id: 2, subjectId: LI, teacherId: 71, sourceClassIds: [1, 2] })];
+    const school = project({
+      classes,
+      rooms,
+      gdptRunningClasses: subs,
+      assignments: [
+        assignment({ id: 100, classId: 1, subjectId: HOA }),
+        assignment({ id: 101, classId: 1, subjectId: LI }),
+        assignment({ id: 102, classId: 2, subjectId: HOA }),
+        assignment({ id: 103, classId: 2, subjectId: LI }),
+        assignment({ id: 104, classId: 1, subjectId: 99 }),
+      ],
+    });
+    const [lesson] = buildGdptCombinedItems(school, 10);
+    const subjectsOf = (classId: number) => lesson.items.filter((i) => i.classId === classId).map((i) => i.subjectId).sort();
+    expect([subjectsOf(1), subjectsOf(2)]).toEqual([[HOA, LI], [HOA, LI]]);
+    expect(ordinaryLessonsReplaced(school, 10).map((a) => a.id)).toEqual([100, 101, 102, 103]);
   });
 
   it("an item sits on its students' homeroom class, and every source class is present", () => {
