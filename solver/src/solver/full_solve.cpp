@@ -129,12 +129,12 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const SolveInstant start = SolveClock::now();
   SolverModel model = build_solver_model(project, settings.keep_locked, settings.minimal_perturbation);
 
-  // The stored timetable's placements are held for the run; released below.
+  // What the hard test keeps of the stored timetable is held for the run
+  // (released below); what it refuses is placed anew by the rounds.
   std::optional<PlacementState> starting;
   std::vector<uint32_t> held;
   if (!settings.clear_unlocked) {
-    starting = build_initial_state(model, project);
-    place_beside_split_partners(model, *starting);
+    starting = build_kept_state(model, project).state;
     for (LessonUnit& lesson : model.lessons) {
       if (lesson.fixed || !starting->placed(lesson.unit_index)) continue;
       lesson.fixed = true;
@@ -142,6 +142,15 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
       lesson.fixed_room = starting->room_of(lesson.unit_index);
       held.push_back(lesson.unit_index);
     }
+  } else {
+    // A locked period of a double takes a half of the double beside it
+    // before the rounds; without such a period the rounds start from
+    // nothing, as before.
+    PlacementState locked_only = new_placement_state(model);
+    for (const LessonUnit& lesson : model.lessons)
+      if (lesson.fixed)
+        place_lesson(locked_only, model, lesson.unit_index, lesson.fixed_cell, lesson.fixed_room);
+    if (!place_beside_locked_periods(model, locked_only).empty()) starting = std::move(locked_only);
   }
   // From here on the workers only read the model.
   const SolverModel& shared_model = model;
