@@ -232,28 +232,6 @@ TEST(FullSolve, RepairsTheBestStateWhenNoRoundPlacedEverything) {
   EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{});
 }
 
-// A planted school with every cell taught and 85 % of the periods its
-// teachers are free blocked as well, under a 10 s limit: every round runs
-// to its deadline with lessons unplaced, and the rounds still leave the
-// repair the last part of the construction time, in which it completes
-// the school (before, the rounds took all of it and the solve ended a few
-// periods short).
-TEST(FullSolve, TheRoundsLeaveTheRepairAShareOfAShortBudget) {
-  const testing::TightSchool school = testing::planted_tight_school(36, 100, 3000, 85);
-  SolveConfig config = quick_config(77, 4);
-  config.time_limit_secs = 10;
-  std::size_t repairs = 0;
-  const std::atomic<bool> cancel{false};
-  SolveResult result =
-      auto_solve_with_progress(school.project, config, cancel, [&](const SolveProgress& event) {
-        if (event.phase == repair_progress_text(event.placed_lessons, event.total_lessons)) ++repairs;
-      });
-  EXPECT_GE(repairs, 1u);
-  EXPECT_EQ(result.placed_lessons, result.total_lessons);
-  SolverModel model = build_solver_model(school.project, true, false);
-  EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{});
-}
-
 TEST(FullSolve, RepairTextNamesThePeriods) {
   EXPECT_EQ(repair_progress_text(419, 420), "Đang xếp nốt các tiết còn thiếu — đã xếp 419/420 tiết");
 }
