@@ -326,6 +326,8 @@ TEST(KeptTimetable, ALockedPeriodOfADoubleGetsItsPartnerBesideIt) {
       {"solve keeping the stored timetable", auto_solve(b.project, keeping)},
       {"solve keeping Văn's stored periods", auto_solve(with_vans, keeping)},
       {"optimise", auto_optimize(with_vans, optimise)},
+      {"re-solve Toán beside Văn's stored periods", solve_for_subjects(with_vans, {1}, false)},
+      {"re-solve class A", solve_for_class(b.project, 1, 1)},
   };
   for (const auto& [name, result] : results) {
     EXPECT_EQ(breaks(b.project, result.slots), std::vector<std::string>{}) << name;
