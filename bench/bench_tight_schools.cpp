@@ -9,6 +9,9 @@
 // default run is short; KESTROVA_TIGHT_INSTANCES (default 3) and
 // KESTROVA_TIGHT_CLASSES (default 24) ask for more.
 //
+// Very tight schools: 36 classes, full, with most of the teachers' free
+// periods made unavailable as well.
+//
 // Time limit: the generated 100-class school solved with limits of 1, 10
 // and 60 s, against the way to quality before the annealing chained its
 // attempts: a plain solve followed by eight optimisation runs, each one
@@ -84,6 +87,36 @@ void BM_TightSchools(benchmark::State& bench) {
   bench.counters["periods_missing"] = missing;
 }
 BENCHMARK(BM_TightSchools)->Arg(90)->Arg(95)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Very tight schools: 36 classes, every cell taught, and the given share of
+// the periods the planted timetable leaves each teacher free unavailable,
+// so that construction rarely places everything and the repair after the
+// rounds must finish the work.  KESTROVA_TIGHT_INSTANCES (default 3) asks
+// for more.
+void BM_VeryTightSchools(benchmark::State& bench) {
+  const int blocked = static_cast<int>(bench.range(0));
+  const int instances = env_or("KESTROVA_TIGHT_INSTANCES", 3);
+  bench.SetLabel("36 classes, 100% filled, " + std::to_string(blocked) + "% of free periods blocked");
+  double solved = 0, mean_ms = 0, worst_ms = 0, missing = 0;
+  for (auto _ : bench) {
+    solved = mean_ms = worst_ms = missing = 0;
+    for (int i = 0; i < instances; ++i) {
+      const testing::TightSchool school = testing::planted_tight_school(36, 100, 3000 + i, blocked);
+      double first_ms = -1;
+      const SolveResult result = solve_timed(school.project, solve_config(10, 2026), first_ms);
+      missing += static_cast<double>(result.total_lessons - result.placed_lessons);
+      if (result.placed_lessons != result.total_lessons || first_ms < 0) continue;
+      ++solved;
+      mean_ms += first_ms;
+      worst_ms = std::max(worst_ms, first_ms);
+    }
+  }
+  bench.counters["solved_pct"] = 100.0 * solved / instances;
+  bench.counters["first_complete_ms_mean"] = solved > 0 ? mean_ms / solved : -1;
+  bench.counters["first_complete_ms_worst"] = solved > 0 ? worst_ms : -1;
+  bench.counters["periods_missing"] = missing;
+}
+BENCHMARK(BM_VeryTightSchools)->Arg(85)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The generated 100-class school solved with one time limit.
 void BM_LimitBuysQuality(benchmark::State& bench) {

@@ -195,6 +195,7 @@ TEST(SolverDrivers, EveryDriverKeepsTheHardRules) {
         partial.schedule_slots.push_back(again.schedule_slots[i]);
     SolveConfig keep = solve;
     keep.clear_unlocked = false;
+    keep.keep_locked = true;
     const SolveResult kept = auto_solve(partial, keep);
     EXPECT_EQ(rule_breaks(partial, kept.slots, true), std::vector<std::string>{}) << "solve keeping";
 

@@ -163,7 +163,8 @@ TEST(Health, UsesTheDefaultWeightsWhateverTheProjectHolds) {
 
 // Two days of two morning periods.  Teacher 1 (at most one period a day)
 // teaches Toán to A (assignment 3) and B (assignment 4).  Stored: A Toán on
-// day 1, B Toán at the only cell B has free, (0, 0, 0).  The greedy re-solve
+// day 1, B Toán at the only cell B has free, (0, 0, 0); Văn may have two
+// periods a session, as B's three stored periods of it need.  The greedy re-solve
 // puts A Toán on day 0, in A's first free cell, which shuts B Toán out by
 // the teacher's day limit, a refusal the ejection chain cannot undo.
 ProjectData day_limited_school() {
@@ -174,6 +175,7 @@ ProjectData day_limited_school() {
   b.add_subject(1, "Văn");
   b.add_subject(2, "Toán");
   b.teacher_rule(1).max_periods_per_day = 1;
+  b.subject_rule(1).max_periods_per_session = 2;
   b.assign(1, 1, 1, 2, 2);
   b.assign(2, 2, 1, 3, 3);
   b.assign(3, 1, 2, 1, 1);

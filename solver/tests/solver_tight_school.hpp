@@ -11,16 +11,19 @@
 // loaded).  A complete random timetable of that school is drawn first; then
 // the school is made as tight as that timetable allows: every other free
 // half-day of a teacher becomes unavailable, and every teacher may teach no
-// more periods a day than on their busiest day of it.  A solver that leaves
-// a lesson unplaced has missed a timetable that exists.
+// more periods a day than on their busiest day of it; asked for, a share of
+// the teachers' other free periods becomes unavailable too.  A solver that
+// leaves a lesson unplaced has missed a timetable that exists.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrova/solver/construction.hpp"
@@ -61,9 +64,12 @@ constexpr int kPhysicalEducation = 10;
 
 }  // namespace tight_detail
 
-// `fill_percent` of each class's 30 cells are taught (90, 95, 100); the same
-// seed gives the same school.
-inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t seed) {
+// `fill_percent` of each class's 30 cells are taught (90, 95, 100), and
+// `blocked_free_percent` of the periods each teacher is free in the drawn
+// timetable (on the days they teach) become unavailable; the same seed
+// gives the same school.
+inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t seed,
+                                        int blocked_free_percent = 0) {
   using namespace tight_detail;
   std::mt19937_64 rng(seed);
   ProjectBuilder b(kDays, kPeriods, kPeriods);
@@ -186,7 +192,7 @@ inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t 
     complete = placed_periods(model, drawn) == total_periods(model);
   }
   // A school whose loose form found no complete timetable is drawn anew.
-  if (!complete) return planted_tight_school(classes, fill_percent, rng());
+  if (!complete) return planted_tight_school(classes, fill_percent, rng(), blocked_free_percent);
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
     const LessonUnit& lesson = model.lessons[unit];
     if (!drawn.placed(unit)) continue;
@@ -215,6 +221,31 @@ inline TightSchool planted_tight_school(int classes, int fill_percent, uint64_t 
       }
       busiest = std::max(busiest, today);
       if (today == 0 && !away[t][day]) block_half_day(t, day);
+    }
+    if (blocked_free_percent > 0) {
+      std::vector<std::pair<int, int>> free;  // (day, period)
+      for (int day = 0; day < kDays; ++day) {
+        if (away[t][day]) continue;
+        std::vector<std::pair<int, int>> today;
+        for (int p = 0; p < kPeriods; ++p) {
+          const std::optional<uint32_t> cell = model.cell_index(
+              static_cast<uint8_t>(day), static_cast<uint8_t>(teachers[t].session), static_cast<uint8_t>(p));
+          if (cell && drawn.teacher_occupant(t, *cell) == kNoIndex) today.emplace_back(day, p);
+        }
+        if (static_cast<int>(today.size()) < kPeriods) free.insert(free.end(), today.begin(), today.end());
+      }
+      std::shuffle(free.begin(), free.end(), rng);
+      const std::size_t blocked = free.size() * static_cast<std::size_t>(blocked_free_percent) / 100;
+      for (std::size_t i = 0; i < blocked; ++i) {
+        BlockedSlot cell;
+        cell.id = static_cast<int64_t>(b.project.blocked_slots.size()) + 1;
+        cell.target_type = "teacher";
+        cell.target_id = t + 1;
+        cell.day = static_cast<uint8_t>(free[i].first);
+        cell.session = static_cast<uint8_t>(teachers[t].session);
+        cell.period = static_cast<uint8_t>(free[i].second);
+        b.project.blocked_slots.push_back(cell);
+      }
     }
     b.teacher_rule(t + 1).max_periods_per_day = static_cast<uint8_t>(std::max(busiest, 2));
   }

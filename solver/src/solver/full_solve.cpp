@@ -2,11 +2,13 @@
 //
 // Time plan (H = the limit in whole seconds, 1 to 120): everything ends by
 // start + H; construction by start + B with B = 650 H ms kept within
-// 1.5-30 s; each round gets min(B / 4, 4.5 s) after its start; annealing
-// gets 2.5 s after construction, each worker starting a new attempt from its
-// best state whenever one ends before the window does.  Seeds: attempt a of worker w in round r
-// uses S + 7919 w + 104729 (4 r + a), annealing worker w S + 1009 w + 31337,
-// all in wrapping unsigned arithmetic.
+// 1.5-30 s; each round gets min(B / 4, 4.5 s) after its start, and the
+// rounds end by the last eighth of construction, kept for the repair of
+// what they left unplaced; annealing gets 2.5 s after construction, each
+// worker starting a new attempt from its best state whenever one ends
+// before the window does.  Seeds: attempt a of worker w in round r uses
+// S + 7919 w + 104729 (4 r + a), annealing worker w S + 1009 w + 31337, all
+// in wrapping unsigned arithmetic.
 #include "kestrova/solver/full_solve.hpp"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ constexpr int64_t kNoAttemptPenalty = std::numeric_limits<int64_t>::max();
 constexpr auto kAnnealingTime = std::chrono::milliseconds(2500);
 // The repair after the rounds reports its progress this often.
 constexpr auto kRepairSlice = std::chrono::milliseconds(250);
+// The repair after the rounds keeps this part of the construction time.
+constexpr int kRepairShare = 8;
 // Seeds of the repair workers: apart from every construction seed.
 constexpr uint64_t kRepairSeedStep = 0xD1B54A32D192ED03ull;
 
@@ -129,12 +133,12 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const SolveInstant start = SolveClock::now();
   SolverModel model = build_solver_model(project, settings.keep_locked, settings.minimal_perturbation);
 
-  // The stored timetable's placements are held for the run; released below.
+  // What the hard test keeps of the stored timetable is held for the run
+  // (released below); what it refuses is placed anew by the rounds.
   std::optional<PlacementState> starting;
   std::vector<uint32_t> held;
   if (!settings.clear_unlocked) {
-    starting = build_initial_state(model, project);
-    place_beside_split_partners(model, *starting);
+    starting = build_kept_state(model, project).state;
     for (LessonUnit& lesson : model.lessons) {
       if (lesson.fixed || !starting->placed(lesson.unit_index)) continue;
       lesson.fixed = true;
@@ -142,6 +146,15 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
       lesson.fixed_room = starting->room_of(lesson.unit_index);
       held.push_back(lesson.unit_index);
     }
+  } else {
+    // A locked period of a double takes a half of the double beside it
+    // before the rounds; without such a period the rounds start from
+    // nothing, as before.
+    PlacementState locked_only = new_placement_state(model);
+    for (const LessonUnit& lesson : model.lessons)
+      if (lesson.fixed)
+        place_lesson(locked_only, model, lesson.unit_index, lesson.fixed_cell, lesson.fixed_room);
+    if (!place_beside_locked_periods(model, locked_only).empty()) starting = std::move(locked_only);
   }
   // From here on the workers only read the model.
   const SolverModel& shared_model = model;
@@ -167,18 +180,24 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const uint64_t budget_ms = std::clamp<uint64_t>(650 * limit_secs, 1500, 30000);
   const SolveInstant construction_end = std::min(deadline, start + std::chrono::milliseconds(budget_ms));
   const auto slice = std::chrono::milliseconds(std::min<uint64_t>(budget_ms / 4, 4500));
+  // The rounds leave the last eighth of the construction time to the repair
+  // after them.  A round that places everything ends the rounds long before
+  // (the first round's slice lies within the rest in every time plan), so
+  // only the rounds after incomplete ones can reach it; on a school so tight
+  // that every round runs to its deadline the repair, which needs far less
+  // time than a round, would otherwise never run.
+  const SolveInstant rounds_end = construction_end - (construction_end - start) / kRepairShare;
   std::atomic<uint64_t> first_complete{kNoAttempt};
   std::optional<ConstructionOutcome> best;
 
   for (uint64_t round = 0; round < kRounds; ++round) {
     if (cancel.load(std::memory_order_relaxed) ||
-        first_complete.load(std::memory_order_relaxed) != kNoAttempt || SolveClock::now() >= construction_end)
+        first_complete.load(std::memory_order_relaxed) != kNoAttempt || SolveClock::now() >= rounds_end)
       break;
-    const RoundContext context{
-        cancel,       first_complete, std::min(construction_end, SolveClock::now() + slice),
-        deadline,     seed,           round,
-        shared_model, start_state,    config,
-        total};
+    const RoundContext context{cancel,       first_complete, std::min(rounds_end, SolveClock::now() + slice),
+                               deadline,     seed,           round,
+                               shared_model, start_state,    config,
+                               total};
     std::vector<WorkerRecord> records =
         parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
     const uint64_t last_attempt = first_complete.load(std::memory_order_relaxed);

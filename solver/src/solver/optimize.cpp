@@ -10,6 +10,7 @@
 #include "kestrova/solver/build_result.hpp"
 #include "kestrova/solver/initial_placement.hpp"
 #include "kestrova/solver/parallel_map.hpp"
+#include "kestrova/solver/refused_lessons.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/solve_clock.hpp"
 
@@ -23,7 +24,12 @@ uint64_t optimize_workers(unsigned processors) {
 SolveResult auto_optimize(const ProjectData& project, const OptimizeConfig& config) {
   const SolveInstant start = SolveClock::now();
   SolverModel model = build_solver_model(project, true, false);
-  const PlacementState initial = build_initial_state(model, project);
+  // The annealing moves only placed lessons and keeps every hard rule, so it
+  // starts from what the hard test keeps of the stored timetable, with the
+  // lessons it refused placed anew.
+  KeptTimetable kept = build_kept_state(model, project);
+  place_refused_lessons(model, kept.state, kept.refused);
+  const PlacementState initial = std::move(kept.state);
   const SolverModel& shared_model = model;
   const uint64_t workers = optimize_workers(std::thread::hardware_concurrency());
   const uint64_t limit_secs = std::clamp<uint64_t>(config.time_limit_secs, 1, 60);

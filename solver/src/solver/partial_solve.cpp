@@ -18,6 +18,7 @@
 #include "kestrova/solver/ejection_chain.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/refused_lessons.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/slot_cost.hpp"
 #include "kestrova/solver/solve_clock.hpp"
@@ -64,14 +65,19 @@ void freeze(LessonUnit& lesson, const PlacementState& state) {
   lesson.fixed_room = state.room_of(lesson.unit_index);
 }
 
-// Doubles first, then the units with fewer allowed cells; stable.
-void sort_by_selection_order(const SolverModel& model, std::vector<uint32_t>& queue) {
-  std::stable_sort(queue.begin(), queue.end(), [&](uint32_t a, uint32_t b) {
-    const LessonUnit& x = model.lessons[a];
-    const LessonUnit& y = model.lessons[b];
-    if (x.periods != y.periods) return x.periods > y.periods;
-    return x.allowed_starts.count() < y.allowed_starts.count();
-  });
+// Units the hard test refused at their stored cells that the re-solve does
+// not select: placed anew (the ejection chain moving only units that are
+// not fixed) and frozen where they land, like every kept unit outside the
+// selection.  `selected` tells the driver's own units.
+void place_refused_outside(SolverModel& model, PlacementState& state, const std::vector<uint32_t>& refused,
+                           const std::function<bool(const LessonUnit&)>& selected) {
+  std::vector<uint32_t> outside;
+  for (uint32_t unit : refused)
+    if (!model.lessons[unit].fixed && !selected(model.lessons[unit])) outside.push_back(unit);
+  if (outside.empty()) return;
+  place_refused_lessons(model, state, outside);
+  for (uint32_t unit : outside)
+    if (state.placed(unit)) freeze(model.lessons[unit], state);
 }
 
 // The cheapest feasible start in cell order (the first of equal costs), or
@@ -126,22 +132,24 @@ SolveResult solve_for_subjects(const ProjectData& project, const std::vector<int
   const SolveInstant start = SolveClock::now();
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
-  PlacementState state = build_initial_state(model, project);
-  const PlacementState stored = state;
+  KeptTimetable kept = build_kept_state(model, project);
+  PlacementState state = std::move(kept.state);
   const std::set<int64_t> chosen_ids(subject_ids.begin(), subject_ids.end());
+  auto chosen = [&](const LessonUnit& lesson) {
+    return std::any_of(lesson.subjects.begin(), lesson.subjects.end(),
+                       [&](uint32_t subject) { return chosen_ids.count(project.subjects[subject].id) > 0; });
+  };
 
+  for (LessonUnit& lesson : model.lessons) {
+    if (!lesson.fixed && !chosen(lesson) && state.placed(lesson.unit_index)) freeze(lesson, state);
+  }
+  place_refused_outside(model, state, kept.refused, chosen);
+  const PlacementState stored = state;
   std::vector<uint32_t> queue;
   for (LessonUnit& lesson : model.lessons) {
-    if (lesson.fixed) continue;
-    const bool chosen = std::any_of(lesson.subjects.begin(), lesson.subjects.end(), [&](uint32_t subject) {
-      return chosen_ids.count(project.subjects[subject].id) > 0;
-    });
-    if (chosen) {
-      unplace_lesson(state, model, lesson.unit_index);
-      queue.push_back(lesson.unit_index);
-    } else if (state.placed(lesson.unit_index)) {
-      freeze(lesson, state);
-    }
+    if (lesson.fixed || !chosen(lesson)) continue;
+    unplace_lesson(state, model, lesson.unit_index);
+    queue.push_back(lesson.unit_index);
   }
   ChaCha12 random(kSubjectsSeed);
   sort_by_selection_order(model, queue);
@@ -177,20 +185,27 @@ SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64
   const SolveInstant start = SolveClock::now();
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
-  const PlacementState initial = build_initial_state(model, project);
+  KeptTimetable kept = build_kept_state(model, project);
   const ScoringConfig config = default_scoring_config();
   const std::optional<std::size_t> found_class = model.class_by_id.find(class_id);
-  if (!found_class) return build_solve_result(model, initial, config, elapsed_ms_since(start));
+  if (!found_class) {
+    place_refused_lessons(model, kept.state, kept.refused);
+    return build_solve_result(model, kept.state, config, elapsed_ms_since(start));
+  }
   const uint32_t class_index = static_cast<uint32_t>(*found_class);
+  auto own = [&](const LessonUnit& lesson) {
+    return lesson.classes.size() == 1 && lesson.classes[0] == class_index && !lesson.fixed;
+  };
 
   std::vector<uint32_t> queue;
   for (LessonUnit& lesson : model.lessons) {
-    const bool own = lesson.classes.size() == 1 && lesson.classes[0] == class_index && !lesson.fixed;
-    if (own)
+    if (own(lesson))
       queue.push_back(lesson.unit_index);
-    else if (!lesson.fixed && initial.placed(lesson.unit_index))
-      freeze(lesson, initial);
+    else if (!lesson.fixed && kept.state.placed(lesson.unit_index))
+      freeze(lesson, kept.state);
   }
+  place_refused_outside(model, kept.state, kept.refused, own);
+  const PlacementState initial = std::move(kept.state);
   const uint64_t limit_secs = time_limit_secs == 0 ? 1 : std::min(time_limit_secs, kClassMaxSecs);
   const SolveInstant deadline = start + std::chrono::seconds(limit_secs);
   ChaCha12 random(wall_clock_seed(kClassSeedFallback));
@@ -294,8 +309,8 @@ SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_peri
   const SolveInstant start = SolveClock::now();
   const std::set<SlotKey> locks = stored_locks(project);
   SolverModel model = build_solver_model(project, true, false);
-  PlacementState state = build_initial_state(model, project);
-  const PlacementState stored = state;
+  KeptTimetable kept = build_kept_state(model, project);
+  PlacementState state = std::move(kept.state);
 
   std::set<int64_t> homeroom;
   for (const Assignment& assignment : project.assignments) {
@@ -308,15 +323,18 @@ SolveResult solve_for_homeroom(const ProjectData& project, bool prefer_edge_peri
       }
     }
   }
+  auto homeroom_unit = [&](const LessonUnit& lesson) {
+    return lesson.assignment_id && homeroom.count(*lesson.assignment_id) > 0;
+  };
+  for (LessonUnit& lesson : model.lessons) {
+    if (!lesson.fixed && !homeroom_unit(lesson) && state.placed(lesson.unit_index)) freeze(lesson, state);
+  }
+  place_refused_outside(model, state, kept.refused, homeroom_unit);
+  const PlacementState stored = state;
   std::vector<uint32_t> queue;
   for (LessonUnit& lesson : model.lessons) {
-    if (lesson.fixed) continue;
-    const bool homeroom_unit = lesson.assignment_id && homeroom.count(*lesson.assignment_id);
-    if (homeroom_unit) {
-      if (!state.placed(lesson.unit_index)) queue.push_back(lesson.unit_index);
-    } else if (state.placed(lesson.unit_index)) {
-      freeze(lesson, state);
-    }
+    if (!lesson.fixed && homeroom_unit(lesson) && !state.placed(lesson.unit_index))
+      queue.push_back(lesson.unit_index);
   }
   ChaCha12 random(kHomeroomSeed);
   EjectionChain chain(model);
