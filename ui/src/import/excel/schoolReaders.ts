@@ -20,14 +20,18 @@ import {
   loadFirstSheet,
   lowerKey,
   orBlank,
+  badNumber,
   sessionModeOf,
   SKIPPED,
   splitFullName,
   type ReadResult,
   type SheetRow,
   type WorkbookInput,
+  wholeIn,
 } from "./sheetReading";
 import { personFullName } from "../../lib/labels";
+
+const unreadableSession = (text: string) => `Không hiểu buổi học "${text}" (Sáng, Chiều, Tối, Sáng + Chiều, Cả 3 buổi). ${SKIPPED}`;
 
 async function rowsOf(input: WorkbookInput, numberOnlyIsEmpty = true): Promise<SheetRow[] | null> {
   const sheet = await loadFirstSheet(input);
@@ -47,8 +51,14 @@ export async function readGrades(input: WorkbookInput, project: ProjectData): Pr
       result.issues.push({ row: row.number, column: "B (Khối học)", severity: "error", message: `Không đọc được khối học (1–12) từ "${orBlank(gradeText)}". ${SKIPPED}` });
       continue;
     }
+    const defaultSessionMode = sessionModeOf(row.text(3));
+    if (defaultSessionMode === null) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "C (Buổi học mặc định)", severity: "error", message: unreadableSession(row.text(3)) });
+      continue;
+    }
     const existing = project.grades.find((g) => g.gradeNumber === gradeNumber);
-    const fields = { gradeNumber, name: `Khối ${gradeNumber}`, defaultSessionMode: sessionModeOf(row.text(3) || "Sáng"), note: row.text(4) };
+    const fields = { gradeNumber, name: `Khối ${gradeNumber}`, defaultSessionMode, note: row.text(4) };
     result.items.push(existing ? { ...existing, ...fields } : { id: 0, ...fields });
   }
   return result;
@@ -99,6 +109,12 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
       result.issues.push({ row: row.number, column: "B (Tên lớp)", severity: "error", message: `Thiếu tên lớp. ${SKIPPED}` });
       continue;
     }
+    const sessionMode = sessionModeOf(row.text(4));
+    if (sessionMode === null) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "D (Buổi học)", severity: "error", message: unreadableSession(row.text(4)) });
+      continue;
+    }
     const warn = (column: string, message: string) => result.issues.push({ row: row.number, column, severity: "warning", message });
     if (seen.has(lowerKey(name))) warn("B (Tên lớp)", `Trùng tên lớp "${name}" trong tệp Excel.`);
     seen.add(lowerKey(name));
@@ -125,7 +141,7 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
       name,
       grade: firstDigits(row.text(3)) ?? 10,
       groupId: group?.id ?? null,
-      sessionMode: sessionModeOf(row.text(4) || "Sáng"),
+      sessionMode,
       homeroomTeacherId: homeroom?.id ?? null,
       locationId: location?.id ?? null,
       defaultRoomId: room?.id ?? null,
@@ -148,6 +164,11 @@ function employmentOf(text: string): string {
   if (t.includes("thỉnh") || t === "thinh_giang") return "thinh_giang";
   return "co_huu";
 }
+
+// The teacher form's ranges: a quota of 0 to 40 periods, 0 to 20 periods
+// of concurrent duties.
+const MAX_QUOTA = 40;
+const MAX_DUTY = 20;
 
 export async function readTeachers(input: WorkbookInput, project: ProjectData): Promise<TeacherReadResult> {
   const result: TeacherReadResult = { ...emptyResult<Teacher>(), updates: [] };
@@ -173,8 +194,14 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
     const groupText = row.text(6);
     const group = findBy(project.teacherGroups, groupText, (g) => g.name);
     if (groupText && !group) result.issues.push({ row: row.number, column: "F (Tổ chuyên môn)", severity: "warning", message: `Không tìm thấy tổ chuyên môn "${groupText}".` });
-    const quota = row.num(9);
-    const duty = row.num(11);
+    const quota = wholeIn(row, 9, 0, MAX_QUOTA);
+    const duty = wholeIn(row, 11, 0, MAX_DUTY);
+    if (quota === "bad" || duty === "bad") {
+      result.skipped += 1;
+      if (quota === "bad") result.issues.push({ row: row.number, column: "I (Định mức tiết)", severity: "error", message: badNumber("Định mức tiết", row.text(9), 0, MAX_QUOTA) });
+      if (duty === "bad") result.issues.push({ row: row.number, column: "K (Tiết kiêm nhiệm)", severity: "error", message: badNumber("Tiết kiêm nhiệm", row.text(11), 0, MAX_DUTY) });
+      continue;
+    }
     const record: Teacher = {
       id: 0,
       code,
@@ -185,8 +212,8 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
       email: row.text(7),
       phone: row.phone(8),
       zaloId: "",
-      quotaPeriods: Number.isFinite(quota) && quota > 0 ? quota : 17,
-      concurrentDutyPeriods: Number.isFinite(duty) && duty >= 0 ? duty : 0,
+      quotaPeriods: quota ?? 17,
+      concurrentDutyPeriods: duty ?? 0,
       employmentType: employmentOf(row.text(12)),
       note: row.text(10),
     };
