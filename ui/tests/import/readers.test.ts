@@ -452,6 +452,21 @@ describe("imports never change data silently", () => {
     expect(result.issues.map((i) => [i.severity, i.message])).toEqual([["warning", "Đổi giáo viên của PCGD lớp 6A1 - Toán: GV01 → GV02 (cập nhật phân công cũ, không thêm tiết)."]]);
   });
 
+  it.each<[string, number, string]>([
+    ["where the new teacher is free, nothing more is said", 1, ""],
+    ["where he already teaches, the warning says the lesson now clashes", 0, " GV GV02 đã có tiết khác cùng giờ: 1 tiết đã xếp sẽ bị trùng lịch, cần xếp lại."],
+  ])("teaching assignment: another teacher typed over a placed lesson — %s", async (_name, otherPeriod, tail) => {
+    const school = smallSchool();
+    const slot = (id: number, assignmentId: number, period: number) => ({ id, scenarioId: 1, assignmentId, combinedId: null, day: 0, session: 0, period, roomId: null, isLocked: false, colorTag: null });
+    const placedSchool = {
+      ...school,
+      assignments: [...school.assignments, { ...school.assignments[0], id: 3, classId: 2, teacherId: 2 }],
+      scheduleSlots: [slot(1, 1, 0), slot(2, 3, otherPeriod)],
+    };
+    const result = await readAssignments(await sheet(templateRows(["STT", "Lớp"], [[1, "6A1", "TOAN", "GV02", 4, "Sáng"]])), placedSchool);
+    expect(result.issues.map((i) => i.message)).toEqual([`Đổi giáo viên của PCGD lớp 6A1 - Toán: GV01 → GV02 (cập nhật phân công cũ, không thêm tiết).${tail}`]);
+  });
+
   it("teaching assignment: a second teacher beside a row the sheet keeps is a new assignment", async () => {
     const rows = templateRows(["STT", "Lớp"], [
       [1, "6A1", "TOAN", "GV01", 2],

@@ -235,6 +235,22 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
 
 const MAX_WEEKLY_PERIODS = 25;
 
+// The placed lessons of an assignment that fall in cells where its new
+// teacher already teaches something else: the lessons stay where they are,
+// so the change makes that many clashes.
+function clashTail(project: ProjectData, assignmentId: number, teacherId: number | null, code: string | undefined): string {
+  if (teacherId === null) return "";
+  const cell = (s: { day: number; session: number; period: number }) => `${s.day}:${s.session}:${s.period}`;
+  const teaches = new Set(project.assignments.filter((a) => a.teacherId === teacherId && a.id !== assignmentId).map((a) => a.id));
+  const combined = new Set(project.combinedAssignments.filter((c) => c.items.some((item) => item.teacherId === teacherId)).map((c) => c.id));
+  const busy = new Set<string>();
+  for (const slot of project.scheduleSlots) {
+    if ((slot.assignmentId != null && teaches.has(slot.assignmentId)) || (slot.combinedId != null && combined.has(slot.combinedId))) busy.add(cell(slot));
+  }
+  const clashes = project.scheduleSlots.filter((slot) => slot.assignmentId === assignmentId && busy.has(cell(slot))).length;
+  return clashes > 0 ? ` GV ${code ?? ""} đã có tiết khác cùng giờ: ${clashes} tiết đã xếp sẽ bị trùng lịch, cần xếp lại.` : "";
+}
+
 const assignmentKey = (classId: number, subjectId: number, teacherId: number | null) => `${classId}:${subjectId}:${teacherId ?? ""}`;
 
 function findAssignmentTeacher(project: ProjectData, text: string) {
@@ -325,7 +341,7 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
           row: row.number,
           column: `${letter(2)} (Giáo viên)`,
           severity: "warning",
-          message: `Đổi giáo viên của PCGD ${pair}: ${before?.code ?? "Chưa gán"} → ${after?.code ?? "Chưa gán"} (cập nhật phân công cũ, không thêm tiết).`,
+          message: `Đổi giáo viên của PCGD ${pair}: ${before?.code ?? "Chưa gán"} → ${after?.code ?? "Chưa gán"} (cập nhật phân công cũ, không thêm tiết).${clashTail(project, existing.id, teacherId, after?.code)}`,
         });
       }
     }
