@@ -42,3 +42,18 @@ export function parseVietnameseDate(text: string): string | null {
 }
 
 export const DATE_FORMAT_ERROR = "Ngày phải có dạng ngày/tháng/năm, VD: 05/09/2026.";
+
+// Why a typed text names no day, or null when it names one (or is empty):
+// a text in the right form whose day the month does not have is told so,
+// since "must look like 05/09/2026" is no answer to "31/02/2026".
+export function dateTextProblem(text: string): string | null {
+  const t = text.trim();
+  if (t === "" || parseVietnameseDate(t) !== null) return null;
+  const dayFirst = /^(\d{1,2})[/.-](\d{1,2})[/.-](\d{4})$/.exec(t);
+  if (dayFirst) {
+    const [day, month, year] = [Number(dayFirst[1]), Number(dayFirst[2]), Number(dayFirst[3])];
+    if (month < 1 || month > 12) return `Ngày "${t}" không tồn tại: không có tháng ${month}.`;
+    if (year >= 1000 && day >= 1) return `Ngày "${t}" không tồn tại: tháng ${month}/${year} chỉ có ${new Date(Date.UTC(year, month, 0)).getUTCDate()} ngày.`;
+  }
+  return DATE_FORMAT_ERROR;
+}

@@ -68,6 +68,17 @@ describe("school-data pages", () => {
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập Tên giáo viên." });
   });
 
+  it("a class saved with a blank name gets the field's message and sends nothing", () => {
+    const sent = vi.spyOn(client, "upsertClass");
+    draw(<ClassesPage />);
+    click(buttonWith("Thêm lớp học"));
+    click(container.querySelector("[data-save-row]"));
+    expect(sent).not.toHaveBeenCalled();
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập tên lớp (không để trống)." });
+    expect(container.querySelector('[data-class-editor] input[aria-label="Tên lớp"]')?.getAttribute("aria-invalid")).toBe("true");
+    expect(container.querySelector("[data-class-editor] [data-field-error]")?.textContent).toBe("Vui lòng nhập tên lớp (không để trống).");
+  });
+
   it("the group editor asks before dropping unsaved ticks, and cancelling keeps them", () => {
     draw(<ClassesPage />);
     click(buttonWith("Nhóm lớp học"));

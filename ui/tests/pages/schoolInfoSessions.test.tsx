@@ -97,3 +97,21 @@ describe("switching a session off under placed lessons", () => {
     expect(document.body.querySelector('[role="dialog"]')).toBeNull();
   });
 });
+
+describe("an impossible date", () => {
+  it("is refused with its reason and nothing is saved", async () => {
+    const project = school();
+    appStore.setState({ project: { ...project, schoolInfo: { ...project.schoolInfo, effectiveDate: "2026-09-05" } } });
+    await act(async () => root.render(<SchoolInfoPage />));
+    const saved = vi.spyOn(client, "saveSchoolInfo").mockImplementation(async (info) => ({ ...project, schoolInfo: info }));
+    act(() => {
+      const input = container.querySelector("#si-date") as HTMLInputElement;
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(input, "31/02/2026");
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    expect(bodyText()).toContain('Ngày "31/02/2026" không tồn tại: tháng 2/2026 chỉ có 28 ngày.');
+    await act(async () => (container.querySelector("form") as HTMLFormElement).requestSubmit());
+    expect(saved).not.toHaveBeenCalled();
+    expect(appStore.getState().toast).toEqual({ type: "error", text: 'Ngày "31/02/2026" không tồn tại: tháng 2/2026 chỉ có 28 ngày.' });
+  });
+});

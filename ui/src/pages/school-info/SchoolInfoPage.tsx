@@ -37,6 +37,9 @@ export default function SchoolInfoPage() {
   // The question asked before a save that leaves placed lessons outside
   // the week: their count and sessions.
   const [asking, setAsking] = useState<string | null>(null);
+  // The reason the date field's text names no day: the draft still holds
+  // the older day, which must not be saved as if it were the typed one.
+  const [dateProblem, setDateProblem] = useState<string | null>(null);
 
   // A new project record (this page's save, or another page's) replaces
   // the draft.
@@ -52,6 +55,7 @@ export default function SchoolInfoPage() {
 
   const save = async () => {
     const found = draftProblems(draft);
+    if (dateProblem) found.unshift({ field: "effectiveDate", text: dateProblem });
     if (found.length > 0) {
       setChecked(true);
       showToast("error", found.map((p) => p.text).join("\n"));
@@ -132,7 +136,7 @@ export default function SchoolInfoPage() {
               <TextInput id="si-semester" placeholder="Học kỳ 1" value={draft.semester} onChange={(e) => change("semester", e.target.value)} />
             </Field>
             <Field label="Ngày áp dụng" htmlFor="si-date">
-              <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} />
+              <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} onProblem={setDateProblem} />
             </Field>
             <Field label="TKB số" htmlFor="si-number" error={errorOf("timetableNumber")}>
               <TextInput id="si-number" placeholder="VD: 1, 2, 01/HK1" value={draft.timetableNumber ?? ""} onChange={(e) => change("timetableNumber", e.target.value)} />

@@ -19,7 +19,7 @@ export const NEGATIVE_NUMBER_TEXT = "TKB số không được là số âm (VD h
 export const emptySessionText = (session: string, max: number) =>
   `Buổi ${session} đang bật nhưng có 0 tiết: chọn số tiết (1–${max}) hoặc tắt buổi ${session}.`;
 
-export type DraftField = "name" | "schoolYear" | "timetableNumber" | "sessions" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods";
+export type DraftField = "effectiveDate" | "name" | "schoolYear" | "timetableNumber" | "sessions" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods";
 
 export interface DraftProblem {
   field: DraftField;
