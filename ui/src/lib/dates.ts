@@ -24,6 +24,13 @@ export function isoToVietnamese(text: string): string {
   return match ? `${match[3]}/${match[2]}/${match[1]}` : text;
 }
 
+// A stored moment "2027-01-01 11:49:52" (or with "T") as the planner reads
+// it, "01/01/2027 11:49"; a text of another form comes back as it is.
+export function dateTimeToVietnamese(text: string): string {
+  const match = /^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2})/.exec(text.trim());
+  return match ? `${match[3]}/${match[2]}/${match[1]} ${match[4]}:${match[5]}` : text;
+}
+
 // What a planner typed as a day: "5/9/2026", "05-09-2026", "05.09.2026"
 // (day first), or an ISO "2026-09-05"; null when it names no real day.
 export function parseVietnameseDate(text: string): string | null {

@@ -1,6 +1,6 @@
 // Dates in Vietnamese order whatever the locale, and today as the local day.
 import { afterEach, describe, expect, it } from "vitest";
-import { DATE_FORMAT_ERROR, dateTextProblem, isoToVietnamese, parseVietnameseDate, todayLocal } from "../../src/lib/dates";
+import { DATE_FORMAT_ERROR, dateTextProblem, dateTimeToVietnamese, isoToVietnamese, parseVietnameseDate, todayLocal } from "../../src/lib/dates";
 
 const zone = process.env.TZ;
 afterEach(() => {
@@ -31,6 +31,17 @@ describe("typed dates", () => {
     ["không rõ", "không rõ"],
   ])("%j is shown as %j", (iso, shown) => {
     expect(isoToVietnamese(iso)).toBe(shown);
+  });
+});
+
+describe("stored moments as the planner reads them", () => {
+  it.each([
+    ["2027-01-01 11:49:52", "01/01/2027 11:49"],
+    ["2026-09-05T07:05:00", "05/09/2026 07:05"],
+    ["", ""],
+    ["hôm qua", "hôm qua"],
+  ])("%j is shown as %j", (stored, shown) => {
+    expect(dateTimeToVietnamese(stored)).toBe(shown);
   });
 });
 
