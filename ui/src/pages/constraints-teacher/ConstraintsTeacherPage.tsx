@@ -17,6 +17,7 @@ import { TeacherForm, type FormState } from "./TeacherForm";
 import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
 import { clampWeight, recordsToSave, ruleLabels, settingLabels, teacherSubjectIds } from "./teacherRules";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 function formFor(record: TeacherConstraint): FormState {
   return { record: { ...record, weight: clampWeight(record.weight) }, edited: new Set(), invalid: new Set() };
@@ -253,10 +254,12 @@ export default function ConstraintsTeacherPage() {
                     )}
                   </td>
                   <td className="px-2">
-                    <button type="button" className="text-left hover:underline" onClick={() => open(t.id)}>
-                      <span className="font-medium">{t.code}</span> {t.lastName} {t.firstName}
-                    </button>
-                    <span className={`ml-2 rounded px-1.5 py-0.5 text-[11px] ${c ? "bg-emerald-50 text-emerald-700" : "bg-slate-100 text-slate-600"}`}>{c ? "Đã cài" : "Mặc định"}</span>
+                    <div className="flex items-center">
+                      <button type="button" className="min-w-0 text-left hover:underline" onClick={() => open(t.id)}>
+                        <ClippedText text={`${t.code} ${t.lastName} ${t.firstName}`} width="18rem" />
+                      </button>
+                      <span className={`ml-2 shrink-0 rounded px-1.5 py-0.5 text-[11px] ${c ? "bg-emerald-50 text-emerald-700" : "bg-slate-100 text-slate-600"}`}>{c ? "Đã cài" : "Mặc định"}</span>
+                    </div>
                   </td>
                   <td className="px-2">{groupName(t.groupId) ?? "—"}</td>
                   <td className="px-2 tabular-nums">
