@@ -152,16 +152,15 @@ describe("mapping tables", () => {
       [3, "", "", "", "", "", "", "chỉ có ghi chú"],
     ]);
     const result = await readRooms(await sheet(rows), smallSchool());
-    expect(result.items.map((r) => [r.code, r.name, r.groupId, r.locationId, r.capacity, r.isSubjectRoom])).toEqual([
-      ["P9", "Phòng 9", 1, 1, 45, false],
-      ["P8", "P8", null, null, 45, true],
-    ]);
+    expect(result.items.map((r) => [r.code, r.name, r.groupId, r.locationId, r.capacity, r.isSubjectRoom])).toEqual([["P9", "Phòng 9", 1, 1, 45, false]]);
+    // A capacity of -3 is refused rather than read as 45.
     expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
       [5, "D (Nhóm phòng)", "warning"],
       [5, "E (Địa điểm)", "warning"],
+      [5, "F (Sức chứa)", "error"],
       [6, "B (Mã phòng)", "error"],
     ]);
-    expect(result.skipped).toBe(1);
+    expect(result.skipped).toBe(2);
   });
 
   it("classes: repeated name, unmatched homeroom, site and room warnings; grade 10 by default", async () => {
@@ -335,8 +334,8 @@ describe("a refused value is a reported row, and the other rows are imported", (
   const assignment = (periods: Cell) => [1, "6A2", "LY", "", periods];
   const exception = (day: Cell) => [1, "Họp", "Toàn trường", "", day, "Sáng", "Tiết 1", "Có"];
   const aClass = (session: Cell) => [1, "9A", "Khối 9", session];
-  const good = { teachers: [2, "GV10", "Lê", "Hà", "", "", "", "", 19, "", 0, "Cơ hữu"], assignments: [2, "6A1", "TOAN", "GV01", 4], exceptions: [2, "Chào cờ", "Toàn trường", "", "Thứ 2"], classes: [2, "9B", "Khối 9", "Sáng"] };
-  const readers = { teachers: readTeachers, assignments: readAssignments, exceptions: readExceptions, classes: readClasses };
+  const good = { rooms: [2, "P10", "Phòng 10"], teachers: [2, "GV10", "Lê", "Hà", "", "", "", "", 19, "", 0, "Cơ hữu"], assignments: [2, "6A1", "TOAN", "GV01", 4], exceptions: [2, "Chào cờ", "Toàn trường", "", "Thứ 2"], classes: [2, "9B", "Khối 9", "Sáng"] };
+  const readers = { rooms: readRooms, teachers: readTeachers, assignments: readAssignments, exceptions: readExceptions, classes: readClasses };
 
   // kind, the row under test, what that row reads as (null: reported and left out), the column of its issue
   it.each<[keyof typeof readers, Cell[], Record<string, unknown> | null, string | null]>([
@@ -357,6 +356,10 @@ describe("a refused value is a reported row, and the other rows are imported", (
     ["classes", aClass("Sáng + Chiều"), { sessionMode: "both" }, null],
     ["classes", aClass("Cả 3 buổi"), { sessionMode: "all" }, null],
     ["classes", aClass("Buổi trưa"), null, "D (Buổi học)"],
+    ["classes", [1, "9A", "Khối 99999", "Sáng"], null, "C (Khối học)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 99999], null, "F (Sức chứa)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 2.5], null, "F (Sức chứa)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 40], { capacity: 40 }, null],
   ])("%s: %j", async (kind, row, read, column) => {
     const result = (await readers[kind](await sheet(templateRows(["STT", "Tên"], [row, good[kind]])), smallSchool())) as unknown as ReadResult<Record<string, unknown>>;
     expect(result.items.length).toBe(read ? 2 : 1);

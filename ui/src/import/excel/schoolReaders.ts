@@ -64,6 +64,9 @@ export async function readGrades(input: WorkbookInput, project: ProjectData): Pr
   return result;
 }
 
+// The largest number of seats a room record holds.
+const MAX_CAPACITY = 65535;
+
 export async function readRooms(input: WorkbookInput, project: ProjectData): Promise<ReadResult<Room>> {
   const result = emptyResult<Room>();
   const rows = await rowsOf(input);
@@ -82,14 +85,19 @@ export async function readRooms(input: WorkbookInput, project: ProjectData): Pro
     const locationText = row.text(5);
     const location = findByAny(project.locations, locationText, (l) => l.name, (l) => l.code);
     if (locationText && !location) result.issues.push({ row: row.number, column: "E (Địa điểm)", severity: "warning", message: `Không tìm thấy địa điểm "${locationText}".` });
-    const capacity = row.num(6);
+    const capacity = wholeIn(row, 6, 1, MAX_CAPACITY);
+    if (capacity === "bad") {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "F (Sức chứa)", severity: "error", message: badNumber("Sức chứa", row.text(6), 1, MAX_CAPACITY) });
+      continue;
+    }
     result.items.push({
       id: 0,
       code: code || name,
       name,
       groupId: group?.id ?? null,
       locationId: location?.id ?? null,
-      capacity: Number.isFinite(capacity) && capacity > 0 ? capacity : 45,
+      capacity: capacity ?? 45,
       isSubjectRoom: !row.text(7).toLowerCase().includes("thường"),
       note: row.text(8),
     });
@@ -113,6 +121,14 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
     if (sessionMode === null) {
       result.skipped += 1;
       result.issues.push({ row: row.number, column: "D (Buổi học)", severity: "error", message: unreadableSession(row.text(4)) });
+      continue;
+    }
+    // A grade the sheet names must be one a class can have; an empty cell
+    // still reads as grade 10.
+    const grade = firstDigits(row.text(3));
+    if (grade !== null && (grade < 1 || grade > 12)) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "C (Khối học)", severity: "error", message: `Khối học "${row.text(3)}" không hợp lệ: phải là khối từ 1 đến 12. ${SKIPPED}` });
       continue;
     }
     const warn = (column: string, message: string) => result.issues.push({ row: row.number, column, severity: "warning", message });
@@ -139,7 +155,7 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
       id: 0,
       code: existing?.code || name,
       name,
-      grade: firstDigits(row.text(3)) ?? 10,
+      grade: grade ?? 10,
       groupId: group?.id ?? null,
       sessionMode,
       homeroomTeacherId: homeroom?.id ?? null,
