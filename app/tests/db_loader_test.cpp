@@ -180,6 +180,20 @@ TEST(DbLoader, OtherListOrders) {
   EXPECT_EQ(p.blocked_slots[2].target_type, "teacher");
 }
 
+TEST(DbLoader, ClassesComeInNaturalOrderWithinTheirGrade) {
+  Database db = open_project();
+  exec(db,
+       "INSERT INTO classes (id, code, name, grade) VALUES (1, 'a', '6A10', 6), (2, 'b', '6A2', 6), "
+       "(3, 'c', '6A1', 6), (4, 'd', '6A11', 6), (5, 'e', '10A1', 10), (6, 'f', '7A1', 7), (7, 'g', '6A02', "
+       "6), "
+       "(8, 'h', '6B1', 6), (9, 'i', '6A', 6)");
+  ProjectData p = load(db);
+  std::vector<std::string> names;
+  for (const SchoolClass& c : p.classes) names.push_back(c.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"6A", "6A1", "6A02", "6A2", "6A10", "6A11", "6B1", "7A1", "10A1"}));
+}
+
 // When several queries would fail, the first in loading order is the one
 // reported: grades before the school settings, the combined lessons' items
 // before the lessons, the rest in field order.

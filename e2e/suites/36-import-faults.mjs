@@ -264,6 +264,23 @@ export const tests = [
       const width = await waitFor(session, `const t = document.querySelector("[data-teachers-page] table"); return t && [...t.querySelectorAll("td")].some((c) => c.textContent.includes("XXXXXXXX")) ? t.scrollWidth : null;`, "the long code in the table");
       await saveScreenshot(session, "form-long-name.png");
       assert(width < 2400, `teachers table ${width} px wide`);
+      // Cut with an ellipsis, and whole on hover.
+      const cut = await session.run(`const c = [...document.querySelectorAll("[data-teachers-page] [data-clipped]")].find((e) => e.title.includes("TênTên"));
+        return c ? { ellipsis: getComputedStyle(c).textOverflow, clipped: c.scrollWidth > c.clientWidth, title: c.title.length } : null;`);
+      assert(cut && cut.ellipsis === "ellipsis" && cut.clipped && cut.title > 180, `the long name: ${JSON.stringify(cut)}`);
+
+      // The teacher requirements and the teaching-load table keep their
+      // width too.
+      const viewport = await session.run(`return window.innerWidth;`);
+      await session.click('[data-nav-group="constraints"]');
+      await session.click('[data-tab="constraints_teacher"]');
+      const requirements = await waitFor(session, `const rows = [...document.querySelectorAll("[data-teacher-row]")]; const row = rows.find((r) => r.textContent.includes("XXXXXXXX")); return row ? row.closest("table").scrollWidth : null;`, "the long code among the requirements");
+      await saveScreenshot(session, "form-long-name-requirements.png");
+      assert(requirements <= viewport, `teacher requirements table ${requirements} px wide in a ${viewport} px window`);
+      await session.click('[data-nav-group="stats"]');
+      await session.click('[data-tab="stats_pcgd"]');
+      const load = await waitFor(session, `const row = [...document.querySelectorAll("[data-load-row]")].find((r) => r.textContent.includes("XXXXXXXX")); return row ? row.closest("table").scrollWidth : null;`, "the long code in the load table");
+      assert(load <= viewport, `teaching-load table ${load} px wide in a ${viewport} px window`);
     },
   ],
 ];

@@ -1,6 +1,7 @@
 // End-to-end suite: a school of sixty classes, built through the bulk
 // commands, and how long the window stays frozen when the whole-school view
-// opens, the export page is entered and the Word and Excel files are made.
+// opens, the export page is entered, its print preview drawn and the
+// Word, Excel, website and PNG files are made.
 // The frozen time is the longest gap between the ticks of a 4 ms timer in
 // the page while the action runs: every script task, layout and paint
 // delays the next tick.  Figures are printed like the start-up figure; the
@@ -38,6 +39,13 @@ const START_WATCH = `
     setTimeout(tick, 4);
   };
   setTimeout(tick, 4);`;
+
+// Where the last export file was built, from the mark the export code
+// leaves.
+const builtIn = async (session) => {
+  const mark = await session.run(`const m = performance.getEntriesByType("mark").filter((e) => e.name.startsWith("kestrova:export-")); return m.length ? m[m.length - 1].name : "";`);
+  return mark === "kestrova:export-worker" ? "web worker" : "page";
+};
 
 async function frozenDuring(session, action, done, what) {
   await session.run(START_WATCH);
@@ -151,16 +159,48 @@ export const tests = [
     "figure: frozen time of entering the export page and of the Word and Excel exports at 60 classes",
     async (session, context) => {
       session = context.session;
+      // The group opens on the files page, which builds nothing.
       const { ms: entering } = await frozenDuring(
         session,
         () => session.click('[data-nav-group="export"]'),
+        `return document.querySelector('[data-export-section="files"] [data-export-excel]') !== null;`,
+        "the files page of the export group",
+      );
+      console.log(`figure: frozen window entering the export page (its files page): ${entering} ms`);
+      const { ms: printing } = await frozenDuring(
+        session,
+        () => session.click('[data-tab="export_print"]'),
         `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`,
         "the print preview of every class",
       );
-      const sheets = await session.run(`return document.querySelectorAll("[data-print-preview] [data-print-sheet]").length;`);
-      assertEqual(sheets, CLASSES, "sheets in the print preview");
-      console.log(`figure: frozen window entering the export page (print preview of 60 classes drawn step by step): ${entering} ms`);
+      // Every class has its place in the preview, drawn as it comes into
+      // view; the copy that is printed holds every sheet.
+      const preview = await session.run(`return { places: document.querySelectorAll("[data-print-preview] [data-print-slot]").length,
+        drawn: document.querySelectorAll("[data-print-preview] [data-print-sheet]").length, printed: document.querySelectorAll("#kestrova-print [data-print-sheet]").length };`);
+      assertEqual([preview.places, preview.printed], [CLASSES, CLASSES], "places in the preview and sheets of the print copy");
+      assert(preview.drawn > 0 && preview.drawn < CLASSES, `sheets drawn in the preview: ${preview.drawn}`);
+      await session.run(`document.querySelectorAll("[data-print-preview] [data-print-slot]")[${CLASSES - 1}].scrollIntoView();`);
+      await waitFor(session, `return document.querySelectorAll("[data-print-preview] [data-print-slot]")[${CLASSES - 1}].querySelector("[data-print-sheet]") !== null;`, "the last sheet drawn once scrolled to");
+      await session.run(`document.querySelector("[data-print-preview]").scrollIntoView();`);
+      console.log(`figure: frozen window opening the print page (print preview of 60 classes): ${printing} ms`);
       await saveScreenshot(session, "big-school-print.png");
+      const fileNoticeOf = (prefix) => `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(${JSON.stringify(prefix)})) ?? null;`;
+      const { ms: png, value: pngNotice } = await frozenDuring(session, () => session.run(`document.querySelector("[data-print-png]").click();`), fileNoticeOf("Đã xuất ảnh PNG"), "the PNG image");
+      const pngPath = /(\/.*\.png)/.exec(pngNotice)?.[1];
+      assert(pngPath && existsSync(pngPath), `PNG file: ${pngPath}: ${pngNotice}`);
+      console.log(`figure: frozen window during the PNG image of a class (built in the ${await builtIn(session)}): ${png} ms`);
+
+      await session.click('[data-tab="export_web"]');
+      await waitFor(session, `return document.querySelector('[data-export-section="web"]') !== null;`, "the website section");
+      const { ms: website, value: webNotice } = await frozenDuring(
+        session,
+        () => session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải về tệp Website TKB")).click();`),
+        fileNoticeOf("Đã xuất Website TKB: "),
+        "the website",
+      );
+      const webPath = /(\/.*\.html)/.exec(webNotice)?.[1];
+      assert(webPath && existsSync(webPath), `website file: ${webPath}`);
+      console.log(`figure: frozen window during the website export (60 classes, built in the ${await builtIn(session)}): ${website} ms`);
 
       await session.click('[data-tab="export_files"]');
       await waitFor(session, `return document.querySelector("[data-export-excel]") !== null;`, "the files section");

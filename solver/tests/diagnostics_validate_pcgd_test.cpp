@@ -134,8 +134,9 @@ const std::vector<FindingCase>& finding_cases() {
          s.assign(2, 1, 2, 1, 16);
        },
        issue("warning", "Vượt định mức",
-             "GV Nguyễn Văn An dạy 20 tiết (định mức chuẩn 17 - kiêm nhiệm 2 = 15 tiết/tuần).", "teacher",
-             1)},
+             "GV Nguyễn Văn An dạy 20 tiết, vượt định mức hơn 4 tiết (định mức chuẩn 17 - kiêm nhiệm 2 = "
+             "15 tiết/tuần).",
+             "teacher", 1)},
       {"teacher session limit",
        [](SmallSchool& s) {
          TeacherConstraint& limits = s.teacher_limits(1);

@@ -6,10 +6,12 @@
 // combined-assignment items before their lessons) because, when several
 // would fail, the order decides which error the user sees.  Every list comes
 // in its query's ORDER BY; text compares byte by byte (SQLite's default), so
-// names with accented capitals sort after the unaccented ones.
+// names with accented capitals sort after the unaccented ones.  Classes are
+// then put in natural order within their grade (6A2 before 6A10).
 
 #include "kestrova/db/project_loader.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,6 +27,37 @@ namespace {
 
 constexpr std::string_view kPasswordHashSql = "SELECT value FROM app_meta WHERE key = 'password_hash'";
 constexpr std::string_view kNotebookSql = "SELECT value FROM app_meta WHERE key = 'notebook'";
+
+// Class names in the order a school reads them: runs of digits compare as
+// numbers, so 6A2 comes before 6A10 (byte order put 6A10 and 6A11 between
+// 6A1 and 6A2); other characters compare byte by byte.
+bool natural_less(std::string_view a, std::string_view b) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (is_digit(a[i]) && is_digit(b[j])) {
+      size_t i_end = i;
+      size_t j_end = j;
+      while (i_end < a.size() && is_digit(a[i_end])) ++i_end;
+      while (j_end < b.size() && is_digit(b[j_end])) ++j_end;
+      // Leading zeros do not count; then the longer run is the larger number.
+      std::string_view x = a.substr(i, i_end - i);
+      std::string_view y = b.substr(j, j_end - j);
+      x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+      y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i = i_end;
+      j = j_end;
+      continue;
+    }
+    if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
 
 // Runs a query to its end and decodes every row.
 template <class R>
@@ -105,6 +138,9 @@ Result<ProjectData> load_project_data(Database& db, std::string_view file_path) 
   KESTROVA_LOAD_LIST(p.class_groups, class_groups_columns().select() + " ORDER BY id",
                      decode_class_group_row);
   KESTROVA_LOAD_LIST(p.classes, classes_columns().select() + " ORDER BY grade, name", decode_class_row);
+  std::stable_sort(p.classes.begin(), p.classes.end(), [](const SchoolClass& a, const SchoolClass& b) {
+    return a.grade != b.grade ? a.grade < b.grade : natural_less(a.name, b.name);
+  });
   KESTROVA_LOAD_LIST(p.teacher_groups, teacher_groups_columns().select() + " ORDER BY id",
                      decode_teacher_group_row);
   KESTROVA_LOAD_LIST(p.teachers, teachers_columns().select() + " ORDER BY first_name, last_name",

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kLimitConflict = "Xung đột ràng buộc GV";
 
-// How far above the effective quota a load may go before it is reported.
+// How far above the effective quota a load may go before the check warns;
+// the warning names this margin, since every page of the window calls a
+// teacher over quota from the first period above it.
 constexpr int kQuotaTolerance = 4;
 
 void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint* limits) {
@@ -52,9 +54,10 @@ void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint
               "teacher", teacher.id);
   } else if (effective_quota > 0 && int{total} > int{effective_quota} + kQuotaTolerance) {
     run.raise(kWarning, "Vượt định mức",
-              fill_message("GV {} {} dạy {} tiết (định mức chuẩn {} - kiêm nhiệm {} = {} tiết/tuần).",
-                           {teacher.last_name, teacher.first_name, total, teacher.quota_periods,
-                            teacher.concurrent_duty_periods, effective_quota}),
+              fill_message("GV {} {} dạy {} tiết, vượt định mức hơn {} tiết (định mức chuẩn {} - kiêm nhiệm "
+                           "{} = {} tiết/tuần).",
+                           {teacher.last_name, teacher.first_name, total, kQuotaTolerance,
+                            teacher.quota_periods, teacher.concurrent_duty_periods, effective_quota}),
               "teacher", teacher.id);
   }
 

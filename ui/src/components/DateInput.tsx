@@ -1,24 +1,31 @@
 // A date field in Vietnamese order (dd/mm/yyyy) on every machine: the
 // value handed in and out is the ISO day ("" for none); what the planner
 // types is read when it names a real day, and a text that does not is
-// marked with its reason below the field instead of being dropped.
+// marked with its reason below the field instead of being dropped.  A form
+// that saves learns of that reason through `onProblem`, so that it refuses
+// to save the older day the field still holds.
 import { useEffect, useState, type InputHTMLAttributes } from "react";
-import { DATE_FORMAT_ERROR, isoToVietnamese, parseVietnameseDate } from "../lib/dates";
+import { dateTextProblem, isoToVietnamese, parseVietnameseDate } from "../lib/dates";
 import { TextInput } from "./Field";
 
 type Props = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange" | "type"> & {
   value: string;
   onChange: (iso: string) => void;
+  onProblem?: (problem: string | null) => void;
 };
 
-export function DateInput({ value, onChange, className = "", ...rest }: Props) {
+export function DateInput({ value, onChange, onProblem, className = "", ...rest }: Props) {
   const [text, setText] = useState(() => isoToVietnamese(value));
   // A new value from outside (another record, a reset) replaces the text,
   // unless the text already names that day.
   useEffect(() => {
     setText((current) => (parseVietnameseDate(current) === value ? current : isoToVietnamese(value)));
   }, [value]);
-  const invalid = text.trim() !== "" && parseVietnameseDate(text) === null;
+  const problem = dateTextProblem(text);
+  const invalid = problem !== null;
+  useEffect(() => {
+    onProblem?.(problem);
+  }, [problem, onProblem]);
   return (
     <span className="flex flex-col gap-1">
       <TextInput
@@ -45,7 +52,7 @@ export function DateInput({ value, onChange, className = "", ...rest }: Props) {
           rest.onBlur?.(e);
         }}
       />
-      {invalid && <span className="text-xs text-red-700">{DATE_FORMAT_ERROR}</span>}
+      {invalid && <span className="text-xs text-red-700">{problem}</span>}
     </span>
   );
 }

@@ -49,8 +49,12 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
       else showToast(row.noneLevel, row.noneText);
       return;
     }
-    const next = await runAction(() => row.send(client, result, setProject), row.doneText(result));
+    // A file with rows left out or findings is summed up in a notice that
+    // stays until closed, not in a success that goes on its own.
+    const leftOut = result.skipped > 0 || result.issues.length > 0;
+    const next = await runAction(() => row.send(client, result, setProject), leftOut ? undefined : row.doneText(result));
     if (next) setProject(next);
+    if (next && leftOut) showToast("info", row.doneText(result));
     onImported?.();
   };
 

@@ -37,6 +37,20 @@ export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
             <div className="min-w-0 flex-1">
               {style.title && <p className="font-semibold">{style.title}</p>}
               <p className="break-words whitespace-pre-line">{notice.text}</p>
+              {notice.action && (
+                <button
+                  type="button"
+                  data-notice-action
+                  onClick={() => {
+                    const action = notice.action!;
+                    dismissNotice(notice.id);
+                    void action.run();
+                  }}
+                  className="pointer-events-auto mt-1 rounded border border-current px-2 py-0.5 text-xs font-medium hover:bg-black/5"
+                >
+                  {notice.action.label}
+                </button>
+              )}
             </div>
             <button type="button" title="Đóng thông báo" aria-label="Đóng thông báo" onClick={() => dismissNotice(notice.id)} className="pointer-events-auto rounded p-0.5 hover:bg-black/5">
               <X className="h-4 w-4" aria-hidden="true" />

@@ -3,7 +3,8 @@
 // which checks the extension, picks a free name and writes the file.  Each
 // returns the saved path, or null when the planner cancelled a dialog.
 // The Word document and the timetable workbooks are built in a web worker
-// (they froze the window for a second at sixty classes): see workerExports.
+// (they froze the window for a second at sixty classes), and so are the
+// website and the PNG image: see workerExports.
 import type { GdptStudent, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
 import { buildMissingContactsWorkbook } from "./excel/fspWorkbook";
@@ -14,7 +15,6 @@ import { buildStudentPhoneZip, studentPhoneZipName } from "./png/studentPhoneIma
 import { drawTimetableImage, type TimetableImageRequest } from "./png/timetableImage";
 import { buildStudentCardsPage, studentCardsFileName, type CardsPerPage } from "./print/studentCards";
 import { buildQrCardSheet, qrCardSheetName } from "./qr/qrCardSheet";
-import { buildTimetableWebsite, type WebsiteOptions } from "./website/timetableWebsite";
 import {
   buildStudentCalendar,
   buildStudentCalendarZip,
@@ -23,7 +23,8 @@ import {
   type CalendarStudentTimetable,
 } from "./ical/studentCalendar";
 
-export { exportFspWorkbooks, exportTeacherSummaryWorkbook, exportTimetableDocument, exportTimetableWorkbook } from "./workerExports";
+export { exportFspWorkbooks, exportTeacherSummaryWorkbook, exportTimetableDocument, exportTimetableWebsite, exportTimetableWorkbook, timetableWebsiteHtml } from "./workerExports";
+import { exportTimetablePngOffThread } from "./workerExports";
 
 const EXCEL_FILTER = "Tệp Excel";
 const encoder = new TextEncoder();
@@ -63,23 +64,15 @@ export async function exportStudentCalendars(
   });
 }
 
-export async function exportTimetableWebsite(
-  project: ProjectData,
-  options: WebsiteOptions,
-  commands: CommandClient = client,
-): Promise<string | null> {
-  const bytes = encoder.encode(await buildTimetableWebsite(project, options));
-  return commands.saveExportFile(bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { mode: "direct" });
-}
-
-
-// The sharp image of one class, teacher or room, drawn on the page's canvas.
+// The sharp image of one class, teacher or room: drawn in the web worker,
+// or on the surfaces handed in (the tests' recorder).
 export async function exportTimetablePng(
   project: ProjectData,
   request: TimetableImageRequest,
   commands: CommandClient = client,
-  surfaces: SurfaceFactory = pageSurface,
+  surfaces?: SurfaceFactory,
 ): Promise<string | null> {
+  if (!surfaces) return exportTimetablePngOffThread(project, request, commands);
   const image = await drawTimetableImage(project, request, surfaces);
   return commands.saveExportFile(image.png, `${image.fileBase}.png`, "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" });
 }

@@ -123,7 +123,9 @@ export const NAV_GROUPS: NavGroup[] = [
     id: "export",
     label: "Xuất & In TKB",
     shortLabel: "Xuất / In",
-    defaultPage: "export_print",
+    // The group opens on the files page, which builds nothing until a
+    // button asks: the print page builds and lays out a sheet per class.
+    defaultPage: "export_files",
     tabs: [
       { page: "export_print", label: "In ấn & PDF" },
       { page: "export_files", label: "Xuất Excel & Word" },

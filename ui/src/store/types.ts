@@ -13,8 +13,16 @@ export interface Notice {
   text: string;
 }
 
+// A step the planner can take from the notice itself, such as undoing
+// what was just done.
+export interface NoticeAction {
+  label: string;
+  run: () => void | Promise<void>;
+}
+
 export interface ShownNotice extends Notice {
   id: number;
+  action?: NoticeAction;
 }
 
 export interface UndoEntry {
@@ -39,7 +47,7 @@ export interface NavigationSlice {
 export interface NoticeSlice {
   toast: Notice | null;
   notices: ShownNotice[];
-  showToast: (type: NoticeType, text: string) => void;
+  showToast: (type: NoticeType, text: string, action?: NoticeAction) => void;
   dismissNotice: (id: number) => void;
   clearToast: () => void;
 }

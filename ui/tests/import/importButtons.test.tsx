@@ -95,7 +95,7 @@ describe("Excel template and import buttons", () => {
     await choose("[data-excel-file]", new File([bytes], "phong.xlsx"));
     expect(posted.map((p) => p.cmd)).toEqual(["bulk_import_rooms_cmd"]);
     expect((posted[0].args.items as { code: string }[]).map((r) => r.code)).toEqual(["P101", "LAB", "P202"]);
-    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã nhập 3 phòng học từ Excel." });
+    expect(appStore.getState().toast).toMatchObject({ type: "info", text: "Đã nhập 3 phòng học từ Excel. Bỏ qua 1 dòng lỗi (xem báo cáo)." });
     expect(appStore.getState().project!.rooms).toHaveLength(3);
     expect(document.body.textContent).toContain("Báo cáo lỗi nhập Excel Phòng học (2 lỗi/cảnh báo theo dòng & cột)");
     expect(document.body.textContent).toContain('Không tìm thấy nhóm phòng "Nhóm chưa có".');

@@ -8,7 +8,7 @@ import { dayOf, readAssignments, readCombined, readExceptions, readGdptStudents,
 import { readClasses, readGrades, readRooms, readSubjects, readTeachers, subjectCorrections, SUBJECT_IMPORT_COLORS } from "../../src/import/excel/schoolReaders";
 import { buildTemplate } from "../../src/import/excel/templateKinds";
 import { templateBytes } from "../../src/import/excel/templateSheets";
-import { firstDataRow, NOT_A_WORKBOOK, sessionModeOf, sessionPrefOf, splitFullName } from "../../src/import/excel/sheetReading";
+import { firstDataRow, NOT_A_WORKBOOK, sessionModeOf, sessionPrefOf, splitFullName, type ReadResult } from "../../src/import/excel/sheetReading";
 import { project } from "../fixtures/records";
 import { smallSchool } from "./school";
 
@@ -69,6 +69,10 @@ describe("mapping tables", () => {
     ["both", "both"],
     ["Sáng", "morning"],
     ["", "morning"],
+    ["Sáng + Chiều", "both"],
+    ["Sáng, Chiều, Tối", "all"],
+    ["Sáng + Tối", null],
+    ["Buổi trưa", null],
   ])("session mode of %j is %s", (text, mode) => {
     expect(sessionModeOf(text)).toBe(mode);
   });
@@ -98,15 +102,17 @@ describe("mapping tables", () => {
       [1, "A1", "Phạm Thị Thu", "", "", "", "", "", "", "", "", "Liên trường"],
       [2, "A2", "Võ", "Hà", "", "", "", "", 0, "", -1, "thinh_giang"],
       [3, "A3", "Đỗ", "Nam", "Nam (Lý)", "Tổ Toán", "n@x.vn", "09", 21, "ghi", 2, "Cơ hữu"],
+      [4, "A4", "Võ", "Lan", "", "", "", "", 0, "", "", "thinh_giang"],
     ]);
     const { items, issues } = await readTeachers(await sheet(rows), smallSchool());
     expect(items.map((t) => [t.lastName, t.firstName, t.shortName, t.quotaPeriods, t.concurrentDutyPeriods, t.employmentType])).toEqual([
       ["Phạm Thị", "Thu", "Thu", 17, 0, "lien_truong"],
-      ["Võ", "Hà", "Hà", 17, 0, "thinh_giang"],
       ["Đỗ", "Nam", "Nam (Lý)", 21, 2, "co_huu"],
+      ["Võ", "Lan", "Lan", 0, 0, "thinh_giang"],
     ]);
-    expect(items[2]).toMatchObject({ groupId: 1, email: "n@x.vn", phone: "09", note: "ghi", zaloId: "" });
-    expect(issues).toEqual([]);
+    expect(items[1]).toMatchObject({ groupId: 1, email: "n@x.vn", phone: "09", note: "ghi", zaloId: "" });
+    // A negative duty is refused rather than read as 0.
+    expect(issues.map((i) => [i.row, i.column, i.severity])).toEqual([[5, "K (Tiết kiêm nhiệm)", "error"]]);
   });
 
   it("subjects: code from the name, category words, difficulty, colours cycling", async () => {
@@ -146,16 +152,15 @@ describe("mapping tables", () => {
       [3, "", "", "", "", "", "", "chỉ có ghi chú"],
     ]);
     const result = await readRooms(await sheet(rows), smallSchool());
-    expect(result.items.map((r) => [r.code, r.name, r.groupId, r.locationId, r.capacity, r.isSubjectRoom])).toEqual([
-      ["P9", "Phòng 9", 1, 1, 45, false],
-      ["P8", "P8", null, null, 45, true],
-    ]);
+    expect(result.items.map((r) => [r.code, r.name, r.groupId, r.locationId, r.capacity, r.isSubjectRoom])).toEqual([["P9", "Phòng 9", 1, 1, 45, false]]);
+    // A capacity of -3 is refused rather than read as 45.
     expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual([
       [5, "D (Nhóm phòng)", "warning"],
       [5, "E (Địa điểm)", "warning"],
+      [5, "F (Sức chứa)", "error"],
       [6, "B (Mã phòng)", "error"],
     ]);
-    expect(result.skipped).toBe(1);
+    expect(result.skipped).toBe(2);
   });
 
   it("classes: repeated name, unmatched homeroom, site and room warnings; grade 10 by default", async () => {
@@ -188,7 +193,8 @@ describe("mapping tables", () => {
       [5, "Chào cờ", "", "", "", "", "", ""],
       [6, "Lạ", "Lớp học", "9Z"],
     ]);
-    const result = await readExceptions(await sheet(rows), smallSchool());
+    const school = smallSchool();
+    const result = await readExceptions(await sheet(rows), { ...school, schoolInfo: { ...school.schoolInfo, daysPerWeek: 6 } });
     expect(result.items.map((e) => [e.targetType, e.targetId, e.day, e.session, e.period, e.countsAsPeriod])).toEqual([
       ["class_group", 1, 1, 1, 5, false],
       ["class", 2, 5, 2, 1, true],
@@ -212,19 +218,14 @@ describe("mapping tables", () => {
       [5, "", "", "GV01", 2],
     ]);
     const result = await readAssignments(await sheet(rows), smallSchool());
-    expect(result.items.map((a) => [a.id, a.classId, a.subjectId, a.teacherId, a.periodsPerWeek, a.sessionPref, a.roomId])).toEqual([
-      [1, 1, 1, 1, 5, "morning", 1],
-      [2, 2, 2, null, 0, "any", null],
-      [0, 3, 3, 2, 30, "any", null],
-    ]);
-    expect(result.skipped).toBe(2);
+    expect(result.items.map((a) => [a.id, a.classId, a.subjectId, a.teacherId, a.periodsPerWeek, a.sessionPref, a.roomId])).toEqual([[1, 1, 1, 1, 5, "morning", 1]]);
+    // A refused count sends nothing for its row.
+    expect(result.skipped).toBe(4);
     expect(result.issues.map((i) => [i.row, i.column, i.severity, i.message])).toEqual([
       [5, "B (Lớp)", "error", 'Không tìm thấy lớp "9Z". Dòng này bị bỏ qua.'],
       [5, "C (Môn học)", "error", 'Không tìm thấy môn học "XYZ". Dòng này bị bỏ qua.'],
-      [6, "D (Giáo viên)", "warning", 'Sai chính tả hoặc không tìm thấy GV "Cô Hoa" (lớp 6A2 - Vật lý). Tạm để trống GV.'],
-      [6, "G (Phòng học)", "warning", 'Không tìm thấy phòng học "P999" (lớp 6A2 - Vật lý).'],
-      [6, "E (Số tiết)", "warning", 'Số tiết "ba" không hợp lệ ở lớp 6A2 - Vật lý.'],
-      [7, "E (Số tiết)", "warning", 'Số tiết "30" không hợp lệ ở lớp 7A1 - Thể dục.'],
+      [6, "E (Số tiết)", "error", 'Số tiết "ba" không hợp lệ ở lớp 6A2 - Vật lý: phải là số nguyên từ 0 đến 25. Dòng này bị bỏ qua.'],
+      [7, "E (Số tiết)", "error", 'Số tiết "30" không hợp lệ ở lớp 7A1 - Thể dục: phải là số nguyên từ 0 đến 25. Dòng này bị bỏ qua.'],
       [8, "B (Lớp)", "error", "Thiếu lớp và môn học. Dòng này bị bỏ qua."],
     ]);
   });
@@ -270,6 +271,7 @@ describe("mapping tables", () => {
       ["LY", { "8": 2 }, { "8": 1 }, { "8": "Phòng Lý" }],
     ]);
     expect(result.issues.map((i) => [i.row, i.column])).toEqual([
+      [6, "F (Giới hạn số tiết/1 buổi)"],
       [7, "B (Khối học)"],
       [8, "C (Mã môn)"],
     ]);
@@ -324,6 +326,60 @@ describe("mapping tables", () => {
   it("only the first sheet is read", async () => {
     const result = await readRooms(await sheet([["STT", "Mã"], [1, "P1"]], true), project());
     expect(result.items.map((r) => r.code)).toEqual(["P1"]);
+  });
+});
+
+describe("a refused value is a reported row, and the other rows are imported", () => {
+  const teacher = (quota: Cell, duty: Cell = "") => [1, "GV09", "Hoàng Văn", "Tú", "", "", "", "", quota, "", duty, "Cơ hữu"];
+  const assignment = (periods: Cell) => [1, "6A2", "LY", "", periods];
+  const exception = (day: Cell) => [1, "Họp", "Toàn trường", "", day, "Sáng", "Tiết 1", "Có"];
+  const aClass = (session: Cell) => [1, "9A", "Khối 9", session];
+  const good = { rooms: [2, "P10", "Phòng 10"], teachers: [2, "GV10", "Lê", "Hà", "", "", "", "", 19, "", 0, "Cơ hữu"], assignments: [2, "6A1", "TOAN", "GV01", 4], exceptions: [2, "Chào cờ", "Toàn trường", "", "Thứ 2"], classes: [2, "9B", "Khối 9", "Sáng"] };
+  const readers = { rooms: readRooms, teachers: readTeachers, assignments: readAssignments, exceptions: readExceptions, classes: readClasses };
+
+  // kind, the row under test, what that row reads as (null: reported and left out), the column of its issue
+  it.each<[keyof typeof readers, Cell[], Record<string, unknown> | null, string | null]>([
+    ["teachers", teacher(99999), null, "I (Định mức tiết)"],
+    ["teachers", teacher(-5), null, "I (Định mức tiết)"],
+    ["teachers", teacher(2.5), null, "I (Định mức tiết)"],
+    ["teachers", teacher(0), { quotaPeriods: 0 }, null],
+    ["teachers", teacher(18, 300), null, "K (Tiết kiêm nhiệm)"],
+    ["assignments", assignment(2.5), null, "E (Số tiết)"],
+    ["assignments", assignment(-3), null, "E (Số tiết)"],
+    ["assignments", assignment(99999), null, "E (Số tiết)"],
+    ["assignments", assignment(0), { id: 2, periodsPerWeek: 0 }, null],
+    ["exceptions", exception("thứ hai"), { day: 0 }, null],
+    ["exceptions", exception("Thứ sáu"), { day: 4 }, null],
+    // The test school works five days: Saturday and Sunday are outside its week.
+    ["exceptions", exception("CN"), null, "E (Thứ)"],
+    ["exceptions", exception("Thứ 7"), null, "E (Thứ)"],
+    ["classes", aClass("Sáng + Chiều"), { sessionMode: "both" }, null],
+    ["classes", aClass("Cả 3 buổi"), { sessionMode: "all" }, null],
+    ["classes", aClass("Buổi trưa"), null, "D (Buổi học)"],
+    ["classes", [1, "9A", "Khối 99999", "Sáng"], null, "C (Khối học)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 99999], null, "F (Sức chứa)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 2.5], null, "F (Sức chứa)"],
+    ["rooms", [1, "P9", "Phòng 9", "", "", 40], { capacity: 40 }, null],
+  ])("%s: %j", async (kind, row, read, column) => {
+    const result = (await readers[kind](await sheet(templateRows(["STT", "Tên"], [row, good[kind]])), smallSchool())) as unknown as ReadResult<Record<string, unknown>>;
+    expect(result.items.length).toBe(read ? 2 : 1);
+    if (read) expect(result.items[0]).toMatchObject(read);
+    expect(result.issues.map((i) => [i.row, i.column, i.severity])).toEqual(column ? [[4, column, "error"]] : []);
+    expect(result.skipped).toBe(read ? 0 : 1);
+  });
+
+  it("a refused quota names the field and its range", async () => {
+    const result = await readTeachers(await sheet(templateRows(["STT", "Mã GV"], [teacher(99999)])), smallSchool());
+    expect(result.issues[0].message).toBe('Định mức tiết "99999" không hợp lệ: phải là số nguyên từ 0 đến 40. Dòng này bị bỏ qua.');
+  });
+
+  it("combined lessons and standards refuse a count that is not a whole number", async () => {
+    const combined = await readCombined(await sheet(templateRows(["STT", "Tên nhóm ghép"], [[1, "Ghép", "Ghép lớp", "6A1, 6A2", "Toán", "GV01", 2.5], [2, "Ghép 2", "Ghép lớp", "6A1, 6A2", "Toán", "GV01", 3]])), smallSchool());
+    expect(combined.items.map((c) => [c.name, c.periodsPerWeek])).toEqual([["Ghép 2", 3]]);
+    expect(combined.issues.map((i) => [i.row, i.column, i.severity])).toEqual([[4, "G (Số tiết/tuần)", "error"]]);
+    const standards = await readStandards(await sheet(templateRows(["STT", "Khối học", "Mã môn", "Môn học", "Số tiết/1 tuần"], [[1, "Khối 6", "TOAN", "", 2.5]])), smallSchool());
+    expect(standards.items[0].standardPeriods).toEqual(smallSchool().subjects.find((s) => s.code === "TOAN")!.standardPeriods);
+    expect(standards.issues.map((i) => [i.row, i.column])).toEqual([[4, "E (Số tiết/1 tuần)"]]);
   });
 });
 
@@ -384,7 +440,9 @@ describe("imports never change data silently", () => {
     ["T5", 3],
     ["7", 5],
     ["Thứ 9", null],
-    ["Thứ hai", null],
+    ["Thứ hai", 0],
+    ["thứ bảy", 5],
+    ["Thứ tám", null],
     ["8", null],
   ])("exceptions: the day %j reads as %j", (text, day) => {
     expect(dayOf(text)).toBe(day);
@@ -395,6 +453,21 @@ describe("imports never change data silently", () => {
     const result = await readAssignments(await sheet(rows), smallSchool());
     expect(result.items.map((a) => [a.id, a.teacherId, a.periodsPerWeek])).toEqual([[1, 2, 4]]);
     expect(result.issues.map((i) => [i.severity, i.message])).toEqual([["warning", "Đổi giáo viên của PCGD lớp 6A1 - Toán: GV01 → GV02 (cập nhật phân công cũ, không thêm tiết)."]]);
+  });
+
+  it.each<[string, number, string]>([
+    ["where the new teacher is free, nothing more is said", 1, ""],
+    ["where he already teaches, the warning says the lesson now clashes", 0, " GV GV02 đã có tiết khác cùng giờ: 1 tiết đã xếp sẽ bị trùng lịch, cần xếp lại."],
+  ])("teaching assignment: another teacher typed over a placed lesson — %s", async (_name, otherPeriod, tail) => {
+    const school = smallSchool();
+    const slot = (id: number, assignmentId: number, period: number) => ({ id, scenarioId: 1, assignmentId, combinedId: null, day: 0, session: 0, period, roomId: null, isLocked: false, colorTag: null });
+    const placedSchool = {
+      ...school,
+      assignments: [...school.assignments, { ...school.assignments[0], id: 3, classId: 2, teacherId: 2 }],
+      scheduleSlots: [slot(1, 1, 0), slot(2, 3, otherPeriod)],
+    };
+    const result = await readAssignments(await sheet(templateRows(["STT", "Lớp"], [[1, "6A1", "TOAN", "GV02", 4, "Sáng"]])), placedSchool);
+    expect(result.issues.map((i) => i.message)).toEqual([`Đổi giáo viên của PCGD lớp 6A1 - Toán: GV01 → GV02 (cập nhật phân công cũ, không thêm tiết).${tail}`]);
   });
 
   it("teaching assignment: a second teacher beside a row the sheet keeps is a new assignment", async () => {

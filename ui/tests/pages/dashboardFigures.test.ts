@@ -29,16 +29,18 @@ describe("loads", () => {
     expect([...classLoads(project).values()]).toEqual([2, 2, 2]);
   });
 
-  // The same verdict as the back end's assignment check (PCGD check and
-  // pre-check): above the effective quota by more than 4 periods, counted
-  // exceptions of the teacher or the teacher's group included.
+  // Over quota is a load above the effective quota (quota less duty), by
+  // as little as one period; counted exceptions of the teacher or the
+  // teacher's group add to the load.
   it.each<[string, number, number, number, { teacher?: number; group?: number; counts?: boolean }[], number[]]>([
-    ["quota 0 is never over", 0, 0, 30, [], []],
-    ["quota 18 less duty 2 with load 20 is within the check's margin", 18, 2, 20, [], []],
+    ["quota 18 less duty 2 with load 17 is over by 1", 18, 2, 17, [], [1]],
+    ["quota 1 with load 2 is over by 1", 1, 0, 2, [], [1]],
+    ["quota 17 with load 17 is not over", 17, 0, 17, [], []],
+    ["quota 0 is never over", 0, 0, 9, [], []],
     ["quota 18 less duty 2 with load 21 is over by 5", 18, 2, 21, [], [5]],
-    ["a counted exception of the teacher adds to the load", 18, 2, 20, [{ teacher: 1 }], [5]],
-    ["a counted exception of the teacher's group adds to the load", 18, 2, 20, [{ group: 3 }], [5]],
-    ["an exception that does not count adds nothing", 18, 2, 20, [{ teacher: 1, counts: false }], []],
+    ["a counted exception of the teacher adds to the load", 18, 2, 16, [{ teacher: 1 }], [1]],
+    ["a counted exception of the teacher's group adds to the load", 18, 2, 16, [{ group: 3 }], [1]],
+    ["an exception that does not count adds nothing", 18, 2, 16, [{ teacher: 1, counts: false }], []],
   ])("%s", (_name, quota, duty, load, exceptions, excess) => {
     const project = makeProject({
       classes: [schoolClass(1)],

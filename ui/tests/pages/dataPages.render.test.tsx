@@ -68,6 +68,30 @@ describe("school-data pages", () => {
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập Tên giáo viên." });
   });
 
+  it("a long teacher code and name are cut with an ellipsis and shown whole on hover", () => {
+    const long = "Đ".repeat(300);
+    const project = appStore.getState().project!;
+    appStore.setState({ project: { ...project, teachers: [{ ...project.teachers[0], code: long, lastName: long }] } });
+    draw(<TeachersPage />);
+    const clipped = [...container.querySelectorAll("[data-teacher-row] [data-clipped]")] as HTMLElement[];
+    const code = clipped.find((c) => c.textContent === long)!;
+    expect(code.className).toContain("truncate");
+    expect(code.title).toBe(long);
+    expect(code.style.maxWidth).not.toBe("");
+    expect(clipped.some((c) => c.title === `${long} Hoa` && c.className.includes("truncate"))).toBe(true);
+  });
+
+  it("a class saved with a blank name gets the field's message and sends nothing", () => {
+    const sent = vi.spyOn(client, "upsertClass");
+    draw(<ClassesPage />);
+    click(buttonWith("Thêm lớp học"));
+    click(container.querySelector("[data-save-row]"));
+    expect(sent).not.toHaveBeenCalled();
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập tên lớp (không để trống)." });
+    expect(container.querySelector('[data-class-editor] input[aria-label="Tên lớp"]')?.getAttribute("aria-invalid")).toBe("true");
+    expect(container.querySelector("[data-class-editor] [data-field-error]")?.textContent).toBe("Vui lòng nhập tên lớp (không để trống).");
+  });
+
   it("the group editor asks before dropping unsaved ticks, and cancelling keeps them", () => {
     draw(<ClassesPage />);
     click(buttonWith("Nhóm lớp học"));

@@ -139,6 +139,23 @@ describe("solver panel", () => {
     expect(button("Xác nhận áp dụng vào TKB")).toBeUndefined();
   });
 
+  it("keeps the thread count the planner set when the panel is opened again, and sends it", async () => {
+    localStorage.removeItem("kestrova_solver_threads");
+    const started = vi.spyOn(client, "startBackgroundSolve").mockImplementation(() => new Promise(() => {}));
+    draw();
+    const field = () => [...document.querySelectorAll("label")].find((l) => l.textContent?.startsWith("Số luồng CPU"))!.querySelector("input") as HTMLInputElement;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!.call(field(), "4");
+      field().dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    act(() => root.render(<div />));
+    draw();
+    expect(field().value).toBe("4");
+    await press("Chạy Xếp TKB tự động");
+    expect(started.mock.calls[0][0]).toMatchObject({ threads: 4 });
+    localStorage.removeItem("kestrova_solver_threads");
+  });
+
   it("the weights reset restores the defaults", async () => {
     draw();
     await press("Trọng số ràng buộc mềm");

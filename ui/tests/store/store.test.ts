@@ -66,16 +66,35 @@ describe("runAction", () => {
 });
 
 describe("notices", () => {
-  it("go after 4.5 s, and a newer one restarts the timer", () => {
+  it("a success goes after 4.5 s, and the same one again restarts its timer", () => {
     vi.useFakeTimers();
     const store = createAppStore(bridge.client());
-    store.getState().showToast("info", "một");
+    store.getState().showToast("success", "một");
     vi.advanceTimersByTime(4000);
-    store.getState().showToast("error", "hai");
+    store.getState().showToast("success", "một");
     vi.advanceTimersByTime(4000);
-    expect(store.getState().toast).toEqual({ type: "error", text: "hai" });
+    expect(store.getState().toast).toEqual({ type: "success", text: "một" });
     vi.advanceTimersByTime(600);
     expect(store.getState().toast).toBeNull();
+  });
+
+  // What the planner must read stays until he closes it.
+  it.each<[string, "info" | "success" | "error", string, boolean, boolean]>([
+    ["a success of one line goes", "success", "Đã lưu.", false, false],
+    ["a success of several lines stays", "success", "Đã nhập tệp FET.\nBỏ qua 3 ràng buộc.", false, true],
+    ["an error stays", "error", "Không lưu được.", false, true],
+    ["a warning stays", "info", "Đã bỏ qua mục gõ sai.", false, true],
+    ["a success offering undo stays", "success", "Đã gỡ yêu cầu.", true, true],
+  ])("%s", (_name, type, text, withAction, stays) => {
+    vi.useFakeTimers();
+    const store = createAppStore(bridge.client());
+    store.getState().showToast(type, text, withAction ? { label: "Hoàn tác", run: () => {} } : undefined);
+    vi.advanceTimersByTime(60_000);
+    expect(store.getState().notices.map((n) => n.text)).toEqual(stays ? [text] : []);
+    if (stays) {
+      store.getState().dismissNotice(store.getState().notices[0].id);
+      expect(store.getState().toast).toBeNull();
+    }
   });
 });
 
@@ -85,10 +104,10 @@ describe("the notice stack", () => {
   // at a later time, oldest first.
   it.each<[string, Step[], number, string[]]>([
     ["a warning followed at once by a success keeps both", [[0, "info", "Đã bỏ qua mục gõ sai (mã GV không khớp: X)."], [10, "success", "Đã lưu."]], 4000, ["Đã bỏ qua mục gõ sai (mã GV không khớp: X).", "Đã lưu."]],
-    ["each notice goes on its own timer", [[0, "info", "một"], [3000, "success", "hai"]], 5000, ["hai"]],
+    ["each notice goes on its own timer", [[0, "success", "một"], [3000, "success", "hai"]], 5000, ["hai"]],
     ["the same notice twice is shown once", [[0, "success", "Đã lưu."], [100, "success", "Đã lưu."]], 1000, ["Đã lưu."]],
     ["successes over the limit never push out a warning", [[0, "info", "cảnh báo"], [1, "success", "s1"], [2, "success", "s2"], [3, "success", "s3"], [4, "success", "s4"]], 100, ["cảnh báo", "s3", "s4"]],
-    ["all gone after their time", [[0, "error", "lỗi"], [10, "success", "xong"]], 4600, []],
+    ["the successes gone after their time, the error kept", [[0, "error", "lỗi"], [10, "success", "xong"]], 4600, ["lỗi"]],
   ])("%s", (_name, steps, checkAt, shown) => {
     vi.useFakeTimers();
     const store = createAppStore(bridge.client());

@@ -10,6 +10,7 @@ import { Modal } from "../../components/Modal";
 import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { backupDefaultName } from "../fileRules";
+import { dateTimeToVietnamese } from "../../lib/dates";
 
 export function BackupDialog() {
   const dialog = useAppStore((s) => s.dialog);
@@ -210,7 +211,7 @@ function BackupDialogBody() {
                 {entry.fileName}
               </p>
               <p className="text-xs text-slate-600 tabular-nums">
-                {entry.modifiedAt} — {(entry.sizeBytes / 1024).toFixed(1)} KB
+                {dateTimeToVietnamese(entry.modifiedAt)} — {(entry.sizeBytes / 1024).toFixed(1)} KB
               </p>
             </div>
             <Button size="sm" onClick={() => void openBackup(entry, null)}>

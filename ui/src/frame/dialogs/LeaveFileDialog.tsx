@@ -8,6 +8,7 @@ import { fileNameOf } from "../../lib/labels";
 import { appStore, useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
 import { runSwitch } from "../fileActions";
+import { dateTimeToVietnamese } from "../../lib/dates";
 
 export function LeaveFileDialog() {
   const dialog = useAppStore((s) => s.dialog);
@@ -69,7 +70,7 @@ export function LeaveFileDialog() {
       <p>
         Dữ liệu đã lưu tự động vào tệp hiện tại.{" "}
         {lastBackupTime
-          ? `Bản sao lưu dự phòng gần nhất lúc ${lastBackupTime}.`
+          ? `Bản sao lưu dự phòng gần nhất lúc ${dateTimeToVietnamese(lastBackupTime)}.`
           : "Bạn chưa tạo bản sao lưu dự phòng nào trong phiên làm việc này."}
       </p>
       {notebookDraft !== project.notebook && (

@@ -54,6 +54,8 @@ async function oneByOne<T>(records: T[], save: (record: T) => Promise<ProjectDat
   return last;
 }
 
+const skippedTail = (result: AnyResult) => (result.skipped > 0 ? ` Bỏ qua ${result.skipped} dòng lỗi (xem báo cáo).` : "");
+
 const unchangedTail = (result: AnyResult, noun: string) => (result.unchanged > 0 ? ` ${result.unchanged} ${noun} không đổi.` : "");
 
 // Most kinds are one bulk command over the rows read, with the notices
@@ -68,7 +70,7 @@ function bulkKind(noun: string, reportNoun: string, read: ImportKind["read"], se
     send,
     noneText: `Không tìm thấy dòng ${noun} hợp lệ trong tệp Excel.`,
     noneLevel: "info",
-    doneText: (r) => `Đã nhập ${r.items.length} ${noun} từ Excel.`,
+    doneText: (r) => `Đã nhập ${r.items.length} ${noun} từ Excel.${skippedTail(r)}`,
     ...differences,
   };
 }
@@ -80,7 +82,7 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
   }),
   rooms: bulkKind("phòng học", "Phòng học", readRooms, (c, r) => c.bulkImportRooms(r.items as never)),
   classes: bulkKind("lớp học", "Lớp học", readClasses, (c, r) => c.bulkImportClasses(r.items as never), {
-    doneText: (r) => `Đã nhập ${r.items.length} lớp học từ Excel${r.issues.length > 0 ? ` (${r.issues.length} cảnh báo dòng/cột)` : ""}.`,
+    doneText: (r) => `Đã nhập ${r.items.length} lớp học từ Excel${r.issues.length > 0 ? ` (${r.issues.length} cảnh báo dòng/cột)` : ""}.${skippedTail(r)}`,
   }),
   teachers: bulkKind(
     "giáo viên",
@@ -126,7 +128,7 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
     send: async (c, r, keep) => (await oneByOne(r.items as never[], (s) => c.upsertSubject(s), keep))!,
     noneText: "Không tìm thấy môn học khớp trong tệp Excel.",
     noneLevel: "error",
-    doneText: (r) => `Đã cập nhật tiết chuẩn cho ${r.items.length} môn học từ Excel.`,
+    doneText: (r) => `Đã cập nhật tiết chuẩn cho ${r.items.length} môn học từ Excel.${r.issues.length > 0 ? ` ${r.issues.length} ô số tiết không hợp lệ được giữ nguyên (xem báo cáo).` : ""}`,
   },
   exceptions: bulkKind("dữ liệu ngoại lệ", "Ngoại lệ", readExceptions, (c, r) => c.bulkImportExceptions(r.items as never), {
     noneText: "Không tìm thấy dòng ngoại lệ hợp lệ trong tệp Excel.",
@@ -139,7 +141,7 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
       `Đã nhập ${r.items.length} dòng PCGD${r.skipped > 0 ? ` (bỏ qua ${r.skipped} dòng lỗi)` : ""}${r.issues.length > 0 ? ` — ${r.issues.length} cảnh báo dòng/cột` : ""}.`,
   }),
   combined: bulkKind("PCGD ghép", "PCGD ghép", readCombined, (c, r) => c.bulkImportCombined(r.items as never), {
-    doneText: (r) => `Đã nhập ${r.items.length} nhóm PCGD ghép từ Excel.`,
+    doneText: (r) => `Đã nhập ${r.items.length} nhóm PCGD ghép từ Excel.${skippedTail(r)}`,
   }),
 };
 

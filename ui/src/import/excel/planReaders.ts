@@ -22,17 +22,26 @@ import {
   teacherNameText,
   teacherRefText,
   type ReadResult,
+  type RowIssue,
   type SheetRow,
   type WorkbookInput,
+  wholeIn,
 } from "./sheetReading";
 
 // ----- standard periods ---------------------------------------------------
 
-// Empty removes the grade's entry, a number above 0 sets it, anything else
-// removes it.
-function applyCount(map: Record<string, number>, key: string, row: SheetRow, column: number): void {
-  const value = row.num(column);
-  if (row.text(column) !== "" && Number.isFinite(value) && value > 0) map[key] = value;
+// Empty removes the grade's entry, a whole number above 0 sets it, 0
+// removes it; anything else (2.5, -1, a word) is refused and named, and
+// the entry stays as it was.
+const MAX_STANDARD = 25;
+
+function applyCount(map: Record<string, number>, key: string, row: SheetRow, column: number, field: string, issues: RowIssue[]): void {
+  const value = wholeIn(row, column, 0, MAX_STANDARD);
+  if (value === "bad") {
+    issues.push({ row: row.number, column: `${String.fromCharCode(64 + column)} (${field})`, severity: "error", message: `${field} "${row.text(column)}" không hợp lệ: phải là số nguyên từ 0 đến ${MAX_STANDARD}; giữ giá trị hiện có.` });
+    return;
+  }
+  if (value !== null && value > 0) map[key] = value;
   else delete map[key];
 }
 
@@ -91,8 +100,8 @@ export async function readStandards(input: WorkbookInput, project: ProjectData):
         result.items.push(copy);
       }
       const key = String(grade);
-      applyCount(copy.standardPeriods, key, row, 4 + shift);
-      applyCount(copy.maxPeriodsPerSessionByGrade!, key, row, 5 + shift);
+      applyCount(copy.standardPeriods, key, row, 4 + shift, "Số tiết/1 tuần", result.issues);
+      applyCount(copy.maxPeriodsPerSessionByGrade!, key, row, 5 + shift, "Giới hạn số tiết/1 buổi", result.issues);
       const note = row.text(6 + shift);
       if (note) copy.standardNotesByGrade![key] = note;
       else delete copy.standardNotesByGrade![key];
@@ -119,7 +128,7 @@ export async function readStandards(input: WorkbookInput, project: ProjectData):
       continue;
     }
     const standardPeriods = { ...subject.standardPeriods };
-    for (const [column, key] of gradeColumns) applyCount(standardPeriods, key, row, column);
+    for (const [column, key] of gradeColumns) applyCount(standardPeriods, key, row, column, `Khối ${key}`, result.issues);
     result.items.push({ ...subject, standardPeriods });
   }
   return result;
@@ -134,14 +143,18 @@ function sessionNumberOf(text: string): number {
   return 0;
 }
 
-// The day a cell names: "Thứ 2" … "Chủ nhật" (any case), also "T2" or "2"
-// … "7" and "CN"; null for anything else, which must not quietly become
-// Monday.
+// The day a cell names: "Thứ 2" … "Chủ nhật" (any case), the written-out
+// "thứ hai" … "thứ bảy", also "T2" or "2" … "7" and "CN"; null for
+// anything else, which must not quietly become Monday.
+const DAY_WORDS = ["hai", "ba", "tư", "năm", "sáu", "bảy"];
+
 export function dayOf(text: string): number | null {
   const t = text.trim().toLowerCase().replace(/\s+/g, " ");
   const named = TEMPLATE_DAYS.findIndex((d) => d.toLowerCase() === t);
   if (named >= 0) return named;
   if (t === "cn" || t === "chu nhat") return 6;
+  const word = /^thứ (.+)$/.exec(t);
+  if (word && DAY_WORDS.includes(word[1])) return DAY_WORDS.indexOf(word[1]);
   const number = /^(?:thứ |thu |t)?([2-7])$/.exec(t);
   return number ? Number(number[1]) - 2 : null;
 }
@@ -150,6 +163,7 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
   const result = emptyResult<ExceptionItem>();
   const sheet = await loadFirstSheet(input);
   if (!sheet) return result;
+  const days = Math.min(7, Math.max(1, project.schoolInfo.daysPerWeek || 7));
   for (const row of dataRows(sheet, firstDataRow(sheet))) {
     const name = row.text(2);
     if (!name) {
@@ -183,6 +197,11 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
       result.issues.push({ row: row.number, column: "E (Thứ)", severity: "error", message: `Không hiểu thứ "${row.text(5)}" (Thứ 2 … Thứ 7, Chủ nhật). ${SKIPPED}` });
       continue;
     }
+    if (day >= days) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "E (Thứ)", severity: "error", message: `"${row.text(5)}" nằm ngoài tuần học của trường (${days} ngày, đến ${TEMPLATE_DAYS[days - 1]}). ${SKIPPED}` });
+      continue;
+    }
     const periodDigits = firstDigits(row.text(7) || "Tiết 1");
     const period = periodDigits === null ? 0 : Math.min(5, Math.max(0, periodDigits - 1));
     const record: ExceptionItem = {
@@ -213,6 +232,24 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
 }
 
 // ----- teaching assignment ------------------------------------------------
+
+const MAX_WEEKLY_PERIODS = 25;
+
+// The placed lessons of an assignment that fall in cells where its new
+// teacher already teaches something else: the lessons stay where they are,
+// so the change makes that many clashes.
+function clashTail(project: ProjectData, assignmentId: number, teacherId: number | null, code: string | undefined): string {
+  if (teacherId === null) return "";
+  const cell = (s: { day: number; session: number; period: number }) => `${s.day}:${s.session}:${s.period}`;
+  const teaches = new Set(project.assignments.filter((a) => a.teacherId === teacherId && a.id !== assignmentId).map((a) => a.id));
+  const combined = new Set(project.combinedAssignments.filter((c) => c.items.some((item) => item.teacherId === teacherId)).map((c) => c.id));
+  const busy = new Set<string>();
+  for (const slot of project.scheduleSlots) {
+    if ((slot.assignmentId != null && teaches.has(slot.assignmentId)) || (slot.combinedId != null && combined.has(slot.combinedId))) busy.add(cell(slot));
+  }
+  const clashes = project.scheduleSlots.filter((slot) => slot.assignmentId === assignmentId && busy.has(cell(slot))).length;
+  return clashes > 0 ? ` GV ${code ?? ""} đã có tiết khác cùng giờ: ${clashes} tiết đã xếp sẽ bị trùng lịch, cần xếp lại.` : "";
+}
 
 const assignmentKey = (classId: number, subjectId: number, teacherId: number | null) => `${classId}:${subjectId}:${teacherId ?? ""}`;
 
@@ -265,6 +302,15 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
       continue;
     }
     const pair = `lớp ${schoolClass.name} - ${subject.name}`;
+    // A refused count sends nothing for the row: the assignment keeps its
+    // periods (and its placed lessons) as they were.
+    const periodsText = row.text(4 + s);
+    const periods = wholeIn(row, 4 + s, 0, MAX_WEEKLY_PERIODS);
+    if (periods === "bad") {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: `${letter(3)} (Số tiết)`, severity: "error", message: `Số tiết "${periodsText}" không hợp lệ ở ${pair}: phải là số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS}. ${SKIPPED}` });
+      continue;
+    }
     let teacherId: number | null = null;
     if (teacherText) {
       const teacher = findAssignmentTeacher(project, teacherText);
@@ -295,23 +341,18 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
           row: row.number,
           column: `${letter(2)} (Giáo viên)`,
           severity: "warning",
-          message: `Đổi giáo viên của PCGD ${pair}: ${before?.code ?? "Chưa gán"} → ${after?.code ?? "Chưa gán"} (cập nhật phân công cũ, không thêm tiết).`,
+          message: `Đổi giáo viên của PCGD ${pair}: ${before?.code ?? "Chưa gán"} → ${after?.code ?? "Chưa gán"} (cập nhật phân công cũ, không thêm tiết).${clashTail(project, existing.id, teacherId, after?.code)}`,
         });
       }
     }
-    if (existing) claimed.add(existing.id);
 
-    const periodsText = row.text(4 + s);
-    const value = periodsText === "" ? 0 : row.num(4 + s);
-    if (!Number.isFinite(value) || value < 0 || value > 25) {
-      result.issues.push({ row: row.number, column: `${letter(3)} (Số tiết)`, severity: "warning", message: `Số tiết "${periodsText}" không hợp lệ ở ${pair}.` });
-    }
+    if (existing) claimed.add(existing.id);
     result.items.push({
       id: existing?.id ?? 0,
       classId: schoolClass.id,
       subjectId: subject.id,
       teacherId,
-      periodsPerWeek: Number.isFinite(value) && value >= 0 ? value : 0,
+      periodsPerWeek: periods ?? 0,
       sessionPref: sessionPrefOf(row.text(5 + s) || "Cả hai"),
       roomId: room?.id ?? existing?.roomId ?? null,
       note: row.text(7 + s),
@@ -372,12 +413,16 @@ export async function readCombined(input: WorkbookInput, project: ProjectData): 
       skip("D (Các lớp học)", "Không có lớp học nào khớp.");
       continue;
     }
-    const periods = row.num(7);
+    const periods = wholeIn(row, 7, 1, MAX_WEEKLY_PERIODS);
+    if (periods === "bad") {
+      skip("G (Số tiết/tuần)", `Số tiết/tuần "${row.text(7)}" không hợp lệ: phải là số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS}.`);
+      continue;
+    }
     const record: CombinedAssignment = {
       id: 0,
       name,
       kind: row.text(3).toLowerCase().includes("chia") ? "split_groups" : "merge_classes",
-      periodsPerWeek: Number.isFinite(periods) && periods > 0 ? periods : 2,
+      periodsPerWeek: periods ?? 2,
       sessionPref: sessionPrefOf(row.text(8) || "Cả hai"),
       roomId: null,
       note: row.text(9),

@@ -20,14 +20,18 @@ import {
   loadFirstSheet,
   lowerKey,
   orBlank,
+  badNumber,
   sessionModeOf,
   SKIPPED,
   splitFullName,
   type ReadResult,
   type SheetRow,
   type WorkbookInput,
+  wholeIn,
 } from "./sheetReading";
 import { personFullName } from "../../lib/labels";
+
+const unreadableSession = (text: string) => `Không hiểu buổi học "${text}" (Sáng, Chiều, Tối, Sáng + Chiều, Cả 3 buổi). ${SKIPPED}`;
 
 async function rowsOf(input: WorkbookInput, numberOnlyIsEmpty = true): Promise<SheetRow[] | null> {
   const sheet = await loadFirstSheet(input);
@@ -47,12 +51,21 @@ export async function readGrades(input: WorkbookInput, project: ProjectData): Pr
       result.issues.push({ row: row.number, column: "B (Khối học)", severity: "error", message: `Không đọc được khối học (1–12) từ "${orBlank(gradeText)}". ${SKIPPED}` });
       continue;
     }
+    const defaultSessionMode = sessionModeOf(row.text(3));
+    if (defaultSessionMode === null) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "C (Buổi học mặc định)", severity: "error", message: unreadableSession(row.text(3)) });
+      continue;
+    }
     const existing = project.grades.find((g) => g.gradeNumber === gradeNumber);
-    const fields = { gradeNumber, name: `Khối ${gradeNumber}`, defaultSessionMode: sessionModeOf(row.text(3) || "Sáng"), note: row.text(4) };
+    const fields = { gradeNumber, name: `Khối ${gradeNumber}`, defaultSessionMode, note: row.text(4) };
     result.items.push(existing ? { ...existing, ...fields } : { id: 0, ...fields });
   }
   return result;
 }
+
+// The largest number of seats a room record holds.
+const MAX_CAPACITY = 65535;
 
 export async function readRooms(input: WorkbookInput, project: ProjectData): Promise<ReadResult<Room>> {
   const result = emptyResult<Room>();
@@ -72,14 +85,19 @@ export async function readRooms(input: WorkbookInput, project: ProjectData): Pro
     const locationText = row.text(5);
     const location = findByAny(project.locations, locationText, (l) => l.name, (l) => l.code);
     if (locationText && !location) result.issues.push({ row: row.number, column: "E (Địa điểm)", severity: "warning", message: `Không tìm thấy địa điểm "${locationText}".` });
-    const capacity = row.num(6);
+    const capacity = wholeIn(row, 6, 1, MAX_CAPACITY);
+    if (capacity === "bad") {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "F (Sức chứa)", severity: "error", message: badNumber("Sức chứa", row.text(6), 1, MAX_CAPACITY) });
+      continue;
+    }
     result.items.push({
       id: 0,
       code: code || name,
       name,
       groupId: group?.id ?? null,
       locationId: location?.id ?? null,
-      capacity: Number.isFinite(capacity) && capacity > 0 ? capacity : 45,
+      capacity: capacity ?? 45,
       isSubjectRoom: !row.text(7).toLowerCase().includes("thường"),
       note: row.text(8),
     });
@@ -97,6 +115,20 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
     if (!name) {
       result.skipped += 1;
       result.issues.push({ row: row.number, column: "B (Tên lớp)", severity: "error", message: `Thiếu tên lớp. ${SKIPPED}` });
+      continue;
+    }
+    const sessionMode = sessionModeOf(row.text(4));
+    if (sessionMode === null) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "D (Buổi học)", severity: "error", message: unreadableSession(row.text(4)) });
+      continue;
+    }
+    // A grade the sheet names must be one a class can have; an empty cell
+    // still reads as grade 10.
+    const grade = firstDigits(row.text(3));
+    if (grade !== null && (grade < 1 || grade > 12)) {
+      result.skipped += 1;
+      result.issues.push({ row: row.number, column: "C (Khối học)", severity: "error", message: `Khối học "${row.text(3)}" không hợp lệ: phải là khối từ 1 đến 12. ${SKIPPED}` });
       continue;
     }
     const warn = (column: string, message: string) => result.issues.push({ row: row.number, column, severity: "warning", message });
@@ -123,9 +155,9 @@ export async function readClasses(input: WorkbookInput, project: ProjectData): P
       id: 0,
       code: existing?.code || name,
       name,
-      grade: firstDigits(row.text(3)) ?? 10,
+      grade: grade ?? 10,
       groupId: group?.id ?? null,
-      sessionMode: sessionModeOf(row.text(4) || "Sáng"),
+      sessionMode,
       homeroomTeacherId: homeroom?.id ?? null,
       locationId: location?.id ?? null,
       defaultRoomId: room?.id ?? null,
@@ -148,6 +180,11 @@ function employmentOf(text: string): string {
   if (t.includes("thỉnh") || t === "thinh_giang") return "thinh_giang";
   return "co_huu";
 }
+
+// The teacher form's ranges: a quota of 0 to 40 periods, 0 to 20 periods
+// of concurrent duties.
+const MAX_QUOTA = 40;
+const MAX_DUTY = 20;
 
 export async function readTeachers(input: WorkbookInput, project: ProjectData): Promise<TeacherReadResult> {
   const result: TeacherReadResult = { ...emptyResult<Teacher>(), updates: [] };
@@ -173,8 +210,14 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
     const groupText = row.text(6);
     const group = findBy(project.teacherGroups, groupText, (g) => g.name);
     if (groupText && !group) result.issues.push({ row: row.number, column: "F (Tổ chuyên môn)", severity: "warning", message: `Không tìm thấy tổ chuyên môn "${groupText}".` });
-    const quota = row.num(9);
-    const duty = row.num(11);
+    const quota = wholeIn(row, 9, 0, MAX_QUOTA);
+    const duty = wholeIn(row, 11, 0, MAX_DUTY);
+    if (quota === "bad" || duty === "bad") {
+      result.skipped += 1;
+      if (quota === "bad") result.issues.push({ row: row.number, column: "I (Định mức tiết)", severity: "error", message: badNumber("Định mức tiết", row.text(9), 0, MAX_QUOTA) });
+      if (duty === "bad") result.issues.push({ row: row.number, column: "K (Tiết kiêm nhiệm)", severity: "error", message: badNumber("Tiết kiêm nhiệm", row.text(11), 0, MAX_DUTY) });
+      continue;
+    }
     const record: Teacher = {
       id: 0,
       code,
@@ -185,8 +228,8 @@ export async function readTeachers(input: WorkbookInput, project: ProjectData): 
       email: row.text(7),
       phone: row.phone(8),
       zaloId: "",
-      quotaPeriods: Number.isFinite(quota) && quota > 0 ? quota : 17,
-      concurrentDutyPeriods: Number.isFinite(duty) && duty >= 0 ? duty : 0,
+      quotaPeriods: quota ?? 17,
+      concurrentDutyPeriods: duty ?? 0,
       employmentType: employmentOf(row.text(12)),
       note: row.text(10),
     };

@@ -164,13 +164,24 @@ export function firstDigits(text: string): number | null {
   return match ? Number(match[0]) : null;
 }
 
-export function sessionModeOf(text: string): string {
+// The session mode a cell names, or null when it names none: the
+// classes page writes "Sáng + Chiều" for a class of both sessions, so a
+// text naming two sessions must not fall to the last one it mentions.
+export function sessionModeOf(text: string): string | null {
   const t = text.trim().toLowerCase();
+  if (t === "") return "morning";
   if (t.includes("3 buổi") || t.includes("3 buoi") || t === "all" || t.includes("tất cả")) return "all";
-  if (t.includes("tối") || t === "toi" || t === "evening") return "evening";
-  if (t.includes("chiều") || t === "chieu" || t === "afternoon") return "afternoon";
-  if (t.includes("2") || t.includes("cả") || t.includes("hai") || t === "both") return "both";
-  return "morning";
+  if (t === "morning" || t === "afternoon" || t === "evening" || t === "both") return t;
+  const morning = /sáng|\bsang\b/.test(t);
+  const afternoon = /chiều|\bchieu\b/.test(t);
+  const evening = /tối|\btoi\b/.test(t);
+  if (morning && afternoon && evening) return "all";
+  if (morning && afternoon && !evening) return "both";
+  if (evening) return morning || afternoon ? null : "evening";
+  if (afternoon) return "afternoon";
+  if (morning) return "morning";
+  if (/^(?:2|hai) buổi$|^cả (?:2|hai)(?: buổi)?$|^2 buoi$|^ca hai$/.test(t)) return "both";
+  return null;
 }
 
 export function sessionPrefOf(text: string): string {
@@ -195,4 +206,19 @@ export function splitFullName(text: string): SplitName {
 }
 
 export const SKIPPED = "Dòng này bị bỏ qua.";
+
+// A whole number cell: null when empty, the number when it is a whole
+// number from `min` to `max`, else "bad".  The back end stores these
+// counts in small whole fields and refuses a whole batch for one 2.5 or
+// 99999, so the reader turns such a cell into a reported row instead.
+export function wholeIn(row: SheetRow, column: number, min: number, max: number): number | null | "bad" {
+  if (row.text(column) === "") return null;
+  const value = row.num(column);
+  return Number.isInteger(value) && value >= min && value <= max ? value : "bad";
+}
+
+// The text of a refused number, naming the field as its header does.
+export function badNumber(field: string, text: string, min: number, max: number): string {
+  return `${field} "${text}" không hợp lệ: phải là số nguyên từ ${min} đến ${max}. ${SKIPPED}`;
+}
 export const orBlank = (text: string) => text || "(trống)";

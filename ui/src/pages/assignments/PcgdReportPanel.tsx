@@ -5,8 +5,9 @@ import type { PcgdReport } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { TD } from "../../components/DataTable";
 import { labelColumns, RecordTable } from "../../components/RecordTable";
+import { effectiveQuota, quotaExcess } from "../../lib/teacherQuota";
 
-const TEACHER_COLUMNS = labelColumns(["Giáo viên", "Tổ", "Lớp", "Tổng tiết", "Định mức"]);
+const TEACHER_COLUMNS = labelColumns(["Giáo viên", "Tổ", "Lớp", "Tổng tiết", "Định mức thực"]);
 const CLASS_COLUMNS = labelColumns(["Lớp", "PCGD", "Ghép", "Ngoại lệ", "Tổng / Tối đa"]);
 
 export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClose: () => void }) {
@@ -41,13 +42,19 @@ export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClo
           rowId={(t) => t.teacherId}
           height="max-h-80"
           boxed={false}
+          // Over quota is any load above the effective quota; the check's
+          // own warning above waits for a margin of 4 periods.
+          look={(t) => ({ tone: quotaExcess(t, t.totalPeriods) > 0 ? "alert" : undefined })}
           cells={(t) => (
             <>
               <td className={TD}>{t.teacherName}</td>
               <td className={TD}>{t.groupName || "—"}</td>
               <td className={TD}>{t.classCount}</td>
               <td className={TD}>{t.totalPeriods}</td>
-              <td className={TD}>{t.quotaPeriods}</td>
+              <td className={TD} title="Định mức chuẩn - Kiêm nhiệm" data-quota-excess={quotaExcess(t, t.totalPeriods)}>
+                {effectiveQuota(t)}
+                {quotaExcess(t, t.totalPeriods) > 0 && <span className="ml-1 font-semibold text-red-700">(vượt +{quotaExcess(t, t.totalPeriods)})</span>}
+              </td>
             </>
           )}
         />

@@ -14,6 +14,7 @@ import { exportAuditLogWorkbook } from "../../export/saveStatisticsExports";
 import { ExportButton } from "../../components/ExportButton";
 import { useAppStore } from "../../store";
 import { actionChoices, actionLabel, filterAuditRows } from "./auditLogRules";
+import { dateTimeToVietnamese } from "../../lib/dates";
 
 export default function AuditLogsPage() {
   const project = useAppStore((s) => s.project);
@@ -77,7 +78,7 @@ export default function AuditLogsPage() {
             ) : (
               shown.map((r) => (
                 <tr key={r.id} className={TR} data-audit-row={r.id}>
-                  <td className={`${TD} whitespace-nowrap`}>{r.createdAt}</td>
+                  <td className={`${TD} whitespace-nowrap`}>{dateTimeToVietnamese(r.createdAt)}</td>
                   <td className={TD}>
                     <span className="rounded bg-sky-50 px-1.5 py-0.5 text-xs font-medium text-sky-700">{actionLabel(r.action)}</span>
                   </td>

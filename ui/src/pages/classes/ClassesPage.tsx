@@ -13,7 +13,7 @@ import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../co
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { useAppStore } from "../../store";
-import { classMembers, classToSave, filterClasses, gradesWithClasses, newClass, SESSION_MODE_CHOICES, sessionModeLabel } from "./classRules";
+import { classMembers, classToSave, NO_CLASS_NAME_TEXT, filterClasses, gradesWithClasses, newClass, SESSION_MODE_CHOICES, sessionModeLabel } from "./classRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 import { personFullName } from "../../lib/labels";
 
@@ -27,6 +27,9 @@ export default function ClassesPage() {
   const [tab, setTab] = useState<"list" | "groups">("list");
   const [query, setQuery] = useState("");
   const [grade, setGrade] = useState<number | null>(null);
+  // Set by a save refused for a blank name, until the name is typed.
+  const [nameRefused, setNameRefused] = useState(false);
+  const showToast = useAppStore((s) => s.showToast);
   const members = useMemo(() => classMembers(project?.classes ?? []), [project?.classes]);
   if (!project) return null;
   const classes = project.classes;
@@ -40,15 +43,30 @@ export default function ClassesPage() {
 
   const save = async (record: SchoolClass) => {
     const item = classToSave(record);
-    if (!item) return;
+    if (!item) {
+      setNameRefused(true);
+      showToast("error", NO_CLASS_NAME_TEXT);
+      return;
+    }
+    setNameRefused(false);
     if (await apply(() => client.upsertClass(item), record.id === 0 ? "Đã thêm lớp học." : "Đã cập nhật lớp học.")) setDraft(null);
   };
   const set = (fields: Partial<SchoolClass>) => draft && setDraft({ ...draft, ...fields });
+  const nameMissing = nameRefused && (draft?.name.trim() ?? "") === "";
 
   const editorCells = (record: SchoolClass) => (
     <>
       <td className={TD}>
-        <input className={CELL_INPUT} autoFocus value={record.name} placeholder="Tên lớp *" aria-label="Tên lớp" onChange={(e) => set({ name: e.target.value })} />
+        <input
+          className={`${CELL_INPUT} ${nameMissing ? "border-red-500" : ""}`}
+          autoFocus
+          value={record.name}
+          placeholder="Tên lớp *"
+          aria-label="Tên lớp"
+          aria-invalid={nameMissing || undefined}
+          onChange={(e) => set({ name: e.target.value })}
+        />
+        {nameMissing && <p className="text-xs text-red-700" data-field-error>{NO_CLASS_NAME_TEXT}</p>}
       </td>
       <td className={TD}>
         <select className={CELL_INPUT} value={record.grade} aria-label="Khối" onChange={(e) => set({ grade: Number(e.target.value) })}>

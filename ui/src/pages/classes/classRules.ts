@@ -36,6 +36,8 @@ export function newClass(p: Pick<ProjectData, "grades">): SchoolClass {
   };
 }
 
+export const NO_CLASS_NAME_TEXT = "Vui lòng nhập tên lớp (không để trống).";
+
 // What a save sends, or null when the name is blank: a missing code takes
 // the name, so an existing class keeps its code when renamed.
 export function classToSave(draft: SchoolClass): SchoolClass | null {

@@ -15,8 +15,9 @@ import { matchesQuery, prefixedName } from "../../lib/text";
 import { useAppStore } from "../../store";
 import { TeacherForm, type FormState } from "./TeacherForm";
 import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
-import { clampWeight, recordsToSave, ruleLabels, teacherSubjectIds } from "./teacherRules";
+import { clampWeight, recordsToSave, ruleLabels, settingLabels, teacherSubjectIds } from "./teacherRules";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 function formFor(record: TeacherConstraint): FormState {
   return { record: { ...record, weight: clampWeight(record.weight) }, edited: new Set(), invalid: new Set() };
@@ -90,6 +91,34 @@ export default function ConstraintsTeacherPage() {
     const items = recordsToSave(form.record, chosen, project.teacherConstraints);
     if (items.length === 1) await apply(() => client.upsertTeacherConstraint(items[0]), "Đã lưu yêu cầu giáo viên. Bạn có thể chọn tiếp giáo viên khác ngay tại bảng này.");
     else await apply(() => client.bulkUpsertTeacherConstraints(items), `Đã lưu yêu cầu cho ${items.length} giáo viên đã chọn.`);
+  };
+
+  // Resetting one teacher deletes his whole record: asked first, naming
+  // each setting that goes, and undone from the notice by saving the
+  // record back as it was.
+  const resetToDefault = (teacherId: number) => {
+    const stored = records.get(teacherId);
+    const teacher = project.teachers.find((t) => t.id === teacherId);
+    if (!stored || !teacher) return;
+    const who = `${teacher.code} — ${personFullName(teacher)}`;
+    const settings = settingLabels(stored);
+    setConfirm({
+      title: "Gỡ yêu cầu riêng về mặc định",
+      message: `Gỡ toàn bộ yêu cầu riêng của GV ${who} và trả về mặc định hệ thống?\nSẽ mất ${settings.length} thiết lập: ${settings.join("; ") || "—"}.`,
+      confirmLabel: "Gỡ về mặc định",
+      run: async () => {
+        const next = await runAction(() => client.deleteTeacherConstraint(teacherId));
+        if (!next) return;
+        setProject(next);
+        untick(teacherId);
+        showToast("success", `Đã gỡ yêu cầu riêng của GV ${who}.`, {
+          label: "Hoàn tác",
+          run: async () => {
+            await apply(() => client.upsertTeacherConstraint(stored), `Đã khôi phục yêu cầu riêng của GV ${who}.`);
+          },
+        });
+      },
+    });
   };
 
   const untick = (id: number) => setTicked((current) => new Set([...current].filter((x) => x !== id)));
@@ -225,10 +254,12 @@ export default function ConstraintsTeacherPage() {
                     )}
                   </td>
                   <td className="px-2">
-                    <button type="button" className="text-left hover:underline" onClick={() => open(t.id)}>
-                      <span className="font-medium">{t.code}</span> {t.lastName} {t.firstName}
-                    </button>
-                    <span className={`ml-2 rounded px-1.5 py-0.5 text-[11px] ${c ? "bg-emerald-50 text-emerald-700" : "bg-slate-100 text-slate-600"}`}>{c ? "Đã cài" : "Mặc định"}</span>
+                    <div className="flex items-center">
+                      <button type="button" className="min-w-0 text-left hover:underline" onClick={() => open(t.id)}>
+                        <ClippedText text={`${t.code} ${t.lastName} ${t.firstName}`} width="18rem" />
+                      </button>
+                      <span className={`ml-2 shrink-0 rounded px-1.5 py-0.5 text-[11px] ${c ? "bg-emerald-50 text-emerald-700" : "bg-slate-100 text-slate-600"}`}>{c ? "Đã cài" : "Mặc định"}</span>
+                    </div>
                   </td>
                   <td className="px-2">{groupName(t.groupId) ?? "—"}</td>
                   <td className="px-2 tabular-nums">
@@ -259,9 +290,7 @@ export default function ConstraintsTeacherPage() {
                           <IconButton
                             icon={RotateCcw}
                             title="Gỡ về mặc định"
-                            onClick={async () => {
-                              if (await apply(() => client.deleteTeacherConstraint(t.id), "Đã gỡ yêu cầu riêng của giáo viên.")) untick(t.id);
-                            }}
+                            onClick={() => resetToDefault(t.id)}
                           />
                         </>
                       )}

@@ -103,6 +103,30 @@ export function ruleLabels(c: TeacherConstraint): string[] {
   return labels;
 }
 
+const LIMIT_LABELS: [keyof TeacherConstraint, string][] = [
+  ["maxDaysPerWeek", "Tối đa ngày/tuần"],
+  ["minDaysPerWeek", "Tối thiểu ngày/tuần"],
+  ["maxSessionsPerWeek", "Tối đa buổi/tuần"],
+  ["minSessionsPerWeek", "Tối thiểu buổi/tuần"],
+  ["maxPeriodsPerSession", "Tối đa tiết/buổi"],
+  ["minPeriodsPerSession", "Tối thiểu tiết/buổi"],
+  ["maxPeriodsPerDay", "Tối đa tiết/ngày"],
+  ["maxPeriodsPerSessionPerClass", "Tối đa tiết/buổi/lớp"],
+  ["maxLessonPlansPerSession", "Tối đa giáo án/buổi"],
+  ["maxGapsPerSession", "Tối đa tiết trống/buổi"],
+  ["maxMorningSessions", "Tối đa buổi sáng"],
+  ["maxAfternoonSessions", "Tối đa buổi chiều"],
+];
+
+// Every setting of a record that differs from the system's default, in
+// words: what resetting the teacher to the default takes away.
+export function settingLabels(c: TeacherConstraint): string[] {
+  const labels = LIMIT_LABELS.filter(([key]) => c[key] != null).map(([key, label]) => `${label}: ${c[key] as number}`);
+  labels.push(...ruleLabels(c));
+  if (clampWeight(c.weight) !== 5) labels.push(`Trọng số ${clampWeight(c.weight)}/9`);
+  return labels;
+}
+
 export function teacherSubjectIds(project: ProjectData, teacherId: number): Set<number> {
   const ids = new Set<number>();
   for (const a of project.assignments) if (a.teacherId === teacherId) ids.add(a.subjectId);

@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { ArrowRight, CalendarDays, School, Settings, Wand2 } from "lucide-react";
 import { client } from "../../commands/client";
-import type { QualityBreakdown } from "../../commands/generated";
+import type { DiagnosticIssue, ProjectData, QualityBreakdown } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Panel } from "../../components/PageTitle";
 import { schoolLevelLabel } from "../../lib/vocabulary";
@@ -21,14 +21,16 @@ const SAMPLE_BLURBS: Record<string, string> = {
   thpt: "15 lớp khối 10–12, 2 cơ sở, PCGD ghép GDTC & tổ hợp.",
 };
 
-function Counter({ label, value, sub, page, highlight = false }: { label: string; value: string | number; sub: string; page: string; highlight?: boolean }) {
+const COUNTER_TONE = { none: "border-slate-200 bg-white", amber: "border-amber-300 bg-amber-50", red: "border-red-300 bg-red-50" };
+
+function Counter({ label, value, sub, page, tone = "none" }: { label: string; value: string | number; sub: string; page: string; tone?: keyof typeof COUNTER_TONE }) {
   const setActivePage = useAppStore((s) => s.setActivePage);
   return (
     <button
       type="button"
       data-counter={page}
       onClick={() => setActivePage(page)}
-      className={`rounded-lg border p-3 text-left transition-colors hover:border-sky-300 focus-visible:outline-2 focus-visible:outline-sky-500 ${highlight ? "border-amber-300 bg-amber-50" : "border-slate-200 bg-white"}`}
+      className={`rounded-lg border p-3 text-left transition-colors hover:border-sky-300 focus-visible:outline-2 focus-visible:outline-sky-500 ${COUNTER_TONE[tone]}`}
     >
       <p className="text-xs font-medium text-slate-600">{label}</p>
       <p className="mt-1 text-2xl font-semibold tabular-nums">{value}</p>
@@ -72,14 +74,37 @@ function useHealth(filePath: string, scenarioId: number, slotCount: number): Qua
   return health;
 }
 
+// The issue list of the stored timetable, asked again whenever the project
+// changes (every save returns a new one); a failure leaves it unknown.
+function useIssueList(project: ProjectData | null): DiagnosticIssue[] | null {
+  const [issues, setIssues] = useState<DiagnosticIssue[] | null>(null);
+  const hasSlots = (project?.scheduleSlots.length ?? 0) > 0;
+  useEffect(() => {
+    if (!project || !hasSlots) {
+      setIssues(hasSlots ? null : []);
+      return;
+    }
+    let current = true;
+    client
+      .diagnoseTimetable()
+      .then((result) => current && setIssues(result))
+      .catch(() => current && setIssues(null));
+    return () => {
+      current = false;
+    };
+  }, [project, hasSlots]);
+  return issues;
+}
+
 export default function DashboardPage() {
   const project = useAppStore((s) => s.project);
   const setActivePage = useAppStore((s) => s.setActivePage);
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
   const health = useHealth(project?.filePath ?? "", project?.activeScenarioId ?? 0, project?.scheduleSlots.length ?? 0);
-  const problems = useMemo(() => (project ? problemData(project) : null), [project]);
-  const warnings = useMemo(() => (project ? warningData(project) : null), [project]);
+  const issues = useIssueList(project);
+  const problems = useMemo(() => (project ? problemData(project, issues) : null), [project, issues]);
+  const warnings = useMemo(() => (project ? warningData(project, issues) : null), [project, issues]);
   // Marks the first dashboard drawn, for the start-up figure the
   // end-to-end run reports.
   useEffect(() => {
@@ -93,6 +118,7 @@ export default function DashboardPage() {
   const totalPeriods = totalAssignedPeriods(project);
   const cards = problemCards(project, problems);
   const warningList = dataWarnings(project, warnings);
+  const errorCount = problems.errors?.length ?? 0;
 
   const createSample = async (kind: string, label: string) => {
     const next = await runAction(() => client.createSampleProject(kind, null), `Đã tạo và mở dữ liệu mẫu ${label}.`);
@@ -140,14 +166,15 @@ export default function DashboardPage() {
           value={project.assignments.length + project.combinedAssignments.length}
           sub={`${totalPeriods} tiết/tuần`}
           page="assignments"
-          highlight={project.classes.length > 0 && totalPeriods === 0}
+          tone={project.classes.length > 0 && totalPeriods === 0 ? "amber" : "none"}
         />
-        <Counter
-          label="Tiến độ xếp lịch"
-          value={`${Math.round(scenario?.placementRate ?? 0)}%`}
-          sub={`Chất lượng ${(scenario?.qualityScore ?? 0).toFixed(1)}/100`}
-          page="scenarios"
-        />
+        {errorCount > 0 ? (
+          // A timetable with errors is not done, however many lessons
+          // stand on the grid: the counter names the errors first.
+          <Counter label="Tiến độ xếp lịch" value={`${errorCount} lỗi`} sub="Còn lỗi phải sửa trong danh sách vấn đề" page="solver_panel" tone="red" />
+        ) : (
+          <Counter label="Tiến độ xếp lịch" value={`${Math.round(scenario?.placementRate ?? 0)}%`} sub={`Chất lượng ${(scenario?.qualityScore ?? 0).toFixed(1)}/100`} page="scenarios" />
+        )}
       </section>
 
       {hasSlots && health && (

@@ -46,6 +46,8 @@ function Table({ head, rows, empty }: { head: string[]; rows: (string | number)[
 function Detail({ card, data }: { card: ProblemCard; data: ProblemData }) {
   const p = data.placed;
   switch (card.key) {
+    case "hard_errors":
+      return <Table head={["Vấn đề", "Chi tiết"]} rows={(data.errors ?? []).map((issue) => [issue.title, issue.detail])} empty="Danh sách vấn đề không có lỗi nào." />;
     case "unplaced":
       return <Table head={["Lớp", "Môn học", "Giáo viên", "Thiếu"]} rows={data.unplaced.map((u) => [u.classes, u.subject, u.teacher, `${u.missing}/${u.total}`])} empty="Tất cả tiết học đã được xếp đủ 100%." />;
     case "teacher_gaps":

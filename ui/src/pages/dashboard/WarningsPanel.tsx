@@ -36,6 +36,8 @@ function Rows({ head, rows }: { head: string[]; rows: (string | number)[][] }) {
 
 function WarningDetail({ warning, data }: { warning: WarningKey; data: WarningData }) {
   switch (warning) {
+    case "timetable_errors":
+      return <Rows head={["Vấn đề", "Chi tiết"]} rows={(data.errors ?? []).map((issue) => [issue.title, issue.detail])} />;
     case "over_quota":
       return <Rows head={["Giáo viên", "PCGD / Định mức", "Vượt"]} rows={data.overQuota.map((t) => [`${t.code} — ${t.name}`, `${t.load} / ${t.quota}`, `+${t.excess} tiết`])} />;
     case "unassigned_teacher":
@@ -62,8 +64,13 @@ export function WarningsPanel({ warnings, data }: { warnings: DataWarning[]; dat
   const [open, setOpen] = useState<WarningKey | null>(null);
   return (
     <Panel title="Cảnh báo dữ liệu & PCGD" aside={warnings.length > 0 && <span className="text-xs text-amber-700">{warnings.length} cảnh báo</span>}>
-      {warnings.length === 0 ? (
-        <div className="flex items-start gap-2 text-emerald-700">
+      {warnings.length === 0 && data.errors === null ? (
+        // The issue list has not answered: nothing may be called stable yet.
+        <p className="text-[13px] text-slate-600" data-issue-list-pending>
+          Chưa có kết quả kiểm tra danh sách vấn đề của Thời khóa biểu.
+        </p>
+      ) : warnings.length === 0 ? (
+        <div data-data-stable className="flex items-start gap-2 text-emerald-700">
           <CircleCheck className="mt-0.5 h-4 w-4" aria-hidden="true" />
           <div>
             <p className="text-sm font-medium">Dữ liệu ổn định</p>

@@ -7,7 +7,7 @@ import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
-import { effectiveQuota } from "../../lib/teacherQuota";
+import { effectiveQuota, quotaExcess } from "../../lib/teacherQuota";
 
 export function teacherDisplayName(teacher: Teacher): string {
   return personFullName(teacher) || teacher.code;
@@ -53,15 +53,11 @@ export interface OverQuota {
   excess: number;
 }
 
-// Over quota is one verdict in the whole program: the PCGD check and the
-// pre-check (both the back end's assignment check) warn when a teacher's
-// total exceeds the effective quota (quota less concurrent duty) by more
-// than this many periods, and the dashboard lists exactly those teachers.
-// The total is the assigned and combined periods plus the distinct cells of
-// the school's week in which an exception that counts as a period names the
-// teacher or the teacher's group.
-export const QUOTA_TOLERANCE = 4;
-
+// Over quota: a load above the effective quota (quota less concurrent
+// duty), by as little as one period.  The load is the assigned and
+// combined periods plus the distinct cells of the school's week in which an
+// exception that counts as a period names the teacher or the teacher's
+// group, as the back end's assignment check counts it.
 function inSchoolWeek(project: ProjectData, day: number, session: number, period: number): boolean {
   const info = project.schoolInfo;
   if (day >= info.daysPerWeek) return false;
@@ -87,11 +83,9 @@ export function overQuotaTeachers(project: ProjectData, loads = teacherLoads(pro
   const exceptions = teacherCountedExceptions(project);
   const list: OverQuota[] = [];
   for (const t of project.teachers) {
-    const quota = effectiveQuota(t);
     const load = (loads.get(t.id) ?? 0) + (exceptions.get(t.id) ?? 0);
-    if (quota > 0 && load > quota + QUOTA_TOLERANCE) {
-      list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota, excess: load - quota });
-    }
+    const excess = quotaExcess(t, load);
+    if (excess > 0) list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota: effectiveQuota(t), excess });
   }
   return list.sort((a, b) => b.excess - a.excess);
 }

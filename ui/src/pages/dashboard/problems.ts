@@ -1,6 +1,6 @@
 // The timetable problem cards and the data warnings of the dashboard, as
 // plain records built from the figures.
-import type { ProjectData, QualityBreakdown } from "../../commands/generated";
+import type { DiagnosticIssue, ProjectData, QualityBreakdown } from "../../commands/generated";
 import {
   assignmentsWithoutTeacher,
   classesOverCapacity,
@@ -16,7 +16,7 @@ import {
 
 export type Severity = "error" | "warning" | "ok";
 
-export type CardKey = "unplaced" | "teacher_gaps" | "single_sessions" | "cross_shift" | "exceed_limit" | "multi_location";
+export type CardKey = "hard_errors" | "unplaced" | "teacher_gaps" | "single_sessions" | "cross_shift" | "exceed_limit" | "multi_location";
 
 export interface ProblemCard {
   key: CardKey;
@@ -31,10 +31,20 @@ export interface ProblemCard {
 export interface ProblemData {
   unplaced: UnplacedLesson[];
   placed: PlacedFigures;
+  // The errors of the issue list (the back end judges every stored lesson
+  // by the solver's hard test); null until it answered, or when it failed.
+  errors: DiagnosticIssue[] | null;
 }
 
-export function problemData(project: ProjectData): ProblemData {
-  return { unplaced: unplacedLessons(project), placed: placedFigures(project) };
+export function problemData(project: ProjectData, issues: readonly DiagnosticIssue[] | null = null): ProblemData {
+  return { unplaced: unplacedLessons(project), placed: placedFigures(project), errors: issueListErrors(issues) };
+}
+
+// The issues a timetable must not keep: a clash, a lesson in a session the
+// class no longer attends, a teacher over a hard limit.  The page is green
+// only when the issue list holds none of them.
+export function issueListErrors(issues: readonly DiagnosticIssue[] | null): DiagnosticIssue[] | null {
+  return issues === null ? null : issues.filter((issue) => issue.severity === "error");
 }
 
 // The detail line of the teacher pillar.  Its campus-change figure is the
@@ -62,14 +72,18 @@ function card(
 const sum = (values: number[]) => values.reduce((a, b) => a + b, 0);
 
 export function problemCards(project: ProjectData, data: ProblemData): ProblemCard[] {
-  const { unplaced, placed } = data;
-  const cards = [
-    card("unplaced", "Tiết chưa xếp đủ", sum(unplaced.map((u) => u.missing)), `${unplaced.length} mục PCGD thiếu tiết`, "Đã xếp đủ 100%", "error", "Mở Lịch chính", "timetable_home"),
+  const { unplaced, placed, errors } = data;
+  const cards: ProblemCard[] = [];
+  if (errors !== null) {
+    cards.push(card("hard_errors", "Lỗi trong danh sách vấn đề", errors.length, `${errors.length} lỗi phải sửa (trùng lịch, sai buổi học…)`, "Không có lỗi ràng buộc cứng", "error", "Xem danh sách vấn đề", "solver_panel"));
+  }
+  cards.push(
+    card("unplaced", "Tiết chưa xếp đủ", sum(unplaced.map((u) => u.missing)), `${unplaced.length} mục PCGD thiếu tiết`, errors && errors.length > 0 ? "Đủ số tiết trên lưới, nhưng còn lỗi" : "Đã xếp đủ 100%", "error", "Mở Lịch chính", "timetable_home"),
     card("teacher_gaps", "GV bị tiết trống giữa giờ", placed.teacherGaps.length, `Tổng ${sum(placed.teacherGaps.map((t) => t.gaps))} tiết trống`, "Không có tiết trống", "warning", "Tối ưu TKB", "solver_panel"),
     card("single_sessions", "GV dạy lẻ 1 tiết / buổi", placed.singleSessions.length, `${sum(placed.singleSessions.map((t) => t.count))} buổi lẻ 1 tiết`, "Không có buổi lẻ", "warning", "Tối ưu TKB", "solver_panel"),
     card("cross_shift", "GV dạy giao ca (cuối sáng + đầu chiều)", placed.crossShift.length, `${sum(placed.crossShift.map((t) => t.count))} lượt giao ca`, "Không bị giao ca", "warning", "Yêu cầu GV", "constraints_teacher"),
     card("exceed_limit", "Môn vượt giới hạn tiết / 1 buổi", placed.overLimit.length, `${placed.overLimit.length} buổi vượt mức`, "Đạt chuẩn giới hạn", "error", "Xem Tiết chuẩn", "subject_standards"),
-  ];
+  );
   if (project.locations.length > 1) {
     cards.push(card("multi_location", "GV chuyển 2 cơ sở trong 1 buổi", placed.locationChanges.length, `${placed.locationChanges.length} GV bị chuyển CS`, "Ổn định cơ sở", "error", "Yêu cầu GV", "constraints_teacher"));
   }
@@ -81,7 +95,7 @@ export function detailCard(cards: ProblemCard[], clicked: CardKey | null): Probl
   return cards.find((c) => c.key === clicked) ?? cards.find((c) => c.number > 0);
 }
 
-export type WarningKey = "missing_base" | "classes_over_cap" | "unassigned_teacher" | "classes_no_pcgd" | "over_quota";
+export type WarningKey = "timetable_errors" | "missing_base" | "classes_over_cap" | "unassigned_teacher" | "classes_no_pcgd" | "over_quota";
 
 export interface DataWarning {
   key: WarningKey;
@@ -92,15 +106,17 @@ export interface DataWarning {
 }
 
 export interface WarningData {
+  errors: DiagnosticIssue[] | null;
   overCapacity: ReturnType<typeof classesOverCapacity>;
   withoutTeacher: ReturnType<typeof assignmentsWithoutTeacher>;
   withoutAssignment: ReturnType<typeof classesWithoutAssignment>;
   overQuota: ReturnType<typeof overQuotaTeachers>;
 }
 
-export function warningData(project: ProjectData): WarningData {
+export function warningData(project: ProjectData, issues: readonly DiagnosticIssue[] | null = null): WarningData {
   const loads = classLoads(project);
   return {
+    errors: issueListErrors(issues),
     overCapacity: classesOverCapacity(project, loads),
     withoutTeacher: assignmentsWithoutTeacher(project),
     withoutAssignment: classesWithoutAssignment(project, loads),
@@ -110,6 +126,9 @@ export function warningData(project: ProjectData): WarningData {
 
 export function dataWarnings(project: ProjectData, data: WarningData): DataWarning[] {
   const list: DataWarning[] = [];
+  if (data.errors && data.errors.length > 0) {
+    list.push({ key: "timetable_errors", kind: "warning", text: `Thời khóa biểu có ${data.errors.length} lỗi trong danh sách vấn đề (trùng lịch, tiết ở buổi lớp không học, vượt giới hạn cứng…).`, actionLabel: "Xem danh sách vấn đề", actionPage: "solver_panel" });
+  }
   if (project.classes.length === 0 || project.teachers.length === 0 || project.subjects.length === 0) {
     list.push({ key: "missing_base", kind: "warning", text: "Dữ liệu cơ sở chưa đủ (cần có Lớp học, Giáo viên và Môn học).", actionLabel: "Dữ liệu cơ sở", actionPage: "school_info" });
   }

@@ -26,6 +26,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
   const showToast = useAppStore((s) => s.showToast);
   const [form, setForm] = useState<SlotForm>(initial);
   const [roomFilter, setRoomFilter] = useState("");
+  const [dateProblem, setDateProblem] = useState<string | null>(null);
   const slot = form.slot;
   const set = (fields: Partial<ExamSlot>) => setForm({ ...form, slot: { ...slot, ...fields } });
   const rooms = project.rooms.filter((r) => matchesQuery(roomFilter, [r.code, r.name]));
@@ -34,7 +35,8 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
   );
 
   const save = async () => {
-    const error = slotFormError(form);
+    // A date field whose text names no day still holds the older day.
+    const error = dateProblem ?? slotFormError(form);
     if (error) {
       showToast("error", error);
       return;
@@ -65,7 +67,7 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
       <SubmitForm className="flex flex-col gap-3" onSubmit={() => void save()}>
         <div className="grid grid-cols-4 gap-3">
           <Field label="Ngày thi *" htmlFor="exam-slot-date">
-            <DateInput id="exam-slot-date" value={slot.date} onChange={(v) => set({ date: v })} />
+            <DateInput id="exam-slot-date" value={slot.date} onChange={(v) => set({ date: v })} onProblem={setDateProblem} />
           </Field>
           <Field label="Buổi" htmlFor="exam-slot-session">
             <SelectInput id="exam-slot-session" value={slot.session} onChange={(e) => set({ session: Number(e.target.value) })}>

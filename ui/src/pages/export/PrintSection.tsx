@@ -27,11 +27,11 @@ import {
   type PrintView,
   type SessionChoice,
 } from "../../export/print/printSheets";
-import { loadExports } from "./loadExports";
+import { loadWorkerExports } from "./loadExports";
 import { useAppStore } from "../../store";
 import { DisplaySwitches } from "./FilesSection";
 import { pngTarget, printButtonText, NO_PNG_TARGET, pngSuccessText, type PrintChoices, withView } from "./printChoices";
-import { printContent, PrintSheets, type PrintContent, type SheetsRequest } from "./SheetPages";
+import { LAZY_PREVIEW_FROM, printContent, PrintSheets, type PrintContent, type SheetsRequest } from "./SheetPages";
 import type { LessonView } from "../../lib/lessonView";
 import { PRINT_ROOT_ID, printStyleSheet } from "./printStyle";
 
@@ -137,7 +137,9 @@ export function PrintSection({
       return;
     }
     const path = await runAction(async () =>
-      (await loadExports()).exportTimetablePng(project, { view: choices.view as CellView, entityId: target, sessionFilter: choices.sessionChoice, options }),
+      // Drawn in the web worker; the page loads neither the spreadsheet nor
+      // the document library for it.
+      (await loadWorkerExports()).exportTimetablePngOffThread(project, { view: choices.view as CellView, entityId: target, sessionFilter: choices.sessionChoice, options }),
     );
     if (path) showToast("success", pngSuccessText(path));
   };
@@ -198,7 +200,7 @@ export function PrintSection({
       {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
       <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
         <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
-          <PrintSheets project={project} content={content} request={request} />
+          <PrintSheets project={project} content={content} request={request} lazy={total >= LAZY_PREVIEW_FROM} />
         </ScaledPreview>
         {!complete && (
           <p className="mt-2 text-center text-[13px] text-slate-600" data-print-drawing>

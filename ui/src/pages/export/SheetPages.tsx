@@ -1,9 +1,9 @@
 // The print sheets drawn from the print page's data: entity weeks, the
 // whole-school matrix and the two teaching-assignment tables.  The same
 // markup is the preview in the window and the printed pages.
-import { memo, type CSSProperties, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import type { ProjectData } from "../../commands/generated";
-import { fitTableRows, printableArea, typeScale, type Orientation, type PaperSize } from "../../export/print/paper";
+import { fitTableRows, MM_TO_PX, printableArea, typeScale, type Orientation, type PaperSize } from "../../export/print/paper";
 import {
   assignmentMatrix,
   assignmentSummary,
@@ -34,13 +34,38 @@ export interface SheetsRequest {
 const ENTITY_RESERVED_PX = 112;
 const LEGEND_LINE_PX = 15;
 
+// An entity sheet takes this share of its paper's printable height.
+const SHEET_HEIGHT_SHARE = 0.96;
+
 function sheetStyle(paper: PaperSize, orientation: Orientation, flow: boolean): CSSProperties {
   const area = printableArea(paper, orientation);
   return {
     ["--s" as string]: typeScale(paper),
     width: `${area.widthMm}mm`,
-    ...(flow ? {} : { height: `${(area.heightMm * 0.96).toFixed(2)}mm` }),
+    ...(flow ? {} : { height: `${(area.heightMm * SHEET_HEIGHT_SHARE).toFixed(2)}mm` }),
   };
+}
+
+// A sheet of the preview drawn only once it comes near the visible part of
+// the page: sixty class sheets laid out and painted at once froze the
+// window for a fifth of a second, and every later style change (a notice,
+// the busy cursor) was paid over all of them.  Until then a box of the
+// sheet's own height holds its place, so the preview scrolls as it will.
+function SheetSlot({ heightPx, children }: { heightPx: number; children: ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  const [near, setNear] = useState(typeof IntersectionObserver === "undefined");
+  useEffect(() => {
+    const element = box.current;
+    if (near || !element) return;
+    const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && setNear(true), { rootMargin: "800px 0px" });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [near]);
+  return (
+    <div ref={box} data-print-slot={near ? "drawn" : "waiting"} style={near ? undefined : { height: heightPx, flexShrink: 0 }}>
+      {near ? children : null}
+    </div>
+  );
 }
 
 function Head({ head, title, meta }: { head: SheetHead; title: string; meta: string }) {
@@ -320,15 +345,28 @@ export function printContent(project: ProjectData, lessons: readonly LessonView[
   };
 }
 
-export function PrintSheets({ project, content, request }: { project: ProjectData; content: PrintContent; request: SheetsRequest }) {
+// A preview of up to this many sheets is drawn whole; a bigger one (a
+// school's classes, its teachers) draws its sheets as they come into view.
+export const LAZY_PREVIEW_FROM = 13;
+
+// `lazy`: a big preview (the caller counts its sheets); the print copy
+// draws every sheet.
+export function PrintSheets({ project, content, request, lazy = false }: { project: ProjectData; content: PrintContent; request: SheetsRequest; lazy?: boolean }) {
   if (content.kind === "school_all") return <SchoolMatrixPage project={project} matrix={content.matrix} request={request} />;
   if (content.kind === "pcgd_summary") return <SummaryPage project={project} head={content.head} rows={content.rows} request={request} />;
   if (content.kind === "pcgd_matrix") return <AssignmentMatrixPage project={project} matrix={content.matrix} request={request} />;
+  const heightPx = printableArea(request.paper, request.orientation).heightMm * SHEET_HEIGHT_SHARE * MM_TO_PX;
   return (
     <>
-      {content.sheets.map((sheet) => (
-        <EntityPage key={sheet.key} sheet={sheet} head={content.head} request={request} />
-      ))}
+      {content.sheets.map((sheet) =>
+        lazy ? (
+          <SheetSlot key={sheet.key} heightPx={heightPx}>
+            <EntityPage sheet={sheet} head={content.head} request={request} />
+          </SheetSlot>
+        ) : (
+          <EntityPage key={sheet.key} sheet={sheet} head={content.head} request={request} />
+        ),
+      )}
     </>
   );
 }

@@ -8,8 +8,8 @@ import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
-import { loadExports } from "./loadExports";
-import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS, type WebsiteOptions } from "../../export/website/timetableWebsite";
+import { loadWorkerExports } from "./loadExports";
+import { DEFAULT_WEBSITE_OPTIONS, type WebsiteOptions } from "../../export/website/timetableWebsite";
 import { useAppStore } from "../../store";
 import { NETLIFY_MISSING, netlifyRequest } from "./exportChoices";
 
@@ -28,7 +28,7 @@ export function WebSection({ project }: { project: ProjectData }) {
   const [siteId, setSiteId] = useState("");
 
   const save = async () => {
-    const path = await runAction(async () => (await loadExports()).exportTimetableWebsite(project, options));
+    const path = await runAction(async () => (await loadWorkerExports()).exportTimetableWebsite(project, options));
     if (path) showToast("success", `Đã xuất Website TKB: ${path}`);
   };
 
@@ -39,7 +39,7 @@ export function WebSection({ project }: { project: ProjectData }) {
       return;
     }
     const result = await runAction(async () =>
-      client.deployNetlifySite({ ...request, indexHtml: await buildTimetableWebsite(project, options) }),
+      client.deployNetlifySite({ ...request, indexHtml: await (await loadWorkerExports()).timetableWebsiteHtml(project, options) }),
     );
     if (result) showToast("success", result.message);
   };

@@ -27,7 +27,10 @@ export function StudentForm({
 }) {
   const set = (fields: Partial<GdptStudent>) => onChange({ ...student, ...fields });
   const [allTopics, setAllTopics] = useState(false);
-  const savable = student.code.trim() !== "" && student.fullName.trim() !== "" && !!student.classId;
+  // A birth date whose text names no day keeps the form from saving the
+  // older one; the field says why.
+  const [dateProblem, setDateProblem] = useState<string | null>(null);
+  const savable = student.code.trim() !== "" && student.fullName.trim() !== "" && !!student.classId && dateProblem === null;
   return (
     <form
       data-student-form
@@ -63,7 +66,7 @@ export function StudentForm({
           <TextInput id="st-phone" value={student.phone ?? ""} onChange={(e) => set({ phone: e.target.value })} />
         </Field>
         <Field label="Ngày sinh" htmlFor="st-birth">
-          <DateInput id="st-birth" title="Ngày sinh (mã PIN tra cứu online)" value={student.birthDate ?? ""} onChange={(v) => set({ birthDate: v })} />
+          <DateInput id="st-birth" title="Ngày sinh (mã PIN tra cứu online)" value={student.birthDate ?? ""} onChange={(v) => set({ birthDate: v })} onProblem={setDateProblem} />
         </Field>
       </div>
       <div className="grid gap-3 md:grid-cols-2">

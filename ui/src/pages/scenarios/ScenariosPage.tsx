@@ -33,6 +33,8 @@ export default function ScenariosPage() {
   const [description, setDescription] = useState("");
   const [restore, setRestore] = useState(true);
   const [edit, setEdit] = useState<EditDraft | null>(null);
+  const [fromProblem, setFromProblem] = useState<string | null>(null);
+  const [toProblem, setToProblem] = useState<string | null>(null);
   const [selected, setSelected] = useState<Set<number>>(new Set());
   const [confirm, setConfirm] = useState<PendingConfirm | null>(null);
   const [compare, setCompare] = useState<CompareState | null>(null);
@@ -60,6 +62,12 @@ export default function ScenariosPage() {
 
   const saveEdit = async (s: Scenario) => {
     if (!edit || !edit.name.trim()) return;
+    // A date field whose text names no day still holds the older day.
+    const dateProblem = fromProblem ?? toProblem;
+    if (dateProblem) {
+      showToast("error", dateProblem);
+      return;
+    }
     const ok = await apply(
       () => client.updateScenarioMeta(s.id, edit.name.trim(), edit.description.trim(), s.sortOrder, edit.from, edit.to, edit.locked),
       "Đã cập nhật thông tin & hiệu lực phương án.",
@@ -223,8 +231,8 @@ export default function ScenariosPage() {
                       </td>
                       <td className="px-2">
                         <div className="flex items-center gap-1">
-                          <DateInput value={editing.from} onChange={(v) => setEdit({ ...editing, from: v })} aria-label="Từ ngày" />
-                          <DateInput value={editing.to} onChange={(v) => setEdit({ ...editing, to: v })} aria-label="Đến ngày" />
+                          <DateInput value={editing.from} onChange={(v) => setEdit({ ...editing, from: v })} onProblem={setFromProblem} aria-label="Từ ngày" />
+                          <DateInput value={editing.to} onChange={(v) => setEdit({ ...editing, to: v })} onProblem={setToProblem} aria-label="Đến ngày" />
                         </div>
                       </td>
                     </>

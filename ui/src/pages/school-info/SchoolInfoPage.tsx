@@ -9,7 +9,9 @@ import { Button } from "../../components/Button";
 import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
-import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, schoolInfoDraft, type DraftField } from "./draft";
+import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, outsideWeekMessage, schoolInfoDraft, slotsOutsideWeek, type DraftField } from "./draft";
+import { ConfirmDialog } from "../../components/ConfirmDialog";
+import { placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { DateInput } from "../../components/DateInput";
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
@@ -24,6 +26,7 @@ function SessionRow({ children }: { children: ReactNode }) {
 
 export default function SchoolInfoPage() {
   const info = useAppStore((s) => s.project?.schoolInfo);
+  const slots = useAppStore((s) => s.project?.scheduleSlots);
   const runAction = useAppStore((s) => s.runAction);
   const setProject = useAppStore((s) => s.setProject);
   const showToast = useAppStore((s) => s.showToast);
@@ -31,6 +34,12 @@ export default function SchoolInfoPage() {
   // Shown once a save was refused, and kept current while the planner
   // mends the fields.
   const [checked, setChecked] = useState(false);
+  // The question asked before a save that leaves placed lessons outside
+  // the week: their count and sessions.
+  const [asking, setAsking] = useState<string | null>(null);
+  // The reason the date field's text names no day: the draft still holds
+  // the older day, which must not be saved as if it were the typed one.
+  const [dateProblem, setDateProblem] = useState<string | null>(null);
 
   // A new project record (this page's save, or another page's) replaces
   // the draft.
@@ -46,13 +55,38 @@ export default function SchoolInfoPage() {
 
   const save = async () => {
     const found = draftProblems(draft);
+    if (dateProblem) found.unshift({ field: "effectiveDate", text: dateProblem });
     if (found.length > 0) {
       setChecked(true);
       showToast("error", found.map((p) => p.text).join("\n"));
       return;
     }
+    const outside = slotsOutsideWeek(slots ?? [], draft);
+    if (outside.length > 0) {
+      setAsking(outsideWeekMessage(outside));
+      return;
+    }
     const next = await runAction(() => client.saveSchoolInfo(draft), "Đã lưu Thông tin chung.");
     if (next) setProject(next);
+  };
+
+  // Confirmed: the week is saved first (a save of lessons is judged against
+  // the stored week), then the lessons outside it go to the tray.  Should
+  // that second save fail, they stay on the grid and the issue list names
+  // them.
+  const saveAndClear = async () => {
+    setAsking(null);
+    const next = await runAction(() => client.saveSchoolInfo(draft));
+    if (!next) return;
+    setProject(next);
+    const outside = new Set(slotsOutsideWeek(next.scheduleSlots, next.schoolInfo).map((slot) => slot.id));
+    const kept = next.scheduleSlots.filter((slot) => !outside.has(slot.id));
+    const scenario = next.scenarios.find((s) => s.id === next.activeScenarioId);
+    const cleared = await runAction(
+      () => client.saveScheduleSlots(kept, placementRateOf(kept.length, totalRequiredPeriods(next)), scenario?.qualityScore ?? 0),
+      `Đã lưu Thông tin chung; ${outside.size} tiết ngoài tuần học đã được chuyển về khay tiết chưa xếp.`,
+    );
+    if (cleared) setProject(cleared);
   };
 
   return (
@@ -102,7 +136,7 @@ export default function SchoolInfoPage() {
               <TextInput id="si-semester" placeholder="Học kỳ 1" value={draft.semester} onChange={(e) => change("semester", e.target.value)} />
             </Field>
             <Field label="Ngày áp dụng" htmlFor="si-date">
-              <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} />
+              <DateInput id="si-date" value={draft.effectiveDate} onChange={(v) => change("effectiveDate", v)} onProblem={setDateProblem} />
             </Field>
             <Field label="TKB số" htmlFor="si-number" error={errorOf("timetableNumber")}>
               <TextInput id="si-number" placeholder="VD: 1, 2, 01/HK1" value={draft.timetableNumber ?? ""} onChange={(e) => change("timetableNumber", e.target.value)} />
@@ -179,6 +213,14 @@ export default function SchoolInfoPage() {
           </div>
         </Panel>
       </div>
+      <ConfirmDialog
+        open={asking !== null}
+        title="Thu hẹp tuần học khi đã có tiết được xếp?"
+        message={asking ?? ""}
+        confirmLabel="Lưu và chuyển tiết về khay"
+        onCancel={() => setAsking(null)}
+        onConfirm={() => void saveAndClear()}
+      />
     </form>
   );
 }

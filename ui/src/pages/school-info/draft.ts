@@ -1,6 +1,7 @@
 // The school settings draft: a copy of the project's record with the
 // evening fields and period times filled in, and the check before saving.
-import type { SchoolInfo } from "../../commands/generated";
+import type { ScheduleSlot, SchoolInfo } from "../../commands/generated";
+import { sessionsInUse } from "../../lib/calendar";
 
 export function schoolInfoDraft(info: SchoolInfo): SchoolInfo {
   return {
@@ -18,7 +19,7 @@ export const NEGATIVE_NUMBER_TEXT = "TKB số không được là số âm (VD h
 export const emptySessionText = (session: string, max: number) =>
   `Buổi ${session} đang bật nhưng có 0 tiết: chọn số tiết (1–${max}) hoặc tắt buổi ${session}.`;
 
-export type DraftField = "name" | "schoolYear" | "timetableNumber" | "sessions" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods";
+export type DraftField = "effectiveDate" | "name" | "schoolYear" | "timetableNumber" | "sessions" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods";
 
 export interface DraftProblem {
   field: DraftField;
@@ -65,3 +66,24 @@ export const DAYS_CHOICES: [number, string][] = [
   [6, "6 ngày (Thứ 2 – Thứ 7)"],
   [7, "7 ngày (Thứ 2 – Chủ nhật)"],
 ];
+
+// The placed lessons that would stand outside the week the draft keeps: a
+// session switched off, a period or a day taken away.  The back end judges
+// a placed lesson by the school's own counts, and so does this.
+export function slotsOutsideWeek(slots: readonly ScheduleSlot[], draft: SchoolInfo): ScheduleSlot[] {
+  const sessions = sessionsInUse(draft);
+  return slots.filter((slot) => slot.day >= draft.daysPerWeek || !sessions.some((s) => s.session === slot.session && slot.period < s.periods));
+}
+
+const SESSION_WORDS = ["Sáng", "Chiều", "Tối"];
+
+// What asking before such a save says: how many lessons, in which sessions,
+// and where they go.
+export function outsideWeekMessage(outside: readonly ScheduleSlot[]): string {
+  const bySession = [0, 1, 2].map((session) => outside.filter((slot) => slot.session === session).length);
+  const where = bySession
+    .map((count, session) => (count > 0 ? `${count} tiết buổi ${SESSION_WORDS[session]}` : ""))
+    .filter((text) => text !== "")
+    .join(", ");
+  return `${outside.length} tiết đã xếp đang nằm ở buổi, tiết hoặc ngày sẽ không còn trong tuần học (${where}).\nNếu lưu, các tiết này được gỡ khỏi lưới và chuyển về khay tiết chưa xếp để xếp lại.`;
+}

@@ -14,6 +14,7 @@ import { SolveProgressDialog, SolveResultPreview } from "../../components/timeta
 import { totalRequiredPeriods, validBadgeText } from "../../lib/timetable/gridLayout";
 import { approveSolveResult, seedNow, useSolveRun, type ApprovalBanner } from "../../lib/timetable/solveRun";
 import { appStore, useAppStore } from "../../store";
+import { readSolverThreads, writeSolverThreads } from "../../store/solverPrefs";
 import { HeatMapSection } from "./HeatMapSection";
 import { PartialSolves } from "./PartialSolves";
 
@@ -56,7 +57,11 @@ export default function SolverPanelPage() {
   const [weights, setWeights] = useState<Required<SoftWeights>>(DEFAULT_WEIGHTS);
   const [weightsOpen, setWeightsOpen] = useState(false);
   const [timeLimit, setTimeLimit] = useState(12);
-  const [threads, setThreads] = useState(0);
+  const [threads, setThreadsState] = useState(readSolverThreads);
+  const setThreads = (value: number) => {
+    setThreadsState(value);
+    writeSolverThreads(value);
+  };
   const [keepLocked, setKeepLocked] = useState(true);
   const [minimal, setMinimal] = useState(false);
   const [optSeconds, setOptSeconds] = useState(8);

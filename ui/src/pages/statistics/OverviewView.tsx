@@ -84,8 +84,10 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
                     <li key={r.teacher.id} className="flex items-baseline gap-2 rounded px-1 py-0.5 hover:bg-slate-50">
                       <span className="w-9 shrink-0 text-right font-semibold text-sky-700 tabular-nums">{r.score}đ</span>
                       <span className="min-w-0 flex-1">
-                        <span className="font-medium">{r.teacher.code}</span> {personFullName(r.teacher)}
-                        <span className="text-slate-500"> · {groupName(r.teacher.groupId)}</span>
+                        <span className="block truncate" title={`${r.teacher.code} ${personFullName(r.teacher)} · ${groupName(r.teacher.groupId)}`}>
+                          <span className="font-medium">{r.teacher.code}</span> {personFullName(r.teacher)}
+                          <span className="text-slate-500"> · {groupName(r.teacher.groupId)}</span>
+                        </span>
                         <span className="block text-xs text-slate-600">
                           {r.atSchool && <span className="mr-2 rounded bg-emerald-50 px-1 text-emerald-700">Đang ở trường</span>}
                           Tháng: {r.monthCount} lượt

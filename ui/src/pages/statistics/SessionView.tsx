@@ -10,6 +10,7 @@ import { dayName, firstCell, sessionFigures, sessionKeyOf, sessionName, statWeek
 import { ExportButton } from "../../components/ExportButton";
 import { EmptyWeek, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 function Figures({ figure, show }: { figure: SessionFigure; show: FigureSwitch }) {
   if (show === "classes") return <span>{figure.classIds.size} lớp</span>;
@@ -76,7 +77,7 @@ export function SessionView({ project, lessons }: { project: ProjectData; lesson
                 empty="Tất cả giáo viên đều có tiết buổi này."
                 items={idle.map((t) => (
                   <li key={t.id}>
-                    {t.code} — {personFullName(t)}
+                    <ClippedText text={`${t.code} — ${personFullName(t)}`} width="100%" />
                   </li>
                 ))}
               />

@@ -12,6 +12,7 @@ import type { LessonView } from "../../lib/lessonView";
 import { ExportButton } from "../../components/ExportButton";
 import { diffText, diffTone, filterLoads, gapTone, singleTone, teacherLoads, type Tone } from "../../lib/statistics/teacherLoad";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 const TONE_CLASS: Record<Tone, string> = {
   red: "font-semibold text-red-700",
@@ -72,8 +73,12 @@ export function TeacherLoadView({ project, lessons }: { project: ProjectData; le
             ) : (
               shown.map((l) => (
                 <tr key={l.teacher.id} className={TR} data-load-row={l.teacher.code}>
-                  <td className={`${TD} font-medium`}>{l.teacher.code}</td>
-                  <td className={TD}>{personFullName(l.teacher)}</td>
+                  <td className={`${TD} font-medium`}>
+                    <ClippedText text={l.teacher.code} width="8rem" />
+                  </td>
+                  <td className={TD}>
+                    <ClippedText text={personFullName(l.teacher)} />
+                  </td>
                   <td className={TD}>{l.groupName}</td>
                   <td className={`${TD} text-right`}>{l.classCount}</td>
                   <td className={`${TD} text-right`}>{l.teacher.quotaPeriods}</td>

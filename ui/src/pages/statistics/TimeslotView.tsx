@@ -10,6 +10,7 @@ import { freeRooms, freeTeachers } from "../../lib/statistics/freeTeachers";
 import { ExportButton } from "../../components/ExportButton";
 import { CellCounts, Chip, EmptyWeek, FIGURE_SWITCHES, FreeRoomsList, periodTitle, Segmented, SideList, useChosenPeriod, WeekGrid, type FigureSwitch } from "./StatsParts";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 function Figures({ cell, show, totals }: { cell: CellFigure; show: FigureSwitch; totals: { classes: number; teachers: number; rooms: number } }) {
   if (show === "classes") return <span>{`${cell.classIds.size} / ${totals.classes}`}</span>;
@@ -79,7 +80,7 @@ export function TimeslotView({ project, lessons }: { project: ProjectData; lesso
                 empty="Không có giáo viên rảnh ở tiết này."
                 items={free.map((t) => (
                   <li key={t.id}>
-                    {t.code} — {personFullName(t)}
+                    <ClippedText text={`${t.code} — ${personFullName(t)}`} width="100%" />
                   </li>
                 ))}
               />

@@ -21,6 +21,7 @@ import { TeacherDrawer } from "./TeacherDrawer";
 import { EMPLOYMENT_LABELS, employmentLabel, filterTeachers, newTeacher, quotaDisplay, renamedGroup, tabCounts, teacherMembers, teacherToSave } from "./teacherRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
 import { personFullName } from "../../lib/labels";
+import { ClippedText } from "../../components/ClippedText";
 
 type Tab = "list" | "groups" | "homeroom" | "duties" | "leaders";
 
@@ -187,13 +188,17 @@ export default function TeachersPage() {
             look={(t) => ({ attrs: { "data-teacher-row": t.code } })}
             cells={(t) => (
               <>
-                <td className={`${TD} font-medium`}>{t.code}</td>
+                <td className={`${TD} font-medium`}>
+                  <ClippedText text={t.code} width="8rem" />
+                </td>
                 <td className={TD}>
-                  <button type="button" className="text-left hover:text-sky-700" onClick={() => setDraft({ ...t })}>
-                    {personFullName(t) || t.shortName}
+                  <button type="button" className="max-w-full text-left hover:text-sky-700" onClick={() => setDraft({ ...t })}>
+                    <ClippedText text={personFullName(t) || t.shortName} />
                   </button>
                 </td>
-                <td className={TD}>{t.shortName}</td>
+                <td className={TD}>
+                  <ClippedText text={t.shortName} width="10rem" />
+                </td>
                 <td className={TD}>{groupName(t.groupId)}</td>
                 <td className={TD}>{employmentLabel(t.employmentType)}</td>
                 <td className={TD} title="Định mức chuẩn - Kiêm nhiệm">

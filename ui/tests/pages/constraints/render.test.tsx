@@ -91,6 +91,31 @@ describe("constraint pages", () => {
     }
   });
 
+  it("resetting a teacher to the default asks, naming what goes, and can be undone from the notice", async () => {
+    const stored = appStore.getState().project!.teacherConstraints[0];
+    const deleted = vi.spyOn(client, "deleteTeacherConstraint").mockImplementation(async () => ({ ...appStore.getState().project!, teacherConstraints: [] }));
+    const restored = vi.spyOn(client, "upsertTeacherConstraint").mockImplementation(async (c) => ({ ...appStore.getState().project!, teacherConstraints: [c] }));
+    try {
+      draw(<ConstraintsTeacherPage />);
+      act(() => (container.querySelector('[data-teacher-row="2"] button[title="Gỡ về mặc định"]') as HTMLButtonElement).click());
+      expect(deleted).not.toHaveBeenCalled();
+      expect(text()).toContain("Gỡ toàn bộ yêu cầu riêng của GV GV2");
+      expect(text()).toContain("Sẽ mất 2 thiết lập: Tối đa ngày/tuần: 4; Trọng số 8/9.");
+      const confirm = [...document.body.querySelectorAll("button")].find((b) => b.textContent === "Gỡ về mặc định")!;
+      await act(async () => confirm.click());
+      expect(deleted).toHaveBeenCalledWith(2);
+      expect(appStore.getState().project!.teacherConstraints).toEqual([]);
+      const notice = appStore.getState().notices.at(-1)!;
+      expect(notice.action?.label).toBe("Hoàn tác");
+      await act(async () => notice.action!.run());
+      expect(restored).toHaveBeenCalledWith(stored);
+      expect(appStore.getState().project!.teacherConstraints).toEqual([stored]);
+    } finally {
+      deleted.mockRestore();
+      restored.mockRestore();
+    }
+  });
+
   it("the priority can be emptied and retyped: a typed 7 stays 7", () => {
     draw(<ConstraintsTeacherPage />);
     act(() => (container.querySelector('[data-teacher-row="2"] button[title="Chỉnh sửa yêu cầu"]') as HTMLButtonElement).click());

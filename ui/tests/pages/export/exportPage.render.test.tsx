@@ -94,6 +94,34 @@ describe("export page", () => {
     print.mockRestore();
   });
 
+  it("a big preview holds a place for every sheet and draws those that come into view; the print copy holds them all", async () => {
+    // An observer that reports the first two places as in view.
+    const observed: Element[] = [];
+    class FirstTwoInView {
+      constructor(private readonly report: (entries: { isIntersecting: boolean }[]) => void) {}
+      observe(element: Element) {
+        observed.push(element);
+        if (observed.indexOf(element) < 2) this.report([{ isIntersecting: true }]);
+      }
+      disconnect() {}
+    }
+    vi.stubGlobal("IntersectionObserver", FirstTwoInView);
+    vi.useFakeTimers();
+    try {
+      const classes = Array.from({ length: 20 }, (_, i) => schoolClass({ id: i + 1, name: `10A${i + 1}` }));
+      await draw("export_print", { classes });
+      // The sheets are built a few per step.
+      for (let i = 0; i < 20; i++) await act(async () => vi.runOnlyPendingTimers());
+      expect(container.querySelectorAll("[data-print-preview] [data-print-slot]").length).toBe(20);
+      expect(container.querySelectorAll("[data-print-preview] [data-print-sheet]").length).toBe(2);
+      expect(container.querySelectorAll('[data-print-preview] [data-print-slot="waiting"]').length).toBe(18);
+      expect(document.querySelectorAll("body > #kestrova-print [data-print-sheet]").length).toBe(20);
+    } finally {
+      vi.useRealTimers();
+      vi.unstubAllGlobals();
+    }
+  });
+
   it("prints the assignment summary upright and goes back to all entities with another view", async () => {
     await draw("export_print", THREE_CLASSES);
     const select = (id: string, value: string) =>

@@ -205,7 +205,7 @@ describe("audit log page", () => {
     draw("audit_logs", school({ auditLogs: rows }), <AuditLogsPage />);
     expect(text("h1")).toBe("Nhật ký thao tác hệ thống (3 bản ghi)");
     expect([...container.querySelectorAll("[data-audit-action] option")].map((o) => o.textContent)).toEqual(["Tất cả thao tác (3)", "Xếp TKB tự động", "merge_legacy_file"]);
-    expect(text('[data-audit-row="3"]')).toBe("2026-12-30 14:05:11Xếp TKB tự độngschedule_slotsXếp tự động: 3 tiết.");
+    expect(text('[data-audit-row="3"]')).toBe("30/12/2026 14:05Xếp TKB tự độngschedule_slotsXếp tự động: 3 tiết.");
   });
 
   it("exports only the rows that pass the action and the search", async () => {
