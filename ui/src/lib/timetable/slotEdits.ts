@@ -67,6 +67,16 @@ export function applySlotMoves(slots: ScheduleSlot[], moves: readonly SlotMove[]
   });
 }
 
+// The new periods of a lesson placed from the tray: one per judged move of
+// a period not stored yet (slot id 0), at its cell and in the room the back
+// end chose there, else in the view's own room for a new period; with no
+// judged move, the one period as given.
+export function newSlotsOf(base: ScheduleSlot, moves: readonly SlotMove[]): ScheduleSlot[] {
+  const fresh = moves.filter((m) => m.slotId === 0);
+  if (fresh.length === 0) return [base];
+  return fresh.map((m) => ({ ...at(base, m), roomId: m.roomId ?? base.roomId }));
+}
+
 export function toggleLock(slots: ScheduleSlot[], slotId: number): ScheduleSlot[] {
   return slots.map((s) => (s.id === slotId ? { ...s, isLocked: !s.isLocked } : s));
 }
