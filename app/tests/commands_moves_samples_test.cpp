@@ -485,6 +485,30 @@ TEST_F(MovesOnSamples, EveryAcceptedCoordinationProposalKeepsTheRules) {
   }
 }
 
+// A request the verdicts cannot answer is refused in words, before the
+// project is read.
+TEST_F(MovesOnSamples, CellVerdictsRefuseAnUnknownViewOrNoLesson) {
+  OpenSample open;
+  open_solved(open, root(), "tieu_hoc");
+  const int64_t slot = load(open).schedule_slots.front().id;
+  const struct {
+    const char* view;
+    std::optional<int64_t> slot;
+    const char* error;
+  } cases[] = {
+      {"lop", slot, "Loại thời khóa biểu không hợp lệ: \"lop\" (cần \"class\", \"teacher\" hoặc \"room\")."},
+      {"class", std::nullopt,
+       "Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    Result<std::vector<MoveCellVerdict>> verdicts =
+        evaluate_move_cells_cmd(open.state, c.view, 0, c.slot, std::nullopt, std::nullopt);
+    ASSERT_FALSE(verdicts.ok());
+    EXPECT_EQ(verdicts.error(), c.error);
+  }
+}
+
 // The verdicts are answered from the project last read while the file is
 // unchanged; a save, from this connection or another, is seen at once.
 TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {

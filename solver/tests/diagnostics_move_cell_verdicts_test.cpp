@@ -381,6 +381,23 @@ TEST(MoveCellVerdicts, SwapsAndSwapsBlockedOnTheWayBack) {
   EXPECT_EQ(stuck.hard_rule->kind, "blocked_slot");
 }
 
+// Another period of the dragged lesson is no swap partner: exchanging two
+// periods of one lesson would change nothing.
+TEST(MoveCellVerdicts, AnotherPeriodOfTheSameLessonIsNoSwap) {
+  SmallSchool s = base_school();
+  s.project.assignments[0].periods_per_week = 2;
+  place(s, 11, 1, 1, 0, 0);
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  const MoveCellVerdict& own = verdicts[10];  // Tuesday, period 1
+  EXPECT_EQ(own.case_code, 2);
+  EXPECT_EQ(own.tone, "red");
+  EXPECT_TRUE(own.fixed_blocked);
+  EXPECT_TRUE(own.target_slot_ids.empty());
+  EXPECT_TRUE(own.moves.empty());
+  ASSERT_TRUE(own.hard_rule.has_value());
+  EXPECT_EQ(own.hard_rule->kind, "clash");
+}
+
 // An unplaced period is judged where it would go, lessons in the way
 // included.
 TEST(MoveCellVerdicts, UnplacedPeriodsOfAnAssignment) {

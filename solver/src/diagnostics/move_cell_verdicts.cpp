@@ -259,6 +259,21 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     }
     return verdict;
   }
+  // Another period of the same lesson is no swap partner: exchanging two
+  // periods of one lesson changes nothing but would count as a step.
+  for (uint32_t occupant : in_cell) {
+    const LessonUnit& other = model.lessons[occupant];
+    const LessonUnit& own = model.lessons[unit];
+    if (!placed || other.assignment_id != own.assignment_id || other.combined_id != own.combined_id) continue;
+    RefusingRule why;
+    why.kind = RefusingRule::Kind::Rule;
+    why.entry.kind = "clash";
+    why.entry.message = fill_message(
+        "Ô đích đã có một tiết khác của chính môn này ({}); đổi chỗ hai tiết cùng phân công không "
+        "thay đổi gì.",
+        {code});
+    return refuse(why);
+  }
   // An unplaced lesson never swaps: whatever stands there is in its way.
   if (!placed) in_cell.clear();
 

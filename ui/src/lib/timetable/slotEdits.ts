@@ -81,10 +81,12 @@ export function toggleLock(slots: ScheduleSlot[], slotId: number): ScheduleSlot[
   return slots.map((s) => (s.id === slotId ? { ...s, isLocked: !s.isLocked } : s));
 }
 
-// The move's undo label: a plain move or a direct swap.
-export function moveLabel(moving: LessonView, target: Cell, occupants: LessonView[]): string {
+// The move's undo label: a plain move or a direct swap.  The moving lesson
+// is never its own swap partner.
+export function moveLabel(moving: LessonView, target: Cell, occupantsGiven: LessonView[]): string {
   const from = cellText(moving.slot);
   const to = cellText(target);
+  const occupants = occupantsGiven.filter((o) => o.slot.id !== moving.slot.id);
   if (occupants.length === 0) return `Chuyển ${moving.subjectCode} (${moving.classNames}): ${from} → ${to}`;
   return `Đổi ${moving.subjectCode} (${from}) ↔ ${occupants.map((o) => o.subjectCode).join(", ")} (${to}) — ${moving.classNames}`;
 }
