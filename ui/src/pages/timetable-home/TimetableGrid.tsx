@@ -4,7 +4,7 @@
 // comparison panes that take drops too, clicks (select, Ctrl+click to
 // lock, "Chọn tiết" of an empty selected cell, removing a card to the tray)
 // and the dialogs a drop opens.
-import { useEffect, useRef } from "react";
+import { useDeferredValue, useEffect, useRef } from "react";
 import { DndContext, pointerWithin, type DragEndEvent, type DragMoveEvent, type DragOverEvent, type DragStartEvent } from "@dnd-kit/core";
 import { ChevronDown, ChevronRight, Lock, Plus, X } from "lucide-react";
 import { BlockedNotice, DropConfirmDialog } from "../../components/timetable/DropDialogs";
@@ -22,13 +22,22 @@ import { applyPlan, confirmDrop, doForcedDrop, handleDrop, type Highlight } from
 import { saveSlots } from "./gridEdits";
 import type { GridView } from "./gridView";
 
-// The status line above the grid while a lesson is in hand.
+const selectCell = (cell: Cell) => appStore.getState().setTimetable({ selected: cell });
+
+// The status line above the grid while a lesson is in hand.  Its place is
+// kept while nothing is dragged, so that lifting a lesson neither pushes the
+// grid down under the pointer nor hides its first rows; the hovered cell's
+// detail has a line of its own and wraps rather than being cut.
+function DragStatusSlot({ dragged }: { dragged: LessonView | null }) {
+  return <div className="min-h-[3.5rem] shrink-0">{dragged && <DragStatus dragged={dragged} />}</div>;
+}
+
 function DragStatus({ dragged }: { dragged: LessonView }) {
   const detailKey = useAppStore((s) => s.timetable.detailKey);
   const verdicts = useAppStore((s) => s.timetable.dropVerdicts);
   const statusVerdict = detailKey ? verdicts?.get(detailKey) : undefined;
   return (
-    <div className="flex flex-wrap items-center gap-3 rounded-md bg-slate-800 px-3 py-1.5 text-[13px] text-white" data-drag-status>
+    <div className="flex flex-wrap items-center gap-x-3 gap-y-0.5 rounded-md bg-slate-800 px-3 py-1 text-[13px] leading-5 text-white" data-drag-status>
       <span>
         Đang kéo: <b>{draggedText(dragged)}</b>
       </span>
@@ -39,7 +48,7 @@ function DragStatus({ dragged }: { dragged: LessonView }) {
         </span>
       ))}
       <span className="text-slate-300">Giữ Alt/Shift: ép thả • Esc: hủy</span>
-      <span className="min-w-0 flex-1 truncate">{hoverText(statusVerdict)}</span>
+      <span className="basis-full break-words">{hoverText(statusVerdict)}</span>
     </div>
   );
 }
@@ -49,11 +58,16 @@ export function TimetableGrid({ view, highlight }: { view: GridView; highlight: 
   const mode = useAppStore((s) => s.timetable.mode);
   const selected = useAppStore((s) => s.timetable.selected);
   const dragged = useAppStore((s) => s.timetable.dragged);
-  const verdicts = useAppStore((s) => s.timetable.dropVerdicts);
+  // The colours of a drag and the panes that follow the lesson are drawn
+  // in React's background lane, in slices between which the window stays
+  // responsive: lifting the lesson redraws only the main grid at once.
+  const verdicts = useDeferredValue(useAppStore((s) => s.timetable.dropVerdicts));
   const hoverKey = useAppStore((s) => s.timetable.hoverKey);
   const changed = useAppStore((s) => s.timetable.changed);
   const panesOpen = useAppStore((s) => s.timetable.panesOpen);
   const panes = useAppStore((s) => s.timetable.panes);
+  const shownPanes = useDeferredValue(panes);
+  const panesDragging = useDeferredValue(dragged !== null);
   const { setTimetable, followLesson, setPane, endDrag } = appStore.getState();
   const forced = useForcedKeys();
   const sensors = useDragSensors();
@@ -246,7 +260,7 @@ export function TimetableGrid({ view, highlight }: { view: GridView; highlight: 
 
   return (
     <div className="flex min-w-0 flex-1 flex-col gap-2">
-      {dragged && <DragStatus dragged={dragged} />}
+      <DragStatusSlot dragged={dragged} />
       <DndContext sensors={sensors} collisionDetection={pointerWithin} autoScroll={false} onDragStart={onDragStart} onDragMove={onDragMove} onDragOver={onDragOver} onDragEnd={(e) => void onDragEnd(e)} onDragCancel={dropDone}>
         <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-auto">
           <div className="rounded-lg border border-slate-200 bg-white">
@@ -278,11 +292,11 @@ export function TimetableGrid({ view, highlight }: { view: GridView; highlight: 
                   lessons={lessons}
                   rows={rows}
                   dayCount={dayCount}
-                  panes={panes}
+                  panes={shownPanes}
                   selected={selected}
-                  dragging={dragged !== null}
+                  dragging={panesDragging}
                   onPaneChange={setPane}
-                  onSelect={(cell) => setTimetable({ selected: cell })}
+                  onSelect={selectCell}
                 />
               </div>
             )}
