@@ -146,12 +146,14 @@ export const tests = [
       const during = await session.run(`const bar = document.querySelector("[data-drag-status]");
         const box = bar.getBoundingClientRect();
         const row = document.querySelector(${JSON.stringify(`${grid} tbody tr`)}).getBoundingClientRect();
+        const head = document.querySelector(${JSON.stringify(`${grid} thead`)}).getBoundingClientRect();
         const cut = [...bar.querySelectorAll("span")].filter((s) => s.scrollWidth > s.clientWidth + 1).map((s) => s.textContent);
-        return { rowTop: row.top, barBottom: box.bottom, cut };`);
+        return { rowTop: row.top, headBottom: head.bottom, headTop: head.top, barBottom: box.bottom, cut };`);
       await saveScreenshot(session, "big-school-drag-start.png");
       await session.releaseOn(`${grid} td[data-cell="${source}"]`);
-      assertEqual(during.rowTop, before, "the grid's first row moved when the drag started");
-      assert(during.barBottom <= during.rowTop, `the drag bar (bottom ${during.barBottom}) covers the grid's first row (top ${during.rowTop})`);
+      assert(Math.abs(during.rowTop - before) < 1, `the grid's first row moved when the drag started: ${before} → ${during.rowTop}`);
+      assert(during.rowTop >= during.headBottom - 1, `the grid's first row (top ${during.rowTop}) is under its header (bottom ${during.headBottom})`);
+      assert(during.barBottom <= during.headTop + 1, `the drag bar (bottom ${during.barBottom}) covers the grid (top ${during.headTop})`);
       assertEqual(during.cut, [], "texts of the drag bar cut");
     },
   ],
