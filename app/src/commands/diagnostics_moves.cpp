@@ -119,13 +119,13 @@ Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, co
                                                              std::optional<int64_t> slot_id,
                                                              std::optional<int64_t> assignment_id,
                                                              std::optional<int64_t> combined_id) {
-  if (view_kind != "class" && view_kind != "teacher" && view_kind != "room")
-    return fail("Loại thời khóa biểu không hợp lệ: \"" + view_kind +
-                "\" (cần \"class\", \"teacher\" hoặc \"room\").");
-  if (!slot_id && !assignment_id && !combined_id)
-    return fail("Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép.");
   const MoveCellRequest request{slot_id, assignment_id, combined_id, view_kind, entity_id};
   return with_open_project(state, [&](OpenProject& open) -> Result<std::vector<MoveCellVerdict>> {
+    if (view_kind != "class" && view_kind != "teacher" && view_kind != "room")
+      return fail("Loại thời khóa biểu không hợp lệ: \"" + view_kind +
+                  "\" (cần \"class\", \"teacher\" hoặc \"room\").");
+    if (!slot_id && !assignment_id && !combined_id)
+      return fail("Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép.");
     Result<std::shared_ptr<const ProjectData>> project = cached_project(open);
     if (!project.ok()) return std::move(project).take_error();
     return judge_move_cells(**project, request);
