@@ -181,6 +181,28 @@ TEST(CoordinationJudge, EachProposalIsJudgedAsItIsCarriedOut) {
        false,
        "teacher_constraint",
        "one_session_per_day"},
+      {"a substitute at his limit of periods a session",
+       [](SmallSchool& s) {
+         s.teacher_limits(2).max_periods_per_session = 1;
+         s.assign(2, 2, 2, 2, 1);
+         place(s, 20, 2, 0, 0, 3);
+       },
+       {{}, {{10, 2}}},
+       false,
+       "teacher_constraint",
+       "max_periods_per_session"},
+      {"a substitute kept to one site a session",
+       [](SmallSchool& s) {
+         s.project.classes[0].location_id = 1;
+         s.project.classes[1].location_id = 2;
+         s.teacher_limits(2).one_location_per_session = true;
+         s.assign(2, 2, 2, 2, 1);
+         place(s, 20, 2, 0, 0, 3);
+       },
+       {{}, {{10, 2}}},
+       false,
+       "teacher_constraint",
+       "one_location_per_session"},
       {"a substitute who teaches elsewhere then", busy_t2, {{}, {{10, 2}}}, true, "", std::nullopt},
       {"a one-step chain: T2 takes 10A1, T3 takes his 10A3 period",
        busy_t2,
