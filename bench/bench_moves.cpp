@@ -12,6 +12,10 @@
 //                        from the file again: the first drag after a save
 //   CellVerdicts_Judge   the judging alone on the loaded project (model,
 //                        restored timetable, every cell)
+//   CoordinationProposals  the hard test on the proposals of one absent
+//                        lesson as the coordination page sends them: ten
+//                        teachers taking it (a model each) and fifty
+//                        exchanges of it with other lessons (one model)
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -22,6 +26,7 @@
 
 #include "bench_school.hpp"
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/diagnostics/coordination_judge.hpp"
 #include "kestrova/diagnostics/move_cell_verdicts.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/state/app_state.hpp"
@@ -77,12 +82,14 @@ void verdicts(benchmark::State& state, bool edit_first) {
   for (auto _ : state) {
     if (edit_first) {
       db::Database& db = *school.state.connection.lock()->get();
-      if (sqlite3_exec(db.handle(), "UPDATE school_info SET name = name", nullptr, nullptr, nullptr) != SQLITE_OK)
+      if (sqlite3_exec(db.handle(), "UPDATE school_info SET name = name", nullptr, nullptr, nullptr) !=
+          SQLITE_OK)
         std::abort();
     }
     const ScheduleSlot& slot = dragged(school, round++);
-    const std::string args = "{\"viewKind\":\"class\",\"entityId\":" + std::to_string(class_of(school, slot)) +
-                             ",\"slotId\":" + std::to_string(slot.id) + "}";
+    const std::string args =
+        "{\"viewKind\":\"class\",\"entityId\":" + std::to_string(class_of(school, slot)) +
+        ",\"slotId\":" + std::to_string(slot.id) + "}";
     CommandReply answer = fail("no answer");
     dispatch_command(school.state, "evaluate_move_cells_cmd", args,
                      [&](CommandReply reply) { answer = std::move(reply); });
@@ -107,9 +114,30 @@ void BM_CellVerdicts_Judge(benchmark::State& state) {
   }
 }
 
+void BM_CoordinationProposals(benchmark::State& state) {
+  OpenSchool& school = large_school();
+  const std::vector<ScheduleSlot>& slots = school.data.schedule_slots;
+  int64_t round = 0;
+  for (auto _ : state) {
+    const ScheduleSlot& lesson = dragged(school, round++);
+    std::vector<CoordinationProposal> proposals;
+    for (size_t t = 0; t < 10; ++t)
+      proposals.push_back(
+          {{}, {{lesson.id, school.data.teachers[(t * 7 + round) % school.data.teachers.size()].id}}});
+    for (size_t k = 0; k < 50; ++k) {
+      const ScheduleSlot& other = slots[(k * 53 + static_cast<size_t>(round)) % slots.size()];
+      proposals.push_back({{{lesson.id, other.day, other.session, other.period, lesson.room_id},
+                            {other.id, lesson.day, lesson.session, lesson.period, other.room_id}},
+                           {}});
+    }
+    benchmark::DoNotOptimize(judge_coordination_proposals(school.data, proposals));
+  }
+}
+
 BENCHMARK(BM_CellVerdicts_Large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellVerdicts_AfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellVerdicts_Judge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoordinationProposals)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestrova

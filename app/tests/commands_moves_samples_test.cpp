@@ -412,6 +412,103 @@ TEST_F(MovesOnSamples, EveryOfferedPlanAppliedLeavesTheRulesKept) {
   }
 }
 
+// Coordination proposals on the solved samples (a teacher taking one
+// period, an exchange of two periods keeping their rooms, a period moved
+// while its teacher takes another): each one the hard test accepts, carried
+// out on the records, breaks no rule the plain check knows that the
+// timetable did not break already.
+TEST_F(MovesOnSamples, EveryAcceptedCoordinationProposalKeepsTheRules) {
+  for (const char* kind : {"tieu_hoc", "thcs", "thpt"}) {
+    SCOPED_TRACE(kind);
+    OpenSample open;
+    open_solved(open, root(), kind);
+    const ProjectData project = load(open);
+    const std::set<std::string> before = plain_breaches(project);
+    ChaCha12 random(46);
+    std::vector<CoordinationProposal> proposals;
+    const auto any_slot = [&]() -> const ScheduleSlot& {
+      return project.schedule_slots[random.next_u64() % project.schedule_slots.size()];
+    };
+    for (int i = 0; i < 120; ++i) {
+      const ScheduleSlot& a = any_slot();
+      const ScheduleSlot& b = any_slot();
+      const Teacher& t = project.teachers[random.next_u64() % project.teachers.size()];
+      switch (i % 3) {
+        case 0:
+          proposals.push_back({{}, {{a.id, t.id}}});
+          break;
+        case 1:
+          proposals.push_back(
+              {{{a.id, b.day, b.session, b.period, a.room_id}, {b.id, a.day, a.session, a.period, b.room_id}},
+               {}});
+          break;
+        default:
+          proposals.push_back({{{b.id, a.day, a.session, a.period, b.room_id}}, {{a.id, t.id}}});
+      }
+    }
+    Result<std::vector<ProposalVerdict>> verdicts =
+        evaluate_coordination_proposals_cmd(open.state, proposals);
+    ASSERT_TRUE(verdicts.ok()) << verdicts.error();
+    ASSERT_EQ(verdicts->size(), proposals.size());
+    size_t accepted = 0;
+    for (size_t i = 0; i < proposals.size(); ++i) {
+      if (!(*verdicts)[i].accepted) continue;
+      ++accepted;
+      ProjectData after = project;
+      for (const SlotMove& move : proposals[i].moves)
+        for (ScheduleSlot& slot : after.schedule_slots)
+          if (slot.id == move.slot_id) {
+            slot.day = move.day;
+            slot.session = move.session;
+            slot.period = move.period;
+            slot.room_id = move.room_id;
+          }
+      for (const SubstituteTeacher& sub : proposals[i].substitutes)
+        for (ScheduleSlot& slot : after.schedule_slots) {
+          if (slot.id != sub.slot_id || !slot.assignment_id) continue;
+          for (size_t k = 0; k < after.assignments.size(); ++k) {
+            if (after.assignments[k].id != *slot.assignment_id) continue;
+            Assignment own = after.assignments[k];
+            --after.assignments[k].periods_per_week;
+            own.id = 1000000 + static_cast<int64_t>(i);
+            own.teacher_id = sub.teacher_id;
+            own.periods_per_week = 1;
+            slot.assignment_id = own.id;
+            after.assignments.push_back(own);
+            break;
+          }
+        }
+      for (const std::string& breach : plain_breaches(after))
+        EXPECT_TRUE(before.count(breach)) << "proposal " << i << ": " << breach;
+    }
+    EXPECT_GT(accepted, 0u);
+  }
+}
+
+// A request the verdicts cannot answer is refused in words, before the
+// project is read.
+TEST_F(MovesOnSamples, CellVerdictsRefuseAnUnknownViewOrNoLesson) {
+  OpenSample open;
+  open_solved(open, root(), "tieu_hoc");
+  const int64_t slot = load(open).schedule_slots.front().id;
+  const struct {
+    const char* view;
+    std::optional<int64_t> slot;
+    const char* error;
+  } cases[] = {
+      {"lop", slot, "Loại thời khóa biểu không hợp lệ: \"lop\" (cần \"class\", \"teacher\" hoặc \"room\")."},
+      {"class", std::nullopt,
+       "Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    Result<std::vector<MoveCellVerdict>> verdicts =
+        evaluate_move_cells_cmd(open.state, c.view, 0, c.slot, std::nullopt, std::nullopt);
+    ASSERT_FALSE(verdicts.ok());
+    EXPECT_EQ(verdicts.error(), c.error);
+  }
+}
+
 // The verdicts are answered from the project last read while the file is
 // unchanged; a save, from this connection or another, is seen at once.
 TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {

@@ -30,12 +30,15 @@ export const tests = [
       await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null
         && document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') === null;`, "the lesson back after undo");
       await saveScreenshot(session, "timetable-home-undone.png");
+      // A lesson that needs a double is placed from the tray as its pair.
+      const placed = await session.run(`return document.querySelectorAll("[data-week-grid='home'] [data-lesson]").length;`);
+      assert(placed === 1 || placed === 2, `lessons placed from the tray: ${placed}`);
 
       await session.press(KEY_F9);
       const columns = await waitFor(session, `const n = document.querySelectorAll("[data-school-table] thead th").length; return n > 1 ? n - 1 : null;`, "the whole-school table");
       assertEqual(columns, 10, "class columns of the whole-school table");
       const inTable = await session.run(`return document.querySelectorAll("[data-school-table] [data-lesson]").length;`);
-      assertEqual(inTable, 1, "lessons in the whole-school table");
+      assertEqual(inTable, placed, "lessons in the whole-school table");
       await saveScreenshot(session, "timetable-school.png");
       await session.press(KEY_F5);
       await waitFor(session, `return document.querySelectorAll("[data-timetable-multi] [data-pane]").length === 4

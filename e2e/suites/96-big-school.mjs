@@ -8,7 +8,7 @@
 // assertions are on what the window shows and the files it writes.
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, KEY_F9 } from "../harness.mjs";
+import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, KEY_F2, KEY_F9 } from "../harness.mjs";
 
 const CLASSES = 60;
 const TEACHERS = 89;
@@ -131,6 +131,38 @@ export const tests = [
       context.session = await Session.start();
       await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "${CLASSES}";`, "the dashboard of the 60-class school", 30000);
       context.bigSchool = { path, slots: slots.length };
+    },
+  ],
+  [
+    "figure: frozen time of a drag start in the main grid of 60 classes; the drag bar leaves the grid where it was",
+    async (session, context) => {
+      session = context.session;
+      await session.press(KEY_F2);
+      const grid = "[data-week-grid='home']";
+      const card = `${grid} td[data-cell] [data-lesson]`;
+      await waitFor(session, `return document.querySelector(${JSON.stringify(card)}) !== null;`, "the main grid's lessons", 30000);
+      const firstRow = `return document.querySelector(${JSON.stringify(`${grid} tbody tr`)}).getBoundingClientRect().top;`;
+      const before = await session.run(firstRow);
+      const source = await session.run(`return document.querySelector(${JSON.stringify(card)}).closest("td").dataset.cell;`);
+      const { ms } = await frozenDuring(
+        session,
+        () => session.pressOn(card),
+        `return document.querySelector(${JSON.stringify(`${grid} td[data-tone]`)}) !== null && document.querySelector("[data-drag-status]") !== null;`,
+        "the dragged lesson's cells judged",
+      );
+      console.log(`figure: frozen window at a drag start in the main grid (60 classes): ${ms} ms`);
+      const during = await session.run(`const bar = document.querySelector("[data-drag-status]");
+        const box = bar.getBoundingClientRect();
+        const row = document.querySelector(${JSON.stringify(`${grid} tbody tr`)}).getBoundingClientRect();
+        const head = document.querySelector(${JSON.stringify(`${grid} thead`)}).getBoundingClientRect();
+        const cut = [...bar.querySelectorAll("span")].filter((s) => s.scrollWidth > s.clientWidth + 1).map((s) => s.textContent);
+        return { rowTop: row.top, headBottom: head.bottom, headTop: head.top, barBottom: box.bottom, cut };`);
+      await saveScreenshot(session, "big-school-drag-start.png");
+      await session.releaseOn(`${grid} td[data-cell="${source}"]`);
+      assert(Math.abs(during.rowTop - before) < 1, `the grid's first row moved when the drag started: ${before} → ${during.rowTop}`);
+      assert(during.rowTop >= during.headBottom - 1, `the grid's first row (top ${during.rowTop}) is under its header (bottom ${during.headBottom})`);
+      assert(during.barBottom <= during.headTop + 1, `the drag bar (bottom ${during.barBottom}) covers the grid (top ${during.headTop})`);
+      assertEqual(during.cut, [], "texts of the drag bar cut");
     },
   ],
   [

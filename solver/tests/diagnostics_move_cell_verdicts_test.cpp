@@ -236,6 +236,87 @@ TEST(MoveCellVerdicts, EachHardRuleRefusesExactlyTheCellsTheSolverRefuses) {
   }
 }
 
+// A lesson placed from the tray: per cell, open exactly where the hard test
+// takes its unplaced unit (a required double as the pair, a single alone),
+// and the verdict's new periods are the cells that unit covers there, each
+// in the room the test chose, so the view saves what was judged.
+struct TrayRow {
+  const char* lesson;
+  std::function<void(SmallSchool&)> build;
+  int64_t assignment;
+  size_t cell;                  // a cell the row looks at
+  std::vector<SlotMove> moves;  // the periods the verdict saves there
+};
+
+TEST(MoveCellVerdicts, TrayLessonsSaveThePeriodsAndRoomsTheHardTestTakes) {
+  const std::vector<TrayRow> rows = {
+      {"lab lesson with the first lab busy",
+       [](SmallSchool& s) {
+         s.add_room(1, "LAB1", 5);
+         s.add_room(2, "LAB2", 5);
+         s.project.subjects[2].requires_room_group_id = 5;
+         s.assign(3, 1, 3, 2, 1);
+         s.assign(4, 2, 3, std::nullopt, 1);
+         place(s, 40, 4, 1, 0, 0).room_id = 1;  // 10A2's ANH in LAB1 on Tuesday, period 1
+       },
+       3,
+       10,
+       {{0, 1, 0, 0, 2}}},
+      {"required double",
+       [](SmallSchool& s) {
+         s.assign(2, 1, 2, 2, 2);
+         s.doubles(7, 2, 1);
+       },
+       2,
+       20,
+       {{0, 2, 0, 0, std::nullopt}, {0, 2, 0, 1, std::nullopt}}},
+      {"required double in a lab",
+       [](SmallSchool& s) {
+         s.add_room(1, "LAB1", 5);
+         s.add_room(2, "LAB2", 5);
+         s.project.subjects[1].requires_room_group_id = 5;
+         s.assign(2, 1, 2, 2, 2);
+         s.doubles(7, 2, 1);
+         s.assign(4, 2, 2, std::nullopt, 1);
+         place(s, 40, 4, 2, 0, 1).room_id = 1;  // LAB1 taken at the pair's second period
+       },
+       2,
+       20,
+       {{0, 2, 0, 0, 2}, {0, 2, 0, 1, 2}}},
+  };
+  for (const TrayRow& row : rows) {
+    SCOPED_TRACE(row.lesson);
+    SmallSchool s = base_school();
+    row.build(s);
+    const std::vector<MoveCellVerdict> verdicts =
+        judge_move_cells(s.project, {{}, row.assignment, {}, "class", 1});
+    SolverModel model = build_solver_model(s.project, false, false);
+    PlacementState state = build_initial_state(model, s.project);
+    uint32_t unit = kNoIndex;
+    for (uint32_t u = 0; u < model.lessons.size(); ++u)
+      if (model.lessons[u].assignment_id == row.assignment && !state.placed(u) &&
+          (unit == kNoIndex || model.lessons[u].periods > model.lessons[unit].periods))
+        unit = u;
+    ASSERT_NE(unit, kNoIndex);
+    ASSERT_EQ(verdicts.size(), model.cell_count());
+    for (uint32_t cell = 0; cell < model.cell_count(); ++cell) {
+      SCOPED_TRACE(cell);
+      const MoveCellVerdict& verdict = verdicts[cell];
+      const PlacementVerdict solver = can_place_lesson(state, model, unit, cell);
+      EXPECT_EQ(verdict.case_code == 1, solver.placeable());
+      if (!solver.placeable()) continue;
+      ASSERT_EQ(verdict.moves.size(), model.lessons[unit].periods);
+      std::optional<int64_t> room;
+      if (solver.chosen_room()) room = model.room_ids[*solver.chosen_room()];
+      for (const SlotMove& move : verdict.moves) {
+        EXPECT_EQ(move.slot_id, 0);
+        EXPECT_EQ(move.room_id, room);
+      }
+    }
+    EXPECT_EQ(verdicts[row.cell].moves, row.moves);
+  }
+}
+
 // With the lesson alone on the grid, every other cell is a clean move to it.
 TEST(MoveCellVerdicts, FreeCellsMoveTheLessonAndItsSlot) {
   SmallSchool s = base_school();
@@ -298,6 +379,23 @@ TEST(MoveCellVerdicts, SwapsAndSwapsBlockedOnTheWayBack) {
   EXPECT_EQ(stuck.tone, "red");
   ASSERT_TRUE(stuck.hard_rule.has_value());
   EXPECT_EQ(stuck.hard_rule->kind, "blocked_slot");
+}
+
+// Another period of the dragged lesson is no swap partner: exchanging two
+// periods of one lesson would change nothing.
+TEST(MoveCellVerdicts, AnotherPeriodOfTheSameLessonIsNoSwap) {
+  SmallSchool s = base_school();
+  s.project.assignments[0].periods_per_week = 2;
+  place(s, 11, 1, 1, 0, 0);
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {10, {}, {}, "class", 1});
+  const MoveCellVerdict& own = verdicts[10];  // Tuesday, period 1
+  EXPECT_EQ(own.case_code, 2);
+  EXPECT_EQ(own.tone, "red");
+  EXPECT_TRUE(own.fixed_blocked);
+  EXPECT_TRUE(own.target_slot_ids.empty());
+  EXPECT_TRUE(own.moves.empty());
+  ASSERT_TRUE(own.hard_rule.has_value());
+  EXPECT_EQ(own.hard_rule->kind, "clash");
 }
 
 // An unplaced period is judged where it would go, lessons in the way

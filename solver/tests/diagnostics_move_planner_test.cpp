@@ -430,5 +430,36 @@ TEST(SwapChainSearch, RespectsItsBounds) {
   }
 }
 
+// The displaced lesson cannot go back; every free cell of its teacher on
+// Monday would put him at two sites in one session, while a cell later on
+// the lesson's own day is clean: the clean two-step plan is offered first.
+TEST(MovePlanner, TheCleanTwoStepPlanWhenTheWayBackIsClosed) {
+  SmallSchool s;
+  s.add_class(1, "10A1").location_id = 1;
+  s.add_class(2, "10A2").location_id = 2;
+  s.add_teacher(1, "", "T1");
+  s.add_teacher(2, "", "T2");
+  s.teacher_limits(2).one_location_per_session = true;
+  s.add_subject(1, "TOAN");
+  s.add_subject(2, "VAN");
+  s.add_subject(3, "ANH");
+  s.assign(1, 1, 1, 1, 1);
+  s.assign(2, 1, 2, 2, 1);
+  s.assign(3, 2, 3, 2, 2);
+  place(s, 1, 2, 0, 0);            // slot 10: 10A1 TOAN by T1, Wednesday S1
+  place(s, 2, 2, 0, 1);            // slot 20: 10A1 VAN by T2, Wednesday S2
+  place(s, 3, 0, 0, 0);            // T2 at the other site on Monday morning
+  place(s, 3, 0, 1, 0);            // and Monday afternoon
+  s.block("teacher", 2, 2, 0, 0);  // VAN may not take the cell TOAN leaves
+  const std::vector<MovePreview> plans = suggest_swap_chain_options(s.project, {10}, 2, 0, 1, 5);
+  ASSERT_FALSE(plans.empty());
+  ASSERT_TRUE(plans[0].feasible);
+  std::string seen;
+  for (const MovePreview& plan : plans)
+    for (const BrokenConstraint& b : plan.broken_constraints) seen += " | " + plan.summary + ": " + b.message;
+  EXPECT_TRUE(plans[0].broken_constraints.empty()) << seen;
+  EXPECT_EQ(moved_ids(plans[0]), (std::vector<int64_t>{10, 20}));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -10,7 +10,8 @@
 // project last read for them is kept while the file is unchanged (the same
 // connection with the same count of changes, the same SQLite data version,
 // the same file size and time).  Any edit, from this program or another,
-// changes one of them.
+// changes one of them.  The coordination page's proposals are judged on
+// the same project.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "diagnostics_frame.hpp"
 #include "kestrova/commands/diagnostics_commands.hpp"
+#include "kestrova/diagnostics/coordination_judge.hpp"
 #include "kestrova/diagnostics/move_cell_verdicts.hpp"
 #include "kestrova/diagnostics/move_planner.hpp"
 
@@ -62,7 +64,8 @@ std::optional<FileStamp> stamp_of(db::Database& db, const std::string& path) {
   stamp.path = path;
   stamp.changes = sqlite3_total_changes64(db.handle());
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle(), "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+  if (sqlite3_prepare_v2(db.handle(), "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+    return std::nullopt;
   const bool read = sqlite3_step(statement) == SQLITE_ROW;
   if (read) stamp.data_version = sqlite3_column_int64(statement, 0);
   sqlite3_finalize(statement);
@@ -88,6 +91,29 @@ VerdictCache& verdict_cache() {
 
 }  // namespace
 
+namespace {
+
+// The open project as last read while its file is unchanged.
+Result<std::shared_ptr<const ProjectData>> cached_project(OpenProject& open) {
+  VerdictCache& cache = verdict_cache();
+  const std::optional<FileStamp> stamp = stamp_of(open.db, open.path);
+  {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    if (stamp && cache.project && cache.stamp == *stamp) return cache.project;
+  }
+  Result<ProjectData> loaded = db::load_project_data(open.db, open.path);
+  if (!loaded.ok()) return std::move(loaded).take_error();
+  auto project = std::make_shared<const ProjectData>(std::move(loaded).value());
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (stamp) {
+    cache.stamp = *stamp;
+    cache.project = project;
+  }
+  return project;
+}
+
+}  // namespace
+
 Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, const std::string& view_kind,
                                                              int64_t entity_id,
                                                              std::optional<int64_t> slot_id,
@@ -95,24 +121,23 @@ Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, co
                                                              std::optional<int64_t> combined_id) {
   const MoveCellRequest request{slot_id, assignment_id, combined_id, view_kind, entity_id};
   return with_open_project(state, [&](OpenProject& open) -> Result<std::vector<MoveCellVerdict>> {
-    VerdictCache& cache = verdict_cache();
-    std::shared_ptr<const ProjectData> project;
-    const std::optional<FileStamp> stamp = stamp_of(open.db, open.path);
-    {
-      std::lock_guard<std::mutex> guard(cache.lock);
-      if (stamp && cache.project && cache.stamp == *stamp) project = cache.project;
-    }
-    if (!project) {
-      Result<ProjectData> loaded = db::load_project_data(open.db, open.path);
-      if (!loaded.ok()) return std::move(loaded).take_error();
-      project = std::make_shared<const ProjectData>(std::move(loaded).value());
-      std::lock_guard<std::mutex> guard(cache.lock);
-      if (stamp) {
-        cache.stamp = *stamp;
-        cache.project = project;
-      }
-    }
-    return judge_move_cells(*project, request);
+    if (view_kind != "class" && view_kind != "teacher" && view_kind != "room")
+      return fail("Loại thời khóa biểu không hợp lệ: \"" + view_kind +
+                  "\" (cần \"class\", \"teacher\" hoặc \"room\").");
+    if (!slot_id && !assignment_id && !combined_id)
+      return fail("Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép.");
+    Result<std::shared_ptr<const ProjectData>> project = cached_project(open);
+    if (!project.ok()) return std::move(project).take_error();
+    return judge_move_cells(**project, request);
+  });
+}
+
+Result<std::vector<ProposalVerdict>> evaluate_coordination_proposals_cmd(
+    AppState& state, const std::vector<CoordinationProposal>& proposals) {
+  return with_open_project(state, [&](OpenProject& open) -> Result<std::vector<ProposalVerdict>> {
+    Result<std::shared_ptr<const ProjectData>> project = cached_project(open);
+    if (!project.ok()) return std::move(project).take_error();
+    return judge_coordination_proposals(**project, proposals);
   });
 }
 

@@ -128,6 +128,7 @@ std::vector<CommandRow> build_table() {
       COMMAND(apply_swap_with_constraints_cmd, diagnostics, "slots", "brokenConstraints"),
       COMMAND(compute_bottleneck_heatmap_cmd, diagnostics),
       COMMAND(diagnose_timetable_cmd, diagnostics),
+      COMMAND(evaluate_coordination_proposals_cmd, diagnostics, "proposals"),
       COMMAND(evaluate_move_cells_cmd, diagnostics, "viewKind", "entityId", "slotId", "assignmentId",
               "combinedId"),
       COMMAND(evaluate_timetable_health_cmd, diagnostics),

@@ -178,6 +178,21 @@ struct Judging {
     }
   }
 
+  // The new periods an unplaced unit puts at `start` (slot id 0: not stored
+  // yet), each in the room the hard test chose; without a chosen room the
+  // view keeps its own rule for a new period's room.
+  void add_new_periods(MoveCellVerdict& verdict, uint32_t start, std::optional<uint32_t> chosen) const {
+    const SolverModel& model = judge.model;
+    std::optional<CoveredCells> covered = covered_cells(model, model.lessons[unit], start);
+    if (!covered) return;
+    std::optional<int64_t> room;
+    if (chosen) room = model.room_ids[*chosen];
+    for (uint8_t i = 0; i < covered->count; ++i) {
+      const CellCoord& at = model.cells[covered->cells[i]];
+      verdict.moves.push_back({0, at.day, at.session, at.period, room});
+    }
+  }
+
   MoveCellVerdict judge_cell(uint32_t cell);
 };
 
@@ -244,6 +259,21 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     }
     return verdict;
   }
+  // Another period of the same lesson is no swap partner: exchanging two
+  // periods of one lesson changes nothing but would count as a step.
+  for (uint32_t occupant : in_cell) {
+    const LessonUnit& other = model.lessons[occupant];
+    const LessonUnit& own = model.lessons[unit];
+    if (!placed || other.assignment_id != own.assignment_id || other.combined_id != own.combined_id) continue;
+    RefusingRule why;
+    why.kind = RefusingRule::Kind::Rule;
+    why.entry.kind = "clash";
+    why.entry.message = fill_message(
+        "Ô đích đã có một tiết khác của chính môn này ({}); đổi chỗ hai tiết cùng phân công không "
+        "thay đổi gì.",
+        {code});
+    return refuse(why);
+  }
   // An unplaced lesson never swaps: whatever stands there is in its way.
   if (!placed) in_cell.clear();
 
@@ -265,7 +295,10 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     verdict.case_code = 1;
     verdict.tone = verdict.soft_warnings.empty() ? "green" : "yellow";
     verdict.action_label = fill_message("Chuyển {} sang {}", {code, target});
-    add_moves(verdict, unit, start, there.chosen_room(), {unit});
+    if (placed)
+      add_moves(verdict, unit, start, there.chosen_room(), {unit});
+    else
+      add_new_periods(verdict, start, there.chosen_room());
     return verdict;
   }
 
@@ -367,8 +400,10 @@ bool find_unit(Judging& judging) {
     judging.old_start = judge.state.lesson_cell[unit];
     return true;
   }
-  // An unplaced period of the lesson group, a single one first; a double
-  // is placed one period at a time from the list, so it is judged as one.
+  // An unplaced unit of the lesson group, a double first: a double the
+  // subject requires is placed as the pair it is (both periods at once, in
+  // one room), never one period at a time, which would leave the finished
+  // lesson without its double.
   uint32_t chosen = kNoIndex;
   for (uint32_t unit = 0; unit < judge.model.lessons.size(); ++unit) {
     const LessonUnit& lesson = judge.model.lessons[unit];
@@ -377,18 +412,13 @@ bool find_unit(Judging& judging) {
                           ? lesson.assignment_id == request.assignment_id
                           : request.combined_id && lesson.combined_id == request.combined_id;
     if (!mine) continue;
-    if (lesson.periods == 1) {
+    if (lesson.periods == 2) {
       chosen = unit;
       break;
     }
     if (chosen == kNoIndex) chosen = unit;
   }
   if (chosen == kNoIndex) return false;
-  LessonUnit& lesson = judge.model.lessons[chosen];
-  if (lesson.periods == 2) {
-    lesson.periods = 1;
-    lesson.allowed_starts = lesson.allowed_cells;
-  }
   judging.unit = chosen;
   return true;
 }

@@ -3,8 +3,9 @@
 //
 // Breadth over blocked cells, depth over free ones: children that land in a
 // free cell go to the front of the frontier (the cheapest last, so it is
-// taken first) and finish a chain quickly; children that displace further
-// periods go to the back.  The bounds keep one pass within a few
+// taken first; of equal cost, the nearest to the cell the period leaves)
+// and finish a chain quickly; children that displace further periods go to
+// the back.  The bounds keep one pass within a few
 // milliseconds on a large school: 3500 expansions, 8 periods involved in a
 // chain, 6 free and 14 blocked cells per expansion, at most 2 blockers
 // outside the cell a period is offered first.
@@ -24,8 +25,19 @@ struct ChainState {
 
 struct FreeCell {
   uint32_t cost = 0;
+  uint32_t distance = 0;  // from the cell the period was offered first
   PlanCell cell;
 };
+
+// How far a cell lies from the cell a period was offered first: another
+// day first, then another session, then the periods between.  Of the free
+// cells the quick test rates alike, the nearest are tried first: they keep
+// the teachers' days and sessions (and the sites of those sessions) as they
+// were, which the hard test judges only once a chain is complete.
+uint32_t distance_between(const PlanCell& a, const PlanCell& b) {
+  const uint32_t periods = a.period > b.period ? a.period - b.period : b.period - a.period;
+  return (a.day != b.day ? 1u << 16 : 0u) + (a.session != b.session ? 1u << 8 : 0u) + periods;
+}
 
 struct BlockedCell {
   uint64_t key = 0;
@@ -101,7 +113,7 @@ ChainSearchResult find_chain_candidates(const PlannerData& data, const std::vect
       if (!verdict) return;
       const uint64_t cost = verdict->broken;
       if (verdict->blockers.empty()) {
-        free_cells.push_back({verdict->broken, cell});
+        free_cells.push_back({verdict->broken, distance_between(cell, wanted.suggested), cell});
         return;
       }
       if (suggested) {
@@ -120,8 +132,9 @@ ChainSearchResult find_chain_candidates(const PlannerData& data, const std::vect
     for (const PlanCell& cell : data.calendar_cells)
       if (!(cell == wanted.suggested)) consider(cell, false);
 
-    std::stable_sort(free_cells.begin(), free_cells.end(),
-                     [](const FreeCell& a, const FreeCell& b) { return a.cost < b.cost; });
+    std::stable_sort(free_cells.begin(), free_cells.end(), [](const FreeCell& a, const FreeCell& b) {
+      return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance;
+    });
     for (size_t i = 0; i < free_cells.size() && i < kMostFreeChildren; ++i) {
       ChainState child{state.steps, base, state.involved};
       child.steps.push_back({wanted.slot, free_cells[i].cell});

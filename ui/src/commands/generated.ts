@@ -129,6 +129,11 @@ export interface CoordTeacherBusy {
   period: number;
 }
 
+export interface CoordinationProposal {
+  moves: SlotMove[];
+  substitutes: SubstituteTeacher[];
+}
+
 export interface DiagnosticIssue {
   id: string;
   severity: string;
@@ -498,6 +503,12 @@ export interface ProjectData {
   coordSubjectExceptions: CoordSubjectException[];
 }
 
+export interface ProposalVerdict {
+  accepted: boolean;
+  judged: boolean;
+  hardRule?: BrokenConstraint | null;
+}
+
 export interface QualityBreakdown {
   teacherGaps: number;
   singlePeriodSessions: number;
@@ -739,6 +750,11 @@ export interface SubjectGroupConstraint {
   sessionOnly?: string;
 }
 
+export interface SubstituteTeacher {
+  slotId: number;
+  teacherId: number;
+}
+
 export interface SubstitutionLog {
   id: number;
   date: string;
@@ -923,6 +939,7 @@ export const COMMAND_NAMES = [
   "apply_swap_with_constraints_cmd",
   "compute_bottleneck_heatmap_cmd",
   "diagnose_timetable_cmd",
+  "evaluate_coordination_proposals_cmd",
   "evaluate_move_cells_cmd",
   "evaluate_timetable_health_cmd",
   "suggest_minimal_relaxations_cmd",
@@ -1048,6 +1065,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   apply_swap_with_constraints_cmd: ["slots", "brokenConstraints"],
   compute_bottleneck_heatmap_cmd: [],
   diagnose_timetable_cmd: [],
+  evaluate_coordination_proposals_cmd: ["proposals"],
   evaluate_move_cells_cmd: ["viewKind", "entityId", "slotId", "assignmentId", "combinedId"],
   evaluate_timetable_health_cmd: [],
   suggest_minimal_relaxations_cmd: [],
@@ -1503,6 +1521,11 @@ export class GeneratedCommands {
   /** diagnose_timetable_cmd (diagnostics) */
   diagnoseTimetable(): Promise<DiagnosticIssue[]> {
     return this.call("diagnose_timetable_cmd", {});
+  }
+
+  /** evaluate_coordination_proposals_cmd (diagnostics) */
+  evaluateCoordinationProposals(proposals: CoordinationProposal[]): Promise<ProposalVerdict[]> {
+    return this.call("evaluate_coordination_proposals_cmd", { proposals });
   }
 
   /** evaluate_move_cells_cmd (diagnostics) */

@@ -138,7 +138,12 @@ export function createTimetableSlice({ set }: SliceContext): TimetableSlice {
     openSideTab: (tab) => change({ sideOpen: true, sideTab: tab }),
     followLesson: (lesson) => {
       const first = { class: lesson.classIds[0], teacher: lesson.teacherIds[0], room: lesson.roomIds[0] };
-      change(({ panes }) => ({ panes: panes.map((pane) => (first[pane.kind] != null ? { ...pane, entityId: first[pane.kind]! } : pane)) }));
+      // The same panes stay the same list, so that nothing is drawn again.
+      change(({ panes }) =>
+        panes.every((pane) => first[pane.kind] == null || pane.entityId === first[pane.kind])
+          ? {}
+          : { panes: panes.map((pane) => (first[pane.kind] != null ? { ...pane, entityId: first[pane.kind]! } : pane)) },
+      );
     },
     setPane: (index, pane) => change(({ panes }) => ({ panes: panes.map((p, i) => (i === index ? pane : p)) })),
     endDrag: () => change({ dragged: null, dropVerdicts: null, hoverKey: null, detailKey: null }),

@@ -4,7 +4,7 @@
 // step; the comparison panes follow a clicked lesson.
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ProjectData, ScheduleSlot, SolveResult } from "../../src/commands/generated";
+import type { MoveCellVerdict, ProjectData, ScheduleSlot, SolveResult } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
 import TimetableHomePage from "../../src/pages/timetable-home/TimetableHomePage";
 import { appStore } from "../../src/store";
@@ -50,6 +50,43 @@ describe("main grid", () => {
     expect(appStore.getState().toast?.text).toBe("Đã xếp M1 (Lớp 1) vào Thứ 3 Sáng T1.");
     expect(document.querySelector("[data-lesson-picker]")).toBeNull();
     expect(text()).toContain("Ô: Thứ 4 S1");
+  });
+
+  it("saves the periods and rooms the back end judged for a tray lesson (a lab double)", async () => {
+    const verdict = (day: number, session: number, period: number): MoveCellVerdict => ({
+      day,
+      session,
+      period,
+      caseCode: day === 1 && session === 0 && period === 0 ? 1 : 2,
+      tone: day === 1 && session === 0 && period === 0 ? "green" : "red",
+      actionLabel: "",
+      fixedBlocked: false,
+      reasons: day === 1 && session === 0 && period === 0 ? [] : ["Bận"],
+      hardRule: null,
+      softWarnings: [],
+      targetSlotIds: [],
+      moves:
+        day === 1 && session === 0 && period === 0
+          ? [
+              { slotId: 0, day: 1, session: 0, period: 0, roomId: 7 },
+              { slotId: 0, day: 1, session: 0, period: 1, roomId: 7 },
+            ]
+          : [],
+    });
+    vi.spyOn(client, "evaluateMoveCells").mockImplementation(async () => {
+      const all: MoveCellVerdict[] = [];
+      for (let day = 0; day < 6; day++) for (let session = 0; session < 2; session++) for (let period = 0; period < 5; period++) all.push(verdict(day, session, period));
+      return all;
+    });
+    draw();
+    await act(async () => cell("1-0-0").click());
+    await act(async () => (cell("1-0-0").querySelector("[data-pick-lesson]") as HTMLButtonElement).click());
+    await act(async () => (document.querySelector("[data-picker-item]") as HTMLButtonElement).click());
+    expect(saved).toHaveLength(1);
+    expect(saved[0].slice(4)).toMatchObject([
+      { id: 0, assignmentId: 1, day: 1, session: 0, period: 0, roomId: 7 },
+      { id: 0, assignmentId: 1, day: 1, session: 0, period: 1, roomId: 7 },
+    ]);
   });
 
   it("the bulk clear keeps locked lessons", async () => {

@@ -3,7 +3,7 @@
 // the back end).
 import { describe, expect, it } from "vitest";
 import type { MoveCellVerdict } from "../../src/commands/generated";
-import { cellShortLabel, gapsOf, plannerRequest, verdictsFromAnswer } from "../../src/lib/timetable/dropVerdicts";
+import { cellShortLabel, gapsOf, plannerRequest, roomChangeOf, verdictsFromAnswer } from "../../src/lib/timetable/dropVerdicts";
 import { slot } from "../fixtures/records";
 import { baseSchool, lessonsOf, withSlots } from "./school";
 
@@ -89,6 +89,20 @@ describe("plannerRequest", () => {
 
   it("without a verdict the dragged period is asked for alone", () => {
     expect(plannerRequest(246, target, undefined)).toEqual({ slotIds: [246], target });
+  });
+});
+
+describe("roomChangeOf", () => {
+  const lessons = lessonsOf(baseSchool());
+  const evaluation = (moves: MoveCellVerdict["moves"]) => verdictsFromAnswer([verdict({ moves })], lessons).get("0-0-0")!;
+  it.each([
+    ["another lab", 1, [{ slotId: 1, day: 1, session: 0, period: 0, roomId: 2 }], { from: 1, to: 2 }],
+    ["a room where it had none", null, [{ slotId: 1, day: 1, session: 0, period: 0, roomId: 2 }], { from: null, to: 2 }],
+    ["its own room", 2, [{ slotId: 1, day: 1, session: 0, period: 0, roomId: 2 }], null],
+    ["no room named", 2, [{ slotId: 1, day: 1, session: 0, period: 0 }], null],
+    ["only the other lesson moves", 2, [{ slotId: 5, day: 1, session: 0, period: 0, roomId: 3 }], null],
+  ])("the dragged period moving to %s", (_name, stored, moves, change) => {
+    expect(roomChangeOf(1, stored, evaluation(moves))).toEqual(change);
   });
 });
 

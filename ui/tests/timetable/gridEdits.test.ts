@@ -120,6 +120,7 @@ describe("slot edits", () => {
     const lessons = lessonsOf(baseSchool());
     expect(moveLabel(lessons[0], { day: 1, session: 0, period: 0 }, [])).toBe("Chuyển M1 (Lớp 1): Thứ 2 S1 → Thứ 3 S1");
     expect(moveLabel(lessons[0], { day: 0, session: 0, period: 1 }, [lessons[1]])).toBe("Đổi M1 (Thứ 2 S1) ↔ M2 (Thứ 2 S2) — Lớp 1");
+    expect(moveLabel(lessons[0], { day: 1, session: 0, period: 0 }, [lessons[0]])).toBe("Chuyển M1 (Lớp 1): Thứ 2 S1 → Thứ 3 S1");
   });
   it("applies a plan's moves to the named slots only", () => {
     const move = { slotId: 3, toDay: 4, toSession: 0, toPeriod: 3 } as PlannedMove;

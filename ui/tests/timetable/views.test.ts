@@ -5,7 +5,7 @@ import { cardLines, decideDrop } from "../../src/lib/timetable/cardText";
 import type { DropEvaluation } from "../../src/lib/timetable/dropVerdicts";
 import { indexByColumnCell, schoolCellKey, schoolCellLines, schoolColumns, schoolRows, teacherGapRows } from "../../src/lib/timetable/schoolGrid";
 import { entityEntries, unplacedItemsOf } from "../../src/lib/timetable/timetableData";
-import { paneEntity } from "../../src/pages/timetable-multi/TimetableMultiPage";
+import { paneDrop, paneEntity } from "../../src/pages/timetable-multi/TimetableMultiPage";
 import { schoolInfo } from "../fixtures/records";
 import { baseSchool, lessonsOf } from "./school";
 
@@ -92,5 +92,32 @@ describe("four-pane fallback", () => {
     [[], 3, 1, 0],
   ])("options %j, entity %i in pane %i shows %i", (options, id, pane, shown) => {
     expect(paneEntity(options, id, pane)).toBe(shown);
+  });
+});
+
+describe("four-pane drop", () => {
+  const lesson = { ...lessonsOf(baseSchool())[0] };
+  lesson.slot = { ...lesson.slot, roomId: 1 };
+  const verdict = (patch: Partial<DropEvaluation>): DropEvaluation => ({
+    tone: "green",
+    actionLabel: "",
+    caseCode: 1,
+    fixedBlocked: false,
+    reasons: [],
+    softWarnings: [],
+    targetSlots: [],
+    moves: [],
+    ...patch,
+  });
+  it.each([
+    ["its own cell", verdict({ tone: "same", caseCode: 0 }), "nothing"],
+    ["a fixed cell", verdict({ tone: "red", caseCode: 2, fixedBlocked: true }), "refused"],
+    ["a free cell in another free lab", verdict({ moves: [{ slotId: lesson.slot.id, day: 1, session: 0, period: 0, roomId: 2 }] }), "move"],
+    ["a free cell in its own room", verdict({ moves: [{ slotId: lesson.slot.id, day: 1, session: 0, period: 0, roomId: 1 }] }), "planner"],
+    ["a swap", verdict({ caseCode: 3, moves: [{ slotId: lesson.slot.id, day: 1, session: 0, period: 0, roomId: 2 }] }), "planner"],
+    ["a clash", verdict({ tone: "red", caseCode: 2 }), "planner"],
+    ["no verdict", undefined, "planner"],
+  ])("%s: %s", (_name, v, action) => {
+    expect(paneDrop(lesson, v)).toBe(action);
   });
 });

@@ -40,6 +40,10 @@ Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, co
                                                              std::optional<int64_t> slot_id,
                                                              std::optional<int64_t> assignment_id,
                                                              std::optional<int64_t> combined_id);
+// The hard test's verdict on each proposal of the coordination page,
+// carried out exactly as it stands.
+Result<std::vector<ProposalVerdict>> evaluate_coordination_proposals_cmd(
+    AppState& state, const std::vector<CoordinationProposal>& proposals);
 Result<ProjectData> apply_swap_with_constraints_cmd(AppState& state, const std::vector<ScheduleSlot>& slots,
                                                     const std::vector<BrokenConstraint>& broken_constraints);
 // `payload_json` is a JSON text, not a nested object.

@@ -162,6 +162,35 @@ struct MoveCellVerdict {
   bool operator==(const MoveCellVerdict&) const = default;
 };
 
+// A teacher who takes one stored period in place of its own teacher.
+struct SubstituteTeacher {
+  int64_t slot_id = 0;
+  int64_t teacher_id = 0;
+
+  bool operator==(const SubstituteTeacher&) const = default;
+};
+
+// One proposal of the coordination page, exactly as it would be carried
+// out: the periods it moves (each to its cell, in its room) and the periods
+// it gives to another teacher.
+struct CoordinationProposal {
+  std::vector<SlotMove> moves;
+  std::vector<SubstituteTeacher> substitutes;
+
+  bool operator==(const CoordinationProposal&) const = default;
+};
+
+// The hard test's verdict on a proposal carried out: accepted, or the first
+// rule it breaks.  `judged` is false where the test cannot tell (a period
+// of a combined lesson given to another teacher).
+struct ProposalVerdict {
+  bool accepted = false;
+  bool judged = true;
+  std::optional<BrokenConstraint> hard_rule;
+
+  bool operator==(const ProposalVerdict&) const = default;
+};
+
 // One problem of the teaching-assignment check.
 struct PcgdIssue {
   std::string severity;
@@ -336,6 +365,30 @@ struct RecordSchema<SlotMove> {
   static constexpr auto fields =
       std::make_tuple(field("slotId", &R::slot_id), field("day", &R::day), field("session", &R::session),
                       field("period", &R::period), field("roomId", &R::room_id));
+};
+
+template <>
+struct RecordSchema<SubstituteTeacher> {
+  using R = SubstituteTeacher;
+  static constexpr std::string_view name = "SubstituteTeacher";
+  static constexpr auto fields =
+      std::make_tuple(field("slotId", &R::slot_id), field("teacherId", &R::teacher_id));
+};
+
+template <>
+struct RecordSchema<CoordinationProposal> {
+  using R = CoordinationProposal;
+  static constexpr std::string_view name = "CoordinationProposal";
+  static constexpr auto fields =
+      std::make_tuple(field("moves", &R::moves), field("substitutes", &R::substitutes));
+};
+
+template <>
+struct RecordSchema<ProposalVerdict> {
+  using R = ProposalVerdict;
+  static constexpr std::string_view name = "ProposalVerdict";
+  static constexpr auto fields = std::make_tuple(field("accepted", &R::accepted), field("judged", &R::judged),
+                                                 field("hardRule", &R::hard_rule));
 };
 
 template <>

@@ -1,10 +1,11 @@
 // The dialogs a drop can open: the confirmation of a move or direct swap,
 // and the notice of a drop that cannot be made.
 import type { LessonView } from "../../lib/lessonView";
-import type { Cell, DropEvaluation } from "../../lib/timetable/dropVerdicts";
+import { roomChangeOf, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
 import { Button } from "../Button";
 import { Modal } from "../Modal";
+import { useAppStore } from "../../store";
 
 export interface PendingDrop {
   lesson: LessonView;
@@ -16,6 +17,12 @@ export interface PendingDrop {
 export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingDrop; onConfirm: () => void; onClose: () => void }) {
   const { lesson, target, verdict } = drop;
   const swap = verdict.caseCode !== 1;
+  const rooms = useAppStore((s) => s.project?.rooms);
+  const roomChange = roomChangeOf(lesson.slot.id, lesson.slot.roomId, verdict);
+  const roomCode = (id: number | null) => {
+    const room = id === null ? undefined : rooms?.find((r) => r.id === id);
+    return room ? room.code || room.name : "Chưa gán";
+  };
   return (
     <Modal
       open
@@ -41,6 +48,12 @@ export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingD
           <span className="text-slate-600">Từ ô: </span>
           {cellText(lesson.slot)} → {cellText(target)}
         </p>
+        {roomChange && (
+          <p data-drop-room>
+            <span className="text-slate-600">Đổi phòng: </span>
+            {roomCode(roomChange.from)} → {roomCode(roomChange.to)}
+          </p>
+        )}
         {swap && (
           <div>
             <p className="text-slate-600">Đổi ngược về ô cũ ({verdict.targetSlots.length} tiết):</p>

@@ -1,7 +1,7 @@
 // One entity's week as a grid: days as columns, the periods of each session
 // as rows, each cell a drop target and each unlocked lesson a drag handle
 // (@dnd-kit/core).  The host says what a cell shows and how it is judged.
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { useDraggable, useDroppable } from "@dnd-kit/core";
 import type { GridRow } from "../../lib/timetable/gridLayout";
 import { cellKey, type Cell } from "../../lib/timetable/dropVerdicts";
@@ -61,12 +61,29 @@ export function WeekGrid(props: WeekGridProps) {
   );
 }
 
-function GridCell({ gridId, cell, cellClass, cellTitle, cellTone, renderCell, onCellClick, compact }: WeekGridProps & { cell: Cell }) {
-  const id = `${gridId}:${cellKey(cell.day, cell.session, cell.period)}`;
-  const { setNodeRef } = useDroppable({ id, data: { gridId, cell } });
+// A drop target re-renders whenever the drag's state changes (every cell
+// of every grid at a drag start, on each measuring pass and on each hover);
+// what it shows is drawn by the face below, which is drawn again only when
+// the host draws the grid again.
+function GridCell(props: WeekGridProps & { cell: Cell }) {
+  const { gridId, cell } = props;
+  const { setNodeRef } = useDroppable({ id: `${gridId}:${cellKey(cell.day, cell.session, cell.period)}`, data: { gridId, cell } });
+  return <CellFace {...props} nodeRef={setNodeRef} />;
+}
+
+const CellFace = memo(function CellFace({
+  cell,
+  cellClass,
+  cellTitle,
+  cellTone,
+  renderCell,
+  onCellClick,
+  compact,
+  nodeRef,
+}: WeekGridProps & { cell: Cell; nodeRef: (element: HTMLElement | null) => void }) {
   return (
     <td
-      ref={setNodeRef}
+      ref={nodeRef}
       data-cell={cellKey(cell.day, cell.session, cell.period)}
       data-tone={cellTone?.(cell)}
       title={cellTitle?.(cell)}
@@ -76,7 +93,7 @@ function GridCell({ gridId, cell, cellClass, cellTitle, cellTone, renderCell, on
       {renderCell(cell)}
     </td>
   );
-}
+});
 
 // A lesson card that can be lifted unless it is locked.
 export function DragCard({

@@ -84,6 +84,16 @@ export function plannerRequest(slotId: number, target: Cell, verdict?: DropEvalu
   return { slotIds: order.map((m) => m.slotId), target: { day: first.day, session: first.session, period: first.period } };
 }
 
+// The dragged period's change of room in a judged move: its stored room and
+// the one the verdict gives it, or null when it keeps its room.
+export function roomChangeOf(slotId: number, storedRoom: number | null | undefined, verdict: DropEvaluation): { from: number | null; to: number | null } | null {
+  const move = (verdict.moves ?? []).find((m) => m.slotId === slotId);
+  if (!move || move.roomId === undefined) return null;
+  const from = storedRoom ?? null;
+  const to = move.roomId ?? null;
+  return from === to ? null : { from, to };
+}
+
 // The lesson in hand: a placed slot, or an unplaced period of an assignment
 // or combined assignment.
 export type LessonInHand = { slotId: number } | { assignmentId: number } | { combinedId: number };

@@ -67,14 +67,26 @@ export function applySlotMoves(slots: ScheduleSlot[], moves: readonly SlotMove[]
   });
 }
 
+// The new periods of a lesson placed from the tray: one per judged move of
+// a period not stored yet (slot id 0), at its cell and in the room the back
+// end chose there, else in the view's own room for a new period; with no
+// judged move, the one period as given.
+export function newSlotsOf(base: ScheduleSlot, moves: readonly SlotMove[]): ScheduleSlot[] {
+  const fresh = moves.filter((m) => m.slotId === 0);
+  if (fresh.length === 0) return [base];
+  return fresh.map((m) => ({ ...at(base, m), roomId: m.roomId ?? base.roomId }));
+}
+
 export function toggleLock(slots: ScheduleSlot[], slotId: number): ScheduleSlot[] {
   return slots.map((s) => (s.id === slotId ? { ...s, isLocked: !s.isLocked } : s));
 }
 
-// The move's undo label: a plain move or a direct swap.
-export function moveLabel(moving: LessonView, target: Cell, occupants: LessonView[]): string {
+// The move's undo label: a plain move or a direct swap.  The moving lesson
+// is never its own swap partner.
+export function moveLabel(moving: LessonView, target: Cell, occupantsGiven: LessonView[]): string {
   const from = cellText(moving.slot);
   const to = cellText(target);
+  const occupants = occupantsGiven.filter((o) => o.slot.id !== moving.slot.id);
   if (occupants.length === 0) return `Chuyển ${moving.subjectCode} (${moving.classNames}): ${from} → ${to}`;
   return `Đổi ${moving.subjectCode} (${from}) ↔ ${occupants.map((o) => o.subjectCode).join(", ")} (${to}) — ${moving.classNames}`;
 }

@@ -14,12 +14,16 @@ import { COPIED, COPY_REFUSED, copyText } from "./clipboard";
 import { cellLabel, lessonsOfDay, type CoordLessonCell, type CoordinationIndex } from "./coordinationIndex";
 import { periodLabel, planDay, planText, singleLessonText, type PlanRow } from "./dayPlan";
 import {
+  candidateProposals,
   KIND_TITLES,
   kindOrder,
   movableLessons,
   moveJudge,
+  noProposalJudge,
   optionsForLesson,
+  proposalJudge,
   type MoveJudge,
+  type ProposalJudge,
   type OptionsByKind,
   type Priority,
   type Situation,
@@ -56,7 +60,21 @@ async function judgeMoves(index: CoordinationIndex, picked: CoordLessonCell[], s
       }
     }),
   );
-  return moveJudge(new Map(answers.filter((a) => a !== null)));
+  return moveJudge(new Map(answers.filter((a) => a !== null)), new Map(index.cells.map((c) => [c.slotId, c])));
+}
+
+// The back end's hard test on every option the search could offer, carried
+// out as it stands (substitutes included), so that only options that break
+// no rule the timetable keeps are offered.  A failed question leaves them
+// unjudged.
+async function judgeProposals(index: CoordinationIndex, picked: CoordLessonCell[], situation: Situation, moves: MoveJudge): Promise<ProposalJudge> {
+  const proposals = candidateProposals(index, picked, situation, moves);
+  if (proposals.length === 0) return noProposalJudge;
+  try {
+    return proposalJudge(proposals, await client.evaluateCoordinationProposals(proposals));
+  } catch {
+    return noProposalJudge;
+  }
 }
 
 export function FindTab({ index }: { index: CoordinationIndex }) {
@@ -88,8 +106,9 @@ export function FindTab({ index }: { index: CoordinationIndex }) {
   const search = async (nextPicks: Map<number, string> = picks) => {
     const picked = lessons.filter((l) => chosen.has(lessonId(l)));
     const judge = await judgeMoves(index, picked, situation);
-    if (picked.length === 1) setResult({ kind: "single", lesson: picked[0], byKind: optionsForLesson(index, picked[0], situation, judge) });
-    else if (picked.length > 1) setResult({ kind: "plan", rows: planDay(index, picked, situation, priority, nextPicks, judge) });
+    const proposals = await judgeProposals(index, picked, situation, judge);
+    if (picked.length === 1) setResult({ kind: "single", lesson: picked[0], byKind: optionsForLesson(index, picked[0], situation, judge, proposals) });
+    else if (picked.length > 1) setResult({ kind: "plan", rows: planDay(index, picked, situation, priority, nextPicks, judge, proposals) });
   };
 
   const header = { day: shownDay, teacherKey, situation, priority, note };

@@ -24,6 +24,8 @@ export interface CoordLessonCell {
   day: number;
   session: number;
   period: number;
+  // The stored room of the period, kept by an exchange or a moved lesson.
+  roomId: number | null;
   isCombined: boolean;
 }
 
@@ -158,7 +160,7 @@ export function buildCoordinationIndex(project: ProjectData): CoordinationIndex 
   for (const slot of project.scheduleSlots) {
     const view = lessonView(slot, lookups);
     const made: CoordLessonCell[] = [];
-    const base = { slotId: slot.id, day: slot.day, session: slot.session, period: slot.period, isCombined: view.isCombined };
+    const base = { slotId: slot.id, day: slot.day, session: slot.session, period: slot.period, roomId: slot.roomId ?? null, isCombined: view.isCombined };
     if (!view.isCombined) {
       const classId = view.classIds[0];
       const teacherId = view.teacherIds[0];

@@ -16,8 +16,10 @@ import {
   flatOptions,
   kindOrder,
   noJudge,
+  noProposalJudge,
   optionsForLesson,
   type MoveJudge,
+  type ProposalJudge,
   type OptionsByKind,
   type Priority,
   type Situation,
@@ -43,12 +45,13 @@ export function planDay(
   priority: Priority,
   picks: ReadonlyMap<number, string> = new Map(),
   judge: MoveJudge = noJudge,
+  proposals: ProposalJudge = noProposalJudge,
 ): PlanRow[] {
   const kinds = kindOrder(situation, priority);
   const number = (c: CoordLessonCell) => dayPeriodNumber(index.counts, c.session, c.period);
   const lessons = [...chosen].sort((a, b) => number(a) - number(b));
   const rows: PlanRow[] = lessons.map((lesson) => {
-    const byKind = optionsForLesson(index, lesson, situation, judge);
+    const byKind = optionsForLesson(index, lesson, situation, judge, proposals);
     return { lesson, byKind, options: flatOptions(byKind, kinds), decision: null, warnings: [] };
   });
 

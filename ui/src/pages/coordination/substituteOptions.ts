@@ -29,7 +29,7 @@ import {
   type CoordinationIndex,
   type SortKey,
 } from "./coordinationIndex";
-import type { MoveCellVerdict } from "../../commands/generated";
+import type { CoordinationProposal, MoveCellVerdict, ProposalVerdict, SlotMove } from "../../commands/generated";
 
 export type OptionKind = 1 | 2 | 3 | 4;
 export type Situation = "absent" | "need_free";
@@ -59,6 +59,9 @@ export interface SubstituteOption {
   s2Label?: string;
   claimedTeacherSlots: string[];
   sortKey: SortKey;
+  // The option exactly as it would be carried out: the periods it moves
+  // (each keeping its room) and the periods it gives to another teacher.
+  proposal: CoordinationProposal;
 }
 
 export const KIND_TITLES: Record<OptionKind, string> = {
@@ -85,7 +88,7 @@ function teachesGradeOf(index: CoordinationIndex, key: string, lesson: CoordLess
   return [...(teacher?.classes ?? [])].some((name) => leadingNumber(name) === grade);
 }
 
-export function kind1Options(index: CoordinationIndex, lesson: CoordLessonCell): SubstituteOption[] {
+export function kind1Options(index: CoordinationIndex, lesson: CoordLessonCell, proposals: ProposalJudge = noProposalJudge): SubstituteOption[] {
   if (!lesson.subjectCode) return [];
   const absent = lesson.teacherCode;
   const level = cellLevel(lesson);
@@ -96,7 +99,7 @@ export function kind1Options(index: CoordinationIndex, lesson: CoordLessonCell):
     if (key === absent) continue;
     if (!teacherFree(index, key, lesson.day, lesson.session, lesson.period, lesson.grade)) continue;
     if (!canTeach(index, key, lesson.subjectCode) || !levelFits(index, key, lesson.subjectCode, level)) continue;
-    options.push({
+    const option: SubstituteOption = {
       id: `T1|${lesson.slotId}|${key}`,
       type: 1,
       typeLabel: "Loại 1 — GV cùng môn trống tiết dạy thay",
@@ -111,29 +114,84 @@ export function kind1Options(index: CoordinationIndex, lesson: CoordLessonCell):
       partnerTeacherCode: key,
       claimedTeacherSlots: [teacherCellKey(key, lesson.day, lesson.session, lesson.period)],
       sortKey: [0, teacher.classes.has(lesson.className) ? 0 : 1, teachesGradeOf(index, key, lesson) ? 0 : 1, teacher.lessonCount, key],
-    });
+      proposal: { moves: [], substitutes: [{ slotId: lesson.slotId, teacherId: teacher.id }] },
+    };
+    const kept = judged(option, proposals);
+    if (kept) options.push(kept);
   }
   return sorted(options);
 }
 
 // Whether the timetable's rules let a lesson move to a cell (swapping with
 // the lesson named, when one is): the solver's own verdict, asked of the
-// back end before the search.  Without an answer for a lesson, nothing is
+// back end before the search.  A verdict counts only when the moves it
+// judged are exactly the option's: the one period to the cell and, in a
+// swap, the other period to the lesson's cell, each in its own room.  A
+// verdict that moves a whole double, or takes another room, judged another
+// move than the one proposed.  Without an answer for a lesson, nothing is
 // known against the move.
 export type MoveJudge = (slotId: number, day: number, session: number, period: number, swapWith?: number) => boolean;
 
 export const noJudge: MoveJudge = () => true;
 
-export function moveJudge(verdicts: ReadonlyMap<number, readonly MoveCellVerdict[]>): MoveJudge {
+const sameMoves = (judged: readonly SlotMove[], wanted: readonly SlotMove[]) =>
+  judged.length === wanted.length &&
+  wanted.every((w) =>
+    judged.some((m) => m.slotId === w.slotId && m.day === w.day && m.session === w.session && m.period === w.period && (m.roomId ?? null) === (w.roomId ?? null)),
+  );
+
+export function moveJudge(verdicts: ReadonlyMap<number, readonly MoveCellVerdict[]>, lessons: ReadonlyMap<number, CoordLessonCell> = new Map()): MoveJudge {
   return (slotId, day, session, period, swapWith) => {
     const cells = verdicts.get(slotId);
     if (!cells) return true;
     const verdict = cells.find((v) => v.day === day && v.session === session && v.period === period);
     if (!verdict) return false;
-    if (swapWith !== undefined) return verdict.caseCode === 3 && verdict.targetSlotIds.includes(swapWith);
-    return verdict.caseCode === 1;
+    const own = lessons.get(slotId);
+    const wanted: SlotMove[] = own ? [{ slotId, day, session, period, roomId: own.roomId }] : [];
+    if (swapWith !== undefined) {
+      const other = lessons.get(swapWith);
+      if (verdict.caseCode !== 3 || !verdict.targetSlotIds.includes(swapWith)) return false;
+      if (own && other) wanted.push({ slotId: swapWith, day: own.day, session: own.session, period: own.period, roomId: other.roomId });
+      return !own || !other || sameMoves(verdict.moves, wanted);
+    }
+    return verdict.caseCode === 1 && (!own || sameMoves(verdict.moves, wanted));
   };
 }
+
+// The back end's verdict on an option carried out (its hard test); none
+// when it gave no answer.
+export type ProposalJudge = (proposal: CoordinationProposal) => ProposalVerdict | undefined;
+
+export const noProposalJudge: ProposalJudge = () => undefined;
+
+export const UNJUDGED = "Chưa kiểm tra được bằng ràng buộc cứng của TKB (tiết ghép lớp) — cần xác minh.";
+
+export function proposalKey(proposal: CoordinationProposal): string {
+  return JSON.stringify([proposal.moves.map((m) => [m.slotId, m.day, m.session, m.period, m.roomId ?? null]), proposal.substitutes.map((t) => [t.slotId, t.teacherId])]);
+}
+
+// A judge of the verdicts answered for a list of proposals.
+export function proposalJudge(proposals: readonly CoordinationProposal[], verdicts: readonly ProposalVerdict[]): ProposalJudge {
+  const byKey = new Map(proposals.map((p, i) => [proposalKey(p), verdicts[i]] as const));
+  return (proposal) => byKey.get(proposalKey(proposal));
+}
+
+// The option as the hard test leaves it: dropped when it breaks a rule,
+// marked for checking where the test could not tell, else as it is.
+function judged(option: SubstituteOption, judge: ProposalJudge): SubstituteOption | null {
+  const verdict = judge(option.proposal);
+  if (!verdict || verdict.accepted) return option;
+  if (!verdict.judged) return { ...option, evidence: "Cần xác minh", warnings: [...option.warnings, UNJUDGED] };
+  return null;
+}
+
+const moveOf = (c: CoordLessonCell, to: Pick<CoordLessonCell, "day" | "session" | "period">): SlotMove => ({
+  slotId: c.slotId,
+  day: to.day,
+  session: to.session,
+  period: to.period,
+  roomId: c.roomId,
+});
 
 // The lessons a direct exchange with `lesson` could be made with, by the
 // index alone (the timetable's rules are judged afterwards).
@@ -159,7 +217,13 @@ function exchangePartners(index: CoordinationIndex, lesson: CoordLessonCell, sit
   return partners;
 }
 
-export function kind2Options(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation, judge: MoveJudge = noJudge): SubstituteOption[] {
+export function kind2Options(
+  index: CoordinationIndex,
+  lesson: CoordLessonCell,
+  situation: Situation,
+  judge: MoveJudge = noJudge,
+  proposals: ProposalJudge = noProposalJudge,
+): SubstituteOption[] {
   const teacher = lesson.teacherCode;
   const at = label(index, lesson);
   const options: SubstituteOption[] = [];
@@ -214,10 +278,12 @@ export function kind2Options(index: CoordinationIndex, lesson: CoordLessonCell, 
         o.teacherCode,
         o.className,
       ],
+      proposal: { moves: [moveOf(lesson, o), moveOf(o, lesson)], substitutes: [] },
     };
     if (sameClass)
       option.balanceNote = `Cân bằng lớp ${lesson.className}: +1 ${q(o.subjectCode)} / −1 ${q(lesson.subjectCode)} ở ${at}; trả lại +1 ${q(lesson.subjectCode)} / −1 ${q(o.subjectCode)} ở ${oAt}.`;
-    options.push(option);
+    const kept = judged(option, proposals);
+    if (kept) options.push(kept);
   }
   return sorted(options).slice(0, 3);
 }
@@ -237,7 +303,7 @@ function neighbours(index: CoordinationIndex, lesson: CoordLessonCell): CoordLes
   );
 }
 
-export function kind3Options(index: CoordinationIndex, lesson: CoordLessonCell): SubstituteOption[] {
+export function kind3Options(index: CoordinationIndex, lesson: CoordLessonCell, proposals: ProposalJudge = noProposalJudge): SubstituteOption[] {
   if (!lesson.subjectCode) return [];
   const absent = lesson.teacherCode;
   const at = label(index, lesson);
@@ -250,7 +316,7 @@ export function kind3Options(index: CoordinationIndex, lesson: CoordLessonCell):
       if (!teacherFree(index, f.key, lesson.day, lesson.session, lesson.period, x.grade)) continue;
       if (!canTeach(index, f.key, x.subjectCode) || !levelFits(index, f.key, x.subjectCode, cellLevel(x))) continue;
       if (canTeach(index, f.key, lesson.subjectCode) && levelFits(index, f.key, lesson.subjectCode, level)) continue;
-      options.push({
+      const option: SubstituteOption = {
         id: `T3|${lesson.slotId}|${x.teacherCode}|${f.key}`,
         type: 3,
         typeLabel: "Loại 3 — Dạy chuyền 1 bước",
@@ -271,13 +337,27 @@ export function kind3Options(index: CoordinationIndex, lesson: CoordLessonCell):
           teacherCellKey(f.key, lesson.day, lesson.session, lesson.period),
         ],
         sortKey: [0, x.teacherCode, f.key],
-      });
+        proposal: {
+          moves: [],
+          substitutes: [
+            { slotId: lesson.slotId, teacherId: x.teacherId },
+            { slotId: x.slotId, teacherId: f.id },
+          ],
+        },
+      };
+      const kept = judged(option, proposals);
+      if (kept) options.push(kept);
     }
   }
   return sorted(options).slice(0, 3);
 }
 
-export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell, judge: MoveJudge = noJudge): SubstituteOption[] {
+export function kind4Options(
+  index: CoordinationIndex,
+  lesson: CoordLessonCell,
+  judge: MoveJudge = noJudge,
+  proposals: ProposalJudge = noProposalJudge,
+): SubstituteOption[] {
   if (!lesson.subjectCode) return [];
   const absent = lesson.teacherCode;
   const at = label(index, lesson);
@@ -294,7 +374,7 @@ export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell, 
           const { distance, nextWeek } = weekDistance(lesson.day, i);
           const warnings = nextWeek ? ["Vượt sang tuần khác — cần xác minh tiết dời sang tuần sau."] : [];
           const newAt = cellLabel(index.counts, i, r, u);
-          options.push({
+          const option: SubstituteOption = {
             id: `T4|${lesson.slotId}|${l.teacherCode}|${i}-${r}-${u}`,
             type: 4,
             typeLabel: "Loại 4 — Đổi tiết cho GV dạy thay",
@@ -316,7 +396,10 @@ export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell, 
               teacherCellKey(l.teacherCode, i, r, u),
             ],
             sortKey: [nextWeek ? 1 : 0, distance, dayPeriodNumber(index.counts, r, u), warnings.length, l.teacherCode, l.className],
-          });
+            proposal: { moves: [moveOf(l, { day: i, session: r, period: u })], substitutes: [{ slotId: lesson.slotId, teacherId: l.teacherId }] },
+          };
+          const kept = judged(option, proposals);
+          if (kept) options.push(kept);
         }
   }
   const best: SubstituteOption[] = [];
@@ -332,14 +415,32 @@ export function kind4Options(index: CoordinationIndex, lesson: CoordLessonCell, 
 
 export type OptionsByKind = Record<OptionKind, SubstituteOption[]>;
 
-export function optionsForLesson(index: CoordinationIndex, lesson: CoordLessonCell, situation: Situation, judge: MoveJudge = noJudge): OptionsByKind {
+export function optionsForLesson(
+  index: CoordinationIndex,
+  lesson: CoordLessonCell,
+  situation: Situation,
+  judge: MoveJudge = noJudge,
+  proposals: ProposalJudge = noProposalJudge,
+): OptionsByKind {
   const absent = situation === "absent";
   return {
-    1: absent ? kind1Options(index, lesson) : [],
-    2: kind2Options(index, lesson, situation, judge),
-    3: absent ? kind3Options(index, lesson) : [],
-    4: absent ? kind4Options(index, lesson, judge) : [],
+    1: absent ? kind1Options(index, lesson, proposals) : [],
+    2: kind2Options(index, lesson, situation, judge, proposals),
+    3: absent ? kind3Options(index, lesson, proposals) : [],
+    4: absent ? kind4Options(index, lesson, judge, proposals) : [],
   };
+}
+
+// Every proposal the options for `lessons` could make, once the moves are
+// judged: what the back end is asked before the options are offered.
+export function candidateProposals(index: CoordinationIndex, lessons: readonly CoordLessonCell[], situation: Situation, judge: MoveJudge = noJudge): CoordinationProposal[] {
+  const found = new Map<string, CoordinationProposal>();
+  const record: ProposalJudge = (proposal) => {
+    found.set(proposalKey(proposal), proposal);
+    return undefined;
+  };
+  for (const lesson of lessons) optionsForLesson(index, lesson, situation, judge, record);
+  return [...found.values()];
 }
 
 // The lessons whose moves an option for `lesson` may propose: itself (an

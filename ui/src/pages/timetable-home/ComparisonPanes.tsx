@@ -3,6 +3,7 @@
 // what a move does to the other two timetables of a lesson.  The panes take
 // drops like the main grid (the host judges them with the pane's kind and
 // entity) and their unlocked lessons can be lifted.
+import { memo } from "react";
 import type { ProjectData } from "../../commands/generated";
 import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
 import { exceptionAt } from "../../lib/calendar";
@@ -33,7 +34,9 @@ interface Props {
   onSelect: (cell: Cell) => void;
 }
 
-export function ComparisonPanes({ project, lessons, rows, dayCount, panes, selected, dragging, onPaneChange, onSelect }: Props) {
+// Drawn again only when one of its inputs changes, not on every hover of a
+// drag in the main grid.
+export const ComparisonPanes = memo(function ComparisonPanes({ project, lessons, rows, dayCount, panes, selected, dragging, onPaneChange, onSelect }: Props) {
   return (
     <div className="grid grid-cols-1 gap-2 xl:grid-cols-3" data-comparison>
       {panes.map((pane, index) => (
@@ -52,9 +55,9 @@ export function ComparisonPanes({ project, lessons, rows, dayCount, panes, selec
       ))}
     </div>
   );
-}
+});
 
-function Pane({
+const Pane = memo(function Pane({
   project,
   lessons,
   rows,
@@ -141,4 +144,4 @@ function Pane({
       />
     </div>
   );
-}
+});

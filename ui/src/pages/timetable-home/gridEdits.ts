@@ -6,7 +6,8 @@
 import type { ScheduleSlot } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
 import { nextFreeCell, placementRateOf } from "../../lib/timetable/gridLayout";
-import type { Cell } from "../../lib/timetable/dropVerdicts";
+import { cellKey, type Cell } from "../../lib/timetable/dropVerdicts";
+import { newSlotsOf } from "../../lib/timetable/slotEdits";
 import { roomForNewSlot, lessonViewsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { appStore } from "../../store";
@@ -54,7 +55,10 @@ export async function placeItem(view: GridView, item: UnplacedItem, cell: Cell, 
     isLocked: false,
     colorTag: null,
   };
-  const slots = [...project.scheduleSlots, slot];
+  // The periods the back end judged (both of a required double, each in
+  // the room the hard test chose); without its answer, the one period.
+  const judged = fresh.get(cellKey(cell.day, cell.session, cell.period))?.moves ?? [];
+  const slots = [...project.scheduleSlots, ...newSlotsOf(slot, judged)];
   const block = project.combinedAssignments.find((c) => c.id === item.combinedId);
   const label =
     item.combinedId != null

@@ -1,7 +1,9 @@
 // Four small week grids side by side, each any class, teacher or room, with
 // one highlighted cell shared by all four.  A lesson dragged into any pane
-// is judged by the move checks; a cell fixed for it refuses the drop, every
-// other drop asks the move planner for its best plan.
+// is judged by the move checks; a cell fixed for it refuses the drop, a
+// free cell the lesson may take only in another of its rooms (another free
+// lab) is moved into at once, as the main grid moves it; every other drop
+// asks the move planner for its best plan, which keeps each lesson's room.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { DndContext, pointerWithin, type DragEndEvent, type DragStartEvent } from "@dnd-kit/core";
 import { Lock } from "lucide-react";
@@ -16,8 +18,8 @@ import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { useDragSensors } from "../../lib/timetable/dragSupport";
 import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
-import { cellKey, fetchCellVerdicts, plannerRequest, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
-import { applyMoves } from "../../lib/timetable/slotEdits";
+import { cellKey, fetchCellVerdicts, plannerRequest, roomChangeOf, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { applyMoves, applySlotMoves, moveLabel } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { appStore, useAppStore } from "../../store";
 
@@ -44,6 +46,19 @@ export function paneOptions(project: NonNullable<ReturnType<typeof appStore.getS
 export function paneEntity(options: { id: number }[], entityId: number, paneIndex: number): number {
   if (options.some((o) => o.id === entityId)) return entityId;
   return options.length === 0 ? 0 : options[paneIndex % options.length].id;
+}
+
+// What a drop in a pane does with the back end's verdict of its cell: its
+// own cell nothing, a fixed cell refuses, a free cell open only in another
+// of the lesson's rooms is moved into at once, anything else goes to the
+// move planner.
+export type PaneDrop = "nothing" | "refused" | "move" | "planner";
+
+export function paneDrop(lesson: LessonView, verdict: DropEvaluation | undefined): PaneDrop {
+  if (verdict?.tone === "same") return "nothing";
+  if (verdict?.fixedBlocked) return "refused";
+  if (verdict && verdict.caseCode === 1 && roomChangeOf(lesson.slot.id, lesson.slot.roomId, verdict)) return "move";
+  return "planner";
 }
 
 export default function TimetableMultiPage() {
@@ -95,9 +110,14 @@ export default function TimetableMultiPage() {
       return;
     }
     const verdict = question ? (await question)[paneIndex]?.get(cellKey(cell.day, cell.session, cell.period)) : undefined;
-    if (verdict?.tone === "same") return;
-    if (verdict?.fixedBlocked) {
-      appStore.getState().showToast("error", verdict.reasons.length > 0 ? verdict.reasons.join(" • ") : "Ô đích đang bị khóa hoặc có lịch cố định.");
+    const action = paneDrop(lesson, verdict);
+    if (action === "nothing") return;
+    if (action === "refused") {
+      appStore.getState().showToast("error", verdict!.reasons.length > 0 ? verdict!.reasons.join(" • ") : "Ô đích đang bị khóa hoặc có lịch cố định.");
+      return;
+    }
+    if (action === "move") {
+      await moveIntoOtherRoom(lesson, cell, verdict!);
       return;
     }
     try {
@@ -111,6 +131,22 @@ export default function TimetableMultiPage() {
     } catch (error) {
       appStore.getState().showToast("error", String(error));
     }
+  }
+
+  // A free cell the lesson takes in another of its rooms: the move the back
+  // end judged, rooms included, as one undo step.  The planner would keep
+  // the lesson's room and move other classes out of it instead.
+  async function moveIntoOtherRoom(lesson: LessonView, cell: Cell, verdict: DropEvaluation) {
+    const store = appStore.getState();
+    const slots = applySlotMoves(project!.scheduleSlots, verdict.moves ?? []);
+    const label = moveLabel(lesson, cell, []);
+    const before = store.project;
+    await store.pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, label);
+    if (appStore.getState().project === before) return;
+    const change = roomChangeOf(lesson.slot.id, lesson.slot.roomId, verdict);
+    const code = (id: number | null | undefined) => project!.rooms.find((r) => r.id === id)?.code || "Chưa gán";
+    const soft = verdict.softWarnings[0];
+    store.showToast(soft ? "info" : "success", `${label} (phòng ${code(change?.from)} → ${code(change?.to)})${soft ? ` • Lưu ý: ${soft}` : ""}`);
   }
 
   async function applyPlan(option: MovePreview) {

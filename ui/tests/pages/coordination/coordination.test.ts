@@ -12,7 +12,8 @@ import {
 } from "../../../src/pages/coordination/coordinationIndex";
 import { freeTeachers, substituteSuggestions, substitutionRecord, swapRecord, swapSuggestions, classLessonAt } from "../../../src/pages/coordination/classSubstitutes";
 import { planDay, planText } from "../../../src/pages/coordination/dayPlan";
-import { kindOrder, optionsForLesson } from "../../../src/pages/coordination/substituteOptions";
+import { candidateProposals, kindOrder, moveJudge, optionsForLesson, proposalJudge, UNJUDGED } from "../../../src/pages/coordination/substituteOptions";
+import type { MoveCellVerdict, ProposalVerdict, SlotMove } from "../../../src/commands/generated";
 import { findSwaps, swapCheck } from "../../../src/pages/coordination/swapPlans";
 import { busyCellState } from "../../../src/pages/coordination/BusyAndExceptionsTabs";
 import { blockedSlot, exception } from "../../fixtures/records";
@@ -80,6 +81,76 @@ describe("index", () => {
     [4, 1, 4, true],
   ])("week distance from %s to %s is %s (next week %s)", (from, to, distance, nextWeek) => {
     expect(weekDistance(from, to)).toEqual({ distance, nextWeek });
+  });
+});
+
+// A back end's verdict for one cell, moving the periods named.
+const cellVerdict = (day: number, session: number, period: number, caseCode: number, moves: SlotMove[], targetSlotIds: number[] = []): MoveCellVerdict => ({
+  day,
+  session,
+  period,
+  caseCode,
+  tone: caseCode === 1 || caseCode === 3 ? "green" : "red",
+  actionLabel: "",
+  fixedBlocked: false,
+  reasons: [],
+  hardRule: null,
+  softWarnings: [],
+  targetSlotIds,
+  moves,
+});
+
+describe("options judged as they are carried out", () => {
+  const lookup = new Map(index.cells.map((c) => [c.slotId, c]));
+  // Slot 4 (6A VAN, Thứ 3 S1) judged into Thứ 4 S1, and slot 1 (6A TOAN,
+  // Thứ 2 S1) swapped with slot 4.
+  it.each([
+    ["the one period, in its room", cellVerdict(2, 0, 0, 1, [{ slotId: 4, day: 2, session: 0, period: 0, roomId: null }]), true],
+    ["a whole double", cellVerdict(2, 0, 0, 1, [{ slotId: 4, day: 2, session: 0, period: 0 }, { slotId: 99, day: 2, session: 0, period: 1 }]), false],
+    ["another room", cellVerdict(2, 0, 0, 1, [{ slotId: 4, day: 2, session: 0, period: 0, roomId: 7 }]), false],
+    ["refused", cellVerdict(2, 0, 0, 2, []), false],
+  ])("a move counts only when the verdict judged exactly it: %s", (_name, verdict, counts) => {
+    const judge = moveJudge(new Map([[4, [verdict]]]), lookup);
+    expect(judge(4, 2, 0, 0)).toBe(counts);
+  });
+
+  it.each([
+    ["the exact exchange", [{ slotId: 1, day: 1, session: 0, period: 0 }, { slotId: 4, day: 0, session: 0, period: 0 }], true],
+    ["an exchange that also moves the second period of the double", [{ slotId: 1, day: 1, session: 0, period: 0 }, { slotId: 2, day: 1, session: 0, period: 1 }, { slotId: 4, day: 0, session: 0, period: 0 }], false],
+  ])("a swap counts only when the verdict judged exactly it: %s", (_name, moves, counts) => {
+    const judge = moveJudge(new Map([[1, [cellVerdict(1, 0, 0, 3, moves, [4])]]]), lookup);
+    expect(judge(1, 1, 0, 0, 4)).toBe(counts);
+  });
+
+  it("a substitute the hard test refuses is not offered; one it cannot judge is offered for checking", () => {
+    const proposals = candidateProposals(index, [cellOf(1)], "absent");
+    const t2 = proposals.find((p) => p.moves.length === 0 && p.substitutes.length === 1 && p.substitutes[0].teacherId === 2);
+    const t6 = proposals.find((p) => p.moves.length === 0 && p.substitutes.length === 1 && p.substitutes[0].teacherId === 6);
+    expect(t2?.substitutes).toEqual([{ slotId: 1, teacherId: 2 }]);
+    const verdicts: ProposalVerdict[] = proposals.map((p) =>
+      p === t2
+        ? { accepted: false, judged: true, hardRule: { kind: "teacher_constraint", recordId: 0, field: "max_consecutive_periods", message: "Vượt tối đa 4 tiết liên tiếp" } }
+        : p === t6
+          ? { accepted: false, judged: false, hardRule: null }
+          : { accepted: true, judged: true, hardRule: null },
+    );
+    const options = optionsForLesson(index, cellOf(1), "absent", undefined, proposalJudge(proposals, verdicts))[1];
+    expect(options.map((o) => o.subTeacherCode)).toEqual(["T6"]);
+    expect(options[0].evidence).toBe("Cần xác minh");
+    expect(options[0].warnings).toContain(UNJUDGED);
+  });
+
+  it("an exchange proposes both periods in their own rooms; a moved lesson proposes its move and the substitute together", () => {
+    const idx = buildCoordinationIndex(smallSchool({ coordSubjectExceptions: [{ id: 1, teacherId: 5, subjectId: 1, createdAt: "" }] }));
+    const byKind = optionsForLesson(idx, cellOf(1, idx), "absent");
+    expect(byKind[2][0].proposal).toEqual({
+      moves: [
+        { slotId: 1, day: 1, session: 0, period: 0, roomId: null },
+        { slotId: 4, day: 0, session: 0, period: 0, roomId: null },
+      ],
+      substitutes: [],
+    });
+    expect(byKind[4][0].proposal).toEqual({ moves: [{ slotId: 6, day: 0, session: 0, period: 3, roomId: null }], substitutes: [{ slotId: 1, teacherId: 5 }] });
   });
 });
 

@@ -83,6 +83,27 @@ describe("coordination page", () => {
     expect(text()).toContain("Loại 1 — GV cùng môn, trống tiết dạy thay (");
   });
 
+  it("offers no substitute the hard test refuses at the lesson's cell", async () => {
+    // T2's maths in 6B: the back end refuses every teacher taking it.
+    const judged = vi.spyOn(client, "evaluateCoordinationProposals").mockImplementation(async (proposals) =>
+      proposals.map((p) =>
+        p.substitutes.length > 0
+          ? { accepted: false, judged: true, hardRule: { kind: "teacher_constraint", recordId: 0, field: "max_consecutive_periods", message: "Vượt tối đa 4 tiết dạy liên tiếp" } }
+          : { accepted: true, judged: true, hardRule: null },
+      ),
+    );
+    draw();
+    tab("find");
+    const picker = container.querySelector('input[aria-label="Giáo viên cần đổi"]') as HTMLInputElement;
+    act(() => picker.focus());
+    act(() => (container.querySelector('[data-picker-row="T2"]') as HTMLButtonElement).click());
+    await act(async () => buttons("Tìm phương án (1 tiết)")[0].click());
+    expect(judged).toHaveBeenCalledTimes(1);
+    expect(judged.mock.calls[0][0].some((p) => p.substitutes.length === 1 && p.substitutes[0].slotId === 3)).toBe(true);
+    expect(text()).toContain("Loại 1: 0");
+    expect(text()).toContain("Loại 3: 0");
+  });
+
   it("toggles a coordination mark on a free cell, not on a lesson", async () => {
     const toggled = vi.spyOn(client, "toggleCoordTeacherBusy").mockResolvedValue(smallSchool());
     draw();
