@@ -279,6 +279,8 @@ describe("importing a FET file", () => {
   });
 });
 
+const MORNING = ["Tiết 1", "Tiết 2", "Tiết 3", "Tiết 4", "Tiết 5"];
+
 describe("the school's week", () => {
   it.each([
     ["5 unnamed hours: a morning school", ["1", "2", "3", "4", "5"], [5, 0, 0]],
@@ -289,6 +291,11 @@ describe("the school's week", () => {
     ["clock times", ["07:00", "07:50", "08:40", "13:30", "14:20", "18:00"], [3, 2, 1]],
     ["an afternoon file", ["Tiết 1 chiều", "Tiết 2 chiều", "Tiết 3 chiều", "Tiết 4 chiều"], [0, 4, 0]],
     ["names out of order are counted", ["Chiều 1", "Sáng 1", "3", "4", "5", "6"], [5, 1, 0]],
+    ["T1..T5 are periods of a morning", ["T1", "T2", "T3", "T4", "T5"], [5, 0, 0]],
+    ["Tiết 1..Tiết 5 are a morning", MORNING, [5, 0, 0]],
+    ["Tối 1..Tối 3 are an evening", ["Tối 1", "Tối 2", "Tối 3"], [0, 0, 3]],
+    ["S1..S5, C1..C5 are 5 + 5", ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"], [5, 5, 0]],
+    ["clock times from 19:00 are an evening", ["19:00", "19:50", "20:40", "21:50"], [0, 0, 4]],
   ])("%s", (_case, hours, periods) => {
     const week = fetWeek(["T2", "T3"], hours);
     expect(week.ok && week.week.periods).toEqual(periods);

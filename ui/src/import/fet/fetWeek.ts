@@ -3,8 +3,10 @@
 //
 // FET knows one run of hours a day; a Vietnamese school has a morning of
 // up to 5 periods and an afternoon (some also an evening).  The hours'
-// names decide where they can: "Sáng 1", "Chiều 2", "S3", "C1", a clock
-// time (from 12:00 the afternoon, from 17:30 the evening).  Where the
+// names decide where they can: "Sáng 1", "Chiều 2", "S3", "C1", "Tối 1", a
+// clock time (from 12:00 the afternoon, from 17:30 the evening).  "T1" is
+// not the evening: "T" alone is the usual short form of "tiết", a period,
+// and says nothing of the session.  Where the
 // names say nothing the hours are counted: the first 5 are the morning,
 // the next (up to 6) the afternoon, the rest the evening; so a 5-hour file
 // is a morning school and a 10-hour file has 5 + 5 periods.  Names that
@@ -42,8 +44,8 @@ function sessionSignal(name: string): number | null {
   if (/\b(toi|evening|night)\b/.test(text)) return 2;
   if (/\b(chieu|afternoon|pm)\b/.test(text)) return 1;
   if (/\b(sang|morning|am)\b/.test(text)) return 0;
-  const short = /^([sct])\s*\.?\s*\d+$/.exec(text);
-  if (short) return "sct".indexOf(short[1]);
+  const short = /^([sc])\s*\.?\s*\d+$/.exec(text);
+  if (short) return "sc".indexOf(short[1]);
   const clock = /(\d{1,2})\s*[:h]\s*(\d{2})/.exec(text);
   if (clock) {
     const minutes = Number(clock[1]) * 60 + Number(clock[2]);
