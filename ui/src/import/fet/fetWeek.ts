@@ -33,6 +33,9 @@ export interface FetWeek {
   periods: [number, number, number];
   // Where FET's hour h (from 0) lies.
   hours: { session: number; period: number }[];
+  // True when the hours' names said nothing of the sessions and they were
+  // counted into them.
+  counted: boolean;
   dayIndex: Map<string, number>;
   hourIndex: Map<string, number>;
 }
@@ -93,7 +96,8 @@ export function fetWeek(dayNames: readonly string[], hourNames: readonly string[
   const most = SESSION_LIMITS[0] + SESSION_LIMITS[1] + SESSION_LIMITS[2] - 1;
   if (hourNames.length < 1 || hourNames.length > most)
     return { ok: false, error: `Tệp FET có ${hourNames.length} tiết mỗi ngày; chương trình xếp từ 1 đến ${most} tiết một ngày (sáng, chiều, tối). Không có gì được nhập.` };
-  const sessions = named(hourNames) ?? counted(hourNames.length);
+  const byName = named(hourNames);
+  const sessions = byName ?? counted(hourNames.length);
   const periods: [number, number, number] = [0, 0, 0];
   const hours = sessions.map((session) => ({ session, period: periods[session]++ }));
   const index = (names: readonly string[]) => {
@@ -103,10 +107,16 @@ export function fetWeek(dayNames: readonly string[], hourNames: readonly string[
     });
     return map;
   };
-  return { ok: true, week: { days: dayNames.length, periods, hours, dayIndex: index(dayNames), hourIndex: index(hourNames) } };
+  return { ok: true, week: { days: dayNames.length, periods, hours, counted: byName === null, dayIndex: index(dayNames), hourIndex: index(hourNames) } };
 }
 
 // The cell of a day and hour named as in the file, or null.
+// The same week with every hour in the afternoon: a file of one session
+// whose hours are not named, imported after the morning file of its school.
+export function inAfternoon(week: FetWeek): FetWeek {
+  return { ...week, periods: [0, week.periods[0], 0], hours: week.hours.map((h) => ({ session: 1, period: h.period })) };
+}
+
 export function fetCell(week: FetWeek, dayName: string, hourName: string): FetCell | null {
   const day = week.dayIndex.get(fetKey(dayName));
   const hour = week.hourIndex.get(fetKey(hourName));
