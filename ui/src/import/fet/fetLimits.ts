@@ -38,9 +38,28 @@ const LIMIT_FIELDS: [keyof TeacherLimits, boolean][] = [
   ["maxConsecutivePeriods", false],
 ];
 
+// The sessions of a file of one session imported into a school of more:
+// `file` is the file's, `before` the one session the school had before
+// (null when it had more already).
+export interface OneSessionFile {
+  file: number;
+  before: number | null;
+}
+
+const SESSIONS_FIELD = ["maxMorningSessions", "maxAfternoonSessions"] as const;
+
+const tighter = (a: number | null | undefined, b: number | null | undefined, isMinimum = false) => (a == null ? b : b == null ? a : isMinimum ? Math.max(a, b) : Math.min(a, b));
+
 // Each teacher of the file with a limit: the limits of every teacher and
 // his own, the tighter winning, over the row he already has.
-export function teacherLimits(rules: FetRules, data: FetData, teacherIds: TeacherIds, project: ProjectData): TeacherConstraint[] {
+//
+// A file of one session (the afternoon file of a school whose morning came
+// first) counts its days and hours in that session only: its days are the
+// teacher's mornings or afternoons, its hours daily his most in a session;
+// and a school of one session that gains another turns the limits it held
+// into those of its own session in the same way, so neither file's days
+// are counted against the other's.
+export function teacherLimits(rules: FetRules, data: FetData, teacherIds: TeacherIds, project: ProjectData, oneSession: OneSessionFile | null = null): TeacherConstraint[] {
   for (const key of rules.teacherLimits.keys()) if (key !== "" && teacherIds.get(key) === undefined) leaveRule(rules, LEFT_RULE_UNKNOWN_TEACHER);
   const everyone = rules.teacherLimits.get("") ?? {};
   const result: TeacherConstraint[] = [];
@@ -50,14 +69,28 @@ export function teacherLimits(rules: FetRules, data: FetData, teacherIds: Teache
     if (teacherId === undefined || done.has(teacherId)) continue;
     done.add(teacherId);
     const own = rules.teacherLimits.get(fetKey(personFullName(teacher))) ?? {};
-    if (Object.keys(everyone).length === 0 && Object.keys(own).length === 0) continue;
-    const row: TeacherConstraint = { ...NEW_TEACHER_CONSTRAINT, ...project.teacherConstraints.find((c) => c.teacherId === teacherId), teacherId };
+    const stored = project.teacherConstraints.find((c) => c.teacherId === teacherId);
+    const converts = oneSession?.before != null && stored !== undefined;
+    if (Object.keys(everyone).length === 0 && Object.keys(own).length === 0 && !converts) continue;
+    const row: TeacherConstraint = { ...NEW_TEACHER_CONSTRAINT, ...stored, teacherId };
+    const fileDays = tighter(everyone.maxDaysPerWeek, own.maxDaysPerWeek);
+    const fileHours = tighter(everyone.maxPeriodsPerDay, own.maxPeriodsPerDay);
+    const split = oneSession !== null && oneSession.file < 2 && (oneSession.before === null || oneSession.before < 2);
     for (const [field, isMinimum] of LIMIT_FIELDS) {
-      for (const value of [row[field], everyone[field], own[field]]) {
-        if (value == null) continue;
-        const current = row[field];
-        row[field] = current == null ? value : isMinimum ? Math.max(current, value) : Math.min(current, value);
-      }
+      if (split && (field === "maxDaysPerWeek" || field === "maxPeriodsPerDay")) continue;
+      row[field] = tighter(tighter(row[field], everyone[field], isMinimum), own[field], isMinimum) ?? null;
+    }
+    if (split) {
+      if (oneSession.before !== null) {
+        // The school's one session so far: its limits were that session's.
+        const field = SESSIONS_FIELD[oneSession.before];
+        row[field] = tighter(row[field], stored?.maxDaysPerWeek) ?? null;
+        row.maxPeriodsPerSession = stored?.maxPeriodsPerDay != null && fileHours != null ? Math.max(stored.maxPeriodsPerDay, fileHours) : (stored?.maxPeriodsPerSession ?? null);
+        row.maxPeriodsPerDay = stored?.maxPeriodsPerDay != null && fileHours != null ? stored.maxPeriodsPerDay + fileHours : null;
+        row.maxDaysPerWeek = null;
+      } else if (fileHours != null && row.maxPeriodsPerSession == null && row.maxPeriodsPerDay == null) row.maxPeriodsPerSession = fileHours;
+      const field = SESSIONS_FIELD[oneSession.file];
+      row[field] = tighter(row[field], fileDays) ?? null;
     }
     result.push(row);
   }

@@ -36,7 +36,7 @@ import type {
 } from "../../commands/generated";
 import { personFullName } from "../../lib/labels";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
-import { FET_NOTE, type FetActivity, type FetData } from "./fetRead";
+import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
 import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits } from "./fetLimits";
@@ -308,10 +308,27 @@ function afternoonFile(data: FetData, week: FetWeek, project: ProjectData): bool
   return taught[1].size > 0 ? afternoon > morning : morning < fileLessons.size;
 }
 
+// The fixed activities of the file as [first hour, length], read before
+// the week: the hours of a day are cut into sessions where they break the
+// fewest.
+export function fixedBlocks(data: FetData): [number, number][] {
+  const hours = new Map((data.hourNames ?? []).map((name, i) => [fetKey(name), i]));
+  const duration = new Map(data.activities.map((a) => [a.id, a.duration]));
+  const blocks: [number, number][] = [];
+  for (const { kind, element } of data.constraints) {
+    if (kind !== "ConstraintActivityPreferredStartingTime" || childText(element, "Active").toLowerCase() === "false") continue;
+    if (!(Number(childText(element, "Weight_Percentage") || "100") >= 100)) continue;
+    const hour = hours.get(fetKey(childText(element, "Preferred_Hour")));
+    const length = duration.get(Number(childText(element, "Activity_Id")));
+    if (hour !== undefined && length !== undefined && length > 1) blocks.push([hour, length]);
+  }
+  return blocks;
+}
+
 const unionMode = (a: string, b: string) => modeOf([...new Set([...(SESSIONS_OF_MODE[a] ?? []), ...(SESSIONS_OF_MODE[b] ?? [])])].sort());
 
 export function planFetImport(data: FetData, project: ProjectData): FetPlanResult {
-  const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames) : { ok: true as const, week: projectWeek(project.schoolInfo) };
+  const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, fixedBlocks(data)) : { ok: true as const, week: projectWeek(project.schoolInfo) };
   if (!readWeek.ok) return readWeek;
   const shifted = data.dayNames !== null && data.hourNames !== null && afternoonFile(data, readWeek.week, project);
   const week = shifted ? inAfternoon(readWeek.week) : readWeek.week;
@@ -501,7 +518,15 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     const session = sessionOfLesson(pref, classIds, project);
     return fileSession === null || session === null || session === fileSession;
   };
-  const newPref = (existing: boolean) => (existing && fileSession !== null ? SESSION_PREFS[fileSession] : "any");
+  // A new lesson of a class the project taught in other sessions keeps to
+  // the file's session (the afternoon file's lessons in the afternoon).
+  const taughtElsewhere = (classId: number) => {
+    const row = project.classes.find((c) => c.id === classId);
+    const sessions = row ? (SESSIONS_OF_MODE[row.sessionMode] ?? []) : [fileSession];
+    return !(sessions.length === 1 && sessions[0] === fileSession);
+  };
+  const newPref = (existing: boolean, classIds: readonly number[]) =>
+    fileSession !== null && (existing || (project.classes.length > 0 && classIds.some(taughtElsewhere))) ? SESSION_PREFS[fileSession] : "any";
   let joinedLessons = 0;
 
   // FetLessons of one class and at most one teacher are assignments, summed
@@ -513,7 +538,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   const combined: CombinedAssignment[] = [];
   const stream = (lesson: FetLesson) => {
     const c = combinedFetLesson(lesson, project, inFileSession, newPref);
-    if (c.id === 0 && c.sessionPref !== "any") joinedLessons += 1;
+    if (c.id === 0 && project.combinedAssignments.some((x) => x.name === c.name && x.kind === c.kind)) joinedLessons += 1;
     combined.push(c);
   };
   for (const lesson of lessons) {
@@ -542,7 +567,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
         subjectId: lesson.subjectId,
         teacherId,
         periodsPerWeek: lesson.periods,
-        sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0),
+        sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0, [classId]),
         roomId: existing?.roomId ?? null,
         note: existing?.note || FET_NOTE,
       },
@@ -639,7 +664,15 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   }
   const blockedSlots = uniqueCells(blocked);
 
-  const teacherConstraints = teacherLimits(rules, data, teacherIds, project);
+  // A file of one session in a school of more counts its teachers' days
+  // and hours in that session.
+  const sessionsBefore = [0, 1, 2].filter((session) => sessionPeriods(project.schoolInfo, session) > 0);
+  const sessionsAfter = [0, 1, 2].filter((session) => sessionPeriods(info, session) > 0);
+  const oneSession =
+    fileSession !== null && sessionsAfter.length > 1 && project.classes.length > 0
+      ? { file: fileSession, before: sessionsBefore.length === 1 && sessionsBefore[0] !== fileSession ? sessionsBefore[0] : null }
+      : null;
+  const teacherConstraints = teacherLimits(rules, data, teacherIds, project, oneSession);
   const subjectConstraints = rows.list();
   const newExceptions = exceptions.filter((e, i) => !project.exceptions.some((x) => sameException(x, e)) && exceptions.findIndex((x) => sameException(x, e)) === i);
 
@@ -653,7 +686,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   added.add("tiết đôi", doubles);
   if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/tiết ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
   if (shifted) notes.unshift(`Tệp không ghi buổi của các tiết; các lớp của tệp đã học buổi sáng (tệp trước) nên các tiết của tệp được nhập vào buổi chiều.`);
-  if (week.counted && week.periods[1] > 0)
+  if (week.counted && week.periods[0] > 0 && week.periods[1] > 0)
     notes.push(
       `Ngày học ${week.hours.length} tiết liền của tệp được chia thành buổi sáng ${week.periods[0]} tiết và buổi chiều ${week.periods[1]} tiết${week.periods[2] > 0 ? `, buổi tối ${week.periods[2]} tiết` : ""}` +
         (teacherConstraints.some((c) => c.maxConsecutivePeriods != null) ? "; số tiết liền tối đa của GV chỉ được giữ trong từng buổi." : "."),
@@ -697,7 +730,12 @@ function tooManyPeriods(lesson: FetLesson): string {
 // The combined lesson of a FetLesson: the same lesson of the project in
 // the same session is that lesson (a file read again); one in another
 // session stays, and the file's periods are a lesson of their own there.
-function combinedFetLesson(lesson: FetLesson, project: ProjectData, inFileSession: (pref: string, classIds: readonly number[]) => boolean, newPref: (existing: boolean) => string): CombinedAssignment {
+function combinedFetLesson(
+  lesson: FetLesson,
+  project: ProjectData,
+  inFileSession: (pref: string, classIds: readonly number[]) => boolean,
+  newPref: (existing: boolean, classIds: readonly number[]) => string,
+): CombinedAssignment {
   const parts = lesson.parts ?? [{ subjectId: lesson.subjectId, subjectName: lesson.subjectName, teacherIds: lesson.teacherIds, setNames: lesson.setNames }];
   const subjectNames = [...new Set(parts.map((p) => p.subjectName))].join(", ");
   const name = `${subjectNames} – ${lesson.setNames.join(", ")}`.slice(0, 120);
@@ -717,7 +755,7 @@ function combinedFetLesson(lesson: FetLesson, project: ProjectData, inFileSessio
     name,
     kind,
     periodsPerWeek: lesson.periods,
-    sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0),
+    sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0, lesson.classIds),
     roomId: existing?.roomId ?? null,
     doubleSessions: lesson.fixed.length > 0 ? (existing?.doubleSessions ?? 0) : Math.min(lesson.doubles, Math.floor(lesson.periods / 2)),
     fixedSlots: lesson.fixed,

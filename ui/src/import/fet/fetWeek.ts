@@ -11,7 +11,9 @@
 // the next (up to 6) the afternoon, the rest the evening; so a 5-hour file
 // is a morning school and a 10-hour file has 5 + 5 periods.  Names that
 // put the sessions out of order, or more hours into one session than the
-// school settings allow, are ignored for the counting.
+// school settings allow, are ignored for the counting.  A morning and an
+// afternoon cut by the count or the clock alone are cut where the file's
+// own timetable breaks the fewest lessons.
 import { foldAccents } from "../../lib/text";
 import { fetKey } from "./fetNames";
 
@@ -42,6 +44,10 @@ export interface FetWeek {
 
 export type FetWeekResult = { ok: true; week: FetWeek } | { ok: false; error: string };
 
+const CLOCK = /(\d{1,2})\s*[:h]\s*(\d{2})/;
+const WORDS = /\b(toi|evening|night|chieu|afternoon|pm|sang|morning|am)\b/;
+const isClock = (name: string) => CLOCK.test(foldAccents(name)) && !WORDS.test(foldAccents(name));
+
 function sessionSignal(name: string): number | null {
   const text = foldAccents(name);
   if (/\b(toi|evening|night)\b/.test(text)) return 2;
@@ -49,7 +55,7 @@ function sessionSignal(name: string): number | null {
   if (/\b(sang|morning|am)\b/.test(text)) return 0;
   const short = /^([sc])\s*\.?\s*\d+$/.exec(text);
   if (short) return "sc".indexOf(short[1]);
-  const clock = /(\d{1,2})\s*[:h]\s*(\d{2})/.exec(text);
+  const clock = CLOCK.exec(text);
   if (clock) {
     const minutes = Number(clock[1]) * 60 + Number(clock[2]);
     if (minutes >= 17 * 60 + 30) return 2;
@@ -90,14 +96,32 @@ function named(names: readonly string[]): number[] | null {
   return sessions;
 }
 
-export function fetWeek(dayNames: readonly string[], hourNames: readonly string[]): FetWeekResult {
+// Where a day of a morning and an afternoon is cut when nothing but the
+// count or the clock decides it: a timetable written into the file (fixed
+// activities of several periods, `blocks` as [first hour, length]) keeps
+// its lessons whole where a cut allows, so the cut that breaks the fewest
+// lies nearest to the one counted or read from the clock.
+function leastBrokenCut(sessions: number[], blocks: readonly (readonly [number, number])[]): number[] {
+  if (sessions.some((s) => s > 1) || !sessions.includes(1) || !sessions.includes(0)) return sessions;
+  const hours = sessions.length;
+  const usual = sessions.filter((s) => s === 0).length;
+  const broken = (cut: number) => blocks.filter(([start, length]) => start < cut && start + length > cut).length;
+  let best = usual;
+  // A day short enough for one morning may also stay whole.
+  for (let cut = Math.max(1, hours - SESSION_LIMITS[1]); cut <= Math.min(SESSION_LIMITS[0], hours); cut++)
+    if (broken(cut) < broken(best) || (broken(cut) === broken(best) && Math.abs(cut - usual) < Math.abs(best - usual))) best = cut;
+  return sessions.map((_, h) => (h < best ? 0 : 1));
+}
+
+export function fetWeek(dayNames: readonly string[], hourNames: readonly string[], blocks: readonly (readonly [number, number])[] = []): FetWeekResult {
   if (dayNames.length < 1 || dayNames.length > 7)
     return { ok: false, error: `Tệp FET có ${dayNames.length} ngày mỗi tuần; chương trình xếp từ 1 đến 7 ngày (Thứ 2 – Chủ nhật). Không có gì được nhập.` };
   const most = SESSION_LIMITS[0] + SESSION_LIMITS[1] + SESSION_LIMITS[2] - 1;
   if (hourNames.length < 1 || hourNames.length > most)
     return { ok: false, error: `Tệp FET có ${hourNames.length} tiết mỗi ngày; chương trình xếp từ 1 đến ${most} tiết một ngày (sáng, chiều, tối). Không có gì được nhập.` };
   const byName = named(hourNames);
-  const sessions = byName ?? counted(hourNames.length);
+  const cutFree = byName === null || hourNames.every(isClock);
+  const sessions = cutFree ? leastBrokenCut(byName ?? counted(hourNames.length), blocks) : byName!;
   const periods: [number, number, number] = [0, 0, 0];
   const hours = sessions.map((session) => ({ session, period: periods[session]++ }));
   const index = (names: readonly string[]) => {
