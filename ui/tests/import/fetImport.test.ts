@@ -302,6 +302,26 @@ describe("the school's week", () => {
     expect(week.ok && week.week.periods).toEqual(periods);
   });
 
+  it.each([
+    ["a continuous day is cut where the file's timetable breaks no double", ["1", "2", "3", "4", "5", "6", "7"], [[4, 2]], [6, 1, 0]],
+    ["a day of clock times past noon with a double across 12:00 stays one morning", ["07:30", "08:25", "09:15", "10:20", "11:15", "12:10"], [[4, 2]], [6, 0, 0]],
+    ["without a timetable the cut is the usual one", ["1", "2", "3", "4", "5", "6", "7"], [], [5, 2, 0]],
+  ])("%s", (_case, hours, blocks, periods) => {
+    const week = fetWeek(["T2", "T3"], hours, blocks as [number, number][]);
+    expect(week.ok && week.week.periods).toEqual(periods);
+  });
+
+  it("a file of one session counts its teachers' days in that session, and the first file's days in theirs", async () => {
+    const file = (hours: string[], days: number) =>
+      fetFile({ hours, subjects: ["Toán"], teachers: ["Lê Văn Tâm"], years: [{ name: "6A" }], activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] }], time: [rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", days, "Lê Văn Tâm"), rule.teacherLimit("ConstraintTeacherMaxHoursDaily", "Maximum_Hours_Daily", days, "Lê Văn Tâm")] });
+    const back = fakeBackEnd(project());
+    for (const text of [file(["S1", "S2", "S3", "S4", "S5"], 4), file(["C1", "C2", "C3", "C4", "C5"], 3)]) {
+      const result = await importFetText(text, parser, back.commands);
+      if (!result.ok) throw new Error(result.error);
+    }
+    expect(back.current().teacherConstraints.map((c) => [c.maxDaysPerWeek, c.maxMorningSessions, c.maxAfternoonSessions, c.maxPeriodsPerSession, c.maxPeriodsPerDay])).toEqual([[null, 4, 3, 4, 7]]);
+  });
+
   it("a file sets the week of a project without classes and widens that of one with classes", () => {
     const morning = planned(fetFile({ days: ["T2", "T3", "T4", "T5", "T6"] }), project({ schoolInfo: schoolInfo({ hasAfternoon: true, afternoonPeriods: 5 }) }));
     expect(morning.batch.schoolInfo).toMatchObject({ daysPerWeek: 5, hasMorning: true, morningPeriods: 5, hasAfternoon: false });

@@ -99,8 +99,9 @@ function named(names: readonly string[]): number[] | null {
 // Where a day of a morning and an afternoon is cut when nothing but the
 // count or the clock decides it: a timetable written into the file (fixed
 // activities of several periods, `blocks` as [first hour, length]) keeps
-// its lessons whole where a cut allows, so the cut that breaks the fewest
-// lies nearest to the one counted or read from the clock.
+// its lessons whole where a cut allows: the cut that breaks the fewest,
+// nearest to the one counted or read from the clock, the longer morning
+// between two as near.
 function leastBrokenCut(sessions: number[], blocks: readonly (readonly [number, number])[]): number[] {
   if (sessions.some((s) => s > 1) || !sessions.includes(1) || !sessions.includes(0)) return sessions;
   const hours = sessions.length;
@@ -109,7 +110,7 @@ function leastBrokenCut(sessions: number[], blocks: readonly (readonly [number, 
   let best = usual;
   // A day short enough for one morning may also stay whole.
   for (let cut = Math.max(1, hours - SESSION_LIMITS[1]); cut <= Math.min(SESSION_LIMITS[0], hours); cut++)
-    if (broken(cut) < broken(best) || (broken(cut) === broken(best) && Math.abs(cut - usual) < Math.abs(best - usual))) best = cut;
+    if (broken(cut) < broken(best) || (broken(cut) === broken(best) && Math.abs(cut - usual) <= Math.abs(best - usual))) best = cut;
   return sessions.map((_, h) => (h < best ? 0 : 1));
 }
 
