@@ -180,7 +180,7 @@ describe("importing a FET file", () => {
     expect(back.batches).toHaveLength(1);
     expect(summary.split("\n")).toEqual([
       "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 3 PCGD.",
-      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con), 1 giới hạn rải môn, 2 tiết đôi.",
+      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con), 1 quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi), 2 tiết đôi.",
       "Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 11A1 Toán 3.",
       "Bỏ qua 1 hoạt động đang tắt, 1 hoạt động không có lớp, 1 hoạt động có GV không có trong danh sách (nhập không có GV đó), 1 hoạt động có môn không có trong danh sách.",
     ]);

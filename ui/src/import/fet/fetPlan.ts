@@ -1,15 +1,21 @@
 // What a FET file becomes in the open project: one batch of records that
 // the back end writes in one transaction (so a file is imported whole or
-// not at all), and the summary that tells the planner what came and what
-// was left.
+// not at all), and the summary that tells the planner what came, what
+// came only as a wish and what was left.
 //
 // The records follow the file, not a copy per person or per class:
 //   - an activity of one class and at most one teacher is a teaching
-//     assignment, its sub-activities summed into the weekly periods;
+//     assignment, its sub-activities summed into the weekly periods; a
+//     sub-activity of two periods is a double period of the lesson (its
+//     class's subject rule), a longer one is listed;
+//   - the parts of an activity group with different teachers stay a lesson
+//     per teacher, so no teacher's load changes;
 //   - an activity of several classes, of a whole year, of several teachers
 //     or of a subgroup is one combined lesson (the classes of a year
-//     together, a subgroup's as a split-group lesson of its class), so no
-//     lesson is taught twice and no teacher carries it twice;
+//     together, a subgroup's as a split-group lesson of its class, the
+//     subgroups of one class that FET may teach at once in one lesson, see
+//     fetLessons.ts), so no lesson is taught twice and no teacher carries
+//     it twice;
 //   - an activity fixed at a time (the file's preferred starting time at
 //     100 %) keeps that cell: a lesson with a teacher as a combined lesson
 //     with the fixed cells, one without a teacher ("Chào cờ") as an
@@ -20,7 +26,10 @@
 // the rows it writes; a record the project already has keeps its id.
 // Matching a name to a record goes through fetKey (blanks and case), and a
 // teacher already in the project under the same name is that teacher, so
-// the morning and afternoon files of one school share their teachers.
+// the morning and afternoon files of one school share their teachers.  The
+// second of those files adds its periods in its own session: a lesson the
+// project holds in another session stays there, and the file's periods
+// are a lesson of their own with the file's session as its preference.
 import type {
   Assignment,
   BlockedSlot,
@@ -584,10 +593,16 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   const spread = spreadLimits(rules, lessonOfActivity, modeOfClass, rows);
   const assignments: Assignment[] = [];
   const sumIds = new Set([...sums.values()].map((s) => s.assignment.id).filter((id) => id > 0));
+  // Assignments of each class and subject after the import: the file's
+  // and the project's others.
+  const ofClassSubject = new Map<string, number>();
+  const countOne = (classId: number, subjectId: number) => ofClassSubject.set(`${classId}:${subjectId}`, (ofClassSubject.get(`${classId}:${subjectId}`) ?? 0) + 1);
+  for (const sum of sums.values()) countOne(sum.assignment.classId, sum.assignment.subjectId);
+  for (const x of project.assignments) if (!sumIds.has(x.id)) countOne(x.classId, x.subjectId);
   let doubles = 0;
   for (const sum of sums.values()) {
     const a = sum.assignment;
-    const others = [...sums.values()].filter((o) => o !== sum && o.assignment.classId === a.classId && o.assignment.subjectId === a.subjectId).length + project.assignments.filter((x) => x.classId === a.classId && x.subjectId === a.subjectId && !sumIds.has(x.id) && x.id !== a.id).length;
+    const others = (ofClassSubject.get(`${a.classId}:${a.subjectId}`) ?? 1) - 1;
     if (sum.doubles > 0 && others > 0 && a.id === 0) {
       const lesson = { ...sum.lessons[0], periods: a.periodsPerWeek, doubles: sum.doubles, durations: sum.lessons.flatMap((l) => l.durations) };
       const c = combinedFetLesson(lesson, project, inFileSession, newPref);
@@ -682,7 +697,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   added.add("tiết bận của GV/lớp", blockedSlots.length);
   added.add("giới hạn của GV", teacherConstraints.length);
   added.add("tiết cố định", combined.reduce((n, c) => n + (c.fixedSlots?.length ?? 0), 0));
-  added.add("giới hạn rải môn", subjectConstraints.length);
+  added.add("quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi)", subjectConstraints.length);
   added.add("tiết đôi", doubles);
   if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/tiết ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
   if (shifted) notes.unshift(`Tệp không ghi buổi của các tiết; các lớp của tệp đã học buổi sáng (tệp trước) nên các tiết của tệp được nhập vào buổi chiều.`);

@@ -13,7 +13,10 @@
 //     session a day, where a day is a session;
 //   - an activity's preferred starting time (day and hour): a fixed cell;
 //   - min days between activities (1 or 2 days): the subject's spread.
-// Everything else is counted by kind for the import's summary.  FET's two
+// A teacher's max gaps and min hours daily are limits this program's
+// solver keeps as wishes; they are taken, and the summary names them
+// apart.  Everything else is counted by kind (in Vietnamese words) for
+// the import's summary.  FET's two
 // basic constraints are the rules every timetable keeps anyway and are not
 // counted.
 import type { TeacherConstraint } from "../../commands/generated";
