@@ -584,7 +584,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       lessons: [lesson],
     });
   }
-  if ([...sums.values()].some((s) => s.assignment.periodsPerWeek > 255)) return { ok: false, error: tooManyPeriods(lessons[0]) };
+  const tooManySummed = [...sums.values()].find((s) => s.assignment.periodsPerWeek > 255);
+  if (tooManySummed) return { ok: false, error: tooManyPeriods({ ...tooManySummed.lessons[0], periods: tooManySummed.assignment.periodsPerWeek }) };
 
   // Double periods of an assignment are its class's subject rule; a class
   // with two assignments of the subject would share one count, so a new
