@@ -284,6 +284,30 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
     expect(placedCells(p)).toEqual(fileCells(text, p));
   });
 
+  it("a day of four cells holding a class's lesson and two subgroups' lessons at once solves whole", () => {
+    const text = fetFile({
+      days: ["Thứ 2"],
+      hours: ["Tiết 1", "Tiết 2", "Tiết 3", "Tiết 4"],
+      subjects: ["Toán", "Tin", "Anh"],
+      teachers: ["Lê Văn Tâm", "Reena P C", "Đỗ An"],
+      years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }] }],
+      activities: [
+        { id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"], duration: 2 },
+        { id: 2, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"], duration: 2 },
+        { id: 3, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"], duration: 2 },
+      ],
+    });
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    expect(read(qvt).scheduleSlots).toHaveLength(4);
+  });
+
   // The morning and the afternoon file of one Vietnamese school, both with
   // hours T1..T5 and the same classes: the second adds its periods in the
   // afternoon, and the school solves whole.
