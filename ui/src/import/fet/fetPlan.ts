@@ -614,6 +614,9 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     if (sum.doubles > 0 && others > 0) left.add(LEFT_DOUBLES_SHARED, sum.doubles);
     else if (sum.doubles > 0) {
       const row = rows.get(a.subjectId, a.classId);
+      // FET knows no break inside a session, so its doubles may span the
+      // school's; a rule the import makes new lets them (a planner's own
+      // rule keeps its choice).
       const isNew = rows.before(a.subjectId, a.classId) === undefined && row.id === 0;
       rows.set({ ...row, doublePeriodSessions: sum.doubles, avoidDoubleAcrossBreak: isNew ? false : row.avoidDoubleAcrossBreak });
       doubles += sum.doubles;
