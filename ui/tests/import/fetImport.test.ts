@@ -612,6 +612,42 @@ describe("the school comes over as the file has it", () => {
         expect(batch.combinedAssignments!.map((c) => [c.kind, c.fixedSlots, c.items.map((i) => subjectOf(batch, i.subjectId))])).toEqual([["split_groups", [{ day: 0, session: 0, period: 0 }], ["Tin", "Anh"]]]),
     ],
     [
+      "the fixed activities of subgroups of several classes at one cell are one lesson of those classes",
+      fetFile({
+        ...school,
+        years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }, { name: "10A2", subgroups: ["10A2 M1", "10A2 M2"] }] }],
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1", "10A2 M1"] },
+          { id: 2, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2", "10A2 M2"] },
+        ],
+        time: [rule.startingTime(1, "Thứ 3", "Tiết 2"), rule.startingTime(2, "Thứ 3", "Tiết 2")],
+      }),
+      ({ batch }) =>
+        expect(batch.combinedAssignments!.map((c) => [c.fixedSlots, c.items.map((i) => `${classOf(batch, i.classId)} ${subjectOf(batch, i.subjectId)} ${teacherOf(batch, i.teacherId)}`)])).toEqual([
+          [[{ day: 1, session: 0, period: 1 }], ["10A1 Tin Tâm", "10A2 Tin Tâm", "10A1 Anh An", "10A2 Anh An"]],
+        ]),
+    ],
+    [
+      "a subject the file's timetable holds three times in a session of a class, in pieces, gets room for it",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1"], duration: 3 },
+          { id: 2, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] },
+          { id: 3, subject: "Toán", teachers: ["Reena P C"], students: ["10A1 N2"], duration: 2 },
+        ],
+        time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(2, "Thứ 2", "Tiết 1"), rule.startingTime(3, "Thứ 2", "Tiết 2")],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.combinedAssignments!.map((c) => [c.periodsPerWeek, c.items.map((i) => subjectOf(batch, i.subjectId))])).toEqual([
+          [1, ["Tin", "Anh"]],
+          [2, ["Tin", "Toán"]],
+        ]);
+        expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.maxPeriodsPerSession])).toEqual([["Tin", "10A1", 3]]);
+        expect(summary).toContain("10A1 Tin 3");
+      },
+    ],
+    [
       "an activity group whose parts have different teachers is a lesson per teacher",
       fetFile({
         ...school,

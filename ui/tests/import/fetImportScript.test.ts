@@ -256,13 +256,14 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
 
   // A complete timetable FET wrote into its file (every activity at a
   // fixed starting time): imported, every lesson is at its cell, and the
-  // issue list holds no error.  The schools are four of FET's examples
+  // issue list holds no error.  The schools are five of FET's examples
   // (one day of four hours and 74 groups; an evening by clock times; six
   // mornings with subgroups and doubles, the day running past 12:00; a
-  // morning and an afternoon by count), solved by fet-cl here.
+  // morning and an afternoon by count; lessons of several classes'
+  // subgroups side by side), solved by fet-cl here.
   const fetCl = "/usr/bin/fet-cl";
   const examples = "/usr/share/doc/fet-data/examples/FET-5-official";
-  const solvedSchools = ["Denmark/small-school.fet", "Brazil/2/EEBLJ-Noturno.fet", "Italy/2007/simple/simpler-Italian.fet", "India/Chennai/Anna-University/timetable_July_Nov_09_9.fet"];
+  const solvedSchools = ["Denmark/small-school.fet", "Brazil/2/EEBLJ-Noturno.fet", "Italy/2007/simple/simpler-Italian.fet", "India/Chennai/Anna-University/timetable_July_Nov_09_9.fet", "Belize/Sacred-Heart-College/shc-2013/shc-2013.fet"];
   it.runIf(existsSync(fetCl) && solvedSchools.every((f) => existsSync(join(examples, f)))).each(solvedSchools)("FET's timetable of %s imports with every lesson at its cell and no error", (school) => {
     const out = join(dir, `fet-cl-${++made}`);
     execFileSync(fetCl, [`--inputfile=${join(examples, school)}`, `--outputdir=${out}`, "--timelimitseconds=100"], { env, stdio: "ignore", timeout: 150_000 });

@@ -11,13 +11,15 @@
 //   - free ones pair when their periods come in the same lengths and no
 //     teacher teaches two of them (the same subject first, then any);
 //   - fixed ones (a timetable written into the file) join cell by cell:
-//     the subgroups' activities at one cell are one lesson, and the cells
-//     with the same activities make one lesson of several periods.
+//     the subgroups' activities at one cell that share a class (those of
+//     several classes' subgroups too) are one lesson, and the cells with
+//     the same activities make one lesson of several periods.
 // Anything else stays as it was: a subgroup's lesson of its own.
 import type { FetCell } from "./fetWeek";
 
 // One subject and its teachers taught to some students of a lesson.
 export interface FetPart {
+  classIds: number[];
   subjectId: number;
   subjectName: string;
   teacherIds: number[];
@@ -44,13 +46,14 @@ export interface FetLesson {
   parts?: FetPart[];
 }
 
-const partOf = (l: FetLesson): FetPart => ({ subjectId: l.subjectId, subjectName: l.subjectName, teacherIds: l.teacherIds, setNames: l.setNames });
+const partOf = (l: FetLesson): FetPart[] => l.parts ?? [{ classIds: l.classIds, subjectId: l.subjectId, subjectName: l.subjectName, teacherIds: l.teacherIds, setNames: l.setNames }];
 const lengths = (l: FetLesson) => [...l.durations].sort((a, b) => a - b).join(",");
 const cellKey = (c: FetCell) => `${c.day}:${c.session}:${c.period}`;
 
 function joined(lessons: FetLesson[], parts: FetPart[], base: FetLesson, fixed: FetCell[], periods: number, durations: number[], doubles: number): FetLesson {
   return {
     ...base,
+    classIds: [...new Set(parts.flatMap((p) => p.classIds))],
     teacherIds: [...new Set(parts.flatMap((p) => p.teacherIds))],
     setNames: parts.flatMap((p) => p.setNames),
     periods,
@@ -62,7 +65,9 @@ function joined(lessons: FetLesson[], parts: FetPart[], base: FetLesson, fixed: 
   };
 }
 
-const isSubgroupLesson = (l: FetLesson) => l.split && l.classIds.length === 1 && !l.parts;
+// A lesson of subgroups only: free ones of one class pair, fixed ones of
+// any classes join at their cells.
+const isSubgroupLesson = (l: FetLesson) => l.split && !l.parts && (l.classIds.length === 1 || l.fixed.length > 0);
 
 function pairFree(bucket: FetLesson[]): FetLesson[] {
   const used = new Set<FetLesson>();
@@ -83,14 +88,14 @@ function pairFree(bucket: FetLesson[]): FetLesson[] {
         other.setNames.forEach((s) => sets.add(s));
         other.teacherIds.forEach((t) => teachers.add(t));
       }
-    result.push(group.length === 1 ? lesson : joined(group, group.map(partOf), lesson, [], lesson.periods, lesson.durations, lesson.doubles));
+    result.push(group.length === 1 ? lesson : joined(group, group.flatMap(partOf), lesson, [], lesson.periods, lesson.durations, lesson.doubles));
   }
   return result;
 }
 
 function joinFixed(bucket: FetLesson[]): FetLesson[] {
-  // The activities at each cell of the class, then the cells by the
-  // activities they hold.
+  // The lessons at each cell, joined where they share a class; then the
+  // cells by the lessons they hold.
   const atCell = new Map<string, { cell: FetCell; lessons: FetLesson[] }>();
   for (const lesson of bucket)
     for (const cell of lesson.fixed) {
@@ -99,19 +104,33 @@ function joinFixed(bucket: FetLesson[]): FetLesson[] {
       atCell.set(cellKey(cell), entry);
     }
   const byHeld = new Map<string, { cells: FetCell[]; lessons: FetLesson[] }>();
-  for (const { cell, lessons } of atCell.values()) {
-    const key = lessons.map((l) => bucket.indexOf(l)).join(",");
-    const entry = byHeld.get(key) ?? { cells: [], lessons };
-    entry.cells.push(cell);
-    byHeld.set(key, entry);
-  }
+  for (const { cell, lessons } of atCell.values())
+    for (const component of sharingAClass(lessons)) {
+      const key = component.map((l) => bucket.indexOf(l)).join(",");
+      const entry = byHeld.get(key) ?? { cells: [], lessons: component };
+      entry.cells.push(cell);
+      byHeld.set(key, entry);
+    }
   const result: FetLesson[] = [];
   for (const { cells, lessons } of byHeld.values()) {
     const [first] = lessons;
     if (lessons.length === 1 && cells.length === first.fixed.length) result.push(first);
-    else result.push(joined(lessons, lessons.map(partOf), first, cells, cells.length, cells.map(() => 1), 0));
+    else result.push(joined(lessons, lessons.flatMap(partOf), first, cells, cells.length, cells.map(() => 1), 0));
   }
   return result;
+}
+
+// The lessons of one cell in groups that share a class, each group in the
+// order of the list.
+function sharingAClass(lessons: FetLesson[]): FetLesson[][] {
+  const groups: FetLesson[][] = [];
+  for (const lesson of lessons) {
+    const touching = groups.filter((g) => g.some((l) => l.classIds.some((id) => lesson.classIds.includes(id))));
+    const merged = [...touching.flat(), lesson];
+    for (const g of touching) groups.splice(groups.indexOf(g), 1);
+    groups.push(merged.sort((a, b) => lessons.indexOf(a) - lessons.indexOf(b)));
+  }
+  return groups;
 }
 
 // The lessons with the subgroup lessons of each class joined, in the
@@ -120,12 +139,12 @@ export function joinSubgroups(lessons: FetLesson[]): FetLesson[] {
   const buckets = new Map<string, FetLesson[]>();
   for (const lesson of lessons) {
     if (!isSubgroupLesson(lesson)) continue;
-    const key = `${lesson.classIds[0]}:${lesson.fixed.length > 0 ? "fixed" : "free"}`;
+    const key = lesson.fixed.length > 0 ? "fixed" : `${lesson.classIds[0]}:free`;
     buckets.set(key, [...(buckets.get(key) ?? []), lesson]);
   }
   const resultsOf = new Map<FetLesson, FetLesson[]>();
   for (const [key, bucket] of buckets)
-    for (const result of key.endsWith("fixed") ? joinFixed(bucket) : pairFree(bucket)) {
+    for (const result of key === "fixed" ? joinFixed(bucket) : pairFree(bucket)) {
       const members = result.parts ? bucket.filter((l) => l.activityIds.some((id) => result.activityIds.includes(id))) : [result];
       const first = members[0];
       resultsOf.set(first, [...(resultsOf.get(first) ?? []), result]);

@@ -630,6 +630,34 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   // limit written to what the file allows.
   const written: string[] = [];
   const className = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.name]));
+  const subjectLabel = (id: number) => subjects.find((x) => subjectIds.get(fetKey(x.name)) === id)?.name ?? project.subjects.find((x) => x.id === id)?.name ?? "";
+
+  // A timetable written into the file may hold more periods of a subject
+  // in one session of a class than the usual limit, in several lessons
+  // (the pieces of subgroups' lessons joined cell by cell): the class's
+  // limit is raised to what the file's timetable holds.
+  const fixedCellsOf = new Map<string, Set<string>>();
+  for (const lesson of lessons)
+    for (const part of lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId }])
+      for (const classId of part.classIds)
+        for (const cell of lesson.fixed) {
+          const key = `${classId}:${part.subjectId}:${cell.day}:${cell.session}`;
+          fixedCellsOf.set(key, (fixedCellsOf.get(key) ?? new Set()).add(cellKey(cell)));
+        }
+  const heldInSession = new Map<string, number>();
+  for (const [key, cells] of fixedCellsOf) {
+    const [classId, subjectId] = key.split(":");
+    const pair = `${classId}:${subjectId}`;
+    heldInSession.set(pair, Math.max(heldInSession.get(pair) ?? 0, cells.size));
+  }
+  for (const [pair, held] of heldInSession) {
+    const [classId, subjectId] = pair.split(":").map(Number);
+    const row = rows.get(subjectId, classId);
+    if (held <= (row.maxPeriodsPerSession ?? 2)) continue;
+    const isNew = row.id === 0 && rows.before(subjectId, classId) === undefined;
+    rows.set({ ...row, maxPeriodsPerSession: held, avoidDoubleAcrossBreak: isNew ? false : row.avoidDoubleAcrossBreak });
+    written.push(`${className.get(classId) ?? ""} ${subjectLabel(subjectId)} ${held}`);
+  }
   for (const sum of sums.values()) {
     const a = sum.assignment;
     if (!assignments.includes(a) || sum.lessons.every((l) => spread.has(l)) || sum.lessons.reduce((n, l) => n + l.durations.length, 0) < 2) continue;
@@ -755,12 +783,12 @@ function combinedFetLesson(
   inFileSession: (pref: string, classIds: readonly number[]) => boolean,
   newPref: (existing: boolean, classIds: readonly number[]) => string,
 ): CombinedAssignment {
-  const parts = lesson.parts ?? [{ subjectId: lesson.subjectId, subjectName: lesson.subjectName, teacherIds: lesson.teacherIds, setNames: lesson.setNames }];
+  const parts = lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId, subjectName: lesson.subjectName, teacherIds: lesson.teacherIds, setNames: lesson.setNames }];
   const subjectNames = [...new Set(parts.map((p) => p.subjectName))].join(", ");
   const name = `${subjectNames} – ${lesson.setNames.join(", ")}`.slice(0, 120);
   const kind = lesson.split ? "split_groups" : "merge_classes";
-  const items = lesson.classIds.flatMap((classId) =>
-    parts.flatMap((part) => (part.teacherIds.length > 0 ? part.teacherIds : [null]).map((teacherId) => ({ id: 0, combinedId: 0, classId, subjectId: part.subjectId, teacherId, roomId: null }))),
+  const items = parts.flatMap((part) =>
+    part.classIds.flatMap((classId) => (part.teacherIds.length > 0 ? part.teacherIds : [null]).map((teacherId) => ({ id: 0, combinedId: 0, classId, subjectId: part.subjectId, teacherId, roomId: null }))),
   );
   const itemKey = (list: { classId: number; subjectId: number; teacherId?: number | null }[]) =>
     list
