@@ -180,7 +180,8 @@ describe("importing a FET file", () => {
     expect(back.batches).toHaveLength(1);
     expect(summary.split("\n")).toEqual([
       "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 3 PCGD.",
-      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con).",
+      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con), 1 quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi), 2 tiết đôi.",
+      "Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 11A1 Toán 3.",
       "Bỏ qua 1 hoạt động đang tắt, 1 hoạt động không có lớp, 1 hoạt động có GV không có trong danh sách (nhập không có GV đó), 1 hoạt động có môn không có trong danh sách.",
     ]);
     expect(p.assignments.map((a) => [name(a.classId, p.classes), name(a.subjectId, p.subjects), name(a.teacherId, p.teachers), a.periodsPerWeek])).toEqual([
@@ -279,6 +280,8 @@ describe("importing a FET file", () => {
   });
 });
 
+const MORNING = ["Tiết 1", "Tiết 2", "Tiết 3", "Tiết 4", "Tiết 5"];
+
 describe("the school's week", () => {
   it.each([
     ["5 unnamed hours: a morning school", ["1", "2", "3", "4", "5"], [5, 0, 0]],
@@ -289,9 +292,34 @@ describe("the school's week", () => {
     ["clock times", ["07:00", "07:50", "08:40", "13:30", "14:20", "18:00"], [3, 2, 1]],
     ["an afternoon file", ["Tiết 1 chiều", "Tiết 2 chiều", "Tiết 3 chiều", "Tiết 4 chiều"], [0, 4, 0]],
     ["names out of order are counted", ["Chiều 1", "Sáng 1", "3", "4", "5", "6"], [5, 1, 0]],
+    ["T1..T5 are periods of a morning", ["T1", "T2", "T3", "T4", "T5"], [5, 0, 0]],
+    ["Tiết 1..Tiết 5 are a morning", MORNING, [5, 0, 0]],
+    ["Tối 1..Tối 3 are an evening", ["Tối 1", "Tối 2", "Tối 3"], [0, 0, 3]],
+    ["S1..S5, C1..C5 are 5 + 5", ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"], [5, 5, 0]],
+    ["clock times from 19:00 are an evening", ["19:00", "19:50", "20:40", "21:50"], [0, 0, 4]],
   ])("%s", (_case, hours, periods) => {
     const week = fetWeek(["T2", "T3"], hours);
     expect(week.ok && week.week.periods).toEqual(periods);
+  });
+
+  it.each([
+    ["a continuous day is cut where the file's timetable breaks no double", ["1", "2", "3", "4", "5", "6", "7"], [[4, 2]], [6, 1, 0]],
+    ["a day of clock times past noon with a double across 12:00 stays one morning", ["07:30", "08:25", "09:15", "10:20", "11:15", "12:10"], [[4, 2]], [6, 0, 0]],
+    ["without a timetable the cut is the usual one", ["1", "2", "3", "4", "5", "6", "7"], [], [5, 2, 0]],
+  ])("%s", (_case, hours, blocks, periods) => {
+    const week = fetWeek(["T2", "T3"], hours, blocks as [number, number][]);
+    expect(week.ok && week.week.periods).toEqual(periods);
+  });
+
+  it("a file of one session counts its teachers' days in that session, and the first file's days in theirs", async () => {
+    const file = (hours: string[], days: number) =>
+      fetFile({ hours, subjects: ["Toán"], teachers: ["Lê Văn Tâm"], years: [{ name: "6A" }], activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] }], time: [rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", days, "Lê Văn Tâm"), rule.teacherLimit("ConstraintTeacherMaxHoursDaily", "Maximum_Hours_Daily", days, "Lê Văn Tâm")] });
+    const back = fakeBackEnd(project());
+    for (const text of [file(["S1", "S2", "S3", "S4", "S5"], 4), file(["C1", "C2", "C3", "C4", "C5"], 3)]) {
+      const result = await importFetText(text, parser, back.commands);
+      if (!result.ok) throw new Error(result.error);
+    }
+    expect(back.current().teacherConstraints.map((c) => [c.maxDaysPerWeek, c.maxMorningSessions, c.maxAfternoonSessions, c.maxPeriodsPerSession, c.maxPeriodsPerDay])).toEqual([[null, 4, 3, 4, 7]]);
   });
 
   it("a file sets the week of a project without classes and widens that of one with classes", () => {
@@ -439,7 +467,12 @@ describe("lessons and rules", () => {
         space: [rule.roomNotAvailable("P1")],
       }),
     );
-    expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.alternateDays])).toEqual([[2, true]]);
+    // 10A2's Tin may stand twice in a session (its rule is a wish): the
+    // class's limit makes room for it.
+    expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.alternateDays])).toEqual([
+      [2, true],
+      [2, false],
+    ]);
     const left = summary.split("\n").at(-1)!;
     expect(left).toContain("1 ràng buộc dưới 100% (số ngày tối thiểu giữa các hoạt động)");
     expect(left).toContain("1 ràng buộc ngày giữa các hoạt động không khớp");
@@ -505,5 +538,229 @@ describe("a file written by the FET export", () => {
       ["6A1", "Toán", "Lan", 4],
       ["6A2", "Vật lý", null, 2],
     ]);
+  });
+});
+
+describe("the school comes over as the file has it", () => {
+  const school = {
+    subjects: ["Toán", "Tin", "Anh"],
+    teachers: ["Lê Văn Tâm", "Reena P C", "Đỗ An"],
+    years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }, { name: "10A2" }] }],
+  };
+  const subjectOf = (batch: SchoolImportBatch, id: number) => batch.subjects!.find((s) => s.id === id)?.name;
+  const teacherOf = (batch: SchoolImportBatch, id: number | null | undefined) => batch.teachers!.find((t) => t.id === id)?.firstName ?? null;
+  const classOf = (batch: SchoolImportBatch, id: number) => batch.classes!.find((c) => c.id === id)?.name;
+  type Plan = { batch: SchoolImportBatch; summary: string };
+
+  const cases: [string, string, (plan: Plan) => void][] = [
+    [
+      "an activity of two periods is a double period: the class's subject rule, or the combined lesson's count; longer ones are listed",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"], duration: 2 },
+          { id: 2, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+          { id: 3, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+          { id: 4, group: 4, subject: "Anh", teachers: ["Đỗ An"], students: ["Khối 10"], duration: 2 },
+          { id: 5, group: 4, subject: "Anh", teachers: ["Đỗ An"], students: ["Khối 10"], duration: 2 },
+          { id: 6, subject: "Tin", teachers: ["Reena P C"], students: ["10A2"], duration: 3 },
+        ],
+        time: [rule.minDays([1, 2, 3], 1), rule.minDays([4, 5], 1)],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.doublePeriodSessions])).toContainEqual(["Toán", "10A2", 1]);
+        expect(batch.combinedAssignments!.map((c) => [c.periodsPerWeek, c.doubleSessions])).toEqual([[4, 2]]);
+        expect(summary).toContain("3 tiết đôi");
+        expect(summary).toContain("1 hoạt động dài 3 tiết trở lên");
+      },
+    ],
+    [
+      "the free activities of two subgroups of a class are one split-group lesson with an item per subgroup",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1"], duration: 2 },
+          { id: 2, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N2"], duration: 2 },
+          { id: 3, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1"], duration: 2 },
+        ],
+      }),
+      ({ batch }) => {
+        expect(batch.combinedAssignments!.map((c) => [c.kind, c.periodsPerWeek, c.items.map((i) => [subjectOf(batch, i.subjectId), teacherOf(batch, i.teacherId)])])).toEqual([
+          [
+            "split_groups",
+            2,
+            [
+              ["Tin", "Tâm"],
+              ["Tin", "C"],
+            ],
+          ],
+        ]);
+        expect(batch.assignments!.map((a) => [subjectOf(batch, a.subjectId), a.periodsPerWeek])).toEqual([["Anh", 2]]);
+      },
+    ],
+    [
+      "the fixed activities of two subgroups at one cell are one lesson at that cell",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1"] },
+          { id: 2, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] },
+        ],
+        time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(2, "Thứ 2", "Tiết 1")],
+      }),
+      ({ batch }) =>
+        expect(batch.combinedAssignments!.map((c) => [c.kind, c.fixedSlots, c.items.map((i) => subjectOf(batch, i.subjectId))])).toEqual([["split_groups", [{ day: 0, session: 0, period: 0 }], ["Tin", "Anh"]]]),
+    ],
+    [
+      "the fixed activities of subgroups of several classes at one cell are one lesson of those classes",
+      fetFile({
+        ...school,
+        years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }, { name: "10A2", subgroups: ["10A2 M1", "10A2 M2"] }] }],
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1", "10A2 M1"] },
+          { id: 2, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2", "10A2 M2"] },
+        ],
+        time: [rule.startingTime(1, "Thứ 3", "Tiết 2"), rule.startingTime(2, "Thứ 3", "Tiết 2")],
+      }),
+      ({ batch }) =>
+        expect(batch.combinedAssignments!.map((c) => [c.fixedSlots, c.items.map((i) => `${classOf(batch, i.classId)} ${subjectOf(batch, i.subjectId)} ${teacherOf(batch, i.teacherId)}`)])).toEqual([
+          [[{ day: 1, session: 0, period: 1 }], ["10A1 Tin Tâm", "10A2 Tin Tâm", "10A1 Anh An", "10A2 Anh An"]],
+        ]),
+    ],
+    [
+      "a subject the file's timetable holds three times in a session of a class, in pieces, gets room for it",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1"], duration: 3 },
+          { id: 2, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] },
+          { id: 3, subject: "Toán", teachers: ["Reena P C"], students: ["10A1 N2"], duration: 2 },
+        ],
+        time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(2, "Thứ 2", "Tiết 1"), rule.startingTime(3, "Thứ 2", "Tiết 2")],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.combinedAssignments!.map((c) => [c.periodsPerWeek, c.items.map((i) => subjectOf(batch, i.subjectId))])).toEqual([
+          [1, ["Tin", "Anh"]],
+          [2, ["Tin", "Toán"]],
+        ]);
+        expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.maxPeriodsPerSession])).toEqual([["Tin", "10A1", 3]]);
+        expect(summary).toContain("10A1 Tin 3");
+      },
+    ],
+    [
+      "an activity group whose parts have different teachers is a lesson per teacher",
+      fetFile({
+        ...school,
+        activities: [
+          { id: 1, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+          { id: 2, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+          { id: 3, group: 1, subject: "Toán", teachers: ["Reena P C"], students: ["10A2"] },
+        ],
+      }),
+      ({ batch }) =>
+        expect(batch.assignments!.map((a) => [teacherOf(batch, a.teacherId), a.periodsPerWeek])).toEqual([
+          ["Tâm", 2],
+          ["C", 1],
+        ]),
+    ],
+    [
+      "a lesson the file lets stand twice in one session gets its class's limit, and the summary names it",
+      fetFile({ ...school, activities: [1, 2, 3].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] })) }),
+      ({ batch, summary }) => {
+        expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.maxPeriodsPerSession])).toEqual([["Toán", "10A2", 3]]);
+        expect(summary).toContain("Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 10A2 Toán 3.");
+      },
+    ],
+    [
+      "a teacher's hard min hours daily and max gaps are listed as wishes",
+      fetFile({
+        ...school,
+        time: [rule.teacherLimit("ConstraintTeacherMinHoursDaily", "Minimum_Hours_Daily", 2, "Lê Văn Tâm"), rule.teacherLimit("ConstraintTeachersMaxGapsPerDay", "Max_Gaps", 1), rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 4, "Lê Văn Tâm")],
+      }),
+      ({ summary }) => expect(summary).toContain("Đã nhập nhưng chỉ giữ như mong muốn, không bắt buộc: 1 số tiết tối thiểu/ngày của GV, 1 tiết trống/ngày của GV."),
+    ],
+    [
+      "groups whose names differ only in case are two classes, the second renamed",
+      fetFile({
+        subjects: ["Toán"],
+        teachers: ["Lê Văn Tâm"],
+        years: [{ name: "Khối 2", groups: [{ name: "2D1" }, { name: "2d1" }] }],
+        activities: [
+          { id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["2D1"], duration: 2 },
+          { id: 2, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["2d1"] },
+        ],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.classes!.map((c) => c.name)).toEqual(["2D1", "2d1 (2)"]);
+        expect(batch.assignments!.map((a) => [classOf(batch, a.classId), a.periodsPerWeek])).toEqual([
+          ["2D1", 2],
+          ["2d1 (2)", 1],
+        ]);
+        expect(summary).toContain("2d1 → 2d1 (2)");
+      },
+    ],
+    [
+      "min days over activities of different lengths is listed",
+      fetFile({
+        ...school,
+        activities: [1, 2, 3].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"], duration: id === 3 ? 2 : 1 })),
+        time: [rule.minDays([1, 2, 3], 1)],
+      }),
+      ({ summary }) => expect(summary).toContain("1 ràng buộc ngày giữa các hoạt động dài ngắn khác nhau"),
+    ],
+    [
+      "a continuous day of 8 unnamed hours is split, and the summary says so",
+      fetFile({ ...school, hours: ["1", "2", "3", "4", "5", "6", "7", "8"], time: [rule.teacherLimit("ConstraintTeachersMaxHoursContinuously", "Maximum_Hours_Continuously", 4)] }),
+      ({ summary }) =>
+        expect(summary).toContain("Ngày học 8 tiết liền của tệp được chia thành buổi sáng 5 tiết và buổi chiều 3 tiết; số tiết liền tối đa của GV chỉ được giữ trong từng buổi."),
+    ],
+    [
+      "an activity longer than a session, a kind without an equivalent and a rule on an activity the file lacks are told in Vietnamese",
+      fetFile({
+        ...school,
+        activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"], duration: 300 }],
+        time: [
+          `<ConstraintActivitiesPreferredTimeSlots><Weight_Percentage>100</Weight_Percentage><Active>true</Active></ConstraintActivitiesPreferredTimeSlots>`,
+          `<ConstraintTeacherMaxSpanPerDay><Weight_Percentage>100</Weight_Percentage><Active>true</Active></ConstraintTeacherMaxSpanPerDay>`,
+          rule.startingTime(99, "Thứ 2", "Tiết 1"),
+        ],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.assignments).toEqual([]);
+        expect(summary).toContain("1 hoạt động dài hơn một buổi học (5 tiết)");
+        expect(summary).toContain("ràng buộc chưa có tương ứng (các khung giờ ưa thích của nhóm hoạt động)");
+        expect(summary).toContain("ràng buộc chưa có tương ứng (GV tối đa khoảng mỗi ngày)");
+        expect(summary).toContain("1 ràng buộc nêu hoạt động không có trong tệp");
+        expect(summary).not.toMatch(/Constraint/);
+      },
+    ],
+  ];
+  it.each(cases)("%s", (_case, text, check) => check(planned(text)));
+
+  it("a second file of the school adds its periods in its own session, and the first file's stay in theirs", async () => {
+    const file = (periods: number) =>
+      fetFile({ hours: ["T1", "T2", "T3", "T4", "T5"], subjects: ["Anh", "Lý"], teachers: ["Đỗ An"], years: [{ name: "Lớp 12", groups: [{ name: "12A1" }] }], activities: [
+        ...Array.from({ length: periods }, (_, i) => ({ id: i + 1, group: 1, subject: "Anh", teachers: ["Đỗ An"], students: ["12A1"] })),
+        { id: 50, subject: "Lý", teachers: ["Đỗ An"], students: ["12A1"] },
+      ] });
+    const back = fakeBackEnd(project());
+    const results = [];
+    for (const text of [file(4), file(3), file(3)]) {
+      const result = await importFetText(text, parser, back.commands);
+      if (!result.ok) throw new Error(result.error);
+      results.push(result);
+    }
+    const p = back.current();
+    const anh = p.subjects.find((s) => s.name === "Anh")!.id;
+    // Read again, the afternoon file changes nothing more.
+    expect(p.assignments.filter((a) => a.subjectId === anh).map((a) => [a.periodsPerWeek, a.sessionPref])).toEqual([
+      [4, "morning"],
+      [3, "afternoon"],
+    ]);
+    expect(p.assignments.filter((a) => a.subjectId !== anh).map((a) => a.sessionPref)).toEqual(["morning", "afternoon"]);
+    expect(p.classes.map((c) => c.sessionMode)).toEqual(["both"]);
+    expect(p.schoolInfo).toMatchObject({ hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 5 });
+    expect(results[1].summary).toContain("các tiết của tệp được nhập vào buổi chiều");
+    expect(results[1].summary).toContain("2 PCGD/tiết ghép đã có được thêm tiết của buổi chiều");
   });
 });

@@ -10,8 +10,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
-import type { ProjectData, SolveResult } from "../../src/commands/generated";
+import type { DiagnosticIssue, ProjectData, SolveResult } from "../../src/commands/generated";
 import { fetFile, MORNING_HOURS, rule, VN_DAYS, type FetActivityFixture, type FetFixture } from "./fetFixtures";
+import { fileCells, placedCells } from "./fetTimetable";
 
 const invoke = process.env.KESTROVA_INVOKE ?? resolve(__dirname, "../../../build/bin/kestrova-invoke");
 const ui = resolve(__dirname, "../..");
@@ -251,6 +252,93 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
       [0, 0],
     ]);
     expect(new Set(p.scheduleSlots.flatMap(classOf)).size).toBe(3);
+  });
+
+  // A complete timetable FET wrote into its file (every activity at a
+  // fixed starting time): imported, every lesson is at its cell, and the
+  // issue list holds no error.  The schools are five of FET's examples
+  // (one day of four hours and 74 groups; an evening by clock times; six
+  // mornings with subgroups and doubles, the day running past 12:00; a
+  // morning and an afternoon by count; lessons of several classes'
+  // subgroups side by side), solved by fet-cl here.
+  const fetCl = "/usr/bin/fet-cl";
+  const examples = "/usr/share/doc/fet-data/examples/FET-5-official";
+  const solvedSchools = ["Denmark/small-school.fet", "Brazil/2/EEBLJ-Noturno.fet", "Italy/2007/simple/simpler-Italian.fet", "India/Chennai/Anna-University/timetable_July_Nov_09_9.fet", "Belize/Sacred-Heart-College/shc-2013/shc-2013.fet"];
+  it.runIf(existsSync(fetCl) && solvedSchools.every((f) => existsSync(join(examples, f)))).each(solvedSchools)("FET's timetable of %s imports with every lesson at its cell and no error", (school) => {
+    const out = join(dir, `fet-cl-${++made}`);
+    execFileSync(fetCl, [`--inputfile=${join(examples, school)}`, `--outputdir=${out}`, "--timelimitseconds=100"], { env, stdio: "ignore", timeout: 150_000 });
+    const name = school.split("/").at(-1)!.replace(/\.fet$/, "");
+    const text = readFileSync(join(out, "timetables", name, `${name}_data_and_timetable.fet`), "utf8");
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 30, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+      { cmd: "diagnose_timetable_cmd", args: {} },
+    ]);
+    expect(answers[1].ok, answers[1].error).toBe(true);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    const errors = (answers[2].value as DiagnosticIssue[]).filter((i) => i.severity === "error").map((i) => `${i.title}: ${i.detail}`);
+    expect(errors).toEqual([]);
+    const p = read(qvt);
+    expect(placedCells(p)).toEqual(fileCells(text, p));
+  });
+
+  it("a day of four cells holding a class's lesson and two subgroups' lessons at once solves whole", () => {
+    const text = fetFile({
+      days: ["Thứ 2"],
+      hours: ["Tiết 1", "Tiết 2", "Tiết 3", "Tiết 4"],
+      subjects: ["Toán", "Tin", "Anh"],
+      teachers: ["Lê Văn Tâm", "Reena P C", "Đỗ An"],
+      years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }] }],
+      activities: [
+        { id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"], duration: 2 },
+        { id: 2, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"], duration: 2 },
+        { id: 3, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"], duration: 2 },
+      ],
+    });
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    expect(read(qvt).scheduleSlots).toHaveLength(4);
+  });
+
+  // The morning and the afternoon file of one Vietnamese school, both with
+  // hours T1..T5 and the same classes: the second adds its periods in the
+  // afternoon, and the school solves whole.
+  const vietnamese = join(examples, "Vietnam/1-Le-Qui-Don_Lam-Ha");
+  it.runIf(existsSync(join(vietnamese, "Khoi-sang.fet")))("the morning and the afternoon file of one school make one week and solve", () => {
+    const qvt = newProject();
+    const runs = ["Khoi-sang.fet", "Khoi-chieu.fet"].map((f) => importFile(qvt, readFileSync(join(vietnamese, f), "utf8")));
+    for (const run of runs) expect(run.status, run.summary).toBe(0);
+    expect(runs.map((r) => r.summary.split("\n")[1])).toEqual(["Tuần học: 6 ngày, buổi sáng 5 tiết.", "Tuần học: 6 ngày, buổi sáng 5 tiết, buổi chiều 5 tiết."]);
+    let p = read(qvt);
+    const periods = (pref: string) =>
+      p.assignments.filter((a) => a.sessionPref === pref).reduce((n, a) => n + a.periodsPerWeek, 0) + p.combinedAssignments.filter((c) => c.sessionPref === pref).reduce((n, c) => n + c.periodsPerWeek, 0);
+    // Every period of the two files' lessons, each in its file's session.
+    expect([periods("morning"), periods("afternoon"), periods("any")]).toEqual([415, 363, 0]);
+    const anh = p.subjects.find((s) => s.name === "Anh")!.id;
+    const a1 = p.classes.find((c) => c.name === "12A1")!.id;
+    expect(p.assignments.filter((a) => a.classId === a1 && a.subjectId === anh).map((a) => [a.periodsPerWeek, a.sessionPref])).toEqual([[4, "morning"]]);
+    expect(p.combinedAssignments.filter((c) => c.items.some((i) => i.classId === a1 && i.subjectId === anh)).map((c) => [c.periodsPerWeek, c.sessionPref, c.doubleSessions])).toEqual([[3, "afternoon", 1]]);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 60, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+      { cmd: "diagnose_timetable_cmd", args: {} },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    expect((answers[2].value as DiagnosticIssue[]).filter((i) => i.severity === "error")).toEqual([]);
+    p = read(qvt);
+    for (const s of p.scheduleSlots) {
+      const pref = p.assignments.find((a) => a.id === s.assignmentId)?.sessionPref ?? p.combinedAssignments.find((c) => c.id === s.combinedId)?.sessionPref;
+      expect([pref, s.session]).toEqual([["morning", "afternoon"][s.session], s.session]);
+    }
   });
 
   it("without a project it prints how to call it", () => {

@@ -1,29 +1,20 @@
 // The teachers' and subjects' limits a FET import writes: the teacher
-// limits of the file merged over the rows the project holds, and the
-// subject spread that min-days rules become where they fit a lesson.
+// limits of the file merged over the rows the project holds; and a class's
+// subject rule where a lesson needs one: the spread that min-days rules
+// become where they fit a lesson, the lesson's double periods, and room
+// for what the file allows in one session.
 import type { ProjectData, SubjectConstraint, TeacherConstraint } from "../../commands/generated";
 import { personFullName } from "../../lib/labels";
 import { fetKey } from "./fetNames";
 import type { FetData } from "./fetRead";
 import { leaveRule, type FetRules, type TeacherLimits } from "./fetRules";
-import { SESSIONS_OF_MODE, type FetCell } from "./fetWeek";
+import type { FetLesson } from "./fetLessons";
+import { SESSIONS_OF_MODE } from "./fetWeek";
 
 export const LEFT_SPREAD_NOT_FITTING = "ràng buộc ngày giữa các hoạt động không khớp một môn của một lớp học một buổi/ngày";
 export const LEFT_RULE_UNKNOWN_TEACHER = "ràng buộc của GV không có trong danh sách";
-
-// One lesson the plan makes of an activity group (or of its fixed or its
-// free part).
-export interface FetLesson {
-  subjectId: number;
-  subjectName: string;
-  classIds: number[];
-  teacherIds: number[];
-  split: boolean;
-  setNames: string[];
-  periods: number;
-  fixed: FetCell[];
-  durations: number[];
-}
+export const LEFT_RULE_UNKNOWN_ACTIVITY = "ràng buộc nêu hoạt động không có trong tệp";
+export const LEFT_SPREAD_MIXED_LENGTHS = "ràng buộc ngày giữa các hoạt động dài ngắn khác nhau (chỉ giữ số tiết tối đa/buổi, hai tiết lẻ vẫn có thể cùng ngày)";
 
 // The id of a teacher of the file by name key, or undefined.
 export interface TeacherIds {
@@ -47,9 +38,28 @@ const LIMIT_FIELDS: [keyof TeacherLimits, boolean][] = [
   ["maxConsecutivePeriods", false],
 ];
 
+// The sessions of a file of one session imported into a school of more:
+// `file` is the file's, `before` the one session the school had before
+// (null when it had more already).
+export interface OneSessionFile {
+  file: number;
+  before: number | null;
+}
+
+const SESSIONS_FIELD = ["maxMorningSessions", "maxAfternoonSessions"] as const;
+
+const tighter = (a: number | null | undefined, b: number | null | undefined, isMinimum = false) => (a == null ? b : b == null ? a : isMinimum ? Math.max(a, b) : Math.min(a, b));
+
 // Each teacher of the file with a limit: the limits of every teacher and
 // his own, the tighter winning, over the row he already has.
-export function teacherLimits(rules: FetRules, data: FetData, teacherIds: TeacherIds, project: ProjectData): TeacherConstraint[] {
+//
+// A file of one session (the afternoon file of a school whose morning came
+// first) counts its days and hours in that session only: its days are the
+// teacher's mornings or afternoons, its hours daily his most in a session;
+// and a school of one session that gains another turns the limits it held
+// into those of its own session in the same way, so neither file's days
+// are counted against the other's.
+export function teacherLimits(rules: FetRules, data: FetData, teacherIds: TeacherIds, project: ProjectData, oneSession: OneSessionFile | null = null): TeacherConstraint[] {
   for (const key of rules.teacherLimits.keys()) if (key !== "" && teacherIds.get(key) === undefined) leaveRule(rules, LEFT_RULE_UNKNOWN_TEACHER);
   const everyone = rules.teacherLimits.get("") ?? {};
   const result: TeacherConstraint[] = [];
@@ -59,14 +69,28 @@ export function teacherLimits(rules: FetRules, data: FetData, teacherIds: Teache
     if (teacherId === undefined || done.has(teacherId)) continue;
     done.add(teacherId);
     const own = rules.teacherLimits.get(fetKey(personFullName(teacher))) ?? {};
-    if (Object.keys(everyone).length === 0 && Object.keys(own).length === 0) continue;
-    const row: TeacherConstraint = { ...NEW_TEACHER_CONSTRAINT, ...project.teacherConstraints.find((c) => c.teacherId === teacherId), teacherId };
+    const stored = project.teacherConstraints.find((c) => c.teacherId === teacherId);
+    const converts = oneSession?.before != null && stored !== undefined;
+    if (Object.keys(everyone).length === 0 && Object.keys(own).length === 0 && !converts) continue;
+    const row: TeacherConstraint = { ...NEW_TEACHER_CONSTRAINT, ...stored, teacherId };
+    const fileDays = tighter(everyone.maxDaysPerWeek, own.maxDaysPerWeek);
+    const fileHours = tighter(everyone.maxPeriodsPerDay, own.maxPeriodsPerDay);
+    const split = oneSession !== null && oneSession.file < 2 && (oneSession.before === null || oneSession.before < 2);
     for (const [field, isMinimum] of LIMIT_FIELDS) {
-      for (const value of [row[field], everyone[field], own[field]]) {
-        if (value == null) continue;
-        const current = row[field];
-        row[field] = current == null ? value : isMinimum ? Math.max(current, value) : Math.min(current, value);
-      }
+      if (split && (field === "maxDaysPerWeek" || field === "maxPeriodsPerDay")) continue;
+      row[field] = tighter(tighter(row[field], everyone[field], isMinimum), own[field], isMinimum) ?? null;
+    }
+    if (split) {
+      if (oneSession.before !== null) {
+        // The school's one session so far: its limits were that session's.
+        const field = SESSIONS_FIELD[oneSession.before];
+        row[field] = tighter(row[field], stored?.maxDaysPerWeek) ?? null;
+        row.maxPeriodsPerSession = stored?.maxPeriodsPerDay != null && fileHours != null ? Math.max(stored.maxPeriodsPerDay, fileHours) : (stored?.maxPeriodsPerSession ?? null);
+        row.maxPeriodsPerDay = stored?.maxPeriodsPerDay != null && fileHours != null ? stored.maxPeriodsPerDay + fileHours : null;
+        row.maxDaysPerWeek = null;
+      } else if (fileHours != null && row.maxPeriodsPerSession == null && row.maxPeriodsPerDay == null) row.maxPeriodsPerSession = fileHours;
+      const field = SESSIONS_FIELD[oneSession.file];
+      row[field] = tighter(row[field], fileDays) ?? null;
     }
     result.push(row);
   }
@@ -84,45 +108,77 @@ const NEW_SUBJECT_CONSTRAINT: Omit<SubjectConstraint, "subjectId"> = {
   sessionOnly: "any",
 };
 
+// The subject rules of classes the import writes, by subject and class:
+// each starts from the class's stored row, or from the subject's row for
+// the whole school (a class's own row replaces it for that class), or new.
+export class SubjectRows {
+  private readonly rows = new Map<string, SubjectConstraint>();
+  constructor(private readonly project: ProjectData) {}
+
+  stored(subjectId: number, classId: number): SubjectConstraint | undefined {
+    return this.project.subjectConstraints.find((c) => c.subjectId === subjectId && c.classId === classId);
+  }
+
+  get(subjectId: number, classId: number): SubjectConstraint {
+    const key = `${subjectId}:${classId}`;
+    const general = this.project.subjectConstraints.find((c) => c.subjectId === subjectId && c.classId == null && c.classGroupId == null);
+    return this.rows.get(key) ?? this.stored(subjectId, classId) ?? (general ? { ...general, id: 0, classId } : { ...NEW_SUBJECT_CONSTRAINT, subjectId, classId });
+  }
+
+  // The row as it would stand without the import, for a limit it holds.
+  before(subjectId: number, classId: number): SubjectConstraint | undefined {
+    const general = this.project.subjectConstraints.find((c) => c.subjectId === subjectId && c.classId == null && c.classGroupId == null);
+    return this.stored(subjectId, classId) ?? general;
+  }
+
+  set(row: SubjectConstraint) {
+    this.rows.set(`${row.subjectId}:${row.classId}`, row);
+  }
+
+  list(): SubjectConstraint[] {
+    return [...this.rows.values()];
+  }
+}
+
 // Min days between the activities of one lesson: in a class taught one
 // session a day, at most one session of the subject a day is at most the
 // longest activity's periods per session; two days apart is also never on
 // neighbouring days.  A rule over activities of different lessons, or of
-// a class taught morning and afternoon, has no such equivalent.
-export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetLesson>, modeOfClass: Map<number, string>, project: ProjectData): SubjectConstraint[] {
-  const byKey = new Map<string, SubjectConstraint>();
-  for (const spread of rules.spreads) {
-    const lessons = spread.activityIds.map((id) => lessonOfActivity.get(id));
+// a class taught morning and afternoon, has no such equivalent.  Activities
+// of different lengths (1, 1 and 2) keep only the per-session limit: two
+// singles could still share a day, so the rule is listed as not kept.
+// Gives the lessons whose spread was taken.
+export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetLesson>, modeOfClass: Map<number, string>, rows: SubjectRows): Set<FetLesson> {
+  const spread = new Set<FetLesson>();
+  for (const rule of rules.spreads) {
+    const lessons = rule.activityIds.map((id) => lessonOfActivity.get(id));
+    if (lessons.some((l) => l === undefined)) {
+      leaveRule(rules, LEFT_RULE_UNKNOWN_ACTIVITY);
+      continue;
+    }
     const first = lessons[0];
     const fits =
       first !== undefined &&
       first.fixed.length === 0 &&
-      lessons.every((l) => l !== undefined && l === first) &&
-      first.durations.length === spread.activityIds.length &&
+      lessons.every((l) => l === first) &&
+      first.durations.length === rule.activityIds.length &&
       first.classIds.every((id) => (SESSIONS_OF_MODE[modeOfClass.get(id) ?? "both"] ?? []).length === 1);
     if (!fits) {
       leaveRule(rules, LEFT_SPREAD_NOT_FITTING);
       continue;
     }
     const longest = Math.max(...first.durations);
+    if (first.durations.some((d) => d !== longest)) leaveRule(rules, LEFT_SPREAD_MIXED_LENGTHS);
+    else spread.add(first);
     for (const classId of first.classIds) {
-      const key = `${first.subjectId}:${classId}`;
-      const stored =
-        byKey.get(key) ??
-        project.subjectConstraints.find((c) => c.subjectId === first.subjectId && c.classId === classId) ??
-        // A class's own row replaces the subject's for that class: it starts
-        // from the subject's settings.
-        (() => {
-          const general = project.subjectConstraints.find((c) => c.subjectId === first.subjectId && c.classId == null && c.classGroupId == null);
-          return general ? { ...general, id: 0, classId } : undefined;
-        })() ?? { ...NEW_SUBJECT_CONSTRAINT, subjectId: first.subjectId, classId };
+      const stored = rows.get(first.subjectId, classId);
       const current = stored.maxPeriodsPerSession;
-      byKey.set(key, {
+      rows.set({
         ...stored,
         maxPeriodsPerSession: current == null ? longest : Math.min(current, longest),
-        alternateDays: stored.alternateDays || spread.minDays >= 2,
+        alternateDays: stored.alternateDays || rule.minDays >= 2,
       });
     }
   }
-  return [...byKey.values()];
+  return spread;
 }

@@ -11,7 +11,13 @@
 // number the school's level gives the first grade of that level.
 
 export function fetKey(text: string | null | undefined): string {
-  return (text ?? "").normalize("NFC").trim().replace(/\s+/g, " ").toLowerCase();
+  return studentsKey(text).toLowerCase();
+}
+
+// Students sets are told apart by case too: FET keeps "2D1" and "2d1" as
+// two groups, so a look-up tries this key first and fetKey only after.
+export function studentsKey(text: string | null | undefined): string {
+  return (text ?? "").normalize("NFC").trim().replace(/\s+/g, " ");
 }
 
 const LEVEL_FIRST_GRADE: Record<string, number> = { tieu_hoc: 1, thcs: 6, thpt: 10 };

@@ -1,15 +1,21 @@
 // What a FET file becomes in the open project: one batch of records that
 // the back end writes in one transaction (so a file is imported whole or
-// not at all), and the summary that tells the planner what came and what
-// was left.
+// not at all), and the summary that tells the planner what came, what
+// came only as a wish and what was left.
 //
 // The records follow the file, not a copy per person or per class:
 //   - an activity of one class and at most one teacher is a teaching
-//     assignment, its sub-activities summed into the weekly periods;
+//     assignment, its sub-activities summed into the weekly periods; a
+//     sub-activity of two periods is a double period of the lesson (its
+//     class's subject rule), a longer one is listed;
+//   - the parts of an activity group with different teachers stay a lesson
+//     per teacher, so no teacher's load changes;
 //   - an activity of several classes, of a whole year, of several teachers
 //     or of a subgroup is one combined lesson (the classes of a year
-//     together, a subgroup's as a split-group lesson of its class), so no
-//     lesson is taught twice and no teacher carries it twice;
+//     together, a subgroup's as a split-group lesson of its class, the
+//     subgroups of one class that FET may teach at once in one lesson, see
+//     fetLessons.ts), so no lesson is taught twice and no teacher carries
+//     it twice;
 //   - an activity fixed at a time (the file's preferred starting time at
 //     100 %) keeps that cell: a lesson with a teacher as a combined lesson
 //     with the fixed cells, one without a teacher ("Chào cờ") as an
@@ -20,7 +26,10 @@
 // the rows it writes; a record the project already has keeps its id.
 // Matching a name to a record goes through fetKey (blanks and case), and a
 // teacher already in the project under the same name is that teacher, so
-// the morning and afternoon files of one school share their teachers.
+// the morning and afternoon files of one school share their teachers.  The
+// second of those files adds its periods in its own session: a lesson the
+// project holds in another session stays there, and the file's periods
+// are a lesson of their own with the file's session as its preference.
 import type {
   Assignment,
   BlockedSlot,
@@ -35,11 +44,12 @@ import type {
   Teacher,
 } from "../../commands/generated";
 import { personFullName } from "../../lib/labels";
-import { fetGrade, fetKey } from "./fetNames";
-import { FET_NOTE, type FetActivity, type FetData } from "./fetRead";
+import { fetGrade, fetKey, studentsKey } from "./fetNames";
+import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
-import { LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, teacherLimits, type FetLesson } from "./fetLimits";
-import { cellsFrom, fetWeek, SESSIONS_OF_MODE, type FetCell, type FetWeek } from "./fetWeek";
+import { joinSubgroups, type FetLesson } from "./fetLessons";
+import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits } from "./fetLimits";
+import { cellsFrom, fetWeek, inAfternoon, SESSION_LIMITS, SESSIONS_OF_MODE, type FetCell, type FetWeek } from "./fetWeek";
 
 export interface FetPlan {
   batch: SchoolImportBatch;
@@ -57,9 +67,13 @@ export const LEFT_ACTIVITY_UNKNOWN_STUDENTS = "hoạt động có lớp/nhóm kh
 export const LEFT_ACTIVITY_UNKNOWN_SUBJECT = "hoạt động có môn không có trong danh sách";
 export const LEFT_ACTIVITY_UNKNOWN_TEACHER = "hoạt động có GV không có trong danh sách (nhập không có GV đó)";
 export const LEFT_FIXED_PAST_SESSION = "giờ cố định vượt quá buổi học (xếp tự do)";
+export const LEFT_LONG_ACTIVITY = "hoạt động dài 3 tiết trở lên (nhập thành các tiết rời, không giữ liền)";
+export const LEFT_DOUBLES_SHARED = "tiết đôi của môn có hai PCGD trong một lớp (không giữ)";
+export const leftTooLong = (periods: number) => `hoạt động dài hơn một buổi học (${periods} tiết)`;
 export const LEFT_RULE_UNKNOWN_STUDENTS = "ràng buộc của lớp/nhóm không có trong danh sách hoặc của nhóm con";
 
 const SESSION_NAMES = ["sáng", "chiều", "tối"];
+const SESSION_PREFS = ["morning", "afternoon", "evening"];
 const BUSY_REASON = "Bận (nhập từ FET)";
 const BREAK_REASON = "Giờ nghỉ (nhập từ FET)";
 const CLASS_BUSY_REASON = "Lớp không học (nhập từ FET)";
@@ -72,7 +86,7 @@ function projectWeek(info: SchoolInfo): FetWeek {
   const periods: [number, number, number] = [info.hasMorning ? info.morningPeriods : 0, info.hasAfternoon ? info.afternoonPeriods : 0, info.hasEvening ? (info.eveningPeriods ?? 0) : 0];
   const hours = periods.flatMap((count, session) => Array.from({ length: count }, (_, period) => ({ session, period })));
   const numbered = (n: number) => new Map(Array.from({ length: n }, (_, i) => [String(i + 1), i]));
-  return { days: info.daysPerWeek, periods, hours, dayIndex: numbered(info.daysPerWeek), hourIndex: numbered(hours.length) };
+  return { days: info.daysPerWeek, periods, hours, counted: false, dayIndex: numbered(info.daysPerWeek), hourIndex: numbered(hours.length) };
 }
 
 // The school's week after the import: the file's for a project without
@@ -193,30 +207,46 @@ interface StudentsSet {
   subgroup: boolean;
 }
 
+// The classes of the file and its students sets by name.  FET tells "2D1"
+// and "2d1" apart; here class names are matched without case, so the
+// second of two such groups gets a name of its own ("2d1 (2)"), the way
+// the FET export tells namesake teachers apart.
 function studentsOf(data: FetData, level: string) {
   const classes: SchoolClass[] = [];
-  const sets = new Map<string, StudentsSet>();
-  const addClass = (name: string, yearName: string) => {
-    if (!classes.some((c) => fetKey(c.name) === fetKey(name)))
-      classes.push({ id: 0, code: name, name, grade: fetGrade(name, yearName, level), groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: FET_NOTE });
+  const renamed: string[] = [];
+  const exact = new Map<string, StudentsSet>();
+  const loose = new Map<string, StudentsSet>();
+  const classOfGroup = new Map<string, string>();
+  const addClass = (name: string, yearName: string): string => {
+    const known = classOfGroup.get(studentsKey(name));
+    if (known !== undefined) return known;
+    let final = name;
+    for (let n = 2; classes.some((c) => fetKey(c.name) === fetKey(final)); n++) final = `${name} (${n})`;
+    if (final !== name) renamed.push(`${name} → ${final}`);
+    classOfGroup.set(studentsKey(name), final);
+    classes.push({ id: 0, code: final, name: final, grade: fetGrade(name, yearName, level), groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: FET_NOTE });
+    return final;
   };
   const addSet = (name: string, set: StudentsSet) => {
-    if (!sets.has(fetKey(name))) sets.set(fetKey(name), set);
+    if (!exact.has(studentsKey(name))) exact.set(studentsKey(name), set);
+    if (!loose.has(fetKey(name))) loose.set(fetKey(name), set);
   };
+  const classKeyOf = (group: string) => fetKey(classOfGroup.get(studentsKey(group)) ?? group);
   for (const year of data.years) {
     if (year.groups.length === 0) {
       if (!year.name) continue;
       addClass(year.name, year.name);
-      addSet(year.name, { classes: [fetKey(year.name)], subgroup: false });
+      addSet(year.name, { classes: [classKeyOf(year.name)], subgroup: false });
       continue;
     }
     for (const group of year.groups) addClass(group.name, year.name);
-    if (year.name) addSet(year.name, { classes: year.groups.map((g) => fetKey(g.name)), subgroup: false });
+    if (year.name) addSet(year.name, { classes: year.groups.map((g) => classKeyOf(g.name)), subgroup: false });
   }
-  for (const year of data.years) for (const group of year.groups) addSet(group.name, { classes: [fetKey(group.name)], subgroup: false });
+  for (const year of data.years) for (const group of year.groups) addSet(group.name, { classes: [classKeyOf(group.name)], subgroup: false });
   for (const year of data.years)
-    for (const group of year.groups) for (const subgroup of group.subgroups) addSet(subgroup, { classes: [fetKey(group.name)], subgroup: true });
-  return { classes, sets };
+    for (const group of year.groups) for (const subgroup of group.subgroups) addSet(subgroup, { classes: [classKeyOf(group.name)], subgroup: true });
+  const find = (name: string) => exact.get(studentsKey(name)) ?? loose.get(fetKey(name));
+  return { classes, find, renamed };
 }
 
 const cellKey = (cell: FetCell) => `${cell.day}:${cell.session}:${cell.period}`;
@@ -244,14 +274,81 @@ function modeOf(sessions: number[]): string {
 // ----- the plan ----------------------------------------------------------------------
 
 
+// Where a lesson of the project is taught: its session preference, or
+// the one session its classes are taught in; null when either would do.
+function sessionOfLesson(pref: string, classIds: readonly number[], project: ProjectData): number | null {
+  const named = SESSION_PREFS.indexOf(pref);
+  if (named >= 0) return named;
+  const sessions = new Set(classIds.map((id) => SESSIONS_OF_MODE[project.classes.find((c) => c.id === id)?.sessionMode ?? "both"] ?? []).map((list) => (list.length === 1 ? list[0] : -1)));
+  const [only] = [...sessions];
+  return sessions.size === 1 && only >= 0 ? only : null;
+}
+
+// A second file of a school whose hours say nothing of the session: when
+// the project already teaches the file's classes in the morning (from the
+// school's morning file), this file is their afternoon; unless it is the
+// morning file read again, which its lessons tell: every one of them is a
+// lesson of the morning, periods and all.  Read again after the afternoon was filled,
+// the file is the session whose lessons it matches more.
+function afternoonFile(data: FetData, week: FetWeek, project: ProjectData): boolean {
+  if (!week.counted || week.periods[1] > 0 || week.periods[2] > 0 || week.periods[0] > SESSION_LIMITS[1]) return false;
+  const fileLessons = new Map<string, number>();
+  for (const a of data.activities) {
+    if (!a.active || a.students.length !== 1 || a.teachers.length > 1) continue;
+    const key = `${fetKey(a.students[0])}|${fetKey(a.subject)}|${fetKey(a.teachers[0])}`;
+    fileLessons.set(key, (fileLessons.get(key) ?? 0) + a.duration);
+  }
+  const classNames = new Set([...fileLessons.keys()].map((k) => k.split("|")[0]));
+  const taught = [new Map<string, number>(), new Map<string, number>()];
+  let morningTaught = false;
+  for (const a of project.assignments) {
+    const schoolClass = project.classes.find((c) => c.id === a.classId);
+    if (!schoolClass || !classNames.has(fetKey(schoolClass.name)) || a.periodsPerWeek === 0) continue;
+    const session = sessionOfLesson(a.sessionPref, [a.classId], project);
+    if (session !== 0 && session !== 1) continue;
+    if (session === 0) morningTaught = true;
+    const subject = project.subjects.find((x) => x.id === a.subjectId)?.name;
+    const teacher = project.teachers.find((t) => t.id === a.teacherId);
+    taught[session].set(`${fetKey(schoolClass.name)}|${fetKey(subject)}|${fetKey(teacher ? personFullName(teacher) : "")}`, a.periodsPerWeek);
+  }
+  if (!morningTaught) return false;
+  const matches = (session: number) => [...fileLessons].filter(([key, periods]) => taught[session].get(key) === periods).length;
+  const [morning, afternoon] = [matches(0), matches(1)];
+  return taught[1].size > 0 ? afternoon > morning : morning < fileLessons.size;
+}
+
+// The fixed activities of the file as [first hour, length], read before
+// the week: the hours of a day are cut into sessions where they break the
+// fewest.
+export function fixedBlocks(data: FetData): [number, number][] {
+  const hours = new Map((data.hourNames ?? []).map((name, i) => [fetKey(name), i]));
+  const duration = new Map(data.activities.map((a) => [a.id, a.duration]));
+  const blocks: [number, number][] = [];
+  for (const { kind, element } of data.constraints) {
+    if (kind !== "ConstraintActivityPreferredStartingTime" || childText(element, "Active").toLowerCase() === "false") continue;
+    if (!(Number(childText(element, "Weight_Percentage") || "100") >= 100)) continue;
+    const hour = hours.get(fetKey(childText(element, "Preferred_Hour")));
+    const length = duration.get(Number(childText(element, "Activity_Id")));
+    if (hour !== undefined && length !== undefined && length > 1) blocks.push([hour, length]);
+  }
+  return blocks;
+}
+
+const unionMode = (a: string, b: string) => modeOf([...new Set([...(SESSIONS_OF_MODE[a] ?? []), ...(SESSIONS_OF_MODE[b] ?? [])])].sort());
+
 export function planFetImport(data: FetData, project: ProjectData): FetPlanResult {
-  const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames) : { ok: true as const, week: projectWeek(project.schoolInfo) };
+  const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, fixedBlocks(data)) : { ok: true as const, week: projectWeek(project.schoolInfo) };
   if (!readWeek.ok) return readWeek;
-  const week = readWeek.week;
+  const shifted = data.dayNames !== null && data.hourNames !== null && afternoonFile(data, readWeek.week, project);
+  const week = shifted ? inAfternoon(readWeek.week) : readWeek.week;
   const info = data.dayNames && data.hourNames ? schoolWeek(project.schoolInfo, week, project.classes.length > 0) : project.schoolInfo;
   const rules = readFetRules(data.constraints, week);
   const left = new Tally();
   const added = new Tally();
+  const notes: string[] = [];
+  const fileSessions = [0, 1, 2].filter((session) => week.periods[session] > 0);
+  const fileSession = fileSessions.length === 1 ? fileSessions[0] : null;
+  const longestSession = Math.max(...week.periods);
 
   // Rooms and subjects.
   const roomIds = new Ids();
@@ -281,12 +378,13 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     teachers.push({ ...teacher, id, code });
   }
 
-  // Classes, with the sessions their free hours lie in.
+  // Classes, with the sessions their free hours lie in; a class the
+  // project has keeps the sessions it was taught in and gains the file's.
   const students = studentsOf(data, project.schoolInfo.level);
   const classBlocked = new Map<string, FetCell[]>();
   for (const schoolClass of students.classes) classBlocked.set(fetKey(schoolClass.name), [...rules.breaks]);
-  for (const [setKey, cells] of rules.studentsBlocked) {
-    const set = students.sets.get(setKey);
+  for (const [setName, cells] of rules.studentsBlocked) {
+    const set = students.find(setName);
     if (!set || set.subgroup) {
       leaveRule(rules, LEFT_RULE_UNKNOWN_STUDENTS);
       continue;
@@ -299,26 +397,41 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     project.classes,
     null,
     classIds,
-    (record, row) => ({ ...record, groupId: row.groupId, homeroomTeacherId: row.homeroomTeacherId, locationId: row.locationId, defaultRoomId: row.defaultRoomId, note: row.note || record.note }),
+    (record, row) => ({
+      ...record,
+      sessionMode: unionMode(row.sessionMode, record.sessionMode),
+      groupId: row.groupId,
+      homeroomTeacherId: row.homeroomTeacherId,
+      locationId: row.locationId,
+      defaultRoomId: row.defaultRoomId,
+      note: row.note || record.note,
+    }),
   );
   const modeOfClass = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.sessionMode]));
+  if (students.renamed.length > 0) notes.push(`Lớp trùng tên chỉ khác chữ hoa/thường được đặt tên khác: ${students.renamed.join(", ")}.`);
 
-  // Activities, by the lesson they belong to.
+  // Activities, by the lesson they belong to: the sub-activities of one
+  // group with the same subject, teachers and students (a group whose
+  // parts have different teachers is a lesson per teacher).
   const groups = new Map<string, FetActivity[]>();
   for (const activity of data.activities) {
     if (!activity.active) {
       left.add(LEFT_ACTIVITY_INACTIVE);
       continue;
     }
-    const key = activity.groupId > 0 ? `g${activity.groupId}` : `a${activity.id}`;
+    if (activity.duration > longestSession) {
+      left.add(leftTooLong(longestSession));
+      continue;
+    }
+    const sorted = (list: string[]) => list.map(fetKey).sort().join("|");
+    const key = activity.groupId > 0 ? `g${activity.groupId}/${fetKey(activity.subject)}/${sorted(activity.teachers)}/${sorted(activity.students)}` : `a${activity.id}`;
     groups.set(key, [...(groups.get(key) ?? []), activity]);
   }
   left.add(LEFT_ACTIVITY_NO_SUBJECT, data.incompleteActivities);
 
   const blocked: BlockedSlot[] = [];
   const exceptions: ExceptionItem[] = [];
-  const lessons: FetLesson[] = [];
-  const lessonOfActivity = new Map<number, FetLesson>();
+  let lessons: FetLesson[] = [];
   const fixedCells = (activity: FetActivity): FetCell[] | null => {
     const start = rules.fixedStarts.get(activity.id);
     if (!start) return null;
@@ -326,6 +439,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     if (!cells) leaveRule(rules, LEFT_FIXED_PAST_SESSION);
     return cells;
   };
+  const knownActivities = new Set(data.activities.map((a) => a.id));
+  for (const id of rules.fixedStarts.keys()) if (!knownActivities.has(id)) leaveRule(rules, LEFT_RULE_UNKNOWN_ACTIVITY);
 
   for (const activities of groups.values()) {
     const first = activities[0];
@@ -352,7 +467,7 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       continue;
     }
 
-    const sets = first.students.map((name) => students.sets.get(fetKey(name)));
+    const sets = first.students.map((name) => students.find(name));
     if (sets.some((s) => s === undefined)) {
       left.add(LEFT_ACTIVITY_UNKNOWN_STUDENTS, activities.length);
       continue;
@@ -370,6 +485,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       periods: part.reduce((sum, a) => sum + a.duration, 0),
       fixed,
       durations: part.map((a) => a.duration),
+      doubles: fixed.length > 0 ? 0 : part.filter((a) => a.duration === 2).length,
+      activityIds: part.map((a) => a.id),
     });
 
     const fixedPart: FetActivity[] = [];
@@ -386,49 +503,195 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
       // Without a teacher a fixed activity is the classes' exception.
       for (const classId of lessonClassIds)
         for (const cell of fixed) exceptions.push({ id: 0, name: subjectName, targetType: "class", targetId: classId, ...cell, countsAsPeriod: true, note: FET_NOTE });
-    } else if (fixedPart.length > 0) {
-      const fixedFetLesson = lesson(fixed, fixedPart);
-      lessons.push(fixedFetLesson);
-      for (const activity of fixedPart) lessonOfActivity.set(activity.id, fixedFetLesson);
-    }
+    } else if (fixedPart.length > 0) lessons.push(lesson(fixed, fixedPart));
     if (freePart.length > 0) {
-      const freeFetLesson = lesson([], freePart);
-      lessons.push(freeFetLesson);
-      for (const activity of freePart) lessonOfActivity.set(activity.id, freeFetLesson);
+      left.add(LEFT_LONG_ACTIVITY, freePart.filter((a) => a.duration > 2).length);
+      lessons.push(lesson([], freePart));
     }
   }
+  lessons = joinSubgroups(lessons);
+  const lessonOfActivity = new Map<number, FetLesson>();
+  for (const lesson of lessons) for (const id of lesson.activityIds) lessonOfActivity.set(id, lesson);
+  const tooMany = lessons.find((l) => l.periods > 255);
+  if (tooMany) return { ok: false, error: tooManyPeriods(tooMany) };
+
+  // The lessons of the project that the file's session joins: a class the
+  // project taught in one session and the file in another keeps its
+  // lessons in theirs, by their session preference.
+  const pin = (pref: string, classIds: readonly number[]): string | null => {
+    if (fileSession === null || pref !== "any") return null;
+    const session = sessionOfLesson(pref, classIds, project);
+    return session !== null && session !== fileSession && classIds.some((id) => modeOfClass.has(id)) ? SESSION_PREFS[session] : null;
+  };
+  const inFileSession = (pref: string, classIds: readonly number[]) => {
+    const session = sessionOfLesson(pref, classIds, project);
+    return fileSession === null || session === null || session === fileSession;
+  };
+  // A new lesson of a class the project taught in other sessions keeps to
+  // the file's session (the afternoon file's lessons in the afternoon).
+  const taughtElsewhere = (classId: number) => {
+    const row = project.classes.find((c) => c.id === classId);
+    const sessions = row ? (SESSIONS_OF_MODE[row.sessionMode] ?? []) : [fileSession];
+    return !(sessions.length === 1 && sessions[0] === fileSession);
+  };
+  const newPref = (existing: boolean, classIds: readonly number[]) =>
+    fileSession !== null && (existing || (project.classes.length > 0 && classIds.some(taughtElsewhere))) ? SESSION_PREFS[fileSession] : "any";
+  let joinedLessons = 0;
 
   // FetLessons of one class and at most one teacher are assignments, summed
-  // per (class, subject, teacher); every other lesson is combined.
-  const sums = new Map<string, Assignment>();
+  // per (class, subject, teacher); every other lesson is combined.  The
+  // same lesson in the same session is the one already there (a file read
+  // again); in another session (the school's other file) the file's
+  // periods are a second assignment of that session.
+  const sums = new Map<string, { assignment: Assignment; doubles: number; lessons: FetLesson[] }>();
   const combined: CombinedAssignment[] = [];
+  const stream = (lesson: FetLesson) => {
+    const c = combinedFetLesson(lesson, project, inFileSession, newPref);
+    if (c.id === 0 && project.combinedAssignments.some((x) => x.name === c.name && x.kind === c.kind)) joinedLessons += 1;
+    combined.push(c);
+  };
   for (const lesson of lessons) {
     const plain = lesson.classIds.length === 1 && lesson.teacherIds.length <= 1 && !lesson.split && lesson.fixed.length === 0;
-    if (plain) {
-      const classId = lesson.classIds[0];
-      const teacherId = lesson.teacherIds[0] ?? null;
-      const key = `${classId}:${lesson.subjectId}:${teacherId ?? ""}`;
-      const sum = sums.get(key);
-      if (sum) {
-        sum.periodsPerWeek += lesson.periods;
-        continue;
-      }
-      const existing = project.assignments.find((a) => a.classId === classId && a.subjectId === lesson.subjectId && (a.teacherId ?? null) === teacherId);
-      sums.set(key, {
+    if (!plain) {
+      stream(lesson);
+      continue;
+    }
+    const classId = lesson.classIds[0];
+    const teacherId = lesson.teacherIds[0] ?? null;
+    const key = `${classId}:${lesson.subjectId}:${teacherId ?? ""}`;
+    const sum = sums.get(key);
+    if (sum) {
+      sum.assignment.periodsPerWeek += lesson.periods;
+      sum.doubles += lesson.doubles;
+      sum.lessons.push(lesson);
+      continue;
+    }
+    const candidates = project.assignments.filter((a) => a.classId === classId && a.subjectId === lesson.subjectId && (a.teacherId ?? null) === teacherId);
+    const existing = candidates.find((a) => inFileSession(a.sessionPref, [a.classId]));
+    if (!existing && candidates.length > 0) joinedLessons += 1;
+    sums.set(key, {
+      assignment: {
         id: existing?.id ?? 0,
         classId,
         subjectId: lesson.subjectId,
         teacherId,
         periodsPerWeek: lesson.periods,
-        sessionPref: existing?.sessionPref ?? "any",
+        sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0, [classId]),
         roomId: existing?.roomId ?? null,
         note: existing?.note || FET_NOTE,
-      });
+      },
+      doubles: lesson.doubles,
+      lessons: [lesson],
+    });
+  }
+  const tooManySummed = [...sums.values()].find((s) => s.assignment.periodsPerWeek > 255);
+  if (tooManySummed) return { ok: false, error: tooManyPeriods({ ...tooManySummed.lessons[0], periods: tooManySummed.assignment.periodsPerWeek }) };
+
+  // Double periods of an assignment are its class's subject rule; a class
+  // with two assignments of the subject would share one count, so a new
+  // one with double periods becomes a lesson of its own that carries them.
+  const rows = new SubjectRows(project);
+  const spread = spreadLimits(rules, lessonOfActivity, modeOfClass, rows);
+  const assignments: Assignment[] = [];
+  const sumIds = new Set([...sums.values()].map((s) => s.assignment.id).filter((id) => id > 0));
+  // Assignments of each class and subject after the import: the file's
+  // and the project's others.
+  const ofClassSubject = new Map<string, number>();
+  const countOne = (classId: number, subjectId: number) => ofClassSubject.set(`${classId}:${subjectId}`, (ofClassSubject.get(`${classId}:${subjectId}`) ?? 0) + 1);
+  for (const sum of sums.values()) countOne(sum.assignment.classId, sum.assignment.subjectId);
+  for (const x of project.assignments) if (!sumIds.has(x.id)) countOne(x.classId, x.subjectId);
+  let doubles = 0;
+  for (const sum of sums.values()) {
+    const a = sum.assignment;
+    const others = (ofClassSubject.get(`${a.classId}:${a.subjectId}`) ?? 1) - 1;
+    if (sum.doubles > 0 && others > 0 && a.id === 0) {
+      const lesson = { ...sum.lessons[0], periods: a.periodsPerWeek, doubles: sum.doubles, durations: sum.lessons.flatMap((l) => l.durations) };
+      const c = combinedFetLesson(lesson, project, inFileSession, newPref);
+      combined.push({ ...c, sessionPref: a.sessionPref });
       continue;
     }
-    combined.push(combinedFetLesson(lesson, project));
+    assignments.push(a);
+    if (sum.doubles > 0 && others > 0) left.add(LEFT_DOUBLES_SHARED, sum.doubles);
+    else if (sum.doubles > 0) {
+      const row = rows.get(a.subjectId, a.classId);
+      // FET knows no break inside a session, so its doubles may span the
+      // school's; a rule the import makes new lets them (a planner's own
+      // rule keeps its choice).
+      const isNew = rows.before(a.subjectId, a.classId) === undefined && row.id === 0;
+      rows.set({ ...row, doublePeriodSessions: sum.doubles, avoidDoubleAcrossBreak: isNew ? false : row.avoidDoubleAcrossBreak });
+      doubles += sum.doubles;
+    }
   }
-  const assignments = [...sums.values()];
+  doubles += combined.reduce((n, c) => n + (c.doubleSessions ?? 0), 0);
+
+  // The spread here keeps a lesson to one period per session when its
+  // periods fit, which FET does not: a lesson the file lets stand twice in
+  // one session (no min-days rule kept over it) gets its class's subject
+  // limit written to what the file allows.
+  const written: string[] = [];
+  const className = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.name]));
+  const subjectLabel = (id: number) => subjects.find((x) => subjectIds.get(fetKey(x.name)) === id)?.name ?? project.subjects.find((x) => x.id === id)?.name ?? "";
+
+  // A timetable written into the file may hold more periods of a subject
+  // in one session of a class than the usual limit, in several lessons
+  // (the pieces of subgroups' lessons joined cell by cell): the class's
+  // limit is raised to what the file's timetable holds.
+  const fixedCellsOf = new Map<string, Set<string>>();
+  for (const lesson of lessons)
+    for (const part of lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId }])
+      for (const classId of part.classIds)
+        for (const cell of lesson.fixed) {
+          const key = `${classId}:${part.subjectId}:${cell.day}:${cell.session}`;
+          fixedCellsOf.set(key, (fixedCellsOf.get(key) ?? new Set()).add(cellKey(cell)));
+        }
+  const heldInSession = new Map<string, number>();
+  for (const [key, cells] of fixedCellsOf) {
+    const [classId, subjectId] = key.split(":");
+    const pair = `${classId}:${subjectId}`;
+    heldInSession.set(pair, Math.max(heldInSession.get(pair) ?? 0, cells.size));
+  }
+  for (const [pair, held] of heldInSession) {
+    const [classId, subjectId] = pair.split(":").map(Number);
+    const row = rows.get(subjectId, classId);
+    if (held <= (row.maxPeriodsPerSession ?? 2)) continue;
+    const isNew = row.id === 0 && rows.before(subjectId, classId) === undefined;
+    rows.set({ ...row, maxPeriodsPerSession: held, avoidDoubleAcrossBreak: isNew ? false : row.avoidDoubleAcrossBreak });
+    written.push(`${className.get(classId) ?? ""} ${subjectLabel(subjectId)} ${held}`);
+  }
+  for (const sum of sums.values()) {
+    const a = sum.assignment;
+    if (!assignments.includes(a) || sum.lessons.every((l) => spread.has(l)) || sum.lessons.reduce((n, l) => n + l.durations.length, 0) < 2) continue;
+    const row = rows.get(a.subjectId, a.classId);
+    if (row.maxPeriodsPerSession != null) continue;
+    const subject = subjects.find((x) => subjectIds.get(fetKey(x.name)) === a.subjectId) ?? project.subjects.find((x) => x.id === a.subjectId);
+    const grade = classes.find((c) => classIds.get(fetKey(c.name)) === a.classId)?.grade ?? 0;
+    if ((subject?.maxPeriodsPerSessionByGrade?.[String(grade)] ?? 0) > 0) continue;
+    const mode = modeOfClass.get(a.classId) ?? "both";
+    const sessions = (SESSIONS_OF_MODE[mode] ?? [0, 1]).filter((s) => sessionPeriods(info, s) > 0);
+    const ownSession = SESSION_PREFS.indexOf(a.sessionPref);
+    const usable = ownSession >= 0 ? [ownSession] : sessions;
+    const allowed = Math.min(a.periodsPerWeek, Math.max(0, ...usable.map((s) => sessionPeriods(info, s))));
+    const perWeek = info.daysPerWeek * Math.max(1, sessions.length);
+    const usual = perWeek < a.periodsPerWeek || (row.doublePeriodSessions ?? 0) > 0 ? 2 : 1;
+    if (allowed <= usual) continue;
+    rows.set({ ...row, maxPeriodsPerSession: allowed, avoidDoubleAcrossBreak: row.id === 0 && rows.before(a.subjectId, a.classId) === undefined ? false : row.avoidDoubleAcrossBreak });
+    written.push(`${className.get(a.classId) ?? ""} ${subject?.name ?? ""} ${allowed}`);
+  }
+  if (written.length > 0) notes.push(`Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): ${listed(written)}.`);
+
+  // Lessons of the project kept in the session they were taught in.
+  const pinnedAssignments = project.assignments
+    .filter((a) => !assignments.some((x) => x.id === a.id))
+    .flatMap((a) => {
+      const pref = pin(a.sessionPref, [a.classId]);
+      return pref ? [{ ...a, sessionPref: pref }] : [];
+    });
+  const pinnedCombined = project.combinedAssignments
+    .filter((c) => !combined.some((x) => x.id === c.id))
+    .flatMap((c) => {
+      const pref = pin(c.sessionPref, c.items.map((i) => i.classId));
+      return pref ? [{ ...c, sessionPref: pref }] : [];
+    });
 
   // Blocked cells of teachers and classes.
   for (const [teacherKey, cells] of rules.teacherBlocked) {
@@ -448,8 +711,16 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   }
   const blockedSlots = uniqueCells(blocked);
 
-  const teacherConstraints = teacherLimits(rules, data, teacherIds, project);
-  const subjectConstraints = spreadLimits(rules, lessonOfActivity, modeOfClass, project);
+  // A file of one session in a school of more counts its teachers' days
+  // and hours in that session.
+  const sessionsBefore = [0, 1, 2].filter((session) => sessionPeriods(project.schoolInfo, session) > 0);
+  const sessionsAfter = [0, 1, 2].filter((session) => sessionPeriods(info, session) > 0);
+  const oneSession =
+    fileSession !== null && sessionsAfter.length > 1 && project.classes.length > 0
+      ? { file: fileSession, before: sessionsBefore.length === 1 && sessionsBefore[0] !== fileSession ? sessionsBefore[0] : null }
+      : null;
+  const teacherConstraints = teacherLimits(rules, data, teacherIds, project, oneSession);
+  const subjectConstraints = rows.list();
   const newExceptions = exceptions.filter((e, i) => !project.exceptions.some((x) => sameException(x, e)) && exceptions.findIndex((x) => sameException(x, e)) === i);
 
   for (const [reason, n] of rules.left) left.add(reason, n);
@@ -458,7 +729,15 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   added.add("tiết bận của GV/lớp", blockedSlots.length);
   added.add("giới hạn của GV", teacherConstraints.length);
   added.add("tiết cố định", combined.reduce((n, c) => n + (c.fixedSlots?.length ?? 0), 0));
-  added.add("giới hạn rải môn", subjectConstraints.length);
+  added.add("quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi)", subjectConstraints.length);
+  added.add("tiết đôi", doubles);
+  if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/tiết ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
+  if (shifted) notes.unshift(`Tệp không ghi buổi của các tiết; các lớp của tệp đã học buổi sáng (tệp trước) nên các tiết của tệp được nhập vào buổi chiều.`);
+  if (week.counted && week.periods[0] > 0 && week.periods[1] > 0)
+    notes.push(
+      `Ngày học ${week.hours.length} tiết liền của tệp được chia thành buổi sáng ${week.periods[0]} tiết và buổi chiều ${week.periods[1]} tiết${week.periods[2] > 0 ? `, buổi tối ${week.periods[2]} tiết` : ""}` +
+        (teacherConstraints.some((c) => c.maxConsecutivePeriods != null) ? "; số tiết liền tối đa của GV chỉ được giữ trong từng buổi." : "."),
+    );
 
   const batch: SchoolImportBatch = {
     schoolInfo: sameWeek(info, project.schoolInfo) ? null : info,
@@ -466,8 +745,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     subjects,
     teachers,
     classes,
-    assignments,
-    combinedAssignments: combined,
+    assignments: [...assignments, ...pinnedAssignments],
+    combinedAssignments: [...combined, ...pinnedCombined],
     exceptions: newExceptions,
     blockedSlots,
     teacherConstraints,
@@ -478,30 +757,54 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   ];
   if (data.dayNames && data.hourNames) lines.push(weekText(info));
   if (added.counts.size > 0) lines.push(`Đã nhập thêm: ${added.text()}.`);
+  lines.push(...notes);
+  if (rules.wishes.size > 0) lines.push(`Đã nhập nhưng chỉ giữ như mong muốn, không bắt buộc: ${[...rules.wishes].map(([label, n]) => `${n} ${label}`).join(", ")}.`);
   if (left.counts.size > 0) lines.push(`Bỏ qua ${left.text()}.`);
   return { ok: true, plan: { batch, summary: lines.join("\n"), somethingLeft: left.counts.size > 0 } };
 }
 
-function combinedFetLesson(lesson: FetLesson, project: ProjectData): CombinedAssignment {
-  const name = `${lesson.subjectName} – ${lesson.setNames.join(", ")}`.slice(0, 120);
+const sessionPeriods = (info: SchoolInfo, session: number) =>
+  [info.hasMorning ? info.morningPeriods : 0, info.hasAfternoon ? info.afternoonPeriods : 0, info.hasEvening ? (info.eveningPeriods ?? 0) : 0][session] ?? 0;
+
+function listed(items: string[]): string {
+  return items.length <= 8 ? items.join(", ") : `${items.slice(0, 8).join(", ")} và ${items.length - 8} môn-lớp khác`;
+}
+
+function tooManyPeriods(lesson: FetLesson): string {
+  return `Tệp FET cho môn ${lesson.subjectName} (${lesson.setNames.join(", ")}) ${lesson.periods} tiết một tuần; một PCGD có nhiều nhất 255 tiết. Không có gì được nhập.`;
+}
+
+// The combined lesson of a FetLesson: the same lesson of the project in
+// the same session is that lesson (a file read again); one in another
+// session stays, and the file's periods are a lesson of their own there.
+function combinedFetLesson(
+  lesson: FetLesson,
+  project: ProjectData,
+  inFileSession: (pref: string, classIds: readonly number[]) => boolean,
+  newPref: (existing: boolean, classIds: readonly number[]) => string,
+): CombinedAssignment {
+  const parts = lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId, subjectName: lesson.subjectName, teacherIds: lesson.teacherIds, setNames: lesson.setNames }];
+  const subjectNames = [...new Set(parts.map((p) => p.subjectName))].join(", ");
+  const name = `${subjectNames} – ${lesson.setNames.join(", ")}`.slice(0, 120);
   const kind = lesson.split ? "split_groups" : "merge_classes";
-  const teachers: (number | null)[] = lesson.teacherIds.length > 0 ? lesson.teacherIds : [null];
-  const items = lesson.classIds.flatMap((classId) => teachers.map((teacherId) => ({ id: 0, combinedId: 0, classId, subjectId: lesson.subjectId, teacherId, roomId: null })));
+  const items = parts.flatMap((part) =>
+    part.classIds.flatMap((classId) => (part.teacherIds.length > 0 ? part.teacherIds : [null]).map((teacherId) => ({ id: 0, combinedId: 0, classId, subjectId: part.subjectId, teacherId, roomId: null }))),
+  );
   const itemKey = (list: { classId: number; subjectId: number; teacherId?: number | null }[]) =>
     list
       .map((i) => `${i.classId}:${i.subjectId}:${i.teacherId ?? ""}`)
       .sort()
       .join("|");
-  // The same lesson imported again is the lesson already there.
-  const existing = project.combinedAssignments.find((c) => c.name === name && c.kind === kind && itemKey(c.items) === itemKey(items));
+  const candidates = project.combinedAssignments.filter((c) => c.name === name && c.kind === kind && itemKey(c.items) === itemKey(items));
+  const existing = candidates.find((c) => inFileSession(c.sessionPref, c.items.map((i) => i.classId)));
   return {
     id: existing?.id ?? 0,
     name,
     kind,
     periodsPerWeek: lesson.periods,
-    sessionPref: existing?.sessionPref ?? "any",
+    sessionPref: existing?.sessionPref ?? newPref(candidates.length > 0, lesson.classIds),
     roomId: existing?.roomId ?? null,
-    doubleSessions: existing?.doubleSessions ?? 0,
+    doubleSessions: lesson.fixed.length > 0 ? (existing?.doubleSessions ?? 0) : Math.min(lesson.doubles, Math.floor(lesson.periods / 2)),
     fixedSlots: lesson.fixed,
     note: existing?.note || FET_NOTE,
     items,

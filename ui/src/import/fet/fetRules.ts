@@ -13,12 +13,15 @@
 //     session a day, where a day is a session;
 //   - an activity's preferred starting time (day and hour): a fixed cell;
 //   - min days between activities (1 or 2 days): the subject's spread.
-// Everything else is counted by kind for the import's summary.  FET's two
+// A teacher's max gaps and min hours daily are limits this program's
+// solver keeps as wishes; they are taken, and the summary names them
+// apart.  Everything else is counted by kind (in Vietnamese words) for
+// the import's summary.  FET's two
 // basic constraints are the rules every timetable keeps anyway and are not
 // counted.
 import type { TeacherConstraint } from "../../commands/generated";
 import { allTexts, childText, type FetConstraint } from "./fetRead";
-import { fetKey } from "./fetNames";
+import { fetKey, studentsKey } from "./fetNames";
 import { fetCell, type FetCell, type FetWeek } from "./fetWeek";
 
 export type TeacherLimits = Pick<TeacherConstraint, "maxDaysPerWeek" | "maxGapsPerSession" | "maxPeriodsPerDay" | "minPeriodsPerSession" | "maxConsecutivePeriods">;
@@ -40,12 +43,15 @@ export interface FetRules {
   taken: number;
   // What was not taken: reason text to count.
   left: Map<string, number>;
+  // Taken into limits the solver keeps as wishes only, though the file
+  // holds them at 100 %: kind label to count.
+  wishes: Map<string, number>;
 }
 
 const BASIC = new Set(["ConstraintBasicCompulsoryTime", "ConstraintBasicCompulsorySpace"]);
 
 // Vietnamese names of the kinds a planner meets most, for the summary;
-// any other kind is named as FET names it.
+// any other kind is named word by word (kindLabel), never by its tag.
 const KIND_LABELS: Record<string, string> = {
   ConstraintTeacherNotAvailableTimes: "GV bận",
   ConstraintStudentsSetNotAvailableTimes: "lớp/nhóm bận",
@@ -62,20 +68,128 @@ const KIND_LABELS: Record<string, string> = {
   ConstraintTeachersMaxHoursDaily: "số tiết tối đa/ngày của GV",
   ConstraintTeacherMaxHoursContinuously: "số tiết liền tối đa của GV",
   ConstraintTeachersMaxHoursContinuously: "số tiết liền tối đa của GV",
+  ConstraintTeacherMinDaysPerWeek: "số ngày dạy tối thiểu của GV",
+  ConstraintTeachersMinDaysPerWeek: "số ngày dạy tối thiểu của GV",
+  ConstraintTeacherIntervalMaxDaysPerWeek: "số ngày GV dạy trong một khoảng giờ",
   ConstraintActivityPreferredStartingTime: "giờ bắt đầu cố định của hoạt động",
   ConstraintActivityPreferredStartingTimes: "các giờ bắt đầu ưa thích của hoạt động",
   ConstraintActivitiesPreferredStartingTimes: "các giờ bắt đầu ưa thích của nhóm hoạt động",
+  ConstraintActivityPreferredTimeSlots: "các khung giờ ưa thích của hoạt động",
+  ConstraintActivitiesPreferredTimeSlots: "các khung giờ ưa thích của nhóm hoạt động",
+  ConstraintSubactivitiesPreferredTimeSlots: "các khung giờ ưa thích của hoạt động con",
+  ConstraintSubactivitiesPreferredStartingTimes: "các giờ bắt đầu ưa thích của hoạt động con",
+  ConstraintActivityPreferredDay: "ngày ưa thích của hoạt động",
   ConstraintMinDaysBetweenActivities: "số ngày tối thiểu giữa các hoạt động",
+  ConstraintMaxDaysBetweenActivities: "số ngày tối đa giữa các hoạt động",
+  ConstraintMinGapsBetweenActivities: "số tiết cách tối thiểu giữa các hoạt động",
   ConstraintStudentsSetMaxGapsPerWeek: "tiết trống/tuần của lớp",
   ConstraintStudentsMaxGapsPerWeek: "tiết trống/tuần của lớp",
+  ConstraintStudentsSetMaxGapsPerDay: "tiết trống/ngày của lớp",
+  ConstraintStudentsMaxGapsPerDay: "tiết trống/ngày của lớp",
+  ConstraintStudentsSetMinHoursDaily: "số tiết tối thiểu/ngày của lớp",
+  ConstraintStudentsMinHoursDaily: "số tiết tối thiểu/ngày của lớp",
+  ConstraintStudentsSetMaxHoursDaily: "số tiết tối đa/ngày của lớp",
+  ConstraintStudentsMaxHoursDaily: "số tiết tối đa/ngày của lớp",
+  ConstraintStudentsSetIntervalMaxDaysPerWeek: "số ngày lớp học trong một khoảng giờ",
   ConstraintStudentsEarlyMaxBeginningsAtSecondHour: "lớp học từ tiết đầu",
   ConstraintStudentsSetEarlyMaxBeginningsAtSecondHour: "lớp học từ tiết đầu",
   ConstraintActivitiesSameStartingTime: "hoạt động cùng giờ bắt đầu",
+  ConstraintActivitiesSameStartingHour: "hoạt động cùng tiết bắt đầu",
+  ConstraintActivitiesSameStartingDay: "hoạt động cùng ngày",
   ConstraintActivitiesNotOverlapping: "hoạt động không trùng giờ",
   ConstraintActivityEndsStudentsDay: "hoạt động cuối buổi",
+  ConstraintActivitiesEndStudentsDay: "nhóm hoạt động cuối buổi",
+  ConstraintTwoActivitiesConsecutive: "hai hoạt động liền nhau",
+  ConstraintTwoActivitiesGrouped: "hai hoạt động liền một khối",
+  ConstraintThreeActivitiesGrouped: "ba hoạt động liền một khối",
+  ConstraintTwoActivitiesOrdered: "hai hoạt động theo thứ tự",
+  ConstraintActivitiesOccupyMaxTimeSlotsFromSelection: "số khung giờ tối đa của nhóm hoạt động",
+  ConstraintActivitiesMaxSimultaneousInSelectedTimeSlots: "số hoạt động đồng thời tối đa",
 };
 
-const kindLabel = (kind: string) => KIND_LABELS[kind] ?? kind;
+// CamelCase words of a kind's tag, for kinds without a name above.
+const KIND_WORDS: Record<string, string> = {
+  Activity: "hoạt động",
+  Activities: "nhóm hoạt động",
+  Subactivities: "hoạt động con",
+  Teacher: "GV",
+  Teachers: "mọi GV",
+  Students: "mọi lớp",
+  Set: "lớp/nhóm",
+  Subject: "môn",
+  Room: "phòng",
+  Rooms: "phòng",
+  Home: "chính",
+  Tag: "nhãn",
+  Tags: "nhãn",
+  Preferred: "ưa thích",
+  Not: "không",
+  Available: "rảnh",
+  Times: "giờ",
+  Time: "giờ",
+  Slots: "khung",
+  Starting: "bắt đầu",
+  Max: "tối đa",
+  Min: "tối thiểu",
+  Hours: "tiết",
+  Hour: "tiết",
+  Daily: "mỗi ngày",
+  Day: "ngày",
+  Days: "ngày",
+  Real: "thực",
+  Half: "nửa",
+  Per: "mỗi",
+  Week: "tuần",
+  Gaps: "tiết trống",
+  Continuously: "liền",
+  Resting: "nghỉ",
+  Between: "giữa",
+  Building: "tòa nhà",
+  Changes: "lần đổi",
+  Span: "khoảng",
+  Mornings: "buổi sáng",
+  Afternoons: "buổi chiều",
+  Afternoon: "buổi chiều",
+  Morning: "buổi sáng",
+  Interval: "khoảng giờ",
+  Same: "cùng",
+  If: "nếu",
+  Consecutive: "liên tiếp",
+  Occupy: "chiếm",
+  Different: "khác nhau",
+  Terms: "kỳ",
+  Term: "kỳ",
+  In: "trong",
+  A: "một",
+  And: "và",
+  From: "từ",
+  Selection: "vùng chọn",
+  Selected: "đã chọn",
+  Simultaneous: "đồng thời",
+  Total: "tổng",
+  Zero: "không",
+  Early: "sớm",
+  Beginnings: "bắt đầu",
+  At: "ở",
+  Second: "thứ hai",
+  Ordered: "theo thứ tự",
+  Pair: "cặp",
+  Of: "của",
+  Three: "ba",
+  Two: "hai",
+  Grouped: "thành khối",
+  Ends: "kết thúc",
+  End: "kết thúc",
+  Overlapping: "trùng giờ",
+  Break: "nghỉ",
+};
+
+function kindLabel(kind: string): string {
+  const known = KIND_LABELS[kind];
+  if (known) return known;
+  const words = kind.replace(/^Constraint/, "").match(/[A-Z][a-z]*|\d+/g) ?? [];
+  return words.map((w) => KIND_WORDS[w] ?? w.toLowerCase()).join(" ") || "không rõ";
+}
 
 export const LEFT_SPACE = "ràng buộc phòng";
 export const LEFT_INACTIVE = "ràng buộc đang tắt";
@@ -131,6 +245,7 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
     spreads: [],
     taken: 0,
     left: new Map(),
+    wishes: new Map(),
   };
   const oneSessionADay = week.periods.filter((n) => n > 0).length === 1;
   for (const { kind, space, element } of constraints) {
@@ -158,6 +273,9 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
   const unsupported = () => (count(rules.left, leftUnsupported(kind)), false);
   const limit = (field: keyof TeacherLimits, value: number | null, isMinimum = false) => {
     if (value === null) return unsupported();
+    // Gaps and the fewest periods of a session are wishes of the solver,
+    // not rules it never breaks: the summary names them apart.
+    if (field === "maxGapsPerSession" || field === "minPeriodsPerSession") count(rules.wishes, kindLabel(kind));
     const all = kind.startsWith("ConstraintTeachers");
     tighten(rules.teacherLimits, all ? "" : teacherOfRule(element), field, value, isMinimum);
     return true;
@@ -171,7 +289,7 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
       if (!cells) return (count(rules.left, LEFT_UNKNOWN_TIME), false);
       if (kind === "ConstraintBreakTimes") rules.breaks.push(...cells);
       else if (kind === "ConstraintTeacherNotAvailableTimes") addCells(rules.teacherBlocked, teacherOfRule(element), cells);
-      else addCells(rules.studentsBlocked, fetKey(childText(element, "Students")), cells);
+      else addCells(rules.studentsBlocked, studentsKey(childText(element, "Students")), cells);
       return true;
     }
     case "ConstraintTeacherMaxDaysPerWeek":
