@@ -24,9 +24,11 @@ problem for both programs:
   Kestrova infers no spread;
 - b (spread): Kestrova infers its per-session limit for each lesson (one
   period per session, two when the lesson has more periods than the class
-  has sessions), and fet-cl gets the same rule as one
+  has sessions) and counts against it every period of the class's subject
+  in the session; fet-cl gets the same rule as one
   ConstraintActivitiesOccupyMaxTimeSlotsFromSelection per lesson and
-  session over that session's cells.
+  session over that session's cells and the activities of every lesson of
+  that class and subject.
 
 fet-cl runs with its time limit; its time is the wall time of the run less
 the wall time of the same file without activities (reading the file and
@@ -248,13 +250,23 @@ def fet_file(school, spread, with_activities=True):
                    "<Number_of_Break_Times>%d</Number_of_Break_Times>%s<Active>true</Active></ConstraintBreakTimes>"
                    % (len(school.breaks), times("Break_Time", school.breaks)))
     if spread and with_activities:
+        # Kestrova's test counts every period of the class's subject in the
+        # session against the limit of the lesson being placed; the same
+        # rule for fet-cl is one constraint per lesson and session over the
+        # activities of all lessons of that class and subject.
         sessions = {}
         for h in range(school.hours):
             sessions.setdefault(school.session_of(h)[0], []).append(h)
-        for key, activity_ids in ids.items():
+        by_subject = {}
+        for (cls, subject, _), activity_ids in ids.items():
+            by_subject.setdefault((cls, subject), []).extend(activity_ids)
+        rules = set()
+        for (cls, subject, _), activity_ids in ids.items():
+            together = by_subject[(cls, subject)]
             limit = school.spread_limit(len(activity_ids))
-            if len(activity_ids) <= limit:
-                continue
+            if len(together) > limit:
+                rules.add((tuple(together), limit))
+        for together, limit in sorted(rules):
             for d in range(school.days):
                 for hours in sessions.values():
                     out.append("<ConstraintActivitiesOccupyMaxTimeSlotsFromSelection><Weight_Percentage>100"
@@ -262,7 +274,7 @@ def fet_file(school, spread, with_activities=True):
                                "<Number_of_Selected_Time_Slots>%d</Number_of_Selected_Time_Slots>%s"
                                "<Max_Number_of_Occupied_Time_Slots>%d</Max_Number_of_Occupied_Time_Slots>"
                                "<Active>true</Active></ConstraintActivitiesOccupyMaxTimeSlotsFromSelection>"
-                               % (len(activity_ids), "".join("<Activity_Id>%d</Activity_Id>" % i for i in activity_ids),
+                               % (len(together), "".join("<Activity_Id>%d</Activity_Id>" % i for i in together),
                                   len(hours), "".join("<Selected_Time_Slot><Selected_Day>%s</Selected_Day>"
                                                       "<Selected_Hour>%s</Selected_Hour></Selected_Time_Slot>"
                                                       % (day_name(d), hour_name(school, h)) for h in hours),
@@ -446,7 +458,9 @@ def run_school(rel, school, spread, args, workdir, invoke_bin):
     with open(stem + "-empty.fet", "w", encoding="utf-8") as f:
         f.write(fet_file(school, spread, with_activities=False)[0])
     fet_ok, fet_wall, fet_placed = run_fet(stem + ".fet", stem + "-fet", args.limit, args.fet_timetable)
-    _, fet_base, _ = run_fet(stem + "-empty.fet", stem + "-fet-empty", args.limit)
+    # The shortest of three runs of the one-activity file: reading, starting
+    # up and writing, which a single run measures with too much noise.
+    fet_base = min(run_fet(stem + "-empty.fet", stem + "-fet-empty", args.limit)[1] for _ in range(3))
     fet_time = max(fet_wall - fet_base, 0.001)
 
     project_path = stem + ".qvt"
@@ -463,7 +477,7 @@ def run_school(rel, school, spread, args, workdir, invoke_bin):
             issues = fet_timetable_issues(inv, school, project, ids, fet_placed)
     finally:
         inv.close()
-    return {"school": rel, "run": tag, "fet": fet_ok, "fet_time": fet_time if fet_ok else None,
+    return {"school": rel, "run": tag, "fet": fet_ok, "fet_time": fet_time if fet_ok else None, "fet_wall": fet_wall,
             "kestrova": k_ok, "k_time": k_time, "placed": placed, "total": total, "precheck": errors,
             "fet_issues": issues}
 
@@ -507,6 +521,12 @@ def report(results, tag):
         worst = max(both, key=lambda r: r["k_time"] / r["fet_time"])
         print("time ratio Kestrova / fet-cl where both complete: median %.2f, worst %.2f (%s)"
               % (statistics.median(ratios), ratios[-1], worst["school"]))
+        above = [r["school"] for r in both if r["k_time"] > r["fet_time"]]
+        if above:
+            print("  above 1: %s" % ", ".join(above))
+        walls = sorted(r["k_time"] / r["fet_wall"] for r in both)
+        print("  against fet-cl's whole wall time (start-up, reading and writing included): median %.2f, worst %.2f"
+              % (statistics.median(walls), walls[-1]))
 
 
 def main():
