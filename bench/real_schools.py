@@ -46,6 +46,7 @@ rules refuse fet-cl's timetable.
 
 import argparse
 import json
+import re
 import os
 import shutil
 import statistics
@@ -58,6 +59,8 @@ import xml.etree.ElementTree as ET
 from collections import OrderedDict
 from xml.sax.saxutils import escape
 
+# A Kestrova week has at most this many cells (day, session, period).
+KESTROVA_MAX_CELLS = 127
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXAMPLES = "/usr/share/doc/fet-data/examples"
 
@@ -423,9 +426,29 @@ def solve_kestrova(invoke, limit):
     return first_complete is not None, first_complete, placed, total, result
 
 
+# A lesson without a teacher is an error of the pre-check but no reason
+# that it cannot be placed.
+NOT_A_PLACEMENT_LIMIT = {"Thiếu giáo viên"}
+
+
 def precheck_errors(invoke):
+    """The pre-check's errors that say what cannot be placed."""
     report = invoke.call("validate_pcgd_cmd")
-    return [i["message"] for i in report["issues"] if i["severity"] == "error"]
+    return [i["message"] for i in report["issues"]
+            if i["severity"] == "error" and i["category"] not in NOT_A_PLACEMENT_LIMIT]
+
+
+def proven_missing(messages):
+    """Periods the pre-check's messages prove unplaceable, where they say."""
+    total = 0
+    for m in messages:
+        short = re.search(r"cần (\d+) tiết/tuần.* chỉ xếp được (\d+) tiết", m)
+        none = re.search(r"\((\d+) tiết\) không có ô nào xếp được", m)
+        if short:
+            total += int(short.group(1)) - int(short.group(2))
+        elif none:
+            total += int(none.group(1))
+    return total
 
 
 def fet_timetable_issues(invoke, school, project, ids, placed):
@@ -479,7 +502,7 @@ def run_school(rel, school, spread, args, workdir, invoke_bin):
         inv.close()
     return {"school": rel, "run": tag, "fet": fet_ok, "fet_time": fet_time if fet_ok else None, "fet_wall": fet_wall,
             "kestrova": k_ok, "k_time": k_time, "placed": placed, "total": total, "precheck": errors,
-            "fet_issues": issues}
+            "fet_issues": issues, "cells": school.days * school.hours}
 
 
 def fmt_time(t):
@@ -499,8 +522,13 @@ def report(results, tag):
                                          fmt_time(r["k_time"]) if r["kestrova"] else "stop",
                                          "%d/%d" % (r["placed"], r["total"]),
                                          "-" if ratio is None else "%.2f" % ratio))
+        if r["cells"] > KESTROVA_MAX_CELLS:
+            print("    a week of %d cells: Kestrova's calendar holds the first %d, the later cells do not exist for it"
+                  % (r["cells"], KESTROVA_MAX_CELLS))
         if not (r["fet"] and r["kestrova"]) and r["precheck"]:
-            print("    pre-check: %d error(s): %s" % (len(r["precheck"]), " | ".join(r["precheck"][:3])))
+            print("    pre-check: %d error(s), proving %d of the %d missing periods: %s"
+                  % (len(r["precheck"]), proven_missing(r["precheck"]), r["total"] - r["placed"],
+                     " | ".join(r["precheck"][:2])))
         elif not (r["fet"] and r["kestrova"]) and tag == "b":
             print("    pre-check: no error")
         for issue in r["fet_issues"][:5]:
@@ -516,7 +544,9 @@ def report(results, tag):
         for name, group in (("fet-cl only", only_fet), ("Kestrova only", only_k), ("neither", neither)):
             if group:
                 explained = sum(1 for r in group if r["precheck"])
-                print("  %s: %d of %d named by the pre-check" % (name, explained, len(group)))
+                whole = sum(1 for r in group if r["precheck"] and proven_missing(r["precheck"]) >= r["total"] - r["placed"])
+                print("  %s: %d of %d named by the pre-check (in %d its errors prove every missing period)"
+                      % (name, explained, len(group), whole))
     if ratios:
         worst = max(both, key=lambda r: r["k_time"] / r["fet_time"])
         print("time ratio Kestrova / fet-cl where both complete: median %.2f, worst %.2f (%s)"
