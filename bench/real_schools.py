@@ -573,6 +573,9 @@ def main():
     args = parser.parse_args()
     if not shutil.which("fet-cl"):
         sys.exit("fet-cl is missing: scripts/install-deps installs the package fet")
+    if not os.path.isdir(EXAMPLES):
+        sys.exit("FET's example files are missing from %s (package fet-data; a system that leaves out "
+                 "/usr/share/doc when it installs a package has to let that folder in)" % EXAMPLES)
     with open(args.list) as f:
         schools = [line.strip() for line in f if line.strip()]
     if args.only:
