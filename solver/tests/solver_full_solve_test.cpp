@@ -43,6 +43,8 @@ TEST(FullSolve, WorkerCountsFollowTheSettingAndTheProcessors) {
 
 TEST(FullSolve, RoundTextNamesTheRoundOfFourAndThePeriods) {
   EXPECT_EQ(round_progress_text(3, 412, 420), "Vòng xếp 3/4 — đã xếp 412/420 tiết");
+  EXPECT_EQ(complete_found_text(1, 420),
+            "Vòng xếp 1/4 — đã có phương án xếp kín 420/420 tiết, đang chọn phương án tốt nhất");
 }
 
 TEST(FullSolve, ProgressRunsFromStartThroughRoundsAndAnnealingToTheFinalEvent) {
@@ -55,7 +57,13 @@ TEST(FullSolve, ProgressRunsFromStartThroughRoundsAndAnnealingToTheFinalEvent) {
   EXPECT_EQ(events.front().phase, kProgressStartText);
   EXPECT_EQ(events.front().placed_lessons, 0u);
   EXPECT_EQ(events.front().total_lessons, result.total_lessons);
-  EXPECT_EQ(events[1].phase, round_progress_text(1, events[1].placed_lessons, result.total_lessons));
+  // This school is complete in its first round: the planner hears of the
+  // complete attempt at once, then of the round's chosen timetable.
+  ASSERT_GE(events.size(), 5u);
+  EXPECT_EQ(events[1].phase, complete_found_text(1, result.total_lessons));
+  EXPECT_EQ(events[1].placed_lessons, result.total_lessons);
+  EXPECT_EQ(events[1].quality_score, 0);
+  EXPECT_EQ(events[2].phase, round_progress_text(1, result.total_lessons, result.total_lessons));
   EXPECT_EQ(events[events.size() - 2].phase, kProgressAnnealingText);
   const SolveProgress& last = events.back();
   EXPECT_EQ(last.phase, kProgressDoneText);

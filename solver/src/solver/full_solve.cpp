@@ -12,6 +12,7 @@
 #include "kestrova/solver/full_solve.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -62,6 +63,8 @@ struct RoundContext {
   const PlacementState* start;
   const ScoringConfig& config;
   uint64_t total;
+  // Called once, by the worker whose attempt first places every period.
+  const std::function<void()>& announce_complete;
 };
 
 constexpr uint64_t kNoAttempt = UINT64_MAX;
@@ -76,10 +79,16 @@ struct WorkerRecord {
   std::vector<std::pair<uint64_t, ConstructionOutcome>> improvements;
 };
 
-void lower_to(std::atomic<uint64_t>& value, uint64_t candidate) {
+// Lowers `value` to `candidate` when that is lower; true when this call
+// took it from kNoAttempt, i.e. its attempt is the first complete one the
+// round learns of.
+bool lower_to(std::atomic<uint64_t>& value, uint64_t candidate) {
   uint64_t current = value.load(std::memory_order_relaxed);
-  while (candidate < current && !value.compare_exchange_weak(current, candidate, std::memory_order_relaxed)) {
+  while (candidate < current) {
+    if (value.compare_exchange_weak(current, candidate, std::memory_order_relaxed))
+      return current == kNoAttempt;
   }
+  return false;
 }
 
 // Once some worker has placed everything at attempt m, the other workers
@@ -106,7 +115,7 @@ WorkerRecord construction_worker(const RoundContext& round, uint64_t worker) {
     if (!best || better(outcome.placed_periods, outcome.penalty, best->placed_periods, best->penalty))
       record.improvements.emplace_back(attempt, std::move(outcome));
     if (complete) {
-      lower_to(round.first_complete, attempt);
+      if (lower_to(round.first_complete, attempt)) round.announce_complete();
       break;
     }
   }
@@ -194,10 +203,21 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
     if (cancel.load(std::memory_order_relaxed) ||
         first_complete.load(std::memory_order_relaxed) != kNoAttempt || SolveClock::now() >= rounds_end)
       break;
+    // The round still waits for the attempts that may beat the first
+    // complete one (so that its timetable never depends on which worker ran
+    // faster), which on a tight school takes several times longer than
+    // finding it; the planner is told at once that a complete timetable
+    // exists.  The event carries the figures of the last event, not those of
+    // the attempt, which differ with the order the workers finish in.
+    const double quality_so_far = best ? quality_score(best->penalty, total) : 0;
+    const std::function<void()> announce = [&send, &start, round, total, quality_so_far] {
+      send({complete_found_text(round + 1, total), total, total, 100.0, quality_so_far,
+            elapsed_ms_since(start), false});
+    };
     const RoundContext context{cancel,       first_complete, std::min(rounds_end, SolveClock::now() + slice),
                                deadline,     seed,           round,
                                shared_model, start_state,    config,
-                               total};
+                               total,        announce};
     std::vector<WorkerRecord> records =
         parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
     const uint64_t last_attempt = first_complete.load(std::memory_order_relaxed);
@@ -293,6 +313,11 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
 std::string round_progress_text(uint64_t round, uint64_t placed, uint64_t total) {
   return "Vòng xếp " + std::to_string(round) + "/" + std::to_string(kRounds) + " — đã xếp " +
          std::to_string(placed) + "/" + std::to_string(total) + " tiết";
+}
+
+std::string complete_found_text(uint64_t round, uint64_t total) {
+  return "Vòng xếp " + std::to_string(round) + "/" + std::to_string(kRounds) + " — đã có phương án xếp kín " +
+         std::to_string(total) + "/" + std::to_string(total) + " tiết, đang chọn phương án tốt nhất";
 }
 
 std::string repair_progress_text(uint64_t placed, uint64_t total) {

@@ -45,6 +45,10 @@ SolveResult auto_solve_with_progress(const ProjectData& project, const SolveConf
 
 // The round event's text: "Vòng xếp 3/4 — đã xếp 412/420 tiết".
 std::string round_progress_text(uint64_t round, uint64_t placed, uint64_t total);
+// The event sent as soon as an attempt of a round places every period, while
+// the round still waits for the attempts that may beat it: "Vòng xếp 1/4 —
+// đã có phương án xếp kín 420/420 tiết, đang chọn phương án tốt nhất".
+std::string complete_found_text(uint64_t round, uint64_t total);
 // The repair's event text, after the rounds left periods unplaced:
 // "Đang xếp nốt các tiết còn thiếu — đã xếp 419/420 tiết".
 std::string repair_progress_text(uint64_t placed, uint64_t total);
