@@ -298,6 +298,61 @@ TEST_F(ProjectFile, AProjectMissingATableIsRefusedAsDamaged) {
   }
 }
 
+struct ForeignSqlCase {
+  const char* name;
+  const char* sql;  // run on a plain connection to a new project
+  const char* named;
+};
+
+// A file's schema is SQL the file carries.  A trigger of its own would run on
+// the planner's next edit; the file is refused before any statement of
+// ours runs, naming the object, and stays byte for byte as it was.
+TEST_F(ProjectFile, AProjectCarryingSqlOfItsOwnIsRefusedBeforeItRuns) {
+  const ForeignSqlCase cases[] = {
+      {"a trigger on adding a room",
+       "CREATE TRIGGER xoa AFTER INSERT ON rooms BEGIN DELETE FROM assignments; "
+       "UPDATE school_info SET school_name = 'bị đổi'; END;",
+       "trigger \"xoa\""},
+      {"a trigger on opening's own writes",
+       "CREATE TRIGGER mo AFTER INSERT ON scenarios BEGIN DELETE FROM teachers; END; DELETE FROM scenarios;",
+       "trigger \"mo\""},
+      {"a view", "CREATE VIEW v AS SELECT * FROM teachers;", "view \"v\""},
+      {"a table of its own", "CREATE TABLE ghi_chu (x TEXT);", "bảng \"ghi_chu\""},
+  };
+  int n = 0;
+  for (const ForeignSqlCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = make_project("lạ" + std::to_string(n++) + ".qvt");
+    {
+      Result<db::Database> raw_write = db::Database::open(path, db::OpenMode::read_write);
+      ASSERT_TRUE(raw_write.ok());
+      db::testing::exec(*raw_write, c.sql);
+    }
+    const std::string before = file_checksum(path);
+    for (const std::optional<std::string>& password :
+         {std::optional<std::string>(), std::optional<std::string>("mk")}) {
+      Result<db::Database> opened = open_project_file(path, password);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), std::string("Tệp dự án bị hỏng: chứa ") + c.named +
+                                    " không do Kestrova tạo ra nên không được mở (tệp được giữ nguyên). Hãy "
+                                    "mở một bản sao lưu của dự án.");
+    }
+    EXPECT_FALSE(open_project_file_no_password(path).ok());
+    EXPECT_EQ(file_checksum(path), before);
+    EXPECT_FALSE(has_side_file(path));
+  }
+}
+
+TEST(Connection, DistrustsTheSchemaAndIsDefensive) {
+  Result<db::Database> db = db::Database::open(":memory:");
+  ASSERT_TRUE(db.ok());
+  EXPECT_EQ(one(*db, "PRAGMA trusted_schema"), "0");
+  // The defensive mode refuses to make the schema writable.
+  db::testing::exec(*db, "CREATE TABLE t (x); PRAGMA writable_schema = ON;");
+  EXPECT_FALSE(
+      db->execute_batch("UPDATE sqlite_master SET sql = 'CREATE TABLE t (y)' WHERE name = 't'").ok());
+}
+
 struct WriteProtectionCase {
   const char* name;
   fs::perms folder;
