@@ -28,6 +28,7 @@
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
@@ -81,6 +82,8 @@ Result<ProjectData> read_other_project(const std::string& path, const std::optio
   struct stat info {};
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
     return fail("Không tìm thấy tệp dự án: " + path);
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp hợp nhất"));
+  KESTROVA_TRY(check_side_files_not_special(path));
   Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_only);
   if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
   db::Database source = std::move(opened).value();

@@ -24,6 +24,7 @@
 #include "kestrova/db/school_settings_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/records/defaults.hpp"
@@ -98,6 +99,8 @@ Result<db::Database> open_checked(const std::string& path, const std::optional<s
   struct stat info {};
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
     return fail("Không tìm thấy tệp dự án: " + path);
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp dự án"));
+  KESTROVA_TRY(check_side_files_not_special(path));
   // The file exists, so it is opened without creation: a file removed in
   // the meantime is an error, not a new empty project.
   Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_write);
@@ -202,6 +205,8 @@ Result<db::Database> create_project_file(const std::string& path,
                                          const ProjectFiller& fill) {
   if (path.empty() || path.find('\0') != std::string::npos)
     return fail("Không thể tạo tệp .qvt: đường dẫn không hợp lệ.");
+  // A FIFO or a device node at the path is never replaced by a project.
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp dự án"));
   const fs::path target(path);
   const fs::path folder = folder_of(target);
   if (!target.parent_path().empty()) {
