@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,6 +298,46 @@ TEST_F(ProjectFile, AProjectMissingATableIsRefusedAsDamaged) {
                                   ". Hãy mở một bản sao lưu của dự án.");
     EXPECT_EQ(file_checksum(path), before);
   }
+}
+
+// The limits of an Argon2id record come with the record.  One with other
+// limits than the program writes is damage, refused before the hash runs
+// (a crafted memory limit made the open allocate gigabytes first).  The
+// cases keep their limits small, so even a check that ran them stays cheap.
+TEST_F(ProjectFile, AStoredPasswordWithOtherLimitsIsRefusedAsDamagedUnrun) {
+  Result<std::string> ours = make_password_record("mk");
+  ASSERT_TRUE(ours.ok());
+  const std::string limits = "$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                             ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+  ASSERT_NE(ours->find(limits), std::string::npos) << *ours;
+  const std::string rest = ours->substr(ours->find(limits) + limits.size());
+  const char* crafted[] = {"$m=131072,t=2,p=1$", "$m=65536,t=3,p=1$", "$m=65536,t=2,p=2$", "$m=8,t=1,p=1$"};
+  const std::string damaged =
+      "Tệp dự án bị hỏng: mật khẩu mở tệp được lưu không đúng dạng Kestrova ghi ra nên không được kiểm tra. "
+      "Hãy mở một bản sao lưu của dự án.";
+  int n = 0;
+  for (const char* other : crafted) {
+    SCOPED_TRACE(other);
+    const std::string record = "$argon2id$v=19" + std::string(other) + rest;
+    const std::string path = make_project("băm" + std::to_string(n++) + ".qvt");
+    store_hash(path, record);
+    for (const std::optional<std::string>& given :
+         {std::optional<std::string>("mk"), std::optional<std::string>("khác"),
+          std::optional<std::string>()}) {
+      Result<db::Database> opened = open_project_file(path, given);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), damaged);
+    }
+    EXPECT_FALSE(password_matches(record, "mk"));
+    Result<db::Database> unchecked = open_project_file_no_password(path);
+    ASSERT_TRUE(unchecked.ok());
+    Status change = set_file_password(*unchecked, std::string("mk"), std::string("mới"));
+    ASSERT_FALSE(change.ok());
+    EXPECT_EQ(change.error(), damaged);
+  }
+  // The record the program writes still opens.
+  const std::string path = make_project("băm đúng.qvt", std::string("mk"));
+  EXPECT_TRUE(open_project_file(path, std::string("mk")).ok());
 }
 
 struct ForeignSqlCase {

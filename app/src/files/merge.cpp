@@ -98,6 +98,7 @@ Result<ProjectData> read_other_project(const std::string& path, const std::optio
   Result<std::string> stored = stored_password_hash(source);
   if (!stored.ok()) return std::move(stored).take_error();
   if (!stored->empty()) {
+    KESTROVA_TRY(check_stored_password_form(*stored));
     if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
     if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   }

@@ -66,6 +66,7 @@ Status check_open_password(db::Database& db, const std::optional<std::string>& p
   Result<std::string> stored = stored_password_hash(db);
   if (!stored.ok()) return std::move(stored).take_error();
   if (stored->empty()) return {};  // no password: a given one is ignored
+  KESTROVA_TRY(check_stored_password_form(*stored));
   if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
   if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   return {};
@@ -169,14 +170,39 @@ Result<std::string> make_password_record(std::string_view password) {
   return std::string(record);
 }
 
+namespace {
+
+// True for an Argon2id record in the form make_password_record writes: a
+// terminated text of at most STRBYTES bytes with the interactive limits and
+// one lane.  The library's own test ignores the lanes, so the head of the
+// record is compared as well.
+bool has_our_limits(std::string_view stored) {
+  if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
+  static const std::string head = std::string(kArgon2idPrefix) +
+                                  "v=19$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                                  ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+  if (!stored.starts_with(head)) return false;
+  if (sodium_init() < 0) return false;
+  const std::string terminated(stored);
+  return crypto_pwhash_str_needs_rehash(terminated.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+}  // namespace
+
 bool password_matches(std::string_view stored, std::string_view password) {
   if (stored.substr(0, kArgon2idPrefix.size()) != kArgon2idPrefix)
     return stored == password_hash_hex(password);
-  // The verifier reads a terminated text of at most STRBYTES bytes.
-  if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
-  if (sodium_init() < 0) return false;
+  if (!has_our_limits(stored)) return false;
   const std::string terminated(stored);
   return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
+}
+
+Status check_stored_password_form(std::string_view stored) {
+  if (stored.substr(0, kArgon2idPrefix.size()) != kArgon2idPrefix || has_our_limits(stored)) return {};
+  return fail(
+      "Tệp dự án bị hỏng: mật khẩu mở tệp được lưu không đúng dạng Kestrova ghi ra nên không được kiểm "
+      "tra. Hãy mở một bản sao lưu của dự án.");
 }
 
 Result<std::string> stored_password_hash(db::Database& db) {
@@ -264,6 +290,7 @@ Status set_file_password(db::Database& db, const std::optional<std::string>& cur
   Result<std::string> stored = db::read_password_hash_for_change(db);
   if (!stored.ok() && !db::is_no_rows(stored)) return std::move(stored).take_error();
   if (stored.ok() && !stored->empty()) {
+    KESTROVA_TRY(check_stored_password_form(*stored));
     if (!password_matches(*stored, current_password.value_or(std::string())))
       return fail("Mật khẩu hiện tại không đúng.");
   }
