@@ -43,7 +43,6 @@ Result<BackupEntry> backup_project_cmd(AppState& state) {
 
 Result<BackupEntry> backup_project_to_path_cmd(AppState& state, const std::string& dest_path) {
   KESTROVA_TRY(files::check_no_nul(dest_path, "Đường dẫn tệp sao lưu"));
-  KESTROVA_TRY(files::check_target_path(dest_path, "Đường dẫn tệp sao lưu"));
   return with_open_project(state, [&](OpenProject& project) {
     return files::backup_to_path(project.db, project.path, dest_path);
   });
