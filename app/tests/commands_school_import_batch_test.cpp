@@ -242,6 +242,12 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
       {"one class placeholder given twice",
        [](SchoolImportBatch& b) { b.classes.push_back(school_class(-1, "10A9")); },
        "Lô nhập có hai lớp cùng số tạm #-1."},
+      {"two new teachers with one code",
+       [](SchoolImportBatch& b) {
+         b.teachers.push_back(teacher(-98, "GV-MOI", "An"));
+         b.teachers.push_back(teacher(-99, "gv-moi", "Bình"));
+       },
+       "Danh sách nhập có hai dòng mới cùng mã \"gv-moi\""},
       {"an exception outside the week the batch sets",
        [](SchoolImportBatch& b) { b.exceptions.back().day = 5; }, "Ngày 6 nằm ngoài tuần học"},
       {"a pinned cell outside the week the batch sets",
