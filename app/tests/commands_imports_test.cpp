@@ -55,7 +55,8 @@ TEST_F(BulkImports, AFailureOnTheLastOf300RecordsLeavesNoneOfThem) {
   rooms.back().group_id = 77;  // no such room group
   CommandReply reply = run("bulk_import_rooms_cmd", items_args(rooms));
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #77 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM rooms"), "0");
   EXPECT_FALSE(db().in_transaction());
 

@@ -82,7 +82,8 @@ TEST_F(SchoolDataEdits, ADatabaseRefusalIsAnsweredWithItsMessage) {
   grouped.group_id = 42;
   CommandReply reply = run("upsert_room_cmd", item_args(to_json_text(grouped)));
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM rooms"), "0");
 }
 
@@ -176,7 +177,8 @@ TEST_F(GroupMembership, AGroupThatDoesNotExistFailsAtItsFirstJoin) {
   exec("PRAGMA foreign_keys = OFF; UPDATE rooms SET group_id = 5 WHERE id = 1; PRAGMA foreign_keys = ON");
   CommandReply reply = run("assign_group_members_cmd", R"({"table":"rooms","groupId":5,"memberIds":[3]})");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #5 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(groups(), (std::vector<std::string>{"1|NULL", "2|1", "3|NULL", "4|2"}));
 }
 

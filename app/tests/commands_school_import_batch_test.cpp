@@ -207,7 +207,7 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
   const std::vector<Case> cases = {
       {"a subject rule naming a class that does not exist",
        [](SchoolImportBatch& b) { b.subject_constraints.back().class_id = 999; },
-       "FOREIGN KEY constraint failed"},
+       "Không có lớp #999 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"an assignment naming a class that does not exist",
        [](SchoolImportBatch& b) {
          b.combined_assignments.clear();
@@ -219,7 +219,7 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
          stray.class_id = 999;
          b.assignments.push_back(stray);
        },
-       "FOREIGN KEY constraint failed"},
+       "Không có lớp #999 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"a subject rule naming an unknown class placeholder",
        [](SchoolImportBatch& b) { b.subject_constraints.back().class_id = -3; },
        "Lô nhập tham chiếu lớp tạm #-3 không có trong lô."},

@@ -100,7 +100,8 @@ TEST(DbScenarioStore, AFailingSlotKeepsThePreviousTimetable) {
   broken.assignment_id = 42;
   Status status = save_schedule_slots(db, 1, {slot(1, 1), broken}, 100.0, 100.0);
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(status.error(),
+            "Không có phân công giảng dạy #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 1"), std::vector<std::string>{"0"});
   EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
 }
@@ -310,6 +311,9 @@ TEST(DbScenarioStore, ForeignKeyTextsAreRecognisedInAnyCase) {
   EXPECT_TRUE(is_foreign_key_error("FOREIGN KEY constraint failed"));
   EXPECT_TRUE(is_foreign_key_error("foreign key constraint failed"));
   EXPECT_FALSE(is_foreign_key_error("UNIQUE constraint failed: grades.grade_number"));
+  EXPECT_TRUE(is_foreign_key_error(
+      "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."));
+  EXPECT_FALSE(is_foreign_key_error("Không có giáo viên nào."));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foreign_key_failure.hpp"
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/delete_store.hpp"
@@ -16,7 +17,8 @@
 namespace kestrova::db {
 
 bool is_foreign_key_error(std::string_view error_text) {
-  return unicode_lower(error_text).find("foreign key constraint failed") != std::string::npos;
+  return unicode_lower(error_text).find("foreign key constraint failed") != std::string::npos ||
+         is_foreign_key_failure_text(error_text);
 }
 
 Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scenario_id) {
