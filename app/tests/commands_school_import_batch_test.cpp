@@ -242,6 +242,16 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
       {"one class placeholder given twice",
        [](SchoolImportBatch& b) { b.classes.push_back(school_class(-1, "10A9")); },
        "Lô nhập có hai lớp cùng số tạm #-1."},
+      {"a class of grade 250",
+       [](SchoolImportBatch& b) {
+         SchoolClass odd = school_class(-9, "10A9");
+         odd.grade = 250;
+         b.classes.push_back(odd);
+       },
+       "Lớp \"10A9\" có khối 250 không hợp lệ (chỉ nhận khối từ 1 đến 12)."},
+      {"a class of grade 0", [](SchoolImportBatch& b) { b.classes.front().grade = 0; }, "Lớp \""},
+      {"an assignment of 0 periods", [](SchoolImportBatch& b) { b.assignments.back().periods_per_week = 0; },
+       "Phân công thứ "},
       {"two new teachers with one code",
        [](SchoolImportBatch& b) {
          b.teachers.push_back(teacher(-98, "GV-MOI", "An"));
