@@ -101,6 +101,42 @@ TEST_F(SchoolDataEdits, SchoolSettingsAndNotebookAreSavedWhole) {
   EXPECT_EQ(one("SELECT count(*) FROM app_meta WHERE key = 'notebook'"), "1");
 }
 
+// Settings no school can have are refused, through the settings page and
+// through a whole-school import alike, and the stored settings stay.
+TEST_F(SchoolDataEdits, SchoolSettingsNoSchoolCanHaveAreRefused) {
+  struct Case {
+    void (*spoil)(SchoolInfo&);
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {[](SchoolInfo& i) { i.days_per_week = 0; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 0."},
+      {[](SchoolInfo& i) { i.days_per_week = 200; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 200."},
+      {[](SchoolInfo& i) { i.days_per_week = 8; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 8."},
+      {[](SchoolInfo& i) { i.name = ""; }, "Tên trường không được để trống."},
+      {[](SchoolInfo& i) { i.name = " \u00a0"; }, "Tên trường không được để trống."},
+      {[](SchoolInfo& i) { i.level = ""; }, "Cấp học của trường không được để trống."},
+  };
+  SchoolInfo kept;
+  kept.name = "THCS Lê Lợi";
+  edit("save_school_info_cmd", "{\"info\":" + to_json_text(kept) + "}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    SchoolInfo info = kept;
+    c.spoil(info);
+    const std::string json = to_json_text(info);
+    for (const std::string& call :
+         {std::string("save_school_info_cmd"), std::string("import_school_batch_cmd")}) {
+      CommandReply reply =
+          run(call, call == "save_school_info_cmd" ? "{\"info\":" + json + "}"
+                                                   : "{\"batch\":{\"schoolInfo\":" + json + "}}");
+      ASSERT_FALSE(reply.ok()) << call;
+      EXPECT_EQ(reply.error(), c.refusal) << call;
+    }
+    EXPECT_EQ(one("SELECT name || '|' || level || '|' || days_per_week FROM school_info"),
+              "THCS Lê Lợi|thpt|6");
+  }
+}
+
 TEST_F(SchoolDataEdits, ACombinedLessonAndItsItemsAreReplacedTogether) {
   exec(
       "INSERT INTO classes (id, code, name) VALUES (1, '10A1', '10A1'), (2, '10A2', '10A2');"

@@ -89,7 +89,6 @@ Status check_timetable_to_store(const std::vector<ScheduleSlot>& slots,
 Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
                               std::optional<double> placement_rate, std::optional<double> quality_score) {
   KESTROVA_TRY(refuse_history_locked(db, scenario_id));
-  KESTROVA_TRY(check_timetable_to_store(slots, placement_rate));
   KESTROVA_TRY(run_statement(db, "DELETE FROM schedule_slots WHERE scenario_id=?1", scenario_id));
   const TableColumns<ScheduleSlot>& table = schedule_slots_columns();
   for (ScheduleSlot slot : slots) {
@@ -115,6 +114,7 @@ Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vect
 
 Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
                            std::optional<double> placement_rate, std::optional<double> quality_score) {
+  KESTROVA_TRY(check_timetable_to_store(slots, placement_rate));
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
   KESTROVA_TRY(replace_schedule_slots(db, scenario_id, slots, placement_rate, quality_score));
