@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "files_test_home.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
@@ -57,6 +58,7 @@ class SpecialFiles : public files::testing::TempHome {
       ASSERT_TRUE(create_project_cmd(other, journaled_, std::nullopt, std::nullopt).ok());
     }
     ASSERT_EQ(::mkfifo((journaled_ + "-journal").c_str(), 0644), 0);
+    fifos_ = {fifo_, journaled_ + "-journal"};
   }
 
   // The answer of one call, or a failure when it takes more than a second
@@ -64,23 +66,25 @@ class SpecialFiles : public files::testing::TempHome {
   CommandReply timed_call(std::string_view name, const std::string& args) {
     auto answer = std::make_shared<std::promise<CommandReply>>();
     std::future<CommandReply> arrived = answer->get_future();
-    std::thread([this, name = std::string(name), args, answer]() {
+    std::thread worker([this, name = std::string(name), args, answer]() {
       dispatch_command(state_, name, args,
                        [answer](CommandReply reply) { answer->set_value(std::move(reply)); });
-    }).detach();
+    });
     if (arrived.wait_for(1s) != std::future_status::ready) {
       ADD_FAILURE() << name << " " << args << " took more than a second";
       while (arrived.wait_for(10ms) != std::future_status::ready)
-        for (const std::string& fifo : {fifo_, journaled_ + "-journal"}) {
+        for (const std::string& fifo : fifos_) {
           const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
           if (fd >= 0) ::close(fd);
         }
     }
+    worker.join();
     return arrived.get();
   }
 
   AppState state_;
   std::string project_, fifo_, link_, journaled_;
+  std::vector<std::string> fifos_;  // released when a call hangs
 };
 
 std::string refusal(const char* what, const std::string& path, const char* kind) {
@@ -155,6 +159,7 @@ TEST_F(SpecialFiles, ABackupFolderThatIsASpecialFileIsRefused) {
   const fs::path config = root() / "home/.config/Kestrova/backup_config.json";
   fs::create_directories(config.parent_path());
   ASSERT_EQ(::mkfifo(config.c_str(), 0644), 0);
+  fifos_.push_back(config.string());
   CommandReply info = timed_call("get_backup_dir_info_cmd", "{}");
   ASSERT_TRUE(info.ok()) << info.error();
   CommandReply backup = timed_call("backup_project_cmd", "{}");
