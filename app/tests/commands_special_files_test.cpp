@@ -129,6 +129,13 @@ TEST_F(SpecialFiles, EveryPathCommandRefusesAtOnce) {
   cases.push_back(
       {"open_or_create_default_project_cmd", "{\"preferredPath\":" + json_string(journaled_) + "}", side});
   cases.push_back({"merge_project_cmd", "{\"sourcePath\":" + json_string(journaled_) + "}", side});
+  // The sample's own file in the data folder, compared before it is replaced.
+  const std::string own_sample = (data_dir() / "mau_thcs.qvt").string();
+  fs::create_directories(data_dir());
+  ASSERT_EQ(::mkfifo(own_sample.c_str(), 0644), 0);
+  fifos_.push_back(own_sample);
+  cases.push_back({"create_sample_project_cmd", R"({"kind":"thcs"})",
+                   refusal("Đường dẫn tệp dự án", own_sample, fifo_kind)});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " " + c.args);
@@ -141,6 +148,7 @@ TEST_F(SpecialFiles, EveryPathCommandRefusesAtOnce) {
   EXPECT_EQ(kind_of(fifo_), S_IFIFO);
   EXPECT_TRUE(fs::is_symlink(link_));
   EXPECT_EQ(kind_of(journal), S_IFIFO);
+  EXPECT_EQ(kind_of(own_sample), S_IFIFO);
   EXPECT_EQ(kind_of("/dev/null"), S_IFCHR);
   Result<ProjectData> still = get_project_data_cmd(state_);
   ASSERT_TRUE(still.ok()) << still.error();

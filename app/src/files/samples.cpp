@@ -10,6 +10,7 @@
 
 #include "kestrova/db/schema.hpp"
 #include "kestrova/files/backups.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "sample_rows.hpp"
 
@@ -69,6 +70,9 @@ void remove_with_side_files(const fs::path& path) {
 Result<std::string> place_sample_project(std::string_view kind, const std::string& path,
                                          const std::function<Status()>& before_replace) {
   const fs::path target(path);
+  // Read below to compare: a FIFO there would never answer.
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp dự án"));
+  KESTROVA_TRY(check_side_files_not_special(path));
   if (!something_exists(target)) {
     Result<db::Database> built = create_sample_project(kind, path);
     if (!built.ok()) return std::move(built).take_error();
