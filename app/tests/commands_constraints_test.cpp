@@ -190,7 +190,8 @@ TEST_F(Constraints, TheBulkUpsertKeepsTheLaterRowOfATeacherAndIsAllOrNothing) {
   CommandReply reply = run("bulk_upsert_teacher_constraints_cmd",
                            "{\"items\":" + to_json_text(std::vector{other, missing}) + "}");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM teacher_constraints"), "1");
 }
 
@@ -225,7 +226,8 @@ TEST_F(Constraints, ARuleForASubjectThatDoesNotExistIsRefused) {
   rule.subject_id = 42;
   CommandReply reply = run("upsert_subject_constraint_cmd", "{\"item\":" + to_json_text(rule) + "}");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có môn học #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM subject_constraints"), "0");
 }
 

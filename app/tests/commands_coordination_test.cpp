@@ -66,7 +66,8 @@ TEST_F(Coordination, SubjectExceptionsBecomeExactlyTheList) {
 TEST_F(Coordination, AnExceptionForATeacherThatDoesNotExistLeavesNothing) {
   CommandReply reply = run("save_coord_subject_exceptions_cmd", R"({"teacherId":9,"subjectIds":[1,2]})");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM coord_subject_exceptions"), "0");
 }
 
@@ -132,7 +133,7 @@ TEST_F(Coordination, AFailedSubstitutionWritesNoAuditRow) {
   log.class_id = 42;
   CommandReply reply = run("insert_substitution_log_cmd", item_args(log));
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(), "Không có lớp #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM audit_logs"), "0");
   EXPECT_EQ(one("SELECT count(*) FROM substitution_logs"), "0");
 }

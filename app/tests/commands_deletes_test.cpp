@@ -125,6 +125,72 @@ TEST_F(Deletes, ClearingTeachersCascadesToEveryTeacherTarget) {
   EXPECT_TRUE(data.teacher_constraints.empty());
 }
 
+// A scenario locked as history keeps its lessons: a delete that would
+// remove or change one of them, through any cascade of the file, is refused
+// naming the scenario and changes nothing.  Deletes that leave its lessons
+// as they were still go through.
+TEST_F(Deletes, AHistoryLockedScenarioKeepsItsLessonsThroughEveryDelete) {
+  exec(
+      "INSERT INTO rooms (id, code, name) VALUES (1, 'P1', 'Phòng 1'), (2, 'P2', 'Phòng 2');"
+      "INSERT INTO classes (id, code, name) VALUES (2, '10A2', '10A2');"
+      "INSERT INTO assignments (id, class_id, subject_id, teacher_id, periods_per_week) VALUES (2, 2, 1, 2, "
+      "2);"
+      "INSERT INTO combined_assignments (id, name) VALUES (1, 'Ghép');"
+      // The locked scenario 3 holds lessons of assignment 1, of the combined
+      // lesson and one in room 1; assignment 2 and room 2 are only in the
+      // active scenario.
+      "INSERT INTO schedule_slots (scenario_id, assignment_id, combined_id, day, session, period, room_id) "
+      "VALUES (3, 1, NULL, 0, 0, 0, 1), (3, 1, NULL, 1, 0, 0, NULL), (3, NULL, 1, 2, 0, 0, NULL),"
+      " (1, 1, NULL, 0, 0, 0, NULL), (1, 2, NULL, 0, 0, 1, 2)");
+  const std::string refused =
+      "Không thể xóa: phương án “Học kỳ I” đã khóa làm lịch sử, và thao tác này sẽ xóa hoặc đổi tiết học của "
+      "lịch sử đó. Hãy sao lưu rồi mở khóa phương án trước.";
+  struct Case {
+    const char* command;
+    const char* args;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"delete_entity_cmd", R"({"table":"classes","id":1})", false},
+      {"delete_entity_cmd", R"({"table":"assignments","id":1})", false},
+      {"delete_entities_cmd", R"({"table":"assignments","ids":[2,1]})", false},
+      {"clear_entities_cmd", R"({"table":"assignments"})", false},
+      {"clear_entities_cmd", R"({"table":"classes"})", false},
+      {"delete_entity_cmd", R"({"table":"subjects","id":1})", false},
+      {"delete_entity_cmd", R"({"table":"combined_assignments","id":1})", false},
+      {"delete_entity_cmd", R"({"table":"rooms","id":1})", false},
+      {"clear_entities_cmd", R"({"table":"rooms"})", false},
+      // Nothing of the history changes: these go through.
+      {"delete_entity_cmd", R"({"table":"rooms","id":2})", true},
+      {"delete_entity_cmd", R"({"table":"assignments","id":2})", true},
+      {"delete_entity_cmd", R"({"table":"classes","id":2})", true},
+      {"delete_entity_cmd", R"({"table":"scenarios","id":2})", true},
+  };
+  const std::string slots_sql =
+      "SELECT scenario_id, assignment_id, combined_id, day, room_id FROM schedule_slots";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args);
+    const std::vector<std::string> history = rows(slots_sql + " WHERE scenario_id = 3 ORDER BY id");
+    const std::string audits = one("SELECT COUNT(*) FROM audit_logs");
+    CommandReply reply = run(c.command, c.args);
+    if (c.allowed) {
+      EXPECT_TRUE(reply.ok()) << reply.error();
+    } else {
+      ASSERT_FALSE(reply.ok());
+      EXPECT_EQ(reply.error(), refused);
+      EXPECT_EQ(one("SELECT COUNT(*) FROM audit_logs"), audits);
+    }
+    EXPECT_EQ(rows(slots_sql + " WHERE scenario_id = 3 ORDER BY id"), history);
+  }
+  EXPECT_EQ(one("SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 3"), "3");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM assignments"), "1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM rooms"), "1");
+  // Unlocked, the same delete goes through.
+  exec("UPDATE scenarios SET is_locked_history = 0 WHERE id = 3");
+  edit("delete_entity_cmd", R"({"table":"classes","id":1})");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 3"), "1");
+}
+
 TEST_F(Deletes, AFailedAuditInsertNeverFailsTheDelete) {
   exec("CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_logs BEGIN SELECT RAISE(ABORT, 'no'); END");
   ProjectData data = edit("delete_entities_cmd", R"({"table":"blocked_slots","ids":[1,2]})");

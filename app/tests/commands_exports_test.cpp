@@ -207,7 +207,17 @@ TEST_F(Exports, LinkSchemeTable) {
   };
   const Case cases[] = {
       {"https://kestrova.vn/huong-dan", "https://kestrova.vn/huong-dan"},
-      {"  https://zalo.me/x \n", "https://zalo.me/x"},
+      {"https://kestrova.vn/thời-khóa-biểu", "https://kestrova.vn/thời-khóa-biểu"},
+      // One word only: the opener would cut the link at a NUL or split it
+      // at a blank, and padding is never part of an address.
+      {"  https://zalo.me/x \n", nullptr},
+      {"https://zalo.me/x ", nullptr},
+      {"https://kestrova.vn/a b", nullptr},
+      {"https://kestrova.vn/a\tb", nullptr},
+      {"https://kestrova.vn/a\xc2\xa0"
+       "b",
+       nullptr},
+      {"https://kestrova.vn/a\xe3\x80\x80", nullptr},
       {"https://", "https://"},
       {"HTTPS://kestrova.vn", nullptr},
       {"http://kestrova.vn", nullptr},
@@ -218,6 +228,12 @@ TEST_F(Exports, LinkSchemeTable) {
       {"", nullptr},
       {" https:/x", nullptr},
   };
+  // A NUL inside: "https://kestrova.vn" would open, the rest cut away.
+  opened_.clear();
+  Status nul = open_external_url_cmd(std::string("https://kestrova.vn\0.evil", 25));
+  ASSERT_FALSE(nul.ok());
+  EXPECT_EQ(nul.error(), "Chỉ cho phép mở các liên kết HTTPS hợp lệ.");
+  EXPECT_TRUE(opened_.empty());
   for (const Case& c : cases) {
     opened_.clear();
     Status status = open_external_url_cmd(c.url);

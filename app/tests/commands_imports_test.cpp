@@ -55,7 +55,8 @@ TEST_F(BulkImports, AFailureOnTheLastOf300RecordsLeavesNoneOfThem) {
   rooms.back().group_id = 77;  // no such room group
   CommandReply reply = run("bulk_import_rooms_cmd", items_args(rooms));
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #77 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM rooms"), "0");
   EXPECT_FALSE(db().in_transaction());
 
@@ -152,13 +153,59 @@ TEST_F(BulkImports, ARoomMatchesTheFirstRowByCodeOrNameAndOtherwiseIsNew) {
   EXPECT_NE(data.rooms[3].id, 55);
 }
 
-TEST_F(BulkImports, OneCodeTwiceInAListEndsInOneRowWithTheLaterValues) {
+// Two new rows under one code are two things the sheet meant: merged, the
+// first would be lost and the code would take the second's spelling.  They
+// are refused, naming the code and both rows, and nothing is written.  Two
+// rows that both update one row already in the file end in it, the later
+// winning.
+TEST_F(BulkImports, TwoNewRowsWithOneCodeAreRefusedAndTwoUpdatesOfOneRowAreNot) {
+  exec(
+      "INSERT INTO rooms (id, code, name) VALUES (1, 'A1', 'Phòng Hóa');"
+      "INSERT INTO teachers (id, code, first_name, short_name) VALUES (1, 'GV1', 'An', 'An')");
   Room later = room(" c3 ", "Phòng mới");
   later.capacity = 30;
-  ProjectData data = edit("bulk_import_rooms_cmd", items_args(std::vector{room("C3", "Cũ"), later}));
+  SchoolClass first_class;
+  first_class.code = "10A1";
+  first_class.name = "Lớp 10A1";
+  first_class.grade = 10;
+  SchoolClass second_class = first_class;
+  second_class.code = "10a1 ";
+  second_class.name = "Lớp 10A1 chiều";
+  struct Case {
+    const char* command;
+    std::string args;
+    const char* code;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"bulk_import_rooms_cmd", items_args(std::vector{room("C3", "Cũ"), room("D4", "Khác"), later}), "c3", 1,
+       3},
+      {"bulk_import_teachers_cmd", items_args(std::vector{teacher("T9", "An"), teacher(" t9", "Bình")}), "t9",
+       1, 2},
+      {"bulk_import_classes_cmd", items_args(std::vector{first_class, second_class}), "10a1", 1, 2},
+      {"bulk_import_subjects_cmd", items_args(std::vector{subject("HOA", "Hóa"), subject("hoa", "Hóa 2")}),
+       "hoa", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    CommandReply reply = run(c.command, c.args);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), "Danh sách nhập có hai dòng mới cùng mã \"" + std::string(c.code) + "\" (dòng " +
+                                 std::to_string(c.first) + " và dòng " + std::to_string(c.second) +
+                                 "), nên chưa nhập gì. Hãy sửa mã để mỗi dòng có một mã riêng, hoặc bỏ dòng "
+                                 "trùng.");
+  }
+  EXPECT_EQ(one("SELECT COUNT(*) FROM rooms"), "1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM teachers"), "1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM classes"), "0");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM subjects"), "0");
+
+  ProjectData data =
+      edit("bulk_import_rooms_cmd", items_args(std::vector{room("a1", "Cũ"), room("A1 ", "Hóa 2")}));
   ASSERT_EQ(data.rooms.size(), 1u);
-  EXPECT_EQ(data.rooms[0].name, "Phòng mới");
-  EXPECT_EQ(data.rooms[0].capacity, 30);
+  EXPECT_EQ(data.rooms[0].name, "Hóa 2");
+  edit("bulk_import_teachers_cmd", items_args(std::vector{teacher("gv1", "Ân"), teacher("GV1", "Anh")}));
+  EXPECT_EQ(rows("SELECT id, code, first_name FROM teachers"), (std::vector<std::string>{"1|GV1|Anh"}));
 }
 
 TEST_F(BulkImports, ClassesMatchTheSameWay) {

@@ -144,6 +144,19 @@ TEST_F(PathChecks, NewFilesAndTheExportFolderNeedAnExactAbsolutePath) {
        "Thư mục xuất \" " + w + "x\" có khoảng trắng ở đầu hoặc cuối."},
       {"write_free_template_export_cmd", R"({"exportDir":"mau","templateKind":"rooms","bytes":[80,75,3,4]})",
        "Thư mục xuất \"mau\" không phải đường dẫn đầy đủ (bắt đầu bằng /)."},
+      // A backup is a full copy of the school: it goes exactly where asked.
+      {"backup_project_to_path_cmd", R"({"destPath":"rel.qvt"})",
+       "Đường dẫn tệp sao lưu \"rel.qvt\" không phải đường dẫn đầy đủ (bắt đầu bằng /)."},
+      {"backup_project_to_path_cmd", R"({"destPath":"~/bk.qvt"})",
+       "Đường dẫn tệp sao lưu \"~/bk.qvt\" không phải đường dẫn đầy đủ (bắt đầu bằng /)."},
+      {"backup_project_to_path_cmd", "{\"destPath\":" + json_string(w + "bk.qvt ") + "}",
+       "Đường dẫn tệp sao lưu \"" + w + "bk.qvt \" có khoảng trắng ở đầu hoặc cuối."},
+      {"set_backup_dir_cmd", R"({"dir":"relbk"})",
+       "Thư mục sao lưu \"relbk\" không phải đường dẫn đầy đủ (bắt đầu bằng /)."},
+      {"set_backup_dir_cmd", R"({"dir":"~/bk"})",
+       "Thư mục sao lưu \"~/bk\" không phải đường dẫn đầy đủ (bắt đầu bằng /)."},
+      {"set_backup_dir_cmd", "{\"dir\":" + json_string(" " + w + "bk") + "}",
+       "Thư mục sao lưu \" " + w + "bk\" có khoảng trắng ở đầu hoặc cuối."},
   };
   for (const Case& c : cases) {
     CommandReply reply = call(c.command, c.args);
@@ -151,8 +164,24 @@ TEST_F(PathChecks, NewFilesAndTheExportFolderNeedAnExactAbsolutePath) {
     EXPECT_EQ(reply.error(), c.refusal) << c.command << " " << c.args;
   }
   // Nothing landed in the folder the tests run in.
-  for (const char* name : {" ", "truong.qvt", "TKB.xlsx", "xuat", "mau"})
+  for (const char* name : {" ", "truong.qvt", "TKB.xlsx", "xuat", "mau", "rel.qvt", "relbk", "~"})
     EXPECT_FALSE(fs::exists(fs::current_path() / name)) << name;
+  EXPECT_FALSE(fs::exists(work("bk"))) << "a padded folder was made";
+  // A relative folder already in the setting (from an earlier release)
+  // takes no automatic backup either: it is refused, not resolved against
+  // the folder the program runs in.
+  const fs::path config = root() / "home/.config/Kestrova/backup_config.json";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << R"({"backupDir":"relbk"})";
+  for (const char* command : {"backup_project_cmd", "list_backups_cmd"}) {
+    CommandReply reply = call(command, "{}");
+    ASSERT_FALSE(reply.ok()) << command << " answered " << *reply;
+    EXPECT_EQ(reply.error(),
+              "Thư mục sao lưu \"relbk\" không phải đường dẫn đầy đủ (bắt đầu bằng /). Vui lòng chọn thư mục "
+              "khác hoặc khôi phục về mặc định.")
+        << command;
+  }
+  EXPECT_FALSE(fs::exists(fs::current_path() / "relbk"));
   // No custom folder (null or "") is still the default export folder.
   for (const char* dir : {"null", "\"\""}) {
     CommandReply reply = call("resolve_unique_export_path_cmd",

@@ -5,6 +5,7 @@
 // close before an update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -12,6 +13,7 @@
 #include "db_test_util.hpp"
 #include "files_test_home.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
+#include "kestrova/commands/school_data_commands.hpp"
 #include "kestrova/dispatch/dispatcher.hpp"
 #include "kestrova/files/project_file.hpp"
 
@@ -195,6 +197,54 @@ TEST_F(ProjectFileCommands, SampleProjectsByKindAndPath) {
   ASSERT_TRUE(rebuilt.ok());
   EXPECT_EQ(rebuilt->assignments.size(), 120u);
   EXPECT_EQ(open_path(), work("chọn/mẫu.qvt"));
+}
+
+// The sample's own file in the data folder is where the planner may have
+// worked for weeks.  Choosing the sample again replaces it only while it
+// still reads as a fresh sample (and backs it up first); once worked in, the
+// sample goes to a new name and the work stays.
+TEST_F(ProjectFileCommands, ASampleNeverWritesOverThePlannersWork) {
+  const std::string own = (data_dir() / "mau_thcs.qvt").string();
+  struct Step {
+    const char* name;
+    bool edit_first;     // a room added to the open file before the call
+    const char* placed;  // the file name the sample takes
+  };
+  const Step steps[] = {
+      {"first choice", false, "mau_thcs.qvt"},
+      {"again, untouched", false, "mau_thcs.qvt"},
+      {"again, after the planner's edit", true, "mau_thcs (2).qvt"},
+      {"and once more", false, "mau_thcs (3).qvt"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.edit_first) {
+      Room room;
+      room.code = "P-GV";
+      room.name = "Phòng của tổ";
+      ASSERT_TRUE(upsert_room_cmd(state_, room).ok());
+      ASSERT_EQ(open_path(), own);
+    }
+    Result<ProjectData> sample = create_sample_project_cmd(state_, "thcs", std::nullopt);
+    ASSERT_TRUE(sample.ok()) << sample.error();
+    EXPECT_EQ(sample->file_path, (data_dir() / step.placed).string());
+    EXPECT_EQ(sample->assignments.size(), 120u);
+    EXPECT_EQ(open_path(), sample->file_path);
+    if (std::string_view(step.name) == "again, untouched") {
+      // The replaced file went to the backup folder first.
+      Result<std::vector<BackupEntry>> backups = list_backups_cmd();
+      ASSERT_TRUE(backups.ok()) << backups.error();
+      ASSERT_EQ(backups->size(), 1u);
+      EXPECT_TRUE(backups->front().file_name.starts_with("mau_thcs_"));
+    }
+    // Opening the planner's file back.
+    ASSERT_TRUE(open_project_cmd(state_, own, std::nullopt).ok());
+  }
+  Result<ProjectData> work_kept = open_project_cmd(state_, own, std::nullopt);
+  ASSERT_TRUE(work_kept.ok());
+  EXPECT_EQ(std::count_if(work_kept->rooms.begin(), work_kept->rooms.end(),
+                          [](const Room& room) { return room.code == "P-GV"; }),
+            1);
 }
 
 TEST_F(ProjectFileCommands, CommandsThatNeedAnOpenProject) {

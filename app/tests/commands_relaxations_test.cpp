@@ -139,11 +139,18 @@ TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
 }
 
 TEST_F(RelaxationCommand, AnUnreadablePayloadChangesNothing) {
-  CommandReply reply = apply("relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day",})");
-  ASSERT_FALSE(reply.ok());
-  EXPECT_NE(reply.error().find("trailing comma"), std::string::npos) << reply.error();
-  EXPECT_EQ(one("SELECT one_session_per_day FROM teacher_constraints"), "1");
-  EXPECT_EQ(audit_count(), "0");
+  for (const char* payload : {R"({"teacherId":1,"field":"one_session_per_day",})", R"({"teacherId":1,)", ""}) {
+    SCOPED_TRACE(payload);
+    CommandReply reply = apply("relax_teacher_field", payload);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_TRUE(reply.error().starts_with(
+        "Dữ liệu của thao tác nới lỏng ràng buộc không đọc được (JSON không hợp lệ): "))
+        << reply.error();
+    EXPECT_EQ(one("SELECT one_session_per_day FROM teacher_constraints"), "1");
+    EXPECT_EQ(audit_count(), "0");
+  }
+  CommandReply comma = apply("relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day",})");
+  EXPECT_NE(comma.error().find("trailing comma"), std::string::npos) << comma.error();
 }
 
 TEST_F(RelaxationCommand, AnswersTheReloadedProject) {

@@ -82,7 +82,8 @@ TEST_F(SchoolDataEdits, ADatabaseRefusalIsAnsweredWithItsMessage) {
   grouped.group_id = 42;
   CommandReply reply = run("upsert_room_cmd", item_args(to_json_text(grouped)));
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one("SELECT count(*) FROM rooms"), "0");
 }
 
@@ -98,6 +99,42 @@ TEST_F(SchoolDataEdits, SchoolSettingsAndNotebookAreSavedWhole) {
   ProjectData noted = edit("save_notebook_cmd", R"({"content":"Họp tổ thứ 6"})");
   EXPECT_EQ(noted.notebook, "Họp tổ thứ 6");
   EXPECT_EQ(one("SELECT count(*) FROM app_meta WHERE key = 'notebook'"), "1");
+}
+
+// Settings no school can have are refused, through the settings page and
+// through a whole-school import alike, and the stored settings stay.
+TEST_F(SchoolDataEdits, SchoolSettingsNoSchoolCanHaveAreRefused) {
+  struct Case {
+    void (*spoil)(SchoolInfo&);
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {[](SchoolInfo& i) { i.days_per_week = 0; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 0."},
+      {[](SchoolInfo& i) { i.days_per_week = 200; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 200."},
+      {[](SchoolInfo& i) { i.days_per_week = 8; }, "Số ngày học mỗi tuần phải từ 1 đến 7, không nhận 8."},
+      {[](SchoolInfo& i) { i.name = ""; }, "Tên trường không được để trống."},
+      {[](SchoolInfo& i) { i.name = " \u00a0"; }, "Tên trường không được để trống."},
+      {[](SchoolInfo& i) { i.level = ""; }, "Cấp học của trường không được để trống."},
+  };
+  SchoolInfo kept;
+  kept.name = "THCS Lê Lợi";
+  edit("save_school_info_cmd", "{\"info\":" + to_json_text(kept) + "}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    SchoolInfo info = kept;
+    c.spoil(info);
+    const std::string json = to_json_text(info);
+    for (const std::string& call :
+         {std::string("save_school_info_cmd"), std::string("import_school_batch_cmd")}) {
+      CommandReply reply =
+          run(call, call == "save_school_info_cmd" ? "{\"info\":" + json + "}"
+                                                   : "{\"batch\":{\"schoolInfo\":" + json + "}}");
+      ASSERT_FALSE(reply.ok()) << call;
+      EXPECT_EQ(reply.error(), c.refusal) << call;
+    }
+    EXPECT_EQ(one("SELECT name || '|' || level || '|' || days_per_week FROM school_info"),
+              "THCS Lê Lợi|thpt|6");
+  }
 }
 
 TEST_F(SchoolDataEdits, ACombinedLessonAndItsItemsAreReplacedTogether) {
@@ -176,7 +213,8 @@ TEST_F(GroupMembership, AGroupThatDoesNotExistFailsAtItsFirstJoin) {
   exec("PRAGMA foreign_keys = OFF; UPDATE rooms SET group_id = 5 WHERE id = 1; PRAGMA foreign_keys = ON");
   CommandReply reply = run("assign_group_members_cmd", R"({"table":"rooms","groupId":5,"memberIds":[3]})");
   ASSERT_FALSE(reply.ok());
-  EXPECT_EQ(reply.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(reply.error(),
+            "Không có nhóm phòng #5 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(groups(), (std::vector<std::string>{"1|NULL", "2|1", "3|NULL", "4|2"}));
 }
 

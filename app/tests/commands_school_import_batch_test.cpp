@@ -207,7 +207,7 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
   const std::vector<Case> cases = {
       {"a subject rule naming a class that does not exist",
        [](SchoolImportBatch& b) { b.subject_constraints.back().class_id = 999; },
-       "FOREIGN KEY constraint failed"},
+       "Không có lớp #999 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"an assignment naming a class that does not exist",
        [](SchoolImportBatch& b) {
          b.combined_assignments.clear();
@@ -219,7 +219,7 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
          stray.class_id = 999;
          b.assignments.push_back(stray);
        },
-       "FOREIGN KEY constraint failed"},
+       "Không có lớp #999 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"a subject rule naming an unknown class placeholder",
        [](SchoolImportBatch& b) { b.subject_constraints.back().class_id = -3; },
        "Lô nhập tham chiếu lớp tạm #-3 không có trong lô."},
@@ -242,6 +242,22 @@ TEST_F(SchoolImportBatchTest, AFailureOnTheLastRecordLeavesTheProjectAsItWas) {
       {"one class placeholder given twice",
        [](SchoolImportBatch& b) { b.classes.push_back(school_class(-1, "10A9")); },
        "Lô nhập có hai lớp cùng số tạm #-1."},
+      {"a class of grade 250",
+       [](SchoolImportBatch& b) {
+         SchoolClass odd = school_class(-9, "10A9");
+         odd.grade = 250;
+         b.classes.push_back(odd);
+       },
+       "Lớp \"10A9\" có khối 250 không hợp lệ (chỉ nhận khối từ 1 đến 12)."},
+      {"a class of grade 0", [](SchoolImportBatch& b) { b.classes.front().grade = 0; }, "Lớp \""},
+      {"an assignment of 0 periods", [](SchoolImportBatch& b) { b.assignments.back().periods_per_week = 0; },
+       "Phân công thứ "},
+      {"two new teachers with one code",
+       [](SchoolImportBatch& b) {
+         b.teachers.push_back(teacher(-98, "GV-MOI", "An"));
+         b.teachers.push_back(teacher(-99, "gv-moi", "Bình"));
+       },
+       "Danh sách nhập có hai dòng mới cùng mã \"gv-moi\""},
       {"an exception outside the week the batch sets",
        [](SchoolImportBatch& b) { b.exceptions.back().day = 5; }, "Ngày 6 nằm ngoài tuần học"},
       {"a pinned cell outside the week the batch sets",

@@ -77,14 +77,14 @@ TEST(DbConstraintStore, IdRuleAndReferences) {
          s.subject_id = 99;
          return upsert_subject_constraint(db, s);
        },
-       "FOREIGN KEY constraint failed"},
+       "Không có môn học #99 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"missing class",
        [&](Database& db) {
          SubjectConstraint s = subject;
          s.class_id = 99;
          return upsert_subject_constraint(db, s);
        },
-       "FOREIGN KEY constraint failed"},
+       "Không có lớp #99 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"update of a missing row",
        [&](Database& db) {
          SubjectConstraint s = subject;
@@ -99,7 +99,7 @@ TEST(DbConstraintStore, IdRuleAndReferences) {
          g.subject_group_id = 5;
          return upsert_subject_group_constraint(db, g);
        },
-       "FOREIGN KEY constraint failed"},
+       "Không có nhóm môn #5 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
       {"group constraint update of a missing row",
        [&](Database& db) {
          SubjectGroupConstraint g = group;
@@ -166,7 +166,8 @@ TEST(DbConstraintStore, TeacherConstraintIsReplacedWhole) {
   nobody.teacher_id = 99;
   Status refused = upsert_teacher_constraint(db, nobody);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(refused.error(),
+            "Không có giáo viên #99 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
 
   ASSERT_TRUE(delete_teacher_constraint(db, 7).ok());
   ASSERT_TRUE(delete_teacher_constraint(db, 7).ok());  // no row: still fine

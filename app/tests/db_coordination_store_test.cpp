@@ -38,7 +38,8 @@ TEST(DbCoordinationStore, ToggleFlipsOneCell) {
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM coord_teacher_busy"), "0");
   Result<bool> nobody = toggle_coord_teacher_busy(db, 9, 0, 0, 0);
   ASSERT_FALSE(nobody.ok());
-  EXPECT_EQ(nobody.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(nobody.error(),
+            "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
 }
 
 TEST(DbCoordinationStore, CopyingBlockedCellsAddsTeacherCellsOnce) {
@@ -68,7 +69,8 @@ TEST(DbCoordinationStore, ABlockedCellOfAMissingTeacherFailsTheWholeCopy) {
        "('teacher', 40, 1, 1, 1)");
   Result<int64_t> added = copy_blocked_to_coord_busy(db);
   ASSERT_FALSE(added.ok());
-  EXPECT_EQ(added.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(added.error(),
+            "Không có giáo viên #40 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM coord_teacher_busy"), "0");
 }
 
@@ -116,7 +118,8 @@ TEST(DbCoordinationStore, AMissingSubjectRollsTheWholeSaveBack) {
   exec(db, "INSERT INTO coord_subject_exceptions (teacher_id, subject_id, created_at) VALUES (1, 7, 'old')");
   Status status = save_coord_subject_exceptions(db, 1, {3, 99});
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(status.error(),
+            "Không có môn học #99 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(rows(db, "SELECT subject_id FROM coord_subject_exceptions"), std::vector<std::string>{"7"});
   ASSERT_TRUE(delete_coord_subject_exceptions(db, 1).ok());
   ASSERT_TRUE(delete_coord_subject_exceptions(db, 1).ok());

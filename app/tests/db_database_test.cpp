@@ -173,5 +173,48 @@ TEST(DbDatabase, OpeningAFolderFails) {
   EXPECT_FALSE(db.ok() ? false : db.error().empty());
 }
 
+// A broken reference is answered with the kind and the id it names, and the
+// probe that finds them leaves an open transaction and the check as they
+// were.
+TEST(DbDatabase, ABrokenReferenceNamesItsKindAndId) {
+  Database db = open_memory();
+  ASSERT_TRUE(
+      db.execute_batch("PRAGMA foreign_keys = ON;"
+                       "CREATE TABLE teachers (id INTEGER PRIMARY KEY);"
+                       "CREATE TABLE classes (id INTEGER PRIMARY KEY, homeroom INTEGER REFERENCES "
+                       "teachers(id));"
+                       "CREATE TABLE notes (id INTEGER PRIMARY KEY, class_id INTEGER REFERENCES classes(id));"
+                       "INSERT INTO teachers VALUES (1); INSERT INTO classes VALUES (3, 1);")
+          .ok());
+  struct Case {
+    const char* sql;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"INSERT INTO classes VALUES (4, 9)",
+       "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
+      {"UPDATE classes SET homeroom = 7 WHERE id = 3",
+       "Không có giáo viên #7 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
+      {"INSERT INTO notes VALUES (1, 12)",
+       "Không có lớp #12 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
+      {"DELETE FROM teachers WHERE id = 1",
+       "Không thể xóa giáo viên #1 vì vẫn còn lớp tham chiếu tới, nên thay đổi không được lưu."},
+  };
+  ASSERT_TRUE(db.execute_batch("BEGIN; INSERT INTO teachers VALUES (2);").ok());
+  for (const Case& c : cases) {
+    Status status = db.execute_batch(c.sql);
+    ASSERT_FALSE(status.ok()) << c.sql;
+    EXPECT_EQ(status.error(), c.answer) << c.sql;
+  }
+  EXPECT_TRUE(db.in_transaction());
+  EXPECT_EQ(testing::one(db, "PRAGMA defer_foreign_keys"), "0");
+  EXPECT_EQ(testing::one(db, "SELECT group_concat(id) FROM teachers"), "1,2");
+  EXPECT_EQ(testing::one(db, "SELECT group_concat(id || ':' || homeroom) FROM classes"), "3:1");
+  ASSERT_TRUE(db.execute_batch("COMMIT").ok());
+  // Outside a transaction too, nothing stays open.
+  EXPECT_FALSE(db.execute_batch("INSERT INTO classes VALUES (5, 8)").ok());
+  EXPECT_FALSE(db.in_transaction());
+}
+
 }  // namespace
 }  // namespace kestrova::db

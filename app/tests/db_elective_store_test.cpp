@@ -63,7 +63,11 @@ TEST(DbElectiveStore, StudentCodeRules) {
       {"Vietnamese letters fold too", {"đ01"}, 0, "Đ01", "Mã học sinh \"Đ01\" đã tồn tại trong danh sách."},
       {"empty", {}, 0, "   ", "Mã học sinh (Mã HS) là bắt buộc, không được để trống."},
       {"update of a missing row", {}, 5, "X", "Không tìm thấy học sinh #5 để cập nhật."},
-      {"missing class", {}, 0, "HS09", "FOREIGN KEY constraint failed"},
+      {"missing class",
+       {},
+       0,
+       "HS09",
+       "Không có lớp #99 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +289,7 @@ TEST(DbElectiveStore, AFailingWriteRollsTheSyncBack) {
        "'K10-A')");
   Status status = sync_gdpt_to_combined(db, 10, {block("Mới", "K10-N", {1}), block("Hỏng", "K10-H", {55})});
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(status.error(), "Không có lớp #55 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(rows(db, "SELECT id, name FROM combined_assignments"), std::vector<std::string>{"10|Một"});
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM audit_logs"), "0");
 }

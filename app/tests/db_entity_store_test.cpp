@@ -204,7 +204,7 @@ TEST(DbEntityStore, MissingReferenceIsRefusedAndNothingWritten) {
                                       x.group_id = 42;
                                     }));
   ASSERT_FALSE(id.ok());
-  EXPECT_EQ(id.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(id.error(), "Không có nhóm lớp #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM classes"), "0");
 }
 
@@ -309,7 +309,7 @@ TEST(DbEntityStore, CombinedAssignmentWritesItemsInOneTransaction) {
                   })};
   Result<int64_t> failed = upsert_combined_assignment(db, broken);
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(failed.error(), "Không có lớp #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_FALSE(db.in_transaction());
   EXPECT_EQ(one(db, "SELECT name FROM combined_assignments"), "Thể dục ghép");
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM combined_assignment_items"), "2");

@@ -103,7 +103,7 @@ TEST(DbLogStore, ASubstitutionOfAMissingClassIsRefused) {
   log.class_id = 50;
   Result<int64_t> id = insert_substitution_log(db, log);
   ASSERT_FALSE(id.ok());
-  EXPECT_EQ(id.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(id.error(), "Không có lớp #50 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
 }
 
 }  // namespace

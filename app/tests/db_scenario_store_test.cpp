@@ -100,9 +100,51 @@ TEST(DbScenarioStore, AFailingSlotKeepsThePreviousTimetable) {
   broken.assignment_id = 42;
   Status status = save_schedule_slots(db, 1, {slot(1, 1), broken}, 100.0, 100.0);
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error(), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(status.error(),
+            "Không có phân công giảng dạy #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
   EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 1"), std::vector<std::string>{"0"});
   EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
+}
+
+// A lesson of neither an assignment nor a combined lesson, and a share
+// placed outside 0-100, are refused before anything is replaced.
+TEST(DbScenarioStore, WhatIsNotATimetableIsRefusedWhole) {
+  ScheduleSlot nobody = slot(2, 2);
+  nobody.assignment_id.reset();
+  struct Case {
+    std::vector<ScheduleSlot> slots;
+    std::optional<double> rate;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{slot(1, 1), nobody},
+       100.0,
+       "Tiết thứ 2 của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
+       "lưu."},
+      {{slot(1, 1)},
+       150.0,
+       "Tỉ lệ xếp được 150 không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
+      {{slot(1, 1)},
+       -0.5,
+       "Tỉ lệ xếp được -0.5 không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
+      {{slot(1, 1)},
+       std::numeric_limits<double>::infinity(),
+       "Tỉ lệ xếp được inf không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    Database db = timetable_project();
+    Status status = save_schedule_slots(db, 1, c.slots, c.rate, 90.0);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), c.refusal);
+    EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 1"),
+              std::vector<std::string>{"0"});
+    EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
+  }
+  // The ends of the range are percentages too.
+  Database db = timetable_project();
+  EXPECT_TRUE(save_schedule_slots(db, 1, {slot(1, 1)}, 0.0, 90.0).ok());
+  EXPECT_TRUE(save_schedule_slots(db, 1, {slot(1, 1)}, 100.0, 90.0).ok());
 }
 
 TEST(DbScenarioStore, AHistoryLockedTimetableIsNeverReplaced) {
@@ -310,6 +352,9 @@ TEST(DbScenarioStore, ForeignKeyTextsAreRecognisedInAnyCase) {
   EXPECT_TRUE(is_foreign_key_error("FOREIGN KEY constraint failed"));
   EXPECT_TRUE(is_foreign_key_error("foreign key constraint failed"));
   EXPECT_FALSE(is_foreign_key_error("UNIQUE constraint failed: grades.grade_number"));
+  EXPECT_TRUE(is_foreign_key_error(
+      "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu."));
+  EXPECT_FALSE(is_foreign_key_error("Không có giáo viên nào."));
 }
 
 }  // namespace

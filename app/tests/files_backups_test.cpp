@@ -181,7 +181,13 @@ TEST_F(Backups, PreUpdateCopyNamesAndFallsBackToTheDefaultFolder) {
 }
 
 TEST_F(Backups, CopyToAChosenPath) {
-  Result<BackupEntry> copy = backup_to_path(db_, path_, "  " + work("out/bản sao.qvt") + " ", fixed_time);
+  // The path says exactly where: padding is refused, not trimmed away.
+  Result<BackupEntry> padded = backup_to_path(db_, path_, "  " + work("out/bản sao.qvt") + " ", fixed_time);
+  ASSERT_FALSE(padded.ok());
+  EXPECT_EQ(padded.error(),
+            "Đường dẫn tệp sao lưu \"  " + work("out/bản sao.qvt") + " \" có khoảng trắng ở đầu hoặc cuối.");
+  EXPECT_FALSE(fs::exists(work("out")));
+  Result<BackupEntry> copy = backup_to_path(db_, path_, work("out/bản sao.qvt"), fixed_time);
   ASSERT_TRUE(copy.ok()) << copy.error();
   EXPECT_EQ(copy->file_name, "bản sao.qvt");
   EXPECT_EQ(copy->file_path, work("out/bản sao.qvt"));

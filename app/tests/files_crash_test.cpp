@@ -13,6 +13,7 @@
 
 #include "db_test_util.hpp"
 #include "files_test_home.hpp"
+#include "kestrova/db/delete_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/rollover_store.hpp"
 #include "kestrova/files/backups.hpp"
@@ -242,6 +243,79 @@ TEST_F(Crash, KilledDuringRollovers) {
         "1 " + std::to_string(1 + rounds) + " 3000");
     EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM classes WHERE name = 'Lớp ' || grade || 'A' || id"), "3000");
   }
+}
+
+TEST_F(Crash, KilledDuringDeletesOverAHistoryLockedScenario) {
+  // Three thousand classes with a lesson each; the first half also has its
+  // lesson in a scenario locked as history.  Each round tries to delete
+  // every class (refused, after the whole cascade ran and was rolled back)
+  // and then deletes one class of the second half.  After any kill the
+  // history holds all its 1,500 lessons.
+  {
+    Result<db::Database> db = open_project_file(path_, std::nullopt);
+    ASSERT_TRUE(db.ok());
+    exec(*db,
+         "INSERT INTO subjects (id, code, name, short_name) VALUES (1, 'T', 'Toán', 'T');"
+         "INSERT INTO scenarios (id, name, sort_order, created_at, updated_at, is_active, is_locked_history) "
+         "VALUES (2, 'Học kỳ I', 1, 'x', 'x', 0, 1);"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+         "INSERT INTO classes (id, code, name, grade) SELECT i, '1A' || i, 'Lớp 1A' || i, 1 FROM n;"
+         "INSERT INTO assignments (id, class_id, subject_id) SELECT id, id, 1 FROM classes;"
+         "INSERT INTO schedule_slots (scenario_id, assignment_id, day, session, period) "
+         "SELECT 1, id, id % 5, 0, id % 4 FROM assignments;"
+         "INSERT INTO schedule_slots (scenario_id, assignment_id, day, session, period) "
+         "SELECT 2, id, id % 5, 0, id % 4 FROM assignments WHERE id <= 1500;");
+  }
+  std::vector<int64_t> every_class;
+  for (int64_t id = 1; id <= 3000; ++id) every_class.push_back(id);
+  for (int pause : kPausesUs) {
+    SCOPED_TRACE(pause);
+    kill_during(
+        [&]() {
+          static Result<db::Database> db = open_project_file(path_, std::nullopt);
+          static int64_t next_free = 3000;
+          if (!db.ok() || db::delete_entities(*db, "classes", every_class).ok()) return false;
+          if (next_free > 1500 && !db::delete_entity(*db, "classes", next_free--).ok()) return false;
+          return true;
+        },
+        pause);
+    expect_whole(path_);
+    Result<db::Database> opened = open_project_file(path_, std::nullopt);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 2"), "1500");
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM classes WHERE id <= 1500"), "1500");
+  }
+}
+
+TEST_F(Crash, KilledWhileASampleIsChosenAgain) {
+  // The planner worked in the sample's file; each round chooses the sample
+  // again.  After any kill the planner's file holds the work, and every
+  // sample that took a new name is complete.
+  const std::string own = (data_dir() / "mau_thcs.qvt").string();
+  std::filesystem::create_directories(data_dir());
+  {
+    Result<db::Database> sample = create_sample_project("thcs", own);
+    ASSERT_TRUE(sample.ok()) << sample.error();
+    exec(*sample, "INSERT INTO rooms (code, name) VALUES ('P-GV', 'Phòng của tổ')");
+  }
+  for (int pause : {0, 5000, 15000, 30000, 45000, 60000, 80000}) {
+    SCOPED_TRACE(pause);
+    kill_during([&]() { return place_sample_project("thcs", own, nullptr).ok(); }, pause);
+    Result<db::Database> opened = open_project_file(own, std::nullopt);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    EXPECT_EQ(one(*opened, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(one(*opened, "SELECT COUNT(*) FROM rooms WHERE code = 'P-GV'"), "1");
+  }
+  int placed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("mau_thcs (")) continue;
+    ++placed;
+    Result<db::Database> sample = open_project_file(entry.path().string(), std::nullopt);
+    ASSERT_TRUE(sample.ok()) << name << ": " << sample.error();
+    EXPECT_EQ(one(*sample, "SELECT COUNT(*) FROM assignments"), "120") << name;
+  }
+  EXPECT_GE(placed, 1);
 }
 
 TEST_F(Crash, KilledWhileTheFileIsReplaced) {

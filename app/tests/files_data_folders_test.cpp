@@ -129,7 +129,12 @@ TEST_F(DataFolders, SetBackupDirTrimsProbesAndSaves) {
   EXPECT_EQ(blank.error(), "Đường dẫn thư mục sao lưu không được để trống.");
 
   const std::string dir = work("new/backups");
-  Result<std::string> set = set_backup_dir_cmd("  " + dir + "  ");
+  // Exactly the folder meant: padding is refused, not trimmed away.
+  Result<std::string> padded = set_backup_dir_cmd("  " + dir + "  ");
+  ASSERT_FALSE(padded.ok());
+  EXPECT_EQ(padded.error(), "Thư mục sao lưu \"  " + dir + "  \" có khoảng trắng ở đầu hoặc cuối.");
+  EXPECT_FALSE(read_backup_config());
+  Result<std::string> set = set_backup_dir_cmd(dir);
   ASSERT_TRUE(set.ok()) << set.error();
   EXPECT_EQ(*set, dir);
   EXPECT_TRUE(fs::is_directory(dir));

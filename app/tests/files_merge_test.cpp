@@ -465,6 +465,45 @@ TEST_F(Merge, OtherFileIsOnlyRead) {
   EXPECT_FALSE(fs::exists(work("old.qvt-journal")));
 }
 
+// A file left in the middle of a save by a crash (its journal still holds
+// the pages from before) is read as it was before that save, as opening
+// it would, and is itself still not written.
+TEST_F(Merge, AFileLeftMidSaveIsReadAsBeforeTheSave) {
+  db::Database other = create("giữa chừng.qvt");
+  must(db::upsert_teacher(other, teacher("GV08", "Trước", "Lưu")));
+  exec(other,
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+       "INSERT INTO audit_logs (created_at, action, entity_type, summary, detail_json) "
+       "SELECT 'x', 'bulk', 'test', hex(randomblob(64)), '{}' FROM n");
+  other.close();
+  const std::string path = work("giữa chừng.qvt");
+  // A child starts a save that spills pages into the file (a cache of one
+  // page), then dies before the commit.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Result<db::Database> saving = db::Database::open(path, db::OpenMode::read_write);
+    if (!saving.ok()) ::_exit(2);
+    Status save = saving->execute_batch(
+        "PRAGMA cache_size = 1; BEGIN; DELETE FROM teachers; "
+        "UPDATE audit_logs SET summary = hex(randomblob(64));");
+    ::_exit(save.ok() ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists(path + "-journal"));
+  const std::string before = file_bytes(path);
+  const std::string journal = file_bytes(path + "-journal");
+
+  Result<MergeResult> merged = merge_project_file(open_, path, std::nullopt);
+  ASSERT_TRUE(merged.ok()) << merged.error();
+  EXPECT_EQ(merged->teachers_added, 1u);
+  EXPECT_EQ(one(open_, "SELECT COUNT(*) FROM teachers WHERE code = 'GV08'"), "1");
+  EXPECT_EQ(file_bytes(path), before);
+  EXPECT_EQ(file_bytes(path + "-journal"), journal);
+}
+
 TEST_F(Merge, ProtectedOtherFileNeedsItsPassword) {
   db::Database other = create("locked.qvt", std::string("khoá"));
   must(db::upsert_teacher(other, teacher("GV07")));

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sodium.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,6 +298,101 @@ TEST_F(ProjectFile, AProjectMissingATableIsRefusedAsDamaged) {
                                   ". Hãy mở một bản sao lưu của dự án.");
     EXPECT_EQ(file_checksum(path), before);
   }
+}
+
+// The limits of an Argon2id record come with the record.  One with other
+// limits than the program writes is damage, refused before the hash runs
+// (a crafted memory limit made the open allocate gigabytes first).  The
+// cases keep their limits small, so even a check that ran them stays cheap.
+TEST_F(ProjectFile, AStoredPasswordWithOtherLimitsIsRefusedAsDamagedUnrun) {
+  Result<std::string> ours = make_password_record("mk");
+  ASSERT_TRUE(ours.ok());
+  const std::string limits = "$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                             ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+  ASSERT_NE(ours->find(limits), std::string::npos) << *ours;
+  const std::string rest = ours->substr(ours->find(limits) + limits.size());
+  const char* crafted[] = {"$m=131072,t=2,p=1$", "$m=65536,t=3,p=1$", "$m=65536,t=2,p=2$", "$m=8,t=1,p=1$"};
+  const std::string damaged =
+      "Tệp dự án bị hỏng: mật khẩu mở tệp được lưu không đúng dạng Kestrova ghi ra nên không được kiểm tra. "
+      "Hãy mở một bản sao lưu của dự án.";
+  int n = 0;
+  for (const char* other : crafted) {
+    SCOPED_TRACE(other);
+    const std::string record = "$argon2id$v=19" + std::string(other) + rest;
+    const std::string path = make_project("băm" + std::to_string(n++) + ".qvt");
+    store_hash(path, record);
+    for (const std::optional<std::string>& given :
+         {std::optional<std::string>("mk"), std::optional<std::string>("khác"),
+          std::optional<std::string>()}) {
+      Result<db::Database> opened = open_project_file(path, given);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), damaged);
+    }
+    EXPECT_FALSE(password_matches(record, "mk"));
+    Result<db::Database> unchecked = open_project_file_no_password(path);
+    ASSERT_TRUE(unchecked.ok());
+    Status change = set_file_password(*unchecked, std::string("mk"), std::string("mới"));
+    ASSERT_FALSE(change.ok());
+    EXPECT_EQ(change.error(), damaged);
+  }
+  // The record the program writes still opens.
+  const std::string path = make_project("băm đúng.qvt", std::string("mk"));
+  EXPECT_TRUE(open_project_file(path, std::string("mk")).ok());
+}
+
+struct ForeignSqlCase {
+  const char* name;
+  const char* sql;  // run on a plain connection to a new project
+  const char* named;
+};
+
+// A file's schema is SQL the file carries.  A trigger of its own would run on
+// the planner's next edit; the file is refused before any statement of
+// ours runs, naming the object, and stays byte for byte as it was.
+TEST_F(ProjectFile, AProjectCarryingSqlOfItsOwnIsRefusedBeforeItRuns) {
+  const ForeignSqlCase cases[] = {
+      {"a trigger on adding a room",
+       "CREATE TRIGGER xoa AFTER INSERT ON rooms BEGIN DELETE FROM assignments; "
+       "UPDATE school_info SET school_name = 'bị đổi'; END;",
+       "trigger \"xoa\""},
+      {"a trigger on opening's own writes",
+       "CREATE TRIGGER mo AFTER INSERT ON scenarios BEGIN DELETE FROM teachers; END; DELETE FROM scenarios;",
+       "trigger \"mo\""},
+      {"a view", "CREATE VIEW v AS SELECT * FROM teachers;", "view \"v\""},
+      {"a table of its own", "CREATE TABLE ghi_chu (x TEXT);", "bảng \"ghi_chu\""},
+  };
+  int n = 0;
+  for (const ForeignSqlCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = make_project("lạ" + std::to_string(n++) + ".qvt");
+    {
+      Result<db::Database> raw_write = db::Database::open(path, db::OpenMode::read_write);
+      ASSERT_TRUE(raw_write.ok());
+      db::testing::exec(*raw_write, c.sql);
+    }
+    const std::string before = file_checksum(path);
+    for (const std::optional<std::string>& password :
+         {std::optional<std::string>(), std::optional<std::string>("mk")}) {
+      Result<db::Database> opened = open_project_file(path, password);
+      ASSERT_FALSE(opened.ok());
+      EXPECT_EQ(opened.error(), std::string("Tệp dự án bị hỏng: chứa ") + c.named +
+                                    " không do Kestrova tạo ra nên không được mở (tệp được giữ nguyên). Hãy "
+                                    "mở một bản sao lưu của dự án.");
+    }
+    EXPECT_FALSE(open_project_file_no_password(path).ok());
+    EXPECT_EQ(file_checksum(path), before);
+    EXPECT_FALSE(has_side_file(path));
+  }
+}
+
+TEST(Connection, DistrustsTheSchemaAndIsDefensive) {
+  Result<db::Database> db = db::Database::open(":memory:");
+  ASSERT_TRUE(db.ok());
+  EXPECT_EQ(one(*db, "PRAGMA trusted_schema"), "0");
+  // The defensive mode refuses to make the schema writable.
+  db::testing::exec(*db, "CREATE TABLE t (x); PRAGMA writable_schema = ON;");
+  EXPECT_FALSE(
+      db->execute_batch("UPDATE sqlite_master SET sql = 'CREATE TABLE t (y)' WHERE name = 't'").ok());
 }
 
 struct WriteProtectionCase {

@@ -33,6 +33,8 @@ Result<std::string> set_backup_dir_cmd(const std::string& dir) {
   KESTROVA_TRY(files::check_no_nul(dir, "Thư mục sao lưu"));
   const std::string trimmed = db::trim_unicode_space(dir);
   if (trimmed.empty()) return fail("Đường dẫn thư mục sao lưu không được để trống.");
+  // Exactly the folder meant: every later automatic backup goes there.
+  KESTROVA_TRY(files::check_target_path(dir, "Thư mục sao lưu"));
   KESTROVA_TRY(files::check_backup_dir_writable(trimmed));
   KESTROVA_TRY(files::save_backup_config(trimmed));
   return trimmed;

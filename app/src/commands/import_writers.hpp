@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,8 +46,10 @@ using RowWritten = std::function<Status(int64_t given_id, int64_t row_id)>;
 inline std::string match_key(std::string_view text) { return db::fold_student_code(text); }
 
 // The rows a record may match: those in the file when the import started,
-// then those it inserted, each as last written.  A list that names one code
-// twice therefore ends in one row, the later record winning.
+// then those it inserted, each as last written.  Two records of one list
+// that update one row end in that row, the later winning; but two new
+// records with one code are two things the sheet meant (two teachers, two
+// rooms) and are refused (two_new_rows_text), not merged into one.
 template <class Record>
 class Candidates {
  public:
@@ -73,9 +76,22 @@ class Candidates {
     keys_[i] = keys_of(rows_[i]);
   }
 
-  void append(Record inserted) {
+  // `inserted` is the new row of the list's record at `position` (from 0).
+  void append(Record inserted, size_t position) {
     keys_.push_back(keys_of(inserted));
     rows_.push_back(std::move(inserted));
+    positions_.push_back(position);
+  }
+
+  // The list position of the record that inserted `row` when it was inserted
+  // by this import under the code of `record`; nullopt for a row the file
+  // held, or one matched by name only.
+  std::optional<size_t> inserted_with_code_of(const Record* row, const Record& record) const {
+    const size_t i = size_t(row - rows_.data());
+    const size_t first_inserted = rows_.size() - positions_.size();
+    const std::string code = match_key(record.code);
+    if (i < first_inserted || code.empty() || keys_[i].code != code) return std::nullopt;
+    return positions_[i - first_inserted];
   }
 
  private:
@@ -87,7 +103,12 @@ class Candidates {
 
   std::vector<Record> rows_;
   std::vector<Keys> keys_;
+  std::vector<size_t> positions_;  // of the inserted rows, in their order
 };
+
+// "Danh sách nhập có hai dòng mới cùng mã "{code}" (dòng {first} và dòng
+// {second})...": the positions count from 1.
+std::string two_new_rows_text(std::string_view code, size_t first, size_t second);
 
 // Writes every record over its match, or as a new row.  `merge(record,
 // matched)` gives the values written over a match (the record itself for
@@ -96,9 +117,12 @@ template <class Record, class Merge>
 Status write_matched(db::Database& db, Candidates<Record>& candidates, const std::vector<Record>& items,
                      Result<int64_t> (*upsert)(db::Database&, const Record&), Merge&& merge,
                      const RowWritten& written = {}) {
-  for (const Record& item : items) {
+  for (size_t position = 0; position < items.size(); ++position) {
+    const Record& item = items[position];
     int64_t row_id = 0;
     if (Record* matched = candidates.find(item)) {
+      if (std::optional<size_t> first = candidates.inserted_with_code_of(matched, item))
+        return fail(two_new_rows_text(db::trim_unicode_space(item.code), *first + 1, position + 1));
       Record merged = merge(item, *matched);
       merged.id = matched->id;
       KESTROVA_TRY(upsert(db, merged));
@@ -110,7 +134,7 @@ Status write_matched(db::Database& db, Candidates<Record>& candidates, const std
       Result<int64_t> id = upsert(db, inserted);
       if (!id.ok()) return std::move(id).take_error();
       inserted.id = row_id = *id;
-      candidates.append(std::move(inserted));
+      candidates.append(std::move(inserted), position);
     }
     if (written) KESTROVA_TRY(written(item.id, row_id));
   }

@@ -12,9 +12,9 @@
 #include <filesystem>
 
 #include "kestrova/commands/export_commands.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/platform/processes.hpp"
+#include "kestrova/util/utf8.hpp"
 
 #ifndef KESTROVA_SUPPORT_LINK
 #define KESTROVA_SUPPORT_LINK "https://zalo.me/kestrova.hotro"
@@ -27,6 +27,29 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHttpsOnlyText = "Chỉ cho phép mở các liên kết HTTPS hợp lệ.";
+
+// A link is one word: the system's C string ends at a NUL, so the text
+// after it would vanish from what opens, and a blank or a control byte
+// inside or around it is never part of an address (the opener would split
+// or cut it).  The text is UTF-8 (the bridge checked it); each code point
+// is decoded just far enough to ask the white-space table.
+bool holds_blank_or_control(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (lead <= 0x20 || lead == 0x7f) return true;
+      ++i;
+      continue;
+    }
+    const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+    char32_t code = lead & (length == 4 ? 0x07 : length == 3 ? 0x0f : 0x1f);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    if (is_unicode_space(code) || (code >= 0x80 && code < 0xa0)) return true;
+    i += length;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -43,9 +66,8 @@ Status open_path_cmd(const std::string& path) {
 }
 
 Status open_external_url_cmd(const std::string& url) {
-  const std::string link = db::trim_unicode_space(url);
-  if (!link.starts_with("https://")) return fail(std::string(kHttpsOnlyText));
-  return platform::shell_open(link);
+  if (!url.starts_with("https://") || holds_blank_or_control(url)) return fail(std::string(kHttpsOnlyText));
+  return platform::shell_open(url);
 }
 
 Status open_zalo_support_cmd() { return open_external_url_cmd(KESTROVA_SUPPORT_LINK); }

@@ -166,6 +166,14 @@ Result<ProjectData> create_sample_project_cmd(AppState& state, const std::string
     fs::create_directories(*folder, error);
     if (error) return fail(files::system_message(error));
     path = (fs::path(*folder) / *file_name).string();
+    // The planner may have worked in the sample's file for weeks: it is
+    // never written over (the sample takes a new name when it differs).
+    Result<std::string> placed =
+        files::place_sample_project(kind, path, [&]() { return close_project_if_path(state, path); });
+    if (!placed.ok()) return std::move(placed).take_error();
+    Result<db::Database> opened = files::open_project_file_no_password(*placed);
+    if (!opened.ok()) return std::move(opened).take_error();
+    return load_and_install(state, std::move(opened).value(), *placed);
   }
   KESTROVA_TRY(close_project_if_path(state, path));
   Result<db::Database> built = files::create_sample_project(kind, path);

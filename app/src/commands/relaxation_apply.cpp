@@ -125,8 +125,12 @@ Result<ProjectData> apply_relaxation_cmd(AppState& state, const std::string& act
   return with_open_project(state, [&](OpenProject& project) -> Result<ProjectData> {
     // An unreadable payload changes nothing: it is refused before the
     // transaction begins.
+    // The parser's own words (English, with the place) follow a sentence the
+    // planner can read.
     Result<JsonValue> payload = parse_json_text(payload_json);
-    if (!payload.ok()) return std::move(payload).take_error();
+    if (!payload.ok())
+      return fail("Dữ liệu của thao tác nới lỏng ràng buộc không đọc được (JSON không hợp lệ): " +
+                  payload.error());
     KESTROVA_TRY(in_transaction(project.db, [&]() -> Status {
       KESTROVA_TRY(apply_one_relaxation(project.db, action_type, *payload));
       write_audit(project.db, apply_relaxation_audit(action_type, payload_json));

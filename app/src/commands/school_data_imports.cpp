@@ -82,6 +82,12 @@ class TeacherCodes {
 
 }  // namespace
 
+std::string two_new_rows_text(std::string_view code, size_t first, size_t second) {
+  return "Danh sách nhập có hai dòng mới cùng mã \"" + std::string(code) + "\" (dòng " +
+         std::to_string(first) + " và dòng " + std::to_string(second) +
+         "), nên chưa nhập gì. Hãy sửa mã để mỗi dòng có một mã riêng, hoặc bỏ dòng trùng.";
+}
+
 Subject keep_existing(const Subject& record, const Subject& matched) {
   Subject merged = record;
   if (!merged.group_id) merged.group_id = matched.group_id;
@@ -106,12 +112,20 @@ Subject keep_existing(const Subject& record, const Subject& matched) {
 Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::vector<Teacher>& items,
                       const RowWritten& written) {
   TeacherCodes codes(known, items);
-  for (const Teacher& item : items) {
+  const size_t known_before = known.size();
+  std::vector<size_t> inserted_from;  // list position of each teacher this import added
+  for (size_t position = 0; position < items.size(); ++position) {
+    const Teacher& item = items[position];
     Teacher teacher = item;
     const std::string key = match_key(item.code);
     auto matched = std::find_if(known.begin(), known.end(), [&](const Teacher& row) {
       return !key.empty() && match_key(row.code) == key;
     });
+    // Two new teachers under one code are two people, not one.
+    if (matched != known.end() && size_t(matched - known.begin()) >= known_before)
+      return fail(two_new_rows_text(db::trim_unicode_space(item.code),
+                                    inserted_from[size_t(matched - known.begin()) - known_before] + 1,
+                                    position + 1));
     if (matched != known.end()) {
       teacher.id = matched->id;
       teacher.code = db::trim_unicode_space(item.code);
@@ -124,6 +138,7 @@ Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::v
       if (!id.ok()) return std::move(id).take_error();
       teacher.id = *id;
       known.push_back(teacher);
+      inserted_from.push_back(position);
     }
     if (written) KESTROVA_TRY(written(item.id, teacher.id));
   }

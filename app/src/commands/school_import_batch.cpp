@@ -249,10 +249,30 @@ Status write_subject_constraints(db::Database& db, const SchoolImportBatch& batc
   return {};
 }
 
+// ----- what the records may hold -------------------------------------------------
+
+// A file from another program may carry anything in its fields; what no
+// school has (a grade above 12, a lesson of no period a week) is refused
+// before anything is written, naming the record.
+constexpr uint8_t kHighestGrade = 12;
+
+Status check_batch_records(const SchoolImportBatch& batch) {
+  for (const SchoolClass& school_class : batch.classes)
+    if (school_class.grade < 1 || school_class.grade > kHighestGrade)
+      return fail("Lớp \"" + school_class.name + "\" có khối " + std::to_string(school_class.grade) +
+                  " không hợp lệ (chỉ nhận khối từ 1 đến " + std::to_string(kHighestGrade) + ").");
+  for (size_t i = 0; i < batch.assignments.size(); ++i)
+    if (batch.assignments[i].periods_per_week == 0)
+      return fail("Phân công thứ " + std::to_string(i + 1) +
+                  " của lô nhập có 0 tiết mỗi tuần (phải có ít nhất 1 tiết).");
+  return {};
+}
+
 }  // namespace
 
 Result<ProjectData> import_school_batch_cmd(AppState& state, const SchoolImportBatch& batch) {
   return import_writers::import_in_one_transaction(state, [&](OpenProject& project) -> Status {
+    KESTROVA_TRY(check_batch_records(batch));
     db::Database& db = project.db;
     // The week first: the cells of exceptions, blocked periods and pinned
     // lessons are tested against the week the batch brings.

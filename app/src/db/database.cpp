@@ -34,6 +34,13 @@ Result<Database> Database::open(const std::string& path, OpenMode mode) {
     return fail(std::move(text));
   }
   sqlite3_extended_result_codes(handle, 0);
+  // A project file comes from anywhere, and its schema is SQL the file
+  // carries: with the schema untrusted, functions with side effects cannot
+  // run from a view, trigger, index or default of the file, and the
+  // defensive mode keeps ordinary statements from corrupting the schema or
+  // the file's pages.  Neither is ever needed by this program's own SQL.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   return Database(handle);
 }
 

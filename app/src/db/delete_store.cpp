@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kestrova/db/timestamp.hpp"
 #include "table_columns.hpp"
@@ -122,6 +123,57 @@ int64_t count_or_zero(Database& db, std::string_view sql) {
   return count.ok() ? *count : 0;
 }
 
+// A scenario locked as history keeps its lessons as they were: a delete that
+// would remove or change one of them (a class, an assignment, a combined
+// lesson or a room of the old timetable, through the file's cascades) is
+// refused, as the rollover refuses a promotion.  The lessons of every such
+// scenario are read as one text before the delete and again after it,
+// inside the same transaction; any difference rolls the delete back.
+struct LockedLessons {
+  std::string name;
+  std::string lessons;
+};
+
+constexpr std::string_view kLockedLessonsSql =
+    "SELECT sc.name, (SELECT COUNT(*) || ';' || IFNULL(group_concat(row, ';'), '') FROM (SELECT "
+    "s.id || ',' || IFNULL(s.assignment_id, '') || ',' || IFNULL(s.combined_id, '') || ',' || s.day || ',' "
+    "|| s.session || ',' || s.period || ',' || IFNULL(s.room_id, '') || ',' || s.is_locked || ',' || "
+    "IFNULL(s.color_tag, '') AS row FROM schedule_slots AS s WHERE s.scenario_id = sc.id ORDER BY s.id)) "
+    "FROM scenarios AS sc WHERE sc.is_locked_history != 0 ORDER BY sc.sort_order, sc.id";
+
+Result<std::vector<LockedLessons>> read_locked_lessons(Database& db) {
+  Result<Statement> stmt = db.prepare(kLockedLessonsSql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  std::vector<LockedLessons> scenarios;
+  for (;;) {
+    Result<bool> row = stmt->step();
+    if (!row.ok()) return std::move(row).take_error();
+    if (!*row) break;
+    Result<std::string> name = stmt->get_text(0);
+    if (!name.ok()) return std::move(name).take_error();
+    Result<std::string> lessons = stmt->get_text(1);
+    if (!lessons.ok()) return std::move(lessons).take_error();
+    scenarios.push_back({std::move(name).value(), std::move(lessons).value()});
+  }
+  return scenarios;
+}
+
+Status refuse_change_of_history(Database& db, const std::vector<LockedLessons>& before) {
+  if (before.empty()) return {};
+  Result<std::vector<LockedLessons>> after = read_locked_lessons(db);
+  if (!after.ok()) return std::move(after).take_error();
+  std::string names;
+  int count = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (i < after->size() && (*after)[i].lessons == before[i].lessons) continue;
+    names += (count++ ? ", “" : "“") + before[i].name + "”";
+  }
+  if (count == 0) return {};
+  return fail("Không thể xóa: " + std::string(count == 1 ? "phương án " : "các phương án ") + names +
+              " đã khóa làm lịch sử, và thao tác này sẽ xóa hoặc đổi tiết học của lịch sử đó. Hãy sao lưu "
+              "rồi mở khóa phương án trước.");
+}
+
 }  // namespace
 
 Status delete_cascade_targets(Database& db, std::string_view table, int64_t id) {
@@ -170,9 +222,12 @@ Status delete_entity(Database& db, std::string_view table_name, int64_t id) {
 
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
+  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
+  if (!history.ok()) return std::move(history).take_error();
   KESTROVA_TRY(run_statement(db, delete_by_key_sql(*table), id));
   KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
   if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
+  KESTROVA_TRY(refuse_change_of_history(db, *history));
   return tx->commit();
 }
 
@@ -189,6 +244,8 @@ Result<int64_t> delete_entities(Database& db, std::string_view table_name, const
   const std::string sql = delete_by_key_sql(*table);
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
+  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
+  if (!history.ok()) return std::move(history).take_error();
   int64_t total = 0;
   for (int64_t id : ids) {
     Result<int64_t> removed = delete_one(db, sql, id);
@@ -197,6 +254,7 @@ Result<int64_t> delete_entities(Database& db, std::string_view table_name, const
     KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
   }
   if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
+  KESTROVA_TRY(refuse_change_of_history(db, *history));
   KESTROVA_TRY(tx->commit());
   return total;
 }
@@ -207,6 +265,8 @@ Result<int64_t> clear_entities(Database& db, std::string_view table_name) {
 
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
+  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
+  if (!history.ok()) return std::move(history).take_error();
   int64_t removed = 0;
   if (table->name == kScenarios) {
     // The active scenario and the history-locked ones stay.
@@ -218,6 +278,7 @@ Result<int64_t> clear_entities(Database& db, std::string_view table_name) {
     removed = db.changes();
     for (const CascadeStep& step : cascade_of(table->name)) KESTROVA_TRY(run_statement(db, step.all_rows));
   }
+  KESTROVA_TRY(refuse_change_of_history(db, *history));
   KESTROVA_TRY(tx->commit());
   return removed;
 }

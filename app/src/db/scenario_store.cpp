@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foreign_key_failure.hpp"
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/delete_store.hpp"
@@ -16,7 +17,8 @@
 namespace kestrova::db {
 
 bool is_foreign_key_error(std::string_view error_text) {
-  return unicode_lower(error_text).find("foreign key constraint failed") != std::string::npos;
+  return unicode_lower(error_text).find("foreign key constraint failed") != std::string::npos ||
+         is_foreign_key_failure_text(error_text);
 }
 
 Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scenario_id) {
@@ -61,6 +63,27 @@ Status refuse_history_locked(Database& db, int64_t scenario_id) {
 // a figure that is not a number is kept as 0 so the timetable still saves.
 double stored_figure(double figure) { return std::isnan(figure) ? 0.0 : figure; }
 
+// What is stored must be a timetable: every lesson belongs to an assignment
+// or a combined lesson (a slot of neither would be a lesson of nobody), and
+// the share placed is a percentage.  A figure that is not a number passes
+// and is stored as 0, as above.
+Status check_timetable_to_store(const std::vector<ScheduleSlot>& slots,
+                                std::optional<double> placement_rate) {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (!slots[i].assignment_id && !slots[i].combined_id)
+      return fail(
+          "Tiết thứ " + std::to_string(i + 1) +
+          " của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
+          "lưu.");
+  if (placement_rate && (*placement_rate < 0.0 || *placement_rate > 100.0)) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", *placement_rate);
+    return fail("Tỉ lệ xếp được " + std::string(shown) +
+                " không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu.");
+  }
+  return {};
+}
+
 }  // namespace
 
 Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
@@ -91,6 +114,7 @@ Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vect
 
 Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
                            std::optional<double> placement_rate, std::optional<double> quality_score) {
+  KESTROVA_TRY(check_timetable_to_store(slots, placement_rate));
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
   KESTROVA_TRY(replace_schedule_slots(db, scenario_id, slots, placement_rate, quality_score));

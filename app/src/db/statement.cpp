@@ -8,6 +8,7 @@
 
 #include "kestrova/db/statement.hpp"
 
+#include "foreign_key_failure.hpp"
 #include "kestrova/util/utf8.hpp"
 
 #include <sqlite3.h>
@@ -80,6 +81,10 @@ Result<bool> Statement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
+  // The library's "FOREIGN KEY constraint failed" names neither the record
+  // nor the id; the planner gets a sentence that does.
+  if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY)
+    return fail(explain_foreign_key_failure(db_, stmt_));
   return fail(sqlite3_errmsg(db_));
 }
 

@@ -10,6 +10,7 @@
 
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/files/data_folders.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/util/utf8.hpp"
 
@@ -162,6 +163,8 @@ Result<BackupEntry> backup_to_path(db::Database& db, const std::string& project_
   const std::string target_text = db::trim_unicode_space(destination);
   if (target_text.empty() || target_text.find('\0') != std::string::npos)
     return fail("Đường dẫn lưu bản sao lưu không hợp lệ.");
+  KESTROVA_TRY(check_target_path(destination, "Đường dẫn tệp sao lưu"));
+  KESTROVA_TRY(check_not_special(destination, "Đường dẫn tệp sao lưu"));
   const fs::path target(target_text);
   // By file identity, not by text: another spelling, a link or a hard link
   // to the open file is the open file.
@@ -197,6 +200,7 @@ Result<std::vector<BackupEntry>> list_backups() {
   std::string folder;
   if (std::optional<std::string> custom = read_backup_config()) {
     folder = *custom;
+    KESTROVA_TRY(check_backup_dir_absolute(folder));
     if (!something_exists(folder))
       return fail("Thư mục sao lưu đã chọn \"" + folder +
                   "\" không tồn tại hoặc ổ đĩa ngoài chưa được kết nối. Vui lòng chọn lại thư mục hoặc khôi "

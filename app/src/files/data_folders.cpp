@@ -87,6 +87,9 @@ std::optional<std::string> backup_config_path() {
 std::optional<std::string> read_backup_config() {
   std::optional<std::string> path = backup_config_path();
   if (!path) return std::nullopt;
+  // Only a regular file is read: a FIFO in its place would hang every start.
+  std::error_code error;
+  if (!fs::is_regular_file(*path, error)) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream text;
@@ -122,7 +125,16 @@ Status save_backup_config(const std::optional<std::string>& dir) {
   return {};
 }
 
+Status check_backup_dir_absolute(const std::string& dir) {
+  if (dir.starts_with('/')) return {};
+  return fail("Thư mục sao lưu \"" + dir +
+              "\" không phải đường dẫn đầy đủ (bắt đầu bằng /). Vui lòng chọn thư mục khác hoặc khôi phục về "
+              "mặc định.");
+}
+
 Status check_backup_dir_writable(const std::string& dir) {
+  // A relative folder would be the folder the program happened to start in.
+  KESTROVA_TRY(check_backup_dir_absolute(dir));
   std::error_code error;
   fs::create_directories(dir, error);
   if (error || !fs::is_directory(dir))
@@ -131,7 +143,8 @@ Status check_backup_dir_writable(const std::string& dir) {
                 ". Vui lòng chọn thư mục khác hoặc khôi phục về mặc định.");
   const fs::path probe = fs::path(dir) / (".qv_write_probe_" + std::to_string(::getpid()));
   int error_number = 0;
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Not blocking: a FIFO left under the probe's name must not hang the probe.
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     error_number = errno;
   } else {

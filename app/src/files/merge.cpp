@@ -28,6 +28,7 @@
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
@@ -74,6 +75,31 @@ class ScratchFolder {
   fs::path path_;
 };
 
+// True when a journal with content lies beside `path`: the file may have
+// been left in the middle of a save by a crash.  Rolling that save back
+// writes the file, which a read-only connection may not do ("attempt to
+// write a readonly database").
+bool has_journal(const std::string& path) {
+  struct stat info {};
+  const std::string journal = path + "-journal";
+  return ::stat(journal.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+// A copy of the file and its journal in the scratch folder, opened for
+// writing there: SQLite rolls the interrupted save back in the copy, so the
+// file reads as it was before that save, as opening it would, and the other
+// file itself is still never written.
+Result<db::Database> open_rolled_back_copy(const std::string& path, const fs::path& folder) {
+  const fs::path copy = folder / "interrupted.qvt";
+  std::error_code error;
+  fs::copy_file(path + "-journal", copy.string() + "-journal", error);
+  if (!error) fs::copy_file(path, copy, error);
+  if (error) return fail("Không thể đọc tệp hợp nhất " + path + ": " + system_message(error));
+  Result<db::Database> opened = db::Database::open(copy.string(), db::OpenMode::read_write);
+  if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
+  return opened;
+}
+
 // The other project as records, read without writing to its file: the
 // password is checked on a read-only connection, SQLite copies the file
 // into the scratch folder, and the copy is migrated and loaded.
@@ -81,8 +107,17 @@ Result<ProjectData> read_other_project(const std::string& path, const std::optio
   struct stat info {};
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
     return fail("Không tìm thấy tệp dự án: " + path);
-  Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_only);
-  if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp hợp nhất"));
+  KESTROVA_TRY(check_side_files_not_special(path));
+  Result<ScratchFolder> scratch = ScratchFolder::make();
+  if (!scratch.ok()) return std::move(scratch).take_error();
+  Result<db::Database> opened = [&]() -> Result<db::Database> {
+    if (has_journal(path)) return open_rolled_back_copy(path, scratch->path());
+    Result<db::Database> plain = db::Database::open(path, db::OpenMode::read_only);
+    if (!plain.ok()) return fail("Không thể mở tệp .qvt: " + plain.error());
+    return plain;
+  }();
+  if (!opened.ok()) return std::move(opened).take_error();
   db::Database source = std::move(opened).value();
   if (Status readable = source.execute_batch("SELECT COUNT(*) FROM sqlite_master;"); !readable.ok())
     return fail("Lỗi khởi tạo cơ sở dữ liệu: " + readable.error());
@@ -95,12 +130,11 @@ Result<ProjectData> read_other_project(const std::string& path, const std::optio
   Result<std::string> stored = stored_password_hash(source);
   if (!stored.ok()) return std::move(stored).take_error();
   if (!stored->empty()) {
+    KESTROVA_TRY(check_stored_password_form(*stored));
     if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
     if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   }
 
-  Result<ScratchFolder> scratch = ScratchFolder::make();
-  if (!scratch.ok()) return std::move(scratch).take_error();
   const fs::path copy_path = scratch->path() / "source.qvt";
   {
     Result<db::Statement> vacuum = source.prepare("VACUUM INTO ?1");

@@ -24,6 +24,7 @@
 #include "kestrova/db/school_settings_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/records/defaults.hpp"
@@ -65,6 +66,7 @@ Status check_open_password(db::Database& db, const std::optional<std::string>& p
   Result<std::string> stored = stored_password_hash(db);
   if (!stored.ok()) return std::move(stored).take_error();
   if (stored->empty()) return {};  // no password: a given one is ignored
+  KESTROVA_TRY(check_stored_password_form(*stored));
   if (!password || password->empty()) return fail(std::string(kPasswordRequiredText));
   if (!password_matches(*stored, *password)) return fail("Mật khẩu mở tệp không đúng.");
   return {};
@@ -98,6 +100,8 @@ Result<db::Database> open_checked(const std::string& path, const std::optional<s
   struct stat info {};
   if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0)
     return fail("Không tìm thấy tệp dự án: " + path);
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp dự án"));
+  KESTROVA_TRY(check_side_files_not_special(path));
   // The file exists, so it is opened without creation: a file removed in
   // the meantime is an error, not a new empty project.
   Result<db::Database> opened = db::Database::open(path, db::OpenMode::read_write);
@@ -166,14 +170,39 @@ Result<std::string> make_password_record(std::string_view password) {
   return std::string(record);
 }
 
+namespace {
+
+// True for an Argon2id record in the form make_password_record writes: a
+// terminated text of at most STRBYTES bytes with the interactive limits and
+// one lane.  The library's own test ignores the lanes, so the head of the
+// record is compared as well.
+bool has_our_limits(std::string_view stored) {
+  if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
+  static const std::string head = std::string(kArgon2idPrefix) +
+                                  "v=19$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                                  ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$";
+  if (!stored.starts_with(head)) return false;
+  if (sodium_init() < 0) return false;
+  const std::string terminated(stored);
+  return crypto_pwhash_str_needs_rehash(terminated.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+}  // namespace
+
 bool password_matches(std::string_view stored, std::string_view password) {
   if (stored.substr(0, kArgon2idPrefix.size()) != kArgon2idPrefix)
     return stored == password_hash_hex(password);
-  // The verifier reads a terminated text of at most STRBYTES bytes.
-  if (stored.size() >= crypto_pwhash_STRBYTES || stored.find('\0') != std::string_view::npos) return false;
-  if (sodium_init() < 0) return false;
+  if (!has_our_limits(stored)) return false;
   const std::string terminated(stored);
   return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
+}
+
+Status check_stored_password_form(std::string_view stored) {
+  if (stored.substr(0, kArgon2idPrefix.size()) != kArgon2idPrefix || has_our_limits(stored)) return {};
+  return fail(
+      "Tệp dự án bị hỏng: mật khẩu mở tệp được lưu không đúng dạng Kestrova ghi ra nên không được kiểm "
+      "tra. Hãy mở một bản sao lưu của dự án.");
 }
 
 Result<std::string> stored_password_hash(db::Database& db) {
@@ -202,6 +231,8 @@ Result<db::Database> create_project_file(const std::string& path,
                                          const ProjectFiller& fill) {
   if (path.empty() || path.find('\0') != std::string::npos)
     return fail("Không thể tạo tệp .qvt: đường dẫn không hợp lệ.");
+  // A FIFO or a device node at the path is never replaced by a project.
+  KESTROVA_TRY(check_not_special(path, "Đường dẫn tệp dự án"));
   const fs::path target(path);
   const fs::path folder = folder_of(target);
   if (!target.parent_path().empty()) {
@@ -259,6 +290,7 @@ Status set_file_password(db::Database& db, const std::optional<std::string>& cur
   Result<std::string> stored = db::read_password_hash_for_change(db);
   if (!stored.ok() && !db::is_no_rows(stored)) return std::move(stored).take_error();
   if (stored.ok() && !stored->empty()) {
+    KESTROVA_TRY(check_stored_password_form(*stored));
     if (!password_matches(*stored, current_password.value_or(std::string())))
       return fail("Mật khẩu hiện tại không đúng.");
   }

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "kestrova/db/schema.hpp"
 #include "kestrova/db/statement.hpp"
 
 namespace kestrova::files {
@@ -59,6 +60,31 @@ std::string damaged_text(std::string_view table) {
   return "Tệp dự án bị hỏng: thiếu bảng " + std::string(table) + ". Hãy mở một bản sao lưu của dự án.";
 }
 
+// The program's own SQL never creates a trigger or a view, and every table it
+// makes is in the schema's list.  Anything else in a project's schema is SQL
+// the file brought with it: a trigger would run on the planner's ordinary
+// edits (one added room deleting every assignment), so the file is refused
+// before any statement of ours runs.  SQLite's own tables (sqlite_sequence,
+// the statistics) are not the file's.
+Result<std::vector<std::string>> foreign_objects(db::Database& db) {
+  return read_texts(db,
+                    "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                    "OR (type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\') ORDER BY type, name");
+}
+
+bool is_project_table(std::string_view name) {
+  for (std::string_view known : db::kProjectTableNames)
+    if (known == name) return true;
+  return false;
+}
+
+std::string foreign_object_text(std::string_view kind, std::string_view name) {
+  const std::string_view label = kind == "trigger" ? "trigger" : kind == "view" ? "view" : "bảng";
+  return "Tệp dự án bị hỏng: chứa " + std::string(label) + " \"" + std::string(name) +
+         "\" không do Kestrova tạo ra nên không được mở (tệp được giữ nguyên). Hãy mở một bản sao lưu của "
+         "dự án.";
+}
+
 }  // namespace
 
 std::string not_a_project_text(const std::string& path) {
@@ -70,15 +96,28 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
       read_texts(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
   if (!listed.ok()) return std::move(listed).take_error();
   const std::set<std::string> tables(listed->begin(), listed->end());
+  Result<std::vector<std::string>> objects = foreign_objects(db);
+  if (!objects.ok()) return std::move(objects).take_error();
   // SQLite's own tables (sqlite_sequence, statistics) say nothing about
-  // whose file it is; one with only those is still empty of data.
-  if (tables.empty()) return ProjectShape::empty;
+  // whose file it is; one with only those is still empty of data.  A file
+  // without tables that still holds SQL (a view) is nobody's project.
+  if (tables.empty()) {
+    if (!objects->empty()) return fail(not_a_project_text(path));
+    return ProjectShape::empty;
+  }
 
   size_t core_present = 0;
   for (std::string_view table : kCoreProjectTables) core_present += tables.count(std::string(table));
   const bool has_meta = tables.count("app_meta") > 0;
   if (!has_meta || core_present < 2) return fail(not_a_project_text(path));
 
+  for (const std::string& object : *objects) {
+    const size_t blank = object.find(' ');
+    const std::string_view kind = std::string_view(object).substr(0, blank);
+    const std::string_view name = std::string_view(object).substr(blank + 1);
+    if (kind == "table" && is_project_table(name)) continue;
+    return fail(foreign_object_text(kind, name));
+  }
   for (std::string_view table : kCoreProjectTables)
     if (!tables.count(std::string(table))) return fail(damaged_text(table));
   // A table that rows of the file point at is as needed as the core: made

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kestrova/files/path_checks.hpp"
+
 namespace kestrova::files {
 
 namespace fs = std::filesystem;
@@ -119,6 +121,8 @@ Status rename_replacing(const fs::path& from, const fs::path& to) {
 Status write_file_atomically(const fs::path& path, std::string_view bytes) {
   // The system would write at the text before the NUL, not at `path`.
   if (path.native().find('\0') != std::string::npos) return fail(errno_message(EINVAL));
+  // A FIFO or device node at the name is never replaced by a file.
+  KESTROVA_TRY(check_not_special(path.native(), "Tệp"));
   const fs::path temporary = temporary_sibling(folder_of(path));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno_message(errno));

@@ -46,7 +46,10 @@ Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vect
                               std::optional<double> placement_rate, std::optional<double> quality_score);
 
 // replace_schedule_slots in a transaction of its own: on failure the
-// scenario keeps its previous slots and figures.
+// scenario keeps its previous slots and figures.  A timetable given whole
+// (saved by the planner or a solve) is first checked: a lesson of neither an
+// assignment nor a combined lesson, or a placement rate outside 0-100, is
+// refused naming it.
 Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
                            std::optional<double> placement_rate, std::optional<double> quality_score);
 

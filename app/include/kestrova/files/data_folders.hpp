@@ -46,7 +46,11 @@ std::optional<std::string> read_backup_config();
 // file, so a crash never leaves half a setting.
 Status save_backup_config(const std::optional<std::string>& dir);
 
-// Creates the folder with its parents and proves a file can be written in
+// Refuses a folder that is not an absolute path, with a sentence that asks
+// to choose again or reset.
+Status check_backup_dir_absolute(const std::string& dir);
+
+// check_backup_dir_absolute, then creates the folder with its parents and proves a file can be written in
 // it (".qv_write_probe_{pid}", removed again).
 Status check_backup_dir_writable(const std::string& dir);
 

@@ -23,6 +23,20 @@ namespace kestrova::files {
 // lệ.".  `what` names the path in the sentence ("Đường dẫn tệp xuất").
 Status check_no_nul(std::string_view path, std::string_view what = "Đường dẫn");
 
+// Refuses a path at which something other than a regular file or a folder
+// exists, following links: a FIFO, a device node or a socket.  Opening a
+// FIFO waits for a writer that never comes, and a project "created" at a
+// device node would replace the node.  Absent paths and dangling links pass
+// (they are made anew); folders are left to each command's own answer.
+// "{what} \"{path}\" là {kind}, không phải tệp thông thường, nên không được
+// dùng."
+Status check_not_special(std::string_view path, std::string_view what);
+
+// check_not_special of the files SQLite keeps beside a database
+// ("-journal", "-wal", "-shm"): it reads a journal on every open, so one that
+// is a FIFO would hang the open as the file itself would.
+Status check_side_files_not_special(std::string_view database_path);
+
 // check_no_nul, then refuses a blank text, a text with white space at
 // either end and a relative path, each with a sentence naming `what`.
 Status check_target_path(std::string_view path, std::string_view what);

@@ -54,8 +54,17 @@ std::string password_hash_hex(std::string_view password);
 Result<std::string> make_password_record(std::string_view password);
 
 // True when `password` is the one `stored` was made from, in either form
-// (byte for byte: no trimming, no case folding).
+// (byte for byte: no trimming, no case folding).  An Argon2id record with
+// other limits than make_password_record writes never matches and is never
+// run (see check_stored_password_form).
 bool password_matches(std::string_view stored, std::string_view password);
+
+// Refuses a stored Argon2id record whose limits (time, memory, lanes) are
+// not the ones this program writes, as damage of the file: the limits come
+// with the record, so a crafted one would have the check spend gigabytes
+// or minutes before any answer.  The earlier digest form and an empty value
+// pass.
+Status check_stored_password_form(std::string_view stored);
 
 // Opens an existing project file (or an empty one, which becomes a new
 // project).  Fails with "Không tìm thấy tệp dự án: {path}" when nothing is

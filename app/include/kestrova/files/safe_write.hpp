@@ -66,7 +66,8 @@ Status rename_replacing(const std::filesystem::path& from, const std::filesystem
 
 // Writes `bytes` to a temporary sibling of `path`, syncs it and renames it
 // onto `path`.  On failure the temporary file is removed and `path` is as
-// it was; the text is the system's message.
+// it was; the text is the system's message, or check_not_special's when a
+// FIFO or a device node stands at `path`.
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
 // True when something (a file, a folder, a dangling link) is at `path`.

@@ -15,6 +15,7 @@
 // the store's text and leaves whatever was at the path untouched.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,17 @@ Result<db::Database> create_sample_project(std::string_view kind, const std::str
 // kind holding anything but ASCII letters, digits, '_' or '-' is refused,
 // so it can never lead out of the folder.
 Result<std::string> sample_file_name(std::string_view kind);
+
+// Builds the sample of `kind` for the local data folder's `path`
+// ("mau_{kind}.qvt") without ever writing over the planner's work there: a
+// fresh sample is built under a temporary name first; when a file at `path`
+// holds anything else (the planner worked in it), the sample takes the
+// first free name "mau_{kind} (2).qvt", "(3)", ... and the file stays as it
+// was.  Only a file that reads exactly as a fresh sample (apart from its
+// timestamps) is replaced, after `before_replace` (the caller closes it
+// when it is open) and after a backup copy.  Answers the path the sample
+// took, its file closed.
+Result<std::string> place_sample_project(std::string_view kind, const std::string& path,
+                                         const std::function<Status()>& before_replace);
 
 }  // namespace kestrova::files
