@@ -1,7 +1,8 @@
 // diagnose_timetable.cpp - the issue list of the stored timetable.
 //
 // The clash, lesson and double-period checks read the stored schedule
-// slots directly.  The teacher checks need to know which lesson holds a teacher
+// slots directly; every other hard rule is judged by the solver's own test
+// (stored_lesson_rules.cpp).  The teacher checks need to know which lesson holds a teacher
 // in each cell and where that lesson is, so they build the solver's model
 // and the placement of the stored timetable once and walk it teacher by
 // teacher.
@@ -15,6 +16,7 @@
 
 #include "kestrova/diagnostics/fix_actions.hpp"
 #include "kestrova/diagnostics/lessons_under_exceptions.hpp"
+#include "kestrova/diagnostics/stored_lesson_rules.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/initial_placement.hpp"
 #include "kestrova/solver/teacher_day.hpp"
@@ -365,6 +367,7 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   SolverModel model = build_solver_model(project, true, false);
   IssueList list;
   check_stored_clashes(project, model, list);
+  append_stored_hard_rule_issues(project, list.issues);
   check_short_assignments(project, stored, list);
   check_short_combined(project, stored, list);
   check_subject_doubles(project, stored, list);
@@ -372,6 +375,11 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   check_teachers(project, model, list);
   append_lesson_under_exception_issues(project, list.issues);
   return std::move(list.issues);
+}
+
+bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues) {
+  return std::none_of(issues.begin(), issues.end(),
+                      [](const DiagnosticIssue& issue) { return issue.severity == "error"; });
 }
 
 }  // namespace kestrova
