@@ -47,6 +47,7 @@ namespace {
 using diagnostics::fill_message;
 
 constexpr std::string_view kNoTeacherName = "Chưa gán GV";
+constexpr std::string_view kShortCategory = "Chưa xếp đủ tiết";
 
 struct IssueList {
   std::vector<DiagnosticIssue> issues;
@@ -130,7 +131,7 @@ void check_short_assignments(const ProjectData& project, const StoredLessons& st
       }
     }
     list.add(
-        "unplaced-{}", "error", "Chưa xếp đủ tiết",
+        "unplaced-{}", "error", kShortCategory,
         fill_message("Lớp {} - môn {} thiếu {}/{} tiết",
                      {name_or_question(project.classes, assignment.class_id),
                       name_or_question(project.subjects, assignment.subject_id),
@@ -162,7 +163,7 @@ void check_short_combined(const ProjectData& project, const StoredLessons& store
     const std::string teacher_text =
         teachers.empty() ? std::string(kNoTeacherName) : diagnostics::join_texts(teachers, ", ");
     list.add(
-        "unplaced-comb-{}", "error", "Chưa xếp đủ tiết",
+        "unplaced-comb-{}", "error", kShortCategory,
         fill_message("Nhóm ghép {} (lớp {}) thiếu {}/{} tiết",
                      {lesson.name, diagnostics::join_texts(classes, "+"), lesson.periods_per_week - placed,
                       lesson.periods_per_week}),
@@ -380,6 +381,12 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
 bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues) {
   return std::none_of(issues.begin(), issues.end(),
                       [](const DiagnosticIssue& issue) { return issue.severity == "error"; });
+}
+
+bool has_broken_rule_errors(const std::vector<DiagnosticIssue>& issues) {
+  return std::any_of(issues.begin(), issues.end(), [](const DiagnosticIssue& issue) {
+    return issue.severity == "error" && issue.category != kShortCategory;
+  });
 }
 
 }  // namespace kestrova

@@ -29,6 +29,12 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project);
 // of periods, no clash and no stored lesson that breaks a hard rule.
 bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues);
 
+// Whether the issue list holds an error other than a lesson short of
+// periods: a clash, a stored lesson that breaks a hard rule, a teacher at
+// two sites.  Where the placement rate already says how complete a
+// timetable is, this is the rest of what keeps it from being valid.
+bool has_broken_rule_errors(const std::vector<DiagnosticIssue>& issues);
+
 // The stored periods of one lesson grouped by (day, session).
 using PeriodGroups = std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>>;
 
