@@ -19,6 +19,7 @@
 #include "kestrova/solver/build_result.hpp"
 #include "kestrova/solver/construction.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "kestrova/solver/parallel_map.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/solve_clock.hpp"
@@ -57,7 +58,7 @@ struct RoundContext {
   const SolverModel& model;
   const PlacementState* start;
   const ScoringConfig& config;
-  uint64_t total;
+  uint64_t total;  // the periods a complete attempt places: all that can be placed
 };
 
 constexpr uint64_t kNoAttempt = UINT64_MAX;
@@ -96,7 +97,7 @@ WorkerRecord construction_worker(const RoundContext& round, uint64_t worker) {
                                         round.hard_deadline);
     outcome.placed_periods = placed_periods(round.model, outcome.state);
     outcome.penalty = evaluate_timetable(round.model, outcome.state, round.config).penalty;
-    const bool complete = outcome.placed_periods == round.total;
+    const bool complete = outcome.placed_periods >= round.total;
     const ConstructionOutcome* best =
         record.improvements.empty() ? nullptr : &record.improvements.back().second;
     if (!best || better(outcome.placed_periods, outcome.penalty, best->placed_periods, best->penalty))
@@ -158,6 +159,9 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   config.time_limit_secs = 10;
   config.soft_weights = settings.soft_weights;
   const uint64_t total = total_periods(shared_model);
+  // Periods the model's own cells and limits leave no place for: a round
+  // or a repair that has placed all the others has done what can be done.
+  const uint64_t reachable = total - std::min<uint64_t>(total, proven_short_periods(shared_model));
 
   auto send = [&](SolveProgress event) {
     if (progress && *progress) (*progress)(event);
@@ -178,7 +182,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
         cancel,       first_complete, std::min(construction_end, SolveClock::now() + slice),
         deadline,     seed,           round,
         shared_model, start_state,    config,
-        total};
+        reachable};
     std::vector<WorkerRecord> records =
         parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
     const uint64_t last_attempt = first_complete.load(std::memory_order_relaxed);
@@ -206,7 +210,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   // construction budget lasts.  Each worker goes on with its own search from
   // slice to slice; after each slice the best of them is taken when it
   // places more.
-  if (best && best->placed_periods < total && !cancel.load(std::memory_order_relaxed) &&
+  if (best && best->placed_periods < reachable && !cancel.load(std::memory_order_relaxed) &&
       SolveClock::now() < construction_end) {
     std::vector<TabuRepair> repairs;
     repairs.reserve(workers);
@@ -233,6 +237,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
       send({repair_progress_text(best->placed_periods, total), best->placed_periods, total,
             rate_of(best->placed_periods, total), quality_score(best->penalty, total),
             elapsed_ms_since(start), false});
+      if (best->placed_periods >= reachable) break;
     }
   }
 
