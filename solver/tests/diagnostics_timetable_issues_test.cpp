@@ -431,6 +431,16 @@ TEST(DiagnoseTimetable, StoredLessonsThatBreakAHardRuleAreErrors) {
        },
        {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Tiết đôi bắt buộc bị tách thành 2 tiết không liền "
         "nhau."}},
+      {"two doubles in a row across the break",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 4);
+         s.doubles(9, 1, 2).max_periods_per_session = 4;  // the break rule stays on
+         for (uint8_t period = 0; period < 4; ++period) place(s, 1, 0, 0, period);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Ràng buộc môn Toán: Tránh tiết đôi vắt qua giờ ra "
+        "chơi.",
+        "Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 3): Ràng buộc môn Toán: Tránh tiết đôi vắt qua giờ ra "
+        "chơi."}},
       {"a room of the wrong kind",
        [](SmallSchool& s) {
          s.project.room_groups.push_back(RoomGroup{5, "Phòng Tin", ""});
