@@ -256,10 +256,21 @@ TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
     s.add_subject(1, "Toán");
     c.build(s);
     std::vector<Expected> spread;
-    for (const RelaxationSuggestion& r : suggest_minimal_relaxations(s.project)) {
+    const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(s.project);
+    for (const RelaxationSuggestion& r : suggestions) {
       if (r.action_type != "relax_subject_constraint" || r.payload_json.find("classId") == std::string::npos)
         continue;
       spread.push_back({r.title, r.payload_json, r.impact_score});
+    }
+    // The spread comes before the teachers' blocked days of the same school.
+    if (!c.spread.empty()) {
+      EXPECT_EQ(suggestions.front().title, c.spread.front().title);
+    }
+    if (std::string(c.name) == "one place for two periods") {
+      EXPECT_EQ(
+          suggestions.front().description,
+          "Lớp 10A1 - môn Toán đang thiếu 2 tiết: với tối đa 1 tiết/buổi chỉ có 1 chỗ cho 2 tiết. Cho phép "
+          "2 tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa 1 tiết.");
     }
     ASSERT_EQ(spread.size(), c.spread.size());
     for (std::size_t i = 0; i < spread.size(); ++i) {
