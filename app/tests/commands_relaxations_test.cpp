@@ -10,6 +10,7 @@
 #include "kestrova/diagnostics/fix_actions.hpp"
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
 #include "kestrova/json/json_writer.hpp"
+#include "kestrova/solver/full_solve.hpp"
 #include "timetable_fixture.hpp"
 
 namespace kestrova {
@@ -215,6 +216,72 @@ TEST_F(RelaxationCommand, AppliesTheSuggestionsAndFixesOfTheProject) {
     SCOPED_TRACE(action + " " + payload);
     CommandReply reply = apply(action, payload);
     EXPECT_TRUE(reply.ok()) << reply.error();
+  }
+}
+
+// Class 10A1 learns Toán (2 periods) from An, who teaches on Monday
+// morning only: with the inferred one period a session it has one place.
+// The spread suggestion, applied, writes the class's own limit of two a
+// session, and the solve then places both periods.
+TEST_F(RelaxationCommand, TheSpreadSuggestionAppliedLetsTheSolveComplete) {
+  struct Case {
+    const char* name;
+    std::string rows;      // subject rows before
+    const char* expected;  // subject rows after, by id: class, group, max a session, session
+  };
+  const Case cases[] = {
+      {"no row of the subject", "", "1|NULL|2|any"},
+      {"the class's own row takes the limit",
+       "INSERT INTO subject_constraints (id, subject_id, class_id, session_only) VALUES (5, 1, 1, "
+       "'morning');",
+       "1|NULL|2|morning"},
+      {"the general row is copied as the class's own",
+       "INSERT INTO subject_constraints (id, subject_id, session_only) VALUES (5, 1, 'morning');",
+       "NULL|NULL|NULL|morning,1|NULL|2|morning"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string sql =
+        "DELETE FROM schedule_slots; DELETE FROM blocked_slots; DELETE FROM subject_constraints;"
+        "DELETE FROM teacher_constraints; DELETE FROM combined_assignment_items; DELETE FROM "
+        "combined_assignments; DELETE FROM assignments; DELETE FROM classes WHERE id <> 1;"
+        "UPDATE classes SET session_mode = 'both' WHERE id = 1;"
+        "INSERT INTO assignments (id, class_id, subject_id, teacher_id, periods_per_week) VALUES (1, 1, 1, "
+        "1, 2);";
+    for (int day = 0; day < 6; ++day)
+      for (int session = 0; session < 2; ++session)
+        for (int period = 0; period < 5; ++period)
+          if (day > 0 || session > 0)
+            sql +=
+                "INSERT INTO blocked_slots (target_type, target_id, day, session, period) VALUES ('teacher', "
+                "1, " +
+                std::to_string(day) + ", " + std::to_string(session) + ", " + std::to_string(period) + ");";
+    exec(sql + c.rows);
+
+    Result<ProjectData> before = db::load_project_data(db(), path_);
+    ASSERT_TRUE(before.ok()) << before.error();
+    SolveConfig config;
+    config.time_limit_secs = 1;
+    config.threads = 1;
+    config.seed = 1;
+    EXPECT_EQ(auto_solve(*before, config).placed_lessons, 1u);
+    const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(*before);
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_EQ(suggestions[0].payload_json,
+              R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})");
+    CommandReply reply = apply(suggestions[0].action_type, suggestions[0].payload_json);
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    EXPECT_EQ(
+        one("SELECT group_concat(r, ',') FROM (SELECT IFNULL(class_id, 'NULL') || '|' || "
+            "IFNULL(class_group_id, 'NULL') || '|' || IFNULL(max_periods_per_session, 'NULL') || '|' || "
+            "session_only AS r FROM subject_constraints ORDER BY id)"),
+        c.expected);
+
+    Result<ProjectData> after = db::load_project_data(db(), path_);
+    ASSERT_TRUE(after.ok()) << after.error();
+    const SolveResult solved = auto_solve(*after, config);
+    EXPECT_EQ(solved.placed_lessons, 2u);
+    EXPECT_TRUE(solved.unplaced_items.empty());
   }
 }
 

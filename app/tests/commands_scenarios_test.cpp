@@ -16,10 +16,10 @@ class ScenarioCommands : public testing::SmallSchoolFile {};
 TEST_F(ScenarioCommands, SaveReplacesTheActiveTimetableWithItsFigures) {
   ProjectData project =
       edit("save_schedule_slots_cmd",
-           R"({"slots":[{"id":77,"scenarioId":2,"assignmentId":2,"day":3,"session":1,"period":0,)"
+           R"({"slots":[{"id":77,"scenarioId":2,"assignmentId":2,"day":3,"session":0,"period":0,)"
            R"("isLocked":true,"colorTag":"#ff0000"}],"placementRate":100.0,"qualityScore":87.25})");
   // The slot goes to the active scenario whatever scenario id it carried.
-  EXPECT_EQ(slots_of(1), "[2|NULL|3|1|0]");
+  EXPECT_EQ(slots_of(1), "[2|NULL|3|0|0]");
   EXPECT_EQ(slots_of(2), "");
   EXPECT_EQ(one("SELECT is_locked || color_tag FROM schedule_slots"), "1#ff0000");
   EXPECT_EQ(

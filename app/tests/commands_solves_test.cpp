@@ -130,7 +130,7 @@ TEST_F(SolveCommands, HistoryLockGuardOverEverySolve) {
 // receive the result, the one active at load does.
 TEST_F(SolveCommands, TheSaveGoesToTheScenarioActiveAtLoad) {
   SolveResult fixed;
-  fixed.slots.push_back(ScheduleSlot{0, 0, 2, std::nullopt, 4, 1, 0, std::nullopt, false, std::nullopt});
+  fixed.slots.push_back(ScheduleSlot{0, 0, 2, std::nullopt, 4, 0, 0, std::nullopt, false, std::nullopt});
   fixed.placement_rate = 100.0;
   fixed.quality_score = 91.0;
   Result<SolveResult> solved = solve_and_save(
@@ -142,7 +142,7 @@ TEST_F(SolveCommands, TheSaveGoesToTheScenarioActiveAtLoad) {
       },
       auto_solve_audit);
   ASSERT_TRUE(solved.ok()) << solved.error();
-  EXPECT_EQ(slots_of(1), "[2|NULL|4|1|0]");
+  EXPECT_EQ(slots_of(1), "[2|NULL|4|0|0]");
   EXPECT_EQ(slots_of(2), "");
   EXPECT_EQ(one("SELECT id FROM scenarios WHERE is_active = 1"), "2");
   EXPECT_EQ(one("SELECT placement_rate || '|' || is_valid FROM scenarios WHERE id = 1"), "100.0|1");

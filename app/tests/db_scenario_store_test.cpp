@@ -87,6 +87,42 @@ TEST(DbScenarioStore, ReplaceSlotsFiguresAndThreshold) {
   }
 }
 
+// A complete rate makes a timetable valid only when no stored lesson breaks
+// a hard rule: a clash or a lesson the solver's hard test refuses keeps it
+// from being called valid, whatever rate the caller gives.
+TEST(DbScenarioStore, ACompleteTimetableThatBreaksAHardRuleIsNotValid) {
+  struct Case {
+    std::string name;
+    std::string setup;
+    std::vector<ScheduleSlot> slots;
+    std::string valid;
+  };
+  const std::vector<Case> cases = {
+      {"sound", "", {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)}, "1"},
+      {"a blocked cell",
+       "INSERT INTO blocked_slots (target_type, target_id, day, session, period) VALUES "
+       "('teacher', 1, 2, 0, 0);",
+       {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)},
+       "0"},
+      {"a session the class does not attend",
+       "UPDATE classes SET session_mode = 'afternoon';",
+       {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)},
+       "0"},
+      {"two periods in a session over the one-per-session spread",
+       "",
+       {slot(0, 0), slot(0, 2), slot(2, 0), slot(3, 0)},
+       "0"},
+      {"a clash", "", {slot(0, 0), slot(0, 0), slot(2, 0), slot(3, 0)}, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Database db = timetable_project();
+    if (!c.setup.empty()) exec(db, c.setup.c_str());
+    ASSERT_TRUE(save_schedule_slots(db, 1, c.slots, 100.0, 90.0).ok());
+    EXPECT_EQ(one(db, "SELECT is_valid FROM scenarios WHERE id = 1"), c.valid);
+  }
+}
+
 TEST(DbScenarioStore, AnEmptyListEmptiesTheScenario) {
   Database db = timetable_project();
   ASSERT_TRUE(save_schedule_slots(db, 1, {}, std::nullopt, std::nullopt).ok());

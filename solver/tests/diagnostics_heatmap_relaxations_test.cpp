@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "diagnostics_fixture.hpp"
 #include "kestrova/diagnostics/bottleneck_heatmap.hpp"
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
@@ -182,6 +184,101 @@ TEST(MinimalRelaxations, NumberingSortsStablyAndKeepsThree) {
   EXPECT_EQ(kept[1].title, "a");
   EXPECT_EQ(kept[2].title, "c");
   EXPECT_EQ(kept[2].id, "relax-3");
+}
+
+// Where the inferred spread of one period a session leaves a class's lesson
+// fewer places than periods, two a session is offered for that class and
+// subject first, ranked by the missing periods it frees; a limit the
+// school stated, or a spread that does not block, offers nothing of it.
+TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
+  struct Expected {
+    std::string title, payload;
+    uint32_t impact;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::vector<Expected> spread;  // the suggestions of the spread, in rank order
+  };
+  // Classes 10A1 and 10A2; Toán of 10A1 taught by An (1), of 10A2 by Bình
+  // (2).  Each teacher teaches on Monday only, in the periods given.
+  const auto monday_only = [](SmallSchool& s, int64_t teacher, uint8_t periods) {
+    for (uint8_t day = 1; day < 6; ++day) s.block_day("teacher", teacher, day);
+    for (uint8_t p = 0; p < 5; ++p) s.block("teacher", teacher, 0, 1, p);
+    for (uint8_t p = periods; p < 5; ++p) s.block("teacher", teacher, 0, 0, p);
+  };
+  const std::vector<Case> cases = {
+      {"one place for two periods",
+       [&](SmallSchool& s) {
+         monday_only(s, 1, 5);
+         s.assign(1, 1, 1, 1, 2);
+       },
+       {{"Cho phép 2 tiết/buổi môn Toán của lớp 10A1",
+         R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 10}}},
+      {"the class that frees more comes first",
+       [&](SmallSchool& s) {
+         monday_only(s, 1, 5);
+         s.assign(1, 1, 1, 1, 2);
+         // Bình teaches both sessions of Monday: two places for four periods.
+         for (uint8_t day = 1; day < 6; ++day) s.block_day("teacher", 2, day);
+         s.assign(2, 2, 1, 2, 4);
+       },
+       {{"Cho phép 2 tiết/buổi môn Toán của lớp 10A2",
+         R"({"classId":2,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 9},
+        {"Cho phép 2 tiết/buổi môn Toán của lớp 10A1",
+         R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 10}}},
+      {"a limit the school stated",
+       [&](SmallSchool& s) {
+         monday_only(s, 1, 5);
+         s.assign(1, 1, 1, 1, 2);
+         SubjectConstraint& row = s.project.subject_constraints.emplace_back();
+         row.id = 4;
+         row.subject_id = 1;
+         row.class_id = 1;
+         row.max_periods_per_session = 1;
+       },
+       {}},
+      {"a spread that leaves room", [&](SmallSchool& s) { s.assign(1, 1, 1, 1, 2); }, {}},
+      {"a teacher with one free cell",
+       [&](SmallSchool& s) {
+         monday_only(s, 1, 1);
+         s.assign(1, 1, 1, 1, 2);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallSchool s;
+    s.add_class(1, "10A1");
+    s.add_class(2, "10A2");
+    s.add_teacher(1, "Nguyễn Văn", "An");
+    s.add_teacher(2, "Trần Thị", "Bình");
+    s.add_subject(1, "Toán");
+    c.build(s);
+    std::vector<Expected> spread;
+    const std::vector<RelaxationSuggestion> suggestions = suggest_minimal_relaxations(s.project);
+    for (const RelaxationSuggestion& r : suggestions) {
+      if (r.action_type != "relax_subject_constraint" || r.payload_json.find("classId") == std::string::npos)
+        continue;
+      spread.push_back({r.title, r.payload_json, r.impact_score});
+    }
+    // The spread comes before the teachers' blocked days of the same school.
+    if (!c.spread.empty()) {
+      EXPECT_EQ(suggestions.front().title, c.spread.front().title);
+    }
+    if (std::string(c.name) == "one place for two periods") {
+      EXPECT_EQ(
+          suggestions.front().description,
+          "Lớp 10A1 - môn Toán đang thiếu 2 tiết: với tối đa 1 tiết/buổi chỉ có 1 chỗ cho 2 tiết. Cho phép "
+          "2 tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa 1 tiết.");
+    }
+    ASSERT_EQ(spread.size(), c.spread.size());
+    for (std::size_t i = 0; i < spread.size(); ++i) {
+      EXPECT_EQ(spread[i].title, c.spread[i].title);
+      EXPECT_EQ(spread[i].payload, c.spread[i].payload);
+      EXPECT_EQ(spread[i].impact, c.spread[i].impact);
+    }
+  }
 }
 
 }  // namespace

@@ -173,14 +173,23 @@ TEST(DiagnoseTimetable, MissingDoublePeriodsOfClassesAndCombinedLessons) {
     s.assign(2, 1, 1, std::nullopt, 1);  // one period: never examined
     for (auto [day, period] : c.cells) place(s, 1, day, 0, period);
     place(s, 2, 5, 0, 0);
-    s.doubles(9, 1, 2);
+    // The stored sessions keep the hard rules: four periods of a session may
+    // run on across the break.
+    SubjectConstraint& rule = s.doubles(9, 1, 2);
+    rule.max_periods_per_session = 4;
+    rule.avoid_double_across_break = false;
     const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
-    ASSERT_EQ(issues.size(), c.reported ? 1u : 0u);
+    // The double stored as two periods apart is also a broken hard rule.
+    ASSERT_EQ(issues.size(), c.reported ? 2u : 0u);
     if (!c.reported) continue;
-    EXPECT_EQ(issues[0].id, "double-1");
-    EXPECT_EQ(issues[0].title, "Lớp 10A1 - môn Toán mới có 1/2 buổi tiết đôi");
-    ASSERT_TRUE(issues[0].fix_action);
-    EXPECT_EQ(issues[0].fix_action->payload_json, R"({"field":"double_period_sessions","id":9})");
+    EXPECT_EQ(issues[0].id, "hard-1");
+    EXPECT_EQ(issues[0].title,
+              "Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Tiết đôi bắt buộc bị tách thành 2 tiết không "
+              "liền nhau.");
+    EXPECT_EQ(issues[1].id, "double-2");
+    EXPECT_EQ(issues[1].title, "Lớp 10A1 - môn Toán mới có 1/2 buổi tiết đôi");
+    ASSERT_TRUE(issues[1].fix_action);
+    EXPECT_EQ(issues[1].fix_action->payload_json, R"({"field":"double_period_sessions","id":9})");
   }
 
   SmallSchool s;
@@ -202,6 +211,11 @@ SmallSchool teacher_week(const std::vector<std::array<uint8_t, 3>>& cells) {
   s.add_subject(1, "Toán");
   s.assign(1, 1, 1, 1, static_cast<uint8_t>(cells.size()));
   for (const auto& cell : cells) place(s, 1, cell[0], cell[1], cell[2]);
+  // Several periods of a session are allowed, so the weeks keep the hard rules.
+  SubjectConstraint& spread = s.project.subject_constraints.emplace_back();
+  spread.id = 1;
+  spread.subject_id = 1;
+  spread.max_periods_per_session = 5;
   return s;
 }
 
@@ -347,6 +361,129 @@ TEST(DiagnoseTimetable, StoredClashesAreErrors) {
       EXPECT_EQ(clashes[i].entity_id, c.clashes[i].entity_id) << c.name;
       EXPECT_NE(clashes[i].detail.find("10A1 - Toán"), std::string::npos) << c.name;
     }
+  }
+}
+
+// A stored lesson the solver's hard test refuses where it stands is one
+// error naming the rule, and the timetable is not valid; a clash is left to
+// the clash check and a sound timetable has no such error.
+TEST(DiagnoseTimetable, StoredLessonsThatBreakAHardRuleAreErrors) {
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::vector<std::string> titles;  // of the "hard-" errors, in list order
+  };
+  // Class 10A1 (both sessions), teacher Lê Cường (GV1), Toán and Văn.
+  auto school = [] {
+    SmallSchool s;
+    s.add_class(1, "10A1");
+    s.add_teacher(1, "Lê", "Cường");
+    s.add_subject(1, "Toán");
+    s.add_subject(2, "Văn");
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"sound",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 2);
+         place(s, 1, 0, 0, 0);
+         place(s, 1, 1, 1, 3);
+       },
+       {}},
+      {"a session the class no longer attends",
+       [](SmallSchool& s) {
+         s.project.classes[0].session_mode = "morning";
+         s.assign(1, 1, 1, 1, 1);
+         place(s, 1, 0, 1, 0);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi chiều, tiết 1): Lớp 10A1 không học buổi chiều."}},
+      {"an afternoon the school switched off",
+       [](SmallSchool& s) {
+         s.project.school_info.has_afternoon = false;
+         s.assign(1, 1, 1, 1, 1);
+         place(s, 1, 2, 1, 3);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 4, buổi chiều, tiết 4): Lớp 10A1 không học buổi chiều."}},
+      {"a teacher over a hard limit",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).one_session_per_day = true;
+         s.assign(1, 1, 1, 1, 1);
+         s.assign(2, 1, 2, 1, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 1, 0);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Ràng buộc GV GV1: Chỉ dạy 1 buổi/ngày.",
+        "Lớp 10A1 - môn Văn (Thứ 2, buổi chiều, tiết 1): Ràng buộc GV GV1: Chỉ dạy 1 buổi/ngày."}},
+      {"a subject over its per-session limit (the one-per-session spread)",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 2);
+         place(s, 1, 3, 0, 0);
+         place(s, 1, 3, 0, 2);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 5, buổi sáng, tiết 1): Ràng buộc môn Toán: Vượt tối đa 1 tiết/buổi.",
+        "Lớp 10A1 - môn Toán (Thứ 5, buổi sáng, tiết 3): Ràng buộc môn Toán: Vượt tối đa 1 tiết/buổi."}},
+      {"a required double split",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 2);
+         s.doubles(9, 1, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 1, 1, 0, 0);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Tiết đôi bắt buộc bị tách thành 2 tiết không liền "
+        "nhau."}},
+      {"two doubles in a row across the break",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 4);
+         s.doubles(9, 1, 2).max_periods_per_session = 4;  // the break rule stays on
+         for (uint8_t period = 0; period < 4; ++period) place(s, 1, 0, 0, period);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Ràng buộc môn Toán: Tránh tiết đôi vắt qua giờ ra "
+        "chơi.",
+        "Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 3): Ràng buộc môn Toán: Tránh tiết đôi vắt qua giờ ra "
+        "chơi."}},
+      {"a room of the wrong kind",
+       [](SmallSchool& s) {
+         s.project.room_groups.push_back(RoomGroup{5, "Phòng Tin", ""});
+         s.add_room(1, "Tin1", 5);
+         s.add_room(2, "A2");
+         s.project.subjects[0].requires_room_group_id = 5;
+         s.assign(1, 1, 1, 1, 1);
+         place(s, 1, 0, 0, 0).room_id = 2;
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1): Phòng A2 không thuộc nhóm phòng \"Phòng Tin\" mà "
+        "tiết học cần."}},
+      {"a blocked cell",
+       [](SmallSchool& s) {
+         s.block("teacher", 1, 4, 0, 2);
+         s.assign(1, 1, 1, 1, 1);
+         place(s, 1, 4, 0, 2);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 6, buổi sáng, tiết 3): GV GV1 có tiết nghỉ cố định tại ô này."}},
+      {"a clash is the clash check's",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 1);
+         s.assign(2, 1, 2, 1, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallSchool s = school();
+    c.build(s);
+    const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+    std::vector<std::string> titles;
+    for (const DiagnosticIssue& issue : issues) {
+      if (issue.category != "Vi phạm ràng buộc cứng") continue;
+      EXPECT_EQ(issue.severity, "error");
+      EXPECT_EQ(issue.id, "hard-" + std::to_string(&issue - issues.data() + 1));
+      EXPECT_EQ(issue.entity_type, "assignment");
+      titles.push_back(issue.title);
+    }
+    EXPECT_EQ(titles, c.titles);
+    const bool clash = std::string(c.name).starts_with("a clash");
+    EXPECT_EQ(timetable_is_valid(issues), c.titles.empty() && !clash);
   }
 }
 

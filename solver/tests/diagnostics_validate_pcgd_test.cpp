@@ -348,11 +348,11 @@ TEST(ValidatePcgd, FindingsComeInStageOrderAndRepeatExactly) {
   const PcgdReport first = validate_pcgd(s.project);
   std::vector<std::string> order;
   for (const PcgdIssue& i : first.issues) order.push_back(i.category + " " + std::to_string(*i.entity_id));
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"Thiếu giáo viên 5", "Chưa phân công 4", "Quá tải phòng bộ môn 3",
-                                      "Quá tải phòng bộ môn 9", "Xung đột ràng buộc GV 1",
-                                      "Tiết đôi vượt số buổi 1", "Tiết đôi không khả dụng 1",
-                                      "Trùng phân công 4", "Không thể xếp 2", "Không thể xếp 3"}));
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "Thiếu giáo viên 5", "Chưa phân công 4", "Quá tải phòng bộ môn 3",
+                       "Quá tải phòng bộ môn 9", "Xung đột ràng buộc GV 1", "Tiết đôi vượt số buổi 1",
+                       "Tiết đôi không khả dụng 1", "Trùng phân công 4", "Không thể xếp 1", "Không thể xếp 2",
+                       "Không thể xếp 3", "Không thể xếp 4"}));
   EXPECT_EQ(to_json_text(validate_pcgd(s.project)), to_json_text(first));
   ASSERT_EQ(first.class_stats.size(), 4u);
   EXPECT_EQ(first.class_stats[3].class_id, 4);
@@ -420,6 +420,71 @@ TEST(ValidatePcgd, LessonsThatCanNeverBePlaced) {
               "Lớp 10A2 - môn Lý cần 5 tiết/tuần nhưng với tối đa 1 tiết/buổi chỉ xếp được 4 tiết vào các ô "
               "khả dụng.",
               "assignment", 2)}},
+      {"a teacher teaching on at most two days, for three periods of one a session",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 3);
+         s.teacher_limits(2).max_days_per_week = 2;
+       },
+       {issue(
+           "error", "Không thể xếp",
+           "Lớp 10A2 - môn Văn cần 3 tiết/tuần nhưng chỉ xếp được 2 tiết: tối đa 1 tiết/buổi và ràng buộc GV "
+           "GV2 \"Tối đa 2 ngày/tuần\". Các buổi còn ô trống: Thứ 2 buổi sáng, Thứ 3 buổi sáng, Thứ 4 buổi "
+           "sáng, Thứ 5 buổi sáng, Thứ 6 buổi sáng, Thứ 7 buổi sáng.",
+           "assignment", 2)}},
+      {"a teacher free in fewer sessions than the periods",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 2);
+         for (uint8_t day = 1; day < 6; ++day) s.block_day("teacher", 2, day);
+         s.teacher_limits(2).max_morning_sessions = 1;
+       },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Văn cần 2 tiết/tuần nhưng với tối đa 1 tiết/buổi chỉ xếp được 1 tiết vào các ô "
+              "khả dụng.",
+              "assignment", 2)}},
+      {"a teacher with one morning a week for two periods of one a session",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 2);
+         s.teacher_limits(2).max_morning_sessions = 1;
+       },
+       {issue(
+           "error", "Không thể xếp",
+           "Lớp 10A2 - môn Văn cần 2 tiết/tuần nhưng chỉ xếp được 1 tiết: tối đa 1 tiết/buổi và ràng buộc GV "
+           "GV2 \"Tối đa 1 buổi Sáng/tuần\". Các buổi còn ô trống: Thứ 2 buổi sáng, Thứ 3 buổi sáng, Thứ 4 "
+           "buổi sáng, Thứ 5 buổi sáng, Thứ 6 buổi sáng, Thứ 7 buổi sáng.",
+           "assignment", 2)}},
+      {"the same teacher with two mornings",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 2);
+         s.teacher_limits(2).max_morning_sessions = 2;
+       },
+       {}},
+      {"a required double whose teacher never teaches two periods in a row",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 2);
+         s.doubles(5, 2, 1).class_id = 2;
+         s.teacher_limits(2).max_consecutive_periods = 1;
+       },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Văn cần 1 tiết đôi nhưng không có cặp 2 tiết liền kề hợp lệ nào: tiết nghỉ, "
+              "giờ ra "
+              "chơi, ràng buộc tránh tiết đôi hoặc giới hạn tiết của GV đã chặn hết.",
+              "assignment", 2)}},
+      {"a required double kept off every day",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 3);
+         s.doubles(5, 2, 1).avoid_double_days = {0, 1, 2, 3, 4, 5};
+       },
+       {issue("error", "Không thể xếp",
+              "Lớp 10A2 - môn Văn cần 1 tiết đôi nhưng không có cặp 2 tiết liền kề hợp lệ nào: tiết nghỉ, "
+              "giờ ra "
+              "chơi, ràng buộc tránh tiết đôi hoặc giới hạn tiết của GV đã chặn hết.",
+              "assignment", 2)}},
+      {"a required double with its pairs",
+       [](SmallSchool& s) {
+         s.assign(2, 2, 2, 2, 3);
+         s.doubles(5, 2, 1);
+       },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

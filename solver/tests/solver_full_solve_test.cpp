@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "diagnostics_fixture.hpp"
 #include "kestrova/json/codec.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/full_solve.hpp"
@@ -238,6 +239,49 @@ TEST(FullSolve, RepairsTheBestStateWhenNoRoundPlacedEverything) {
   EXPECT_EQ(result.placed_lessons, result.total_lessons);
   SolverModel model = build_solver_model(school.project, true, false);
   EXPECT_EQ(testing::hard_violations(model, result.slots), std::vector<std::string>{});
+}
+
+// 10A1 learns Toán (2 periods, one a session by its spread) from An, who
+// teaches on Monday periods 1 and 2 only, and Văn locked in Monday period
+// 2.  One period of Toán can never be placed: the first round that places
+// all the rest ends the search (no further round, no repair), and the
+// explanation names the per-session limit rather than the lesson that
+// happens to sit in An's other free cell.
+TEST(FullSolve, PeriodsNoTimetableCanHoldEndTheSearchAndAreNamedByTheirRule) {
+  testing::SmallSchool s;
+  s.add_class(1, "10A1");
+  s.add_teacher(1, "Nguyễn Văn", "An");
+  s.add_teacher(2, "Trần Thị", "Bình");
+  s.add_subject(1, "Toán");
+  s.add_subject(2, "Văn");
+  s.assign(1, 1, 1, 1, 2);
+  s.assign(2, 1, 2, 2, 1);
+  for (uint8_t day = 1; day < 6; ++day) s.block_day("teacher", 1, day);
+  for (uint8_t p = 0; p < 5; ++p) s.block("teacher", 1, 0, 1, p);
+  for (uint8_t p = 2; p < 5; ++p) s.block("teacher", 1, 0, 0, p);
+  ScheduleSlot& locked = s.project.schedule_slots.emplace_back();
+  locked.id = 1;
+  locked.assignment_id = 2;
+  locked.period = 1;
+  locked.is_locked = true;
+
+  SolveConfig config = quick_config(3, 2);
+  config.keep_locked = true;
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{false};
+  const SolveResult result = auto_solve_with_progress(
+      s.project, config, cancel, [&](const SolveProgress& event) { events.push_back(event); });
+  std::size_t rounds = 0, repairs = 0;
+  for (const SolveProgress& event : events) {
+    if (event.phase == round_progress_text(rounds + 1, event.placed_lessons, event.total_lessons)) ++rounds;
+    if (event.phase == repair_progress_text(event.placed_lessons, event.total_lessons)) ++repairs;
+  }
+  EXPECT_EQ(rounds, 1u);
+  EXPECT_EQ(repairs, 0u);
+  EXPECT_EQ(result.placed_lessons, 2u);
+  ASSERT_EQ(result.unplaced_items.size(), 1u);
+  EXPECT_EQ(result.unplaced_items[0].reason,
+            "Bị chặn do: giới hạn số tiết môn/buổi của lớp (tối đa 1 tiết/buổi: chỉ có 1 chỗ cho 2 tiết).");
 }
 
 TEST(FullSolve, RepairTextNamesThePeriods) {

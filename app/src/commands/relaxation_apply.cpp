@@ -15,7 +15,10 @@
 #include "kestrova/commands/diagnostics_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/db/constraint_store.hpp"
+#include "kestrova/db/project_loader.hpp"
 #include "kestrova/json/json_text.hpp"
+#include "kestrova/solver/build_model.hpp"
 
 namespace kestrova {
 
@@ -51,11 +54,49 @@ Status run_relaxation(db::Database& db, std::string_view sql, const V&... values
   return stmt->run();
 }
 
+// The class's own limit of periods a session for the subject.  A class
+// that has its own row of the subject gets the value there; otherwise the
+// row that governs it (its group's or the subject's general one) is copied
+// as the class's own with the new limit, so every other rule of the
+// subject stays as it was for that class.  Without any row a new one
+// carries the limit alone (no double or break rule of its own).
+Status set_class_periods_per_session(db::Database& db, const JsonValue& payload) {
+  const int64_t class_id = payload_integer(payload, "classId").value_or(0);
+  const int64_t subject_id = payload_integer(payload, "subjectId").value_or(0);
+  const std::optional<int64_t> new_value = payload_integer(payload, "newValue");
+  if (!new_value || *new_value < 1 || *new_value > 255)
+    return fail("Giá trị mới của giới hạn 'max_periods_per_session' không hợp lệ (chỉ nhận từ 1 đến 255).");
+  Result<ProjectData> project = db::load_project_data(db, "");
+  if (!project.ok()) return std::move(project).take_error();
+  const SchoolClass* school_class = nullptr;
+  for (const SchoolClass& record : project->classes)
+    if (record.id == class_id) school_class = &record;
+  if (!school_class) return fail("Không tìm thấy lớp học có mã " + std::to_string(class_id) + ".");
+  SubjectConstraint row;
+  row.subject_id = subject_id;
+  row.class_id = class_id;
+  row.avoid_double_across_break = false;
+  if (const SubjectConstraint* governing =
+          governing_subject_constraint(*project, subject_id, *school_class)) {
+    row = *governing;
+    if (governing->class_id != class_id) {
+      row.id = 0;
+      row.class_id = class_id;
+      row.class_group_id.reset();
+    }
+  }
+  row.max_periods_per_session = static_cast<uint8_t>(*new_value);
+  Result<int64_t> saved = db::upsert_subject_constraint(db, row);
+  if (!saved.ok()) return std::move(saved).take_error();
+  return {};
+}
+
 // Double periods are lowered by one, never below zero; alternate days are
-// switched off.
+// switched off; a class's periods a session take the new limit.
 Status relax_subject_constraint(db::Database& db, const JsonValue& payload) {
   const int64_t id = payload_integer(payload, "id").value_or(0);
   const std::string field = payload_text(payload, "field").value_or("");
+  if (field == "max_periods_per_session") return set_class_periods_per_session(db, payload);
   if (field == "double_period_sessions")
     return run_relaxation(
         db,

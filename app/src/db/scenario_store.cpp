@@ -9,8 +9,10 @@
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/delete_store.hpp"
+#include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/records/snapshot.hpp"
 #include "table_lists.hpp"
 
@@ -39,9 +41,18 @@ Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scen
 
 namespace {
 
-// A rate that is not a number is never valid.
-int64_t validity_of(double placement_rate) {
-  return !std::isnan(placement_rate) && placement_rate >= kValidPlacementRate ? 1 : 0;
+// A rate that is not a number is never valid.  A complete rate is not
+// enough: the stored timetable is valid only when its issue list holds no
+// error beyond the short lessons the rate already counts, so a clash or a lesson the solver's hard test
+// refuses (a blocked cell, a session the class no longer attends, a limit broken) keeps a "100 %" timetable
+// from being called valid.  The project is read inside the caller's transaction, with the new slots in place
+// of the stored ones.
+Result<int64_t> validity_of(Database& db, const std::vector<ScheduleSlot>& slots, double placement_rate) {
+  if (std::isnan(placement_rate) || placement_rate < kValidPlacementRate) return int64_t{0};
+  Result<ProjectData> project = load_project_data(db, "");
+  if (!project.ok()) return std::move(project).take_error();
+  project->schedule_slots = slots;
+  return has_broken_rule_errors(diagnose_timetable(*project)) ? int64_t{0} : int64_t{1};
 }
 
 Status refuse_history_locked(Database& db, int64_t scenario_id) {
@@ -96,16 +107,21 @@ Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vect
     KESTROVA_TRY(table.run_insert(db, slot));
   }
   const std::string now = local_timestamp_now();
+  std::optional<int64_t> valid;
+  if (placement_rate) {
+    Result<int64_t> judged = validity_of(db, slots, *placement_rate);
+    if (!judged.ok()) return std::move(judged).take_error();
+    valid = *judged;
+  }
   if (placement_rate && quality_score)
     return run_statement(
         db,
         "UPDATE scenarios SET updated_at=?1, placement_rate=?2, quality_score=?3, is_valid=?4 "
         "WHERE id=?5",
-        now, stored_figure(*placement_rate), stored_figure(*quality_score), validity_of(*placement_rate),
-        scenario_id);
+        now, stored_figure(*placement_rate), stored_figure(*quality_score), *valid, scenario_id);
   if (placement_rate)
     return run_statement(db, "UPDATE scenarios SET updated_at=?1, placement_rate=?2, is_valid=?3 WHERE id=?4",
-                         now, stored_figure(*placement_rate), validity_of(*placement_rate), scenario_id);
+                         now, stored_figure(*placement_rate), *valid, scenario_id);
   if (quality_score)
     return run_statement(db, "UPDATE scenarios SET updated_at=?1, quality_score=?2 WHERE id=?3", now,
                          stored_figure(*quality_score), scenario_id);

@@ -1,7 +1,8 @@
 // diagnose_timetable.cpp - the issue list of the stored timetable.
 //
 // The clash, lesson and double-period checks read the stored schedule
-// slots directly.  The teacher checks need to know which lesson holds a teacher
+// slots directly; every other hard rule is judged by the solver's own test
+// (stored_lesson_rules.cpp).  The teacher checks need to know which lesson holds a teacher
 // in each cell and where that lesson is, so they build the solver's model
 // and the placement of the stored timetable once and walk it teacher by
 // teacher.
@@ -15,6 +16,7 @@
 
 #include "kestrova/diagnostics/fix_actions.hpp"
 #include "kestrova/diagnostics/lessons_under_exceptions.hpp"
+#include "kestrova/diagnostics/stored_lesson_rules.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/initial_placement.hpp"
 #include "kestrova/solver/teacher_day.hpp"
@@ -45,6 +47,7 @@ namespace {
 using diagnostics::fill_message;
 
 constexpr std::string_view kNoTeacherName = "Chưa gán GV";
+constexpr std::string_view kShortCategory = "Chưa xếp đủ tiết";
 
 struct IssueList {
   std::vector<DiagnosticIssue> issues;
@@ -128,7 +131,7 @@ void check_short_assignments(const ProjectData& project, const StoredLessons& st
       }
     }
     list.add(
-        "unplaced-{}", "error", "Chưa xếp đủ tiết",
+        "unplaced-{}", "error", kShortCategory,
         fill_message("Lớp {} - môn {} thiếu {}/{} tiết",
                      {name_or_question(project.classes, assignment.class_id),
                       name_or_question(project.subjects, assignment.subject_id),
@@ -160,7 +163,7 @@ void check_short_combined(const ProjectData& project, const StoredLessons& store
     const std::string teacher_text =
         teachers.empty() ? std::string(kNoTeacherName) : diagnostics::join_texts(teachers, ", ");
     list.add(
-        "unplaced-comb-{}", "error", "Chưa xếp đủ tiết",
+        "unplaced-comb-{}", "error", kShortCategory,
         fill_message("Nhóm ghép {} (lớp {}) thiếu {}/{} tiết",
                      {lesson.name, diagnostics::join_texts(classes, "+"), lesson.periods_per_week - placed,
                       lesson.periods_per_week}),
@@ -365,6 +368,7 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   SolverModel model = build_solver_model(project, true, false);
   IssueList list;
   check_stored_clashes(project, model, list);
+  append_stored_hard_rule_issues(project, list.issues);
   check_short_assignments(project, stored, list);
   check_short_combined(project, stored, list);
   check_subject_doubles(project, stored, list);
@@ -372,6 +376,17 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   check_teachers(project, model, list);
   append_lesson_under_exception_issues(project, list.issues);
   return std::move(list.issues);
+}
+
+bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues) {
+  return std::none_of(issues.begin(), issues.end(),
+                      [](const DiagnosticIssue& issue) { return issue.severity == "error"; });
+}
+
+bool has_broken_rule_errors(const std::vector<DiagnosticIssue>& issues) {
+  return std::any_of(issues.begin(), issues.end(), [](const DiagnosticIssue& issue) {
+    return issue.severity == "error" && issue.category != kShortCategory;
+  });
 }
 
 }  // namespace kestrova

@@ -18,6 +18,12 @@ std::string relax_subject_constraint_payload(std::string_view field, int64_t con
   return "{\"field\":\"" + std::string(field) + "\",\"id\":" + std::to_string(constraint_id) + "}";
 }
 
+std::string class_periods_per_session_payload(int64_t class_id, uint32_t new_value, int64_t subject_id) {
+  return "{\"classId\":" + std::to_string(class_id) +
+         ",\"field\":\"max_periods_per_session\",\"newValue\":" + std::to_string(new_value) +
+         ",\"subjectId\":" + std::to_string(subject_id) + "}";
+}
+
 std::string relax_teacher_field_payload(std::string_view field, std::optional<uint32_t> new_value,
                                         int64_t teacher_id) {
   std::string text = "{\"field\":\"" + std::string(field) + "\"";

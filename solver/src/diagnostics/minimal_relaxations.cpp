@@ -1,7 +1,10 @@
 // minimal_relaxations.cpp - ranked relaxations for unplaced periods.
 //
-// The suggestions come from the data alone: no model is built and nothing
-// tests whether a relaxation really lets a lesson fit.  The impact scores
+// The suggestions come from the data alone.  Only the spread of a class's
+// subject is judged on the solver's model: where the inferred limit of one
+// period a session leaves a lesson fewer places than periods (the count the
+// pre-check makes), two a session is offered first, by the periods it
+// frees.  The other changes are not tested against a model.  The impact scores
 // rank the changes from the mildest (one more consecutive period) to the
 // broadest (fewer double periods for a whole subject); freeing a blocked
 // day scores by how many cells it frees, less the periods it may rescue.
@@ -13,6 +16,8 @@
 #include <unordered_map>
 
 #include "kestrova/diagnostics/fix_actions.hpp"
+#include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "message_text.hpp"
 
 namespace kestrova {
@@ -27,6 +32,11 @@ constexpr uint32_t kAlternateDaysImpact = 15;
 constexpr uint32_t kDaysPerWeekImpact = 16;
 constexpr uint32_t kTwoSessionsImpact = 18;
 constexpr uint32_t kDoublePeriodsImpact = 20;
+// Two periods a session where the inferred spread of one leaves a class's
+// lesson too few places: 11 less the periods it frees (at least 1), so
+// the change that frees most comes first and any of them before the
+// changes that only may help.
+constexpr uint32_t kSpreadImpact = 11;
 // Freeing a blocked day: 5 per freed cell, less up to 4 rescued periods,
 // never below 10.
 constexpr int64_t kImpactPerFreedCell = 5;
@@ -35,6 +45,7 @@ constexpr int64_t kLowestUnlockImpact = 10;
 constexpr size_t kSuggestionsKept = 3;
 
 struct Missing {
+  std::map<int64_t, uint32_t> by_assignment;
   std::map<int64_t, uint32_t> by_teacher;  // ascending id: a fixed order of candidates
   std::map<int64_t, uint32_t> by_subject;
   uint32_t total = 0;
@@ -58,6 +69,7 @@ Missing count_missing(const ProjectData& project) {
     const uint32_t done = placed(placed_assignment, assignment.id);
     if (assignment.periods_per_week <= done) continue;
     const uint32_t m = assignment.periods_per_week - done;
+    missing.by_assignment[assignment.id] += m;
     if (assignment.teacher_id) missing.by_teacher[*assignment.teacher_id] += m;
     missing.by_subject[assignment.subject_id] += m;
     missing.total += m;
@@ -154,6 +166,80 @@ void add_teacher_candidates(const ProjectData& project, const Teacher& teacher, 
   }
 }
 
+// A class's subject whose inferred one-period-a-session spread leaves its
+// lessons fewer places than periods: how many missing periods a limit of
+// two a session frees, by the same count of places the pre-check uses.
+struct SpreadRelief {
+  uint32_t missing = 0;
+  uint32_t freed = 0;
+  uint32_t places = 0;
+  uint32_t periods = 0;
+};
+
+uint32_t most_places(const SolverModel& model, const LessonUnits& units) {
+  const LessonPlaces places = count_lesson_places(model, units);
+  const std::optional<TeacherPlacesBound> bound = teacher_places_bound(model, units, places);
+  return bound ? bound->places : places.places;
+}
+
+std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(
+    const ProjectData& project, const std::map<int64_t, uint32_t>& missing) {
+  std::map<std::pair<int64_t, int64_t>, SpreadRelief> reliefs;  // (class id, subject id)
+  if (missing.empty()) return reliefs;
+  const SolverModel model = build_solver_model(project, false, false);
+  for (const Assignment& assignment : project.assignments) {
+    auto short_of = missing.find(assignment.id);
+    if (short_of == missing.end()) continue;
+    const SchoolClass* school_class = nullptr;
+    for (const SchoolClass& record : project.classes)
+      if (record.id == assignment.class_id) school_class = &record;
+    if (!school_class || stated_periods_per_session(project, assignment.subject_id, *school_class)) continue;
+    LessonUnits units;
+    std::vector<LessonUnit> widened;
+    for (const LessonUnit& unit : model.lessons)
+      if (unit.assignment_id == assignment.id) units.push_back(&unit);
+    if (units.empty()) continue;
+    widened.reserve(units.size());
+    LessonUnits widened_units;
+    for (const LessonUnit* unit : units) {
+      widened.push_back(*unit);
+      widened.back().max_periods_per_session = std::max<uint8_t>(unit->max_periods_per_session, 2);
+      widened_units.push_back(&widened.back());
+    }
+    const uint32_t before = most_places(model, units);
+    const uint32_t after = most_places(model, widened_units);
+    uint32_t periods = 0;
+    for (const LessonUnit* unit : units) periods += unit->periods;
+    if (before >= periods || after <= before) continue;
+    SpreadRelief& relief = reliefs[{school_class->id, assignment.subject_id}];
+    relief.missing += short_of->second;
+    relief.freed += std::min(short_of->second, std::min(after, periods) - before);
+    relief.places += before;
+    relief.periods += periods;
+  }
+  return reliefs;
+}
+
+void add_spread_candidates(const ProjectData& project, const std::map<int64_t, uint32_t>& missing,
+                           std::vector<RelaxationSuggestion>& out) {
+  for (const auto& [key, relief] : spread_reliefs(project, missing)) {
+    const auto [class_id, subject_id] = key;
+    std::string class_name = "?", subject = "Môn học";
+    for (const SchoolClass& record : project.classes)
+      if (record.id == class_id) class_name = record.name;
+    for (const Subject& record : project.subjects)
+      if (record.id == subject_id) subject = record.name;
+    out.push_back(candidate(
+        kSpreadImpact - std::min(relief.freed, kSpreadImpact - 1),
+        fill_message("Cho phép 2 tiết/buổi môn {} của lớp {}", {subject, class_name}),
+        fill_message(
+            "Lớp {} - môn {} đang thiếu {} tiết: với tối đa 1 tiết/buổi chỉ có {} chỗ cho {} tiết. Cho "
+            "phép 2 tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa {} tiết.",
+            {class_name, subject, relief.missing, relief.places, relief.periods, relief.freed}),
+        kActionRelaxSubjectConstraint, class_periods_per_session_payload(class_id, 2, subject_id)));
+  }
+}
+
 void add_subject_candidates(const ProjectData& project, int64_t subject_id, uint32_t m,
                             std::vector<RelaxationSuggestion>& out) {
   std::string subject = "Môn học";
@@ -191,6 +277,7 @@ std::vector<RelaxationSuggestion> suggest_minimal_relaxations(const ProjectData&
   if (missing.total == 0) return {};
 
   std::vector<RelaxationSuggestion> candidates;
+  add_spread_candidates(project, missing.by_assignment, candidates);
   for (const auto& [teacher_id, m] : missing.by_teacher) {
     for (const Teacher& teacher : project.teachers) {
       if (teacher.id != teacher_id) continue;

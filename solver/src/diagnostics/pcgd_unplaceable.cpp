@@ -9,9 +9,13 @@
 //
 // A lesson's room of places is, over every (day, session), the smaller of
 // its per-session limit and the cells of that session it may use; with a
-// weekly limit of sessions, only that many of the best sessions count.
-// Doubles are not asked to sit side by side here, so the check never calls
-// a placeable lesson impossible.
+// weekly limit of sessions, only that many of the best sessions count
+// (lesson_places.hpp, the count the solver's explanations share).  When
+// that leaves room, its teachers' hard limits (periods per session or day,
+// one session a day, days and sessions a week) may still leave too few, and
+// a required double may have no valid pair of cells anywhere.  Doubles are
+// not asked to sit side by side in the counts, so the check never calls a
+// placeable lesson impossible.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "message_text.hpp"
 #include "pcgd_run.hpp"
 
@@ -29,7 +34,7 @@ constexpr std::string_view kCategory = "Không thể xếp";
 
 // The units of one lesson group, or of one class's subject across groups.
 struct UnitGroup {
-  std::vector<const LessonUnit*> units;
+  LessonUnits units;
 
   uint32_t periods() const {
     uint32_t total = 0;
@@ -45,37 +50,68 @@ struct UnitGroup {
 
 // The most periods the group's units can hold in any timetable.
 uint32_t places_for(const SolverModel& model, const UnitGroup& group) {
-  CellSet cells, fixed;
-  std::optional<uint8_t> week_sessions;
-  bool unlimited_sessions = false;
-  for (const LessonUnit* unit : group.units) {
-    if (unit->fixed) {
-      fixed.insert(unit->fixed_cell);
-      continue;
-    }
-    cells |= unit->allowed_cells;
-    if (!unit->max_sessions_per_week)
-      unlimited_sessions = true;
-    else
-      week_sessions = std::max(week_sessions.value_or(0), *unit->max_sessions_per_week);
-  }
-  const uint32_t limit = group.session_limit();
-  std::map<std::pair<uint8_t, uint8_t>, std::pair<uint32_t, uint32_t>> by_session;  // free, fixed
-  cells.for_each([&](std::size_t cell) {
-    ++by_session[{model.cells[cell].day, model.cells[cell].session}].first;
-  });
-  fixed.for_each([&](std::size_t cell) {
-    ++by_session[{model.cells[cell].day, model.cells[cell].session}].second;
-  });
-  std::vector<uint32_t> session_places;
-  for (const auto& [session, counts] : by_session)
-    session_places.push_back(std::max(std::min(limit, counts.first), counts.second));
-  std::sort(session_places.rbegin(), session_places.rend());
-  if (!unlimited_sessions && week_sessions && *week_sessions < session_places.size())
-    session_places.resize(*week_sessions);
-  uint32_t places = 0;
-  for (uint32_t count : session_places) places += count;
-  return places;
+  return count_lesson_places(model, group.units).places;
+}
+
+// The label of a teacher's limit as the teacher constraint page shows it.
+std::string teacher_limit_label(const TeacherPlacesBound& bound) {
+  const std::string_view field = bound.field;
+  if (field == "max_periods_per_session") return fill_message("Tối đa {} tiết/buổi", {bound.value});
+  if (field == "max_periods_per_session_per_class")
+    return fill_message("Tối đa {} tiết/buổi tại cùng một lớp", {bound.value});
+  if (field == "max_periods_per_day") return fill_message("Tối đa {} tiết/ngày", {bound.value});
+  if (field == "max_sessions_per_week") return fill_message("Tối đa {} buổi/tuần", {bound.value});
+  if (field == "max_morning_sessions") return fill_message("Tối đa {} buổi Sáng/tuần", {bound.value});
+  if (field == "max_afternoon_sessions") return fill_message("Tối đa {} buổi Chiều/tuần", {bound.value});
+  if (field == "max_days_per_week") return fill_message("Tối đa {} ngày/tuần", {bound.value});
+  return "Chỉ dạy 1 buổi/ngày";
+}
+
+std::string teacher_code(const ProjectData& project, uint32_t index) {
+  if (index >= project.teachers.size()) return "?";
+  const Teacher& teacher = project.teachers[index];
+  return teacher.code.empty() ? teacher.short_name : teacher.code;
+}
+
+// "Thứ 2 buổi sáng, Thứ 4 buổi chiều": the sessions that leave the group a cell.
+std::string where_it_can_go(const LessonPlaces& places) {
+  std::vector<std::string> sessions;
+  for (const auto& [day, session] : places.sessions)
+    sessions.push_back(fill_message("{} {}", {day_word(day), session_word_lower(session)}));
+  return sessions.empty() ? std::string("không có") : join_texts(sessions, ", ");
+}
+
+// Raises the finding of a group whose cells and per-session limit leave it
+// room, but whose teachers' hard limits do not; true when there was one.
+bool check_teacher_limits(PcgdRun& run, const SolverModel& model, const UnitGroup& group,
+                          const std::string& lesson, std::string_view entity_type, int64_t entity_id) {
+  const LessonPlaces places = count_lesson_places(model, group.units);
+  const std::optional<TeacherPlacesBound> bound = teacher_places_bound(model, group.units, places);
+  if (!bound || bound->places >= places.periods) return false;
+  run.raise(
+      kError, kCategory,
+      fill_message(
+          "{} cần {} tiết/tuần nhưng chỉ xếp được {} tiết: tối đa {} tiết/buổi và ràng buộc GV "
+          "{} \"{}\". Các buổi còn ô trống: {}.",
+          {lesson, places.periods, bound->places, places.session_limit,
+           teacher_code(run.project, bound->teacher), teacher_limit_label(*bound), where_it_can_go(places)}),
+      entity_type, entity_id);
+  return true;
+}
+
+// Raises the finding of a group with a required double that has no valid
+// pair of cells anywhere; true when there was one.
+bool check_double_pairs(PcgdRun& run, const SolverModel& model, const UnitGroup& group,
+                        const std::string& lesson, std::string_view entity_type, int64_t entity_id) {
+  const uint32_t doubles = doubles_without_pairs(model, group.units);
+  if (doubles == 0) return false;
+  run.raise(
+      kError, kCategory,
+      fill_message("{} cần {} tiết đôi nhưng không có cặp 2 tiết liền kề hợp lệ nào: tiết nghỉ, giờ ra chơi, "
+                   "ràng buộc tránh tiết đôi hoặc giới hạn tiết của GV đã chặn hết.",
+                   {lesson, doubles}),
+      entity_type, entity_id);
+  return true;
 }
 
 bool no_cell_at_all(const UnitGroup& group) {
@@ -165,7 +201,9 @@ void check_unplaceable_lessons(PcgdRun& run) {
     const std::string lesson = fill_message(
         "Lớp {} - môn {}", {run.class_name(assignment.class_id), run.subject_name(assignment.subject_id)});
     if (check_lesson(run, model, group->second, lesson, assignment.session_pref, {assignment.class_id},
-                     "assignment", assignment.id))
+                     "assignment", assignment.id) ||
+        check_teacher_limits(run, model, group->second, lesson, "assignment", assignment.id) ||
+        check_double_pairs(run, model, group->second, lesson, "assignment", assignment.id))
       report(group->second);
   }
   for (const CombinedAssignment& combined : run.project.combined_assignments) {
@@ -173,8 +211,11 @@ void check_unplaceable_lessons(PcgdRun& run) {
     if (group == by_combined.end()) continue;
     std::vector<int64_t> class_ids;
     for (const CombinedAssignmentItem& item : combined.items) class_ids.push_back(item.class_id);
-    if (check_lesson(run, model, group->second, fill_message("Nhóm ghép '{}'", {combined.name}),
-                     combined.session_pref, class_ids, "combined_assignment", combined.id))
+    const std::string lesson = fill_message("Nhóm ghép '{}'", {combined.name});
+    if (check_lesson(run, model, group->second, lesson, combined.session_pref, class_ids,
+                     "combined_assignment", combined.id) ||
+        check_teacher_limits(run, model, group->second, lesson, "combined_assignment", combined.id) ||
+        check_double_pairs(run, model, group->second, lesson, "combined_assignment", combined.id))
       report(group->second);
   }
 

@@ -367,6 +367,13 @@ class RuleSearch {
   }
   ~RuleSearch() {
     roll_back(judge_.state, log_, mark_);
+    for (const NeighbourRules& saved : neighbours_) {
+      LessonUnit& other = model_.lessons[saved.unit];
+      other.avoid_double_across_break = saved.across_break;
+      other.avoid_double_23 = saved.avoid_23;
+      other.avoid_double_34 = saved.avoid_34;
+      other.avoid_double_days = saved.days;
+    }
     model_.lessons[unit_] = saved_.lesson;
     for (auto& [teacher, row] : saved_.teacher_rows) model_.teacher_constraints[teacher] = row;
     model_.subject_group_constraints = saved_.group_rows;
@@ -398,6 +405,7 @@ class RuleSearch {
   bool lift_subject_rules();
   bool lift_clash();
   bool lift_doubles();
+  bool lift_neighbour_doubles();
 
   PlacementJudge& judge_;
   SolverModel& model_;
@@ -408,6 +416,15 @@ class RuleSearch {
   PlacementUndoLog log_;
   PlacementUndoLog::Mark mark_;
   std::optional<RefusingRule> found_;
+  // The double rules of the class's other units of the lesson's subjects,
+  // as they were: a pair of periods in a row falls under either unit's
+  // rules, so lifting a rule lifts it from them too.
+  struct NeighbourRules {
+    uint32_t unit;
+    bool across_break, avoid_23, avoid_34;
+    std::vector<uint8_t> days;
+  };
+  std::vector<NeighbourRules> neighbours_;
 };
 
 bool RuleSearch::lift_concurrent() {
@@ -656,6 +673,54 @@ bool RuleSearch::lift_clash() {
       std::move(named));
 }
 
+bool RuleSearch::lift_neighbour_doubles() {
+  const LessonUnit& own = lesson();
+  for (uint32_t other = 0; other < model_.lessons.size(); ++other) {
+    const LessonUnit& unit = model_.lessons[other];
+    if (other == unit_) continue;
+    const bool shares_class = std::any_of(unit.classes.begin(), unit.classes.end(),
+                                          [&](uint32_t c) { return holds(own.classes, c); });
+    const bool shares_subject = std::any_of(unit.subjects.begin(), unit.subjects.end(),
+                                            [&](uint32_t s) { return holds(own.subjects, s); });
+    if (shares_class && shares_subject)
+      neighbours_.push_back({other, unit.avoid_double_across_break, unit.avoid_double_23,
+                             unit.avoid_double_34, unit.avoid_double_days});
+  }
+  if (neighbours_.empty()) return false;
+  const std::string code = joined(judge_.project, lesson().subjects, subject_code, "+");
+  const auto named = [&](std::string_view field, std::string message) {
+    const SubjectConstraint* row =
+        row_setting(judge_, lesson(), [](const SubjectConstraint&) { return true; });
+    if (!row) return rule(RefusingRule::Kind::Rule, "subject_rule", 0, field, std::move(message));
+    return rule(RefusingRule::Kind::Rule, "subject_constraint", row->id, field, std::move(message));
+  };
+  const auto on_all = [&](auto clear) {
+    clear(lesson());
+    for (const NeighbourRules& saved : neighbours_) clear(model_.lessons[saved.unit]);
+  };
+  const auto any_sets = [&](auto has) {
+    return std::any_of(neighbours_.begin(), neighbours_.end(),
+                       [&](const NeighbourRules& saved) { return has(model_.lessons[saved.unit]); });
+  };
+  if (any_sets([](const LessonUnit& u) { return !u.avoid_double_days.empty(); }) &&
+      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_days.clear(); }); },
+           named("avoid_double_days", fill_message("Ràng buộc môn {}: Không xếp tiết đôi vào {}.",
+                                                   {code, day_word(model_.cells[start_].day)}))))
+    return true;
+  if (any_sets([](const LessonUnit& u) { return u.avoid_double_34; }) &&
+      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_34 = false; }); },
+           named("avoid_double_34", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 3-4.", {code}))))
+    return true;
+  if (any_sets([](const LessonUnit& u) { return u.avoid_double_23; }) &&
+      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_23 = false; }); },
+           named("avoid_double_23", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 2-3.", {code}))))
+    return true;
+  return any_sets([](const LessonUnit& u) { return u.avoid_double_across_break; }) &&
+         lift([&] { on_all([](LessonUnit& u) { u.avoid_double_across_break = false; }); },
+              named("avoid_double_across_break",
+                    fill_message("Ràng buộc môn {}: Tránh tiết đôi vắt qua giờ ra chơi.", {code})));
+}
+
 bool RuleSearch::lift_doubles() {
   if (lesson().periods != 2) return false;
   const std::string code = joined(judge_.project, lesson().subjects, subject_code, "+");
@@ -692,7 +757,7 @@ bool RuleSearch::lift_doubles() {
 
 std::optional<RefusingRule> RuleSearch::run() {
   if (lift_concurrent() || lift_locations() || lift_groups() || lift_teachers() || lift_subject_rules() ||
-      lift_clash() || lift_doubles())
+      lift_clash() || lift_doubles() || lift_neighbour_doubles())
     return found_;
   const CellCoord& second = model_.cells[covered_.last()];
   if (lesson().periods == 2 && second.session != model_.cells[start_].session)

@@ -896,4 +896,14 @@ const SubjectConstraint* governing_subject_constraint(const ProjectData& project
   return choose_subject_constraint(project, subject_id, school_class).chosen();
 }
 
+std::optional<uint8_t> stated_periods_per_session(const ProjectData& project, int64_t subject_id,
+                                                  const SchoolClass& school_class) {
+  for (const Subject& subject : project.subjects) {
+    if (subject.id != subject_id) continue;
+    return explicit_max_per_session(choose_subject_constraint(project, subject_id, school_class), subject,
+                                    school_class.grade);
+  }
+  return std::nullopt;
+}
+
 }  // namespace kestrova

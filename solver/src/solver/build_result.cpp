@@ -4,12 +4,16 @@
 // counts which rule turned it away; the reason names the rules that did,
 // in a fixed order.  It mirrors the main conditions of the hard-constraint
 // test, so a unit refused only by the others gets the general sentence.
+// A lesson with fewer places than periods in any timetable (its cells, its
+// per-session limit, its teachers' limits) is named by that rule first: the
+// cells of the finished state would only blame the lessons sitting there.
 #include "kestrova/solver/build_result.hpp"
 
 #include <algorithm>
 #include <array>
 #include <tuple>
 
+#include "kestrova/solver/lesson_places.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/teacher_day.hpp"
 
@@ -44,6 +48,8 @@ constexpr const char* kNoDoubleStart =
     "đôi.";
 constexpr const char* kNoSingleStart =
     "Không còn ô trống hợp lệ do tiết nghỉ cố định, ngoại lệ hoặc giới hạn ca học.";
+constexpr const char* kNoDoubleForTeacher =
+    "Không còn cặp 2 tiết liền kề hợp lệ do giới hạn tiết của GV không cho dạy 2 tiết liền nhau.";
 constexpr const char* kOtherRules =
     "Bị chặn bởi ràng buộc đã thiết lập (tiết nghỉ, giới hạn nhóm môn hoặc giới hạn đồng thời).";
 
@@ -173,12 +179,43 @@ struct UnplacedGroup {
   unsigned missing = 0;
 };
 
+// The counter whose label names a teacher's limit.
+Counter counter_of_teacher_limit(std::string_view field) {
+  if (field == "max_periods_per_day") return kTeacherPeriodsPerDay;
+  if (field == "one_session_per_day") return kTeacherOneSessionPerDay;
+  if (field == "max_periods_per_session" || field == "max_periods_per_session_per_class")
+    return kTeacherPeriodsPerSession;
+  return kTeacherWeekLimits;
+}
+
+// The rule that leaves the unit's lesson fewer places than periods in any
+// timetable, when there is one: scanning the cells of the finished state
+// would blame the lessons that happen to sit there, while no placement of
+// them could make room.
+std::optional<std::string> proven_reason(const SolverModel& model, std::size_t unit) {
+  const LessonUnit& lesson = model.lessons[unit];
+  const LessonUnits group = lesson_group_of(model, unit);
+  if (doubles_without_pairs(model, {&lesson}) > 0) return std::string(kNoDoubleForTeacher);
+  const LessonPlaces places = count_lesson_places(model, group);
+  const std::optional<TeacherPlacesBound> bound = teacher_places_bound(model, group, places);
+  if (bound && bound->places < places.periods)
+    return "Bị chặn do: " + std::string(kCounterLabels[counter_of_teacher_limit(bound->field)]) +
+           " (chỉ có " + std::to_string(bound->places) + " chỗ cho " + std::to_string(places.periods) +
+           " tiết).";
+  if (places.places < places.periods)
+    return "Bị chặn do: " + std::string(kCounterLabels[kClassSubjectPerSession]) + " (tối đa " +
+           std::to_string(places.session_limit) + " tiết/buổi: chỉ có " + std::to_string(places.places) +
+           " chỗ cho " + std::to_string(places.periods) + " tiết).";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string explain_unplaced(const SolverModel& model, const PlacementState& state, std::size_t unit) {
   const LessonUnit& lesson = model.lessons[unit];
   if (lesson.allowed_starts.empty()) return lesson.periods == 2 ? kNoDoubleStart : kNoSingleStart;
   if (model.cells.empty()) return kOtherRules;
+  if (std::optional<std::string> reason = proven_reason(model, unit)) return *reason;
   std::array<uint32_t, kCounterCount> counters{};
   lesson.allowed_starts.for_each([&](std::size_t start) {
     std::optional<CoveredCells> covered = covered_cells(model, lesson, start);

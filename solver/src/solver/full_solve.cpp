@@ -22,6 +22,7 @@
 #include "kestrova/solver/build_result.hpp"
 #include "kestrova/solver/construction.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "kestrova/solver/parallel_map.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/solve_clock.hpp"
@@ -62,7 +63,7 @@ struct RoundContext {
   const SolverModel& model;
   const PlacementState* start;
   const ScoringConfig& config;
-  uint64_t total;
+  uint64_t total;  // the periods a complete attempt places: all that can be placed
   // Called once, by the worker whose attempt first places every period.
   const std::function<void()>& announce_complete;
 };
@@ -109,7 +110,7 @@ WorkerRecord construction_worker(const RoundContext& round, uint64_t worker) {
                                         round.hard_deadline);
     outcome.placed_periods = placed_periods(round.model, outcome.state);
     outcome.penalty = evaluate_timetable(round.model, outcome.state, round.config).penalty;
-    const bool complete = outcome.placed_periods == round.total;
+    const bool complete = outcome.placed_periods >= round.total;
     const ConstructionOutcome* best =
         record.improvements.empty() ? nullptr : &record.improvements.back().second;
     if (!best || better(outcome.placed_periods, outcome.penalty, best->placed_periods, best->penalty))
@@ -180,6 +181,9 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   config.time_limit_secs = 10;
   config.soft_weights = settings.soft_weights;
   const uint64_t total = total_periods(shared_model);
+  // Periods the model's own cells and limits leave no place for: a round
+  // or a repair that has placed all the others has done what can be done.
+  const uint64_t reachable = total - std::min<uint64_t>(total, proven_short_periods(shared_model));
 
   auto send = [&](SolveProgress event) {
     if (progress && *progress) (*progress)(event);
@@ -208,16 +212,18 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
     // faster), which on a tight school takes several times longer than
     // finding it; the planner is told at once that a complete timetable
     // exists.  The event carries the figures of the last event, not those of
-    // the attempt, which differ with the order the workers finish in.
+    // the attempt, which differ with the order the workers finish in.  A
+    // school the pre-check proves short is never announced as complete.
     const double quality_so_far = best ? quality_score(best->penalty, total) : 0;
-    const std::function<void()> announce = [&send, &start, round, total, quality_so_far] {
+    const std::function<void()> announce = [&send, &start, round, total, reachable, quality_so_far] {
+      if (reachable != total) return;
       send({complete_found_text(round + 1, total), total, total, 100.0, quality_so_far,
             elapsed_ms_since(start), false});
     };
     const RoundContext context{cancel,       first_complete, std::min(rounds_end, SolveClock::now() + slice),
                                deadline,     seed,           round,
                                shared_model, start_state,    config,
-                               total,        announce};
+                               reachable,    announce};
     std::vector<WorkerRecord> records =
         parallel_map(workers, [&](std::size_t worker) { return construction_worker(context, worker); });
     const uint64_t last_attempt = first_complete.load(std::memory_order_relaxed);
@@ -245,7 +251,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   // construction budget lasts.  Each worker goes on with its own search from
   // slice to slice; after each slice the best of them is taken when it
   // places more.
-  if (best && best->placed_periods < total && !cancel.load(std::memory_order_relaxed) &&
+  if (best && best->placed_periods < reachable && !cancel.load(std::memory_order_relaxed) &&
       SolveClock::now() < construction_end) {
     std::vector<TabuRepair> repairs;
     repairs.reserve(workers);
@@ -272,6 +278,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
       send({repair_progress_text(best->placed_periods, total), best->placed_periods, total,
             rate_of(best->placed_periods, total), quality_score(best->penalty, total),
             elapsed_ms_since(start), false});
+      if (best->placed_periods >= reachable) break;
     }
   }
 

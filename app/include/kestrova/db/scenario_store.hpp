@@ -5,7 +5,8 @@
 // transaction) together with its figures: the placement rate in percent
 // and the 0-100 quality score.  A scenario is valid when its last stored
 // placement rate is at least kValidPlacementRate, compared as a double:
-// 99.99, not 100, and a rate that is not a number is never valid.
+// 99.99, not 100, and a rate that is not a number is never valid, and when
+// the issue list of that timetable holds no error (timetable_is_valid).
 //
 // A history-locked scenario's timetable is never replaced here: the
 // handlers refuse it first, and the store refuses it again, so no path can

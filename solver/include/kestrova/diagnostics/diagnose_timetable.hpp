@@ -16,13 +16,24 @@
 
 namespace kestrova {
 
-// The issues in the order the checks run: assignments short of periods,
+// The issues in the order the checks run: stored clashes, stored lessons
+// the solver's hard test refuses where they stand, assignments short of periods,
 // combined lessons short of periods, double periods of subject constraints,
 // double periods of combined lessons, then teacher by teacher (sites, big
 // gaps, many gaps, first and last periods), then lessons placed under an
 // exception.  Ids number the issues by their
 // position in the list.  Never fails; the project is only read.
 std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project);
+
+// A timetable is valid when its issue list holds no error: no lesson short
+// of periods, no clash and no stored lesson that breaks a hard rule.
+bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues);
+
+// Whether the issue list holds an error other than a lesson short of
+// periods: a clash, a stored lesson that breaks a hard rule, a teacher at
+// two sites.  Where the placement rate already says how complete a
+// timetable is, this is the rest of what keeps it from being valid.
+bool has_broken_rule_errors(const std::vector<DiagnosticIssue>& issues);
 
 // The stored periods of one lesson grouped by (day, session).
 using PeriodGroups = std::map<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>>;

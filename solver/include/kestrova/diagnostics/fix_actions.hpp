@@ -20,6 +20,10 @@ namespace kestrova {
 // {"field":…,"id":…}: lower a subject constraint's double periods by one, or
 // switch off its alternate days.
 std::string relax_subject_constraint_payload(std::string_view field, int64_t constraint_id);
+// {"classId":…,"field":"max_periods_per_session","newValue":…,"subjectId":…}:
+// the class's own per-session limit of the subject, written as an explicit
+// limit of that class (a relax_subject_constraint action).
+std::string class_periods_per_session_payload(int64_t class_id, uint32_t new_value, int64_t subject_id);
 // {"field":…,"newValue":…,"teacherId":…}; without a new value the key is
 // left out (the two switches).
 std::string relax_teacher_field_payload(std::string_view field, std::optional<uint32_t> new_value,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "kestrova/records/project_data.hpp"
@@ -24,5 +25,12 @@ std::size_t count_locked_pairs(const std::vector<uint32_t>& cells, const std::ve
 // group's, else the general one; none when the subject has none of them.
 const SubjectConstraint* governing_subject_constraint(const ProjectData& project, int64_t subject_id,
                                                       const SchoolClass& school_class);
+
+// The per-session limit of a class's subject that the school stated (the
+// class's or its group's row, the subject's value for the class's grade,
+// the general row), or nothing when the model infers it from the class's
+// sessions (one a session when the periods fit).
+std::optional<uint8_t> stated_periods_per_session(const ProjectData& project, int64_t subject_id,
+                                                  const SchoolClass& school_class);
 
 }  // namespace kestrova
