@@ -62,16 +62,18 @@ SolveResult solve_timed(const ProjectData& project, const SolveConfig& config, d
   });
 }
 
-void BM_TightSchools(benchmark::State& bench) {
-  const int fill = static_cast<int>(bench.range(0));
-  const int instances = env_or("KESTROVA_TIGHT_INSTANCES", 3);
-  const int classes = env_or("KESTROVA_TIGHT_CLASSES", 24);
-  bench.SetLabel(std::to_string(fill) + "% filled, " + std::to_string(classes) + " classes");
+// Solves `instances` planted schools of one kind (seeds from `first_seed`)
+// with a 10 s limit and reports the share complete, the time of the first
+// complete timetable (mean and worst over the complete ones) and the periods
+// left unplaced.
+void solve_planted_schools(benchmark::State& bench, int instances, int classes, int fill, uint64_t first_seed,
+                           int blocked) {
   double solved = 0, mean_ms = 0, worst_ms = 0, missing = 0;
   for (auto _ : bench) {
     solved = mean_ms = worst_ms = missing = 0;
     for (int i = 0; i < instances; ++i) {
-      const testing::TightSchool school = testing::planted_tight_school(classes, fill, 1000 + i);
+      const testing::TightSchool school =
+          testing::planted_tight_school(classes, fill, first_seed + i, blocked);
       double first_ms = -1;
       const SolveResult result = solve_timed(school.project, solve_config(10, 2026), first_ms);
       missing += static_cast<double>(result.total_lessons - result.placed_lessons);
@@ -86,6 +88,14 @@ void BM_TightSchools(benchmark::State& bench) {
   bench.counters["first_complete_ms_worst"] = solved > 0 ? worst_ms : -1;
   bench.counters["periods_missing"] = missing;
 }
+
+void BM_TightSchools(benchmark::State& bench) {
+  const int fill = static_cast<int>(bench.range(0));
+  const int instances = env_or("KESTROVA_TIGHT_INSTANCES", 3);
+  const int classes = env_or("KESTROVA_TIGHT_CLASSES", 24);
+  bench.SetLabel(std::to_string(fill) + "% filled, " + std::to_string(classes) + " classes");
+  solve_planted_schools(bench, instances, classes, fill, 1000, 0);
+}
 BENCHMARK(BM_TightSchools)->Arg(90)->Arg(95)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Very tight schools: 36 classes, every cell taught, and the given share of
@@ -97,24 +107,7 @@ void BM_VeryTightSchools(benchmark::State& bench) {
   const int blocked = static_cast<int>(bench.range(0));
   const int instances = env_or("KESTROVA_TIGHT_INSTANCES", 3);
   bench.SetLabel("36 classes, 100% filled, " + std::to_string(blocked) + "% of free periods blocked");
-  double solved = 0, mean_ms = 0, worst_ms = 0, missing = 0;
-  for (auto _ : bench) {
-    solved = mean_ms = worst_ms = missing = 0;
-    for (int i = 0; i < instances; ++i) {
-      const testing::TightSchool school = testing::planted_tight_school(36, 100, 3000 + i, blocked);
-      double first_ms = -1;
-      const SolveResult result = solve_timed(school.project, solve_config(10, 2026), first_ms);
-      missing += static_cast<double>(result.total_lessons - result.placed_lessons);
-      if (result.placed_lessons != result.total_lessons || first_ms < 0) continue;
-      ++solved;
-      mean_ms += first_ms;
-      worst_ms = std::max(worst_ms, first_ms);
-    }
-  }
-  bench.counters["solved_pct"] = 100.0 * solved / instances;
-  bench.counters["first_complete_ms_mean"] = solved > 0 ? mean_ms / solved : -1;
-  bench.counters["first_complete_ms_worst"] = solved > 0 ? worst_ms : -1;
-  bench.counters["periods_missing"] = missing;
+  solve_planted_schools(bench, instances, 36, 100, 3000, blocked);
 }
 BENCHMARK(BM_VeryTightSchools)->Arg(85)->Iterations(1)->Unit(benchmark::kMillisecond);
 

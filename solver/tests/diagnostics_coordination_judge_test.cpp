@@ -24,13 +24,7 @@ using testing::SmallSchool;
 
 ScheduleSlot& place(SmallSchool& s, int64_t id, int64_t assignment, uint8_t day, uint8_t session,
                     uint8_t period, std::optional<int64_t> room = std::nullopt) {
-  ScheduleSlot& slot = s.project.schedule_slots.emplace_back();
-  slot.id = id;
-  slot.scenario_id = 1;
-  slot.assignment_id = assignment;
-  slot.day = day;
-  slot.session = session;
-  slot.period = period;
+  ScheduleSlot& slot = s.add_slot(id, assignment, day, session, period);
   slot.room_id = room;
   return slot;
 }

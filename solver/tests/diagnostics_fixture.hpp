@@ -57,6 +57,17 @@ struct SmallSchool {
     record.group_id = group;
     return record;
   }
+  // A stored period of an assignment in the first scenario.
+  ScheduleSlot& add_slot(int64_t id, int64_t assignment, uint8_t day, uint8_t session, uint8_t period) {
+    ScheduleSlot& slot = project.schedule_slots.emplace_back();
+    slot.id = id;
+    slot.scenario_id = 1;
+    slot.assignment_id = assignment;
+    slot.day = day;
+    slot.session = session;
+    slot.period = period;
+    return slot;
+  }
   Assignment& assign(int64_t id, int64_t class_id, int64_t subject_id, std::optional<int64_t> teacher_id,
                      uint8_t periods) {
     Assignment& record = project.assignments.emplace_back();
