@@ -491,7 +491,15 @@ def run_school(rel, school, spread, args, workdir, invoke_bin):
         os.remove(project_path)
     inv = Invoke(invoke_bin)
     try:
-        inv.call("create_project_cmd", {"path": project_path, "schoolInfo": school_info(school)})
+        try:
+            inv.call("create_project_cmd", {"path": project_path, "schoolInfo": school_info(school)})
+        except RuntimeError as refusal:
+            # A week Kestrova's school settings do not take (more than 7 days):
+            # the school is counted as not completed by Kestrova, with the reason.
+            total = sum(school.lessons.values())
+            return {"school": rel, "run": tag, "fet": fet_ok, "fet_time": fet_time if fet_ok else None,
+                    "fet_wall": fet_wall, "kestrova": False, "k_time": None, "placed": 0, "total": total,
+                    "precheck": [], "fet_issues": [], "cells": school.days * school.hours, "refused": str(refusal)}
         project = inv.call("import_school_batch_cmd", {"batch": import_batch(school, spread)})
         errors = precheck_errors(inv) if spread or args.precheck else []
         k_ok, k_time, placed, total, _ = solve_kestrova(inv, args.limit)
@@ -525,7 +533,9 @@ def report(results, tag):
         if r["cells"] > KESTROVA_MAX_CELLS:
             print("    a week of %d cells: Kestrova's calendar holds the first %d, the later cells do not exist for it"
                   % (r["cells"], KESTROVA_MAX_CELLS))
-        if not (r["fet"] and r["kestrova"]) and r["precheck"]:
+        if r.get("refused"):
+            print("    refused by Kestrova: %s" % r["refused"])
+        elif not (r["fet"] and r["kestrova"]) and r["precheck"]:
             print("    pre-check: %d error(s), proving %d of the %d missing periods: %s"
                   % (len(r["precheck"]), proven_missing(r["precheck"]), r["total"] - r["placed"],
                      " | ".join(r["precheck"][:2])))
