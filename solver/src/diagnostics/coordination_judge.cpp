@@ -59,7 +59,11 @@ std::string room_text(const ProjectData& project, int64_t id) {
 std::optional<ProposalVerdict> give_periods(ProjectData& copy, const SubstituteKey& substitutes) {
   int64_t next_id = 1;
   for (const Assignment& a : copy.assignments) next_id = std::max(next_id, a.id + 1);
-  for (const auto& [slot_id, teacher_id] : substitutes) {
+  for (const auto& substitute : substitutes) {
+    // Named copies, not structured bindings: lambdas may not capture those
+    // under every compiler the project builds with.
+    const int64_t slot_id = substitute.first;
+    const int64_t teacher_id = substitute.second;
     auto slot = std::find_if(copy.schedule_slots.begin(), copy.schedule_slots.end(),
                              [&](const ScheduleSlot& s) { return s.id == slot_id; });
     if (slot == copy.schedule_slots.end()) return refused("slot", kGone, slot_id);
