@@ -34,12 +34,7 @@ std::vector<ScheduleSlot> as_loaded(std::vector<ScheduleSlot> slots) {
   return slots;
 }
 
-template <class Record>
-const Record* with_id(const std::vector<Record>& records, int64_t id) {
-  for (const Record& record : records)
-    if (record.id == id) return &record;
-  return nullptr;
-}
+using testing::with_id;
 
 // The whole-school rule of a subject, if any (the generated schools have
 // no class-specific ones).

@@ -25,12 +25,7 @@
 namespace kestrova {
 namespace {
 
-template <class Record>
-const Record* with_id(const std::vector<Record>& records, int64_t id) {
-  for (const Record& record : records)
-    if (record.id == id) return &record;
-  return nullptr;
-}
+using testing::with_id;
 
 const SubjectConstraint* rule_of(const ProjectData& project, int64_t subject_id) {
   for (const SubjectConstraint& rule : project.subject_constraints)

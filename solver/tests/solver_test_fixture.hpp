@@ -8,11 +8,20 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "kestrova/records/project_data.hpp"
 #include "kestrova/solver/build_model.hpp"
 
 namespace kestrova::testing {
+
+// The record of `records` with `id`, or null.
+template <class Record>
+const Record* with_id(const std::vector<Record>& records, int64_t id) {
+  for (const Record& record : records)
+    if (record.id == id) return &record;
+  return nullptr;
+}
 
 struct ProjectBuilder {
   ProjectData project;
