@@ -376,23 +376,40 @@ export const tests = [
       await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length > 2;`, "the whole-school lessons");
       // The web view's own drag and drop does not follow the driver's
       // pointer, so the drag events are sent to the page as the web view
-      // would send them.
-      const source = await session.run(`const card = document.querySelector("[data-school-table] tbody td:nth-child(2) [data-lesson]");
-        window.__drag = new DataTransfer();
-        card.dispatchEvent(new DragEvent("dragstart", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));
-        const td = card.closest("td");
-        return { key: td.dataset.schoolCell, text: td.textContent };`);
-      const column = source.key.split("-")[0];
-      const target = await waitFor(
-        session,
-        `const cells = [...document.querySelectorAll("[data-school-table] td[data-school-cell]")];
-         const mine = cells.filter((c) => c.dataset.schoolCell.split("-")[0] === ${JSON.stringify(column)});
-         const others = cells.filter((c) => c.dataset.schoolCell.split("-")[0] !== ${JSON.stringify(column)});
-         if (!others.every((c) => c.className.includes("opacity-40"))) return null;
-         const green = mine.find((c) => c.dataset.schoolCell !== ${JSON.stringify(source.key)} && c.className.includes("outline-emerald-500"));
-         return green ? { key: green.dataset.schoolCell, text: green.textContent } : null;`,
-        "the dragged lesson's column judged and the other columns dimmed",
-      );
+      // would send them.  The solved week differs with the machine's speed,
+      // so a lesson whose column has no green cell is let go (dragend) and
+      // the next is tried; the verdicts arrive late on a loaded machine, so
+      // each lesson is judged only once its column is coloured.
+      const lessonCount = await session.run(`return document.querySelectorAll("[data-school-table] tbody td [data-lesson]").length;`);
+      let source = null;
+      let target = null;
+      for (let index = 0; index < Math.min(lessonCount, 12) && target === null; index += 1) {
+        source = await session.run(`const card = document.querySelectorAll("[data-school-table] tbody td [data-lesson]")[${index}];
+          window.__drag = new DataTransfer();
+          card.dispatchEvent(new DragEvent("dragstart", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));
+          const td = card.closest("td");
+          return { key: td.dataset.schoolCell, text: td.textContent };`);
+        const column = JSON.stringify(source.key.split("-")[0]);
+        target = await waitFor(
+          session,
+          `const cells = [...document.querySelectorAll("[data-school-table] td[data-school-cell]")];
+           const mine = cells.filter((c) => c.dataset.schoolCell.split("-")[0] === ${column});
+           const others = cells.filter((c) => c.dataset.schoolCell.split("-")[0] !== ${column});
+           if (!others.every((c) => c.className.includes("opacity-40"))) return null;
+           if (!mine.some((c) => /outline-(emerald|amber|red)-/.test(c.className))) return null;
+           const green = mine.find((c) => c.dataset.schoolCell !== ${JSON.stringify(source.key)} && c.className.includes("outline-emerald-500"));
+           return green ? { key: green.dataset.schoolCell, text: green.textContent } : { none: true };`,
+          "the dragged lesson's column judged and the other columns dimmed",
+          60000,
+        );
+        if (target.none) {
+          target = null;
+          await session.run(`document.querySelector('[data-school-cell="${source.key}"] [data-lesson]')
+            .dispatchEvent(new DragEvent("dragend", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));`);
+          await waitFor(session, `return document.querySelector("[data-school-table] td.opacity-40") === null;`, "the drag given up");
+        }
+      }
+      assert(target !== null, "a lesson of the whole-school view with a green cell in its column");
       await saveScreenshot(session, "timetable-school-dragging.png");
       await session.run(`const td = document.querySelector('[data-school-cell="${target.key}"]');
         td.dispatchEvent(new DragEvent("dragover", { bubbles: true, cancelable: true, dataTransfer: window.__drag }));
