@@ -4,6 +4,7 @@ import { createStore, useStore } from "zustand";
 import { client as defaultClient, type CommandClient } from "../commands/client";
 import { createBusySlice } from "./busySlice";
 import { createFrameSlice } from "./frameSlice";
+import { createMovePlanSlice } from "./movePlanSlice";
 import { createNavigationSlice } from "./navigationSlice";
 import { createNoticeSlice } from "./noticeSlice";
 import { createProjectSlice } from "./projectSlice";
@@ -15,6 +16,7 @@ import { createUndoSlice } from "./undoSlice";
 
 export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./types";
 export type { FrameDialog, PendingSwitch } from "./frameSlice";
+export type { MovePlanSave } from "./movePlanSlice";
 export type { StartupScreen } from "./startupSlice";
 export type { Banner, ItemVerdicts, PaneState, PlanState, SideTab, TimetableFields } from "./timetableSlice";
 
@@ -27,6 +29,7 @@ export function createAppStore(client: CommandClient) {
       ...createNoticeSlice(context),
       ...createBusySlice(context),
       ...createUndoSlice(context),
+      ...createMovePlanSlice(context),
       ...createSolveSlice(context),
       ...createFrameSlice(context),
       ...createTimetableSlice(context),

@@ -3,6 +3,7 @@
 import type { ProjectData, ScheduleSlot, SolveResult } from "../commands/generated";
 import type { CommandClient } from "../commands/client";
 import type { FrameSlice } from "./frameSlice";
+import type { MovePlanSlice } from "./movePlanSlice";
 import type { StartupSlice } from "./startupSlice";
 import type { TimetableSlice } from "./timetableSlice";
 
@@ -79,7 +80,7 @@ export interface SolveSlice {
   setLastSolveResult: (result: SolveResult | null) => void;
 }
 
-export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & SolveSlice & FrameSlice & TimetableSlice & StartupSlice;
+export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & MovePlanSlice & SolveSlice & FrameSlice & TimetableSlice & StartupSlice;
 
 // What every slice is built from: zustand's set and get, and the command
 // client (a fake one in the tests).

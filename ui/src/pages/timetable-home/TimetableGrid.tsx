@@ -347,7 +347,7 @@ export function DropDialogs({ view, highlight }: { view: GridView; highlight: Hi
           lessons={view.lessons}
           options={plan.options}
           primarySlotIds={[plan.lesson.slot.id]}
-          onApply={(option) => applyPlan(view, option, highlight)}
+          onApply={(option) => applyPlan(option, highlight)}
           onClose={() => setTimetable({ plan: null })}
           onForcedDrop={plan.forcedOffered ? () => void doForcedDrop(view, plan.lesson, plan.target, highlight) : undefined}
         />

@@ -12,7 +12,7 @@ import type { LessonView } from "../../lib/lessonView";
 import { decideDrop } from "../../lib/timetable/cardText";
 import { HIGHLIGHT_MS } from "../../lib/timetable/dragSupport";
 import { cellKey, plannerRequest, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
-import { applyMoves, applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
+import { applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
 import { appStore, type TimetableFields } from "../../store";
 import { saveSlots } from "./gridEdits";
 import type { GridView } from "./gridView";
@@ -110,20 +110,11 @@ export async function doForcedDrop(view: GridView, lesson: LessonView, target: C
   setTimetable({ banner: { kind: "warn", title: "Đã ép thả tiết học", detail: `${label} (đưa ${outcome.removed} tiết trùng về khay chưa xếp)`, undo: true } });
 }
 
-export async function applyPlan(view: GridView, option: MovePreview, highlight: Highlight) {
-  const slots = applyMoves(view.project.scheduleSlots, option.moves);
-  const broken = option.brokenConstraints.length;
+export async function applyPlan(option: MovePreview, highlight: Highlight) {
   const saveLabel = option.summary || "Đổi vị trí tiết học";
-  if (broken > 0) {
-    const store = appStore.getState();
-    const saved = await store.runAction(() => client.applySwapWithConstraints(slots, option.brokenConstraints));
-    if (!saved) return;
-    store.pushUndoSnapshot(`${saveLabel} (gỡ ${broken} ràng buộc)`);
-    store.setProject(saved);
-  } else if (!(await saveSlots(slots, saveLabel, view.total, false))) return;
+  const lifted = await appStore.getState().applyMovePlan(option, { label: saveLabel, total: null, noticePrefix: "Đã thực hiện: " });
+  if (lifted === null) return;
   setTimetable({ plan: null });
   highlight(option.moves.map((m) => cellKey(m.toDay, m.toSession, m.toPeriod)));
-  const tail = broken > 0 ? ` (đã gỡ ${broken} ràng buộc cứng — lưu ý: Hoàn tác không tự khôi phục ràng buộc đã gỡ)` : "";
-  appStore.getState().showToast(broken > 0 ? "info" : "success", `Đã thực hiện: ${option.summary}${tail}`);
-  setTimetable({ banner: { kind: broken > 0 ? "warn" : "success", title: "Đã cập nhật vị trí tiết học", detail: saveLabel, undo: true } });
+  setTimetable({ banner: { kind: lifted > 0 ? "warn" : "success", title: "Đã cập nhật vị trí tiết học", detail: saveLabel, undo: true } });
 }

@@ -19,7 +19,7 @@ import { useDragSensors } from "../../lib/timetable/dragSupport";
 import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
 import { cellKey, fetchCellVerdicts, plannerRequest, roomChangeOf, SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
-import { applyMoves, applySlotMoves, moveLabel } from "../../lib/timetable/slotEdits";
+import { applySlotMoves, moveLabel } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { appStore, useAppStore } from "../../store";
 
@@ -150,22 +150,8 @@ export default function TimetableMultiPage() {
   }
 
   async function applyPlan(option: MovePreview) {
-    const store = appStore.getState();
-    const slots = applyMoves(project!.scheduleSlots, option.moves);
-    const broken = option.brokenConstraints.length;
-    if (broken > 0) {
-      const saved = await store.runAction(() => client.applySwapWithConstraints(slots, option.brokenConstraints));
-      if (!saved) return;
-      store.pushUndoSnapshot(`Hoán đổi liên hoàn (gỡ ${broken} ràng buộc)`);
-      store.setProject(saved);
-    } else {
-      const before = store.project;
-      await store.pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, "Chỉnh sửa TKB");
-      if (appStore.getState().project === before) return;
-    }
-    setPlan(null);
-    const tail = broken > 0 ? ` (đã gỡ ${broken} ràng buộc cứng — lưu ý: Hoàn tác không tự khôi phục ràng buộc đã gỡ)` : "";
-    store.showToast(broken > 0 ? "info" : "success", `${option.summary}${tail}`);
+    const lifted = await appStore.getState().applyMovePlan(option, { label: "Chỉnh sửa TKB", liftedLabel: "Hoán đổi liên hoàn", total });
+    if (lifted !== null) setPlan(null);
   }
 
   function onDragStart(event: DragStartEvent) {

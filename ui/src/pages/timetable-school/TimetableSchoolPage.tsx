@@ -36,7 +36,7 @@ import {
   type SchoolColumn,
   type SessionFilter,
 } from "../../lib/timetable/schoolGrid";
-import { applyMoves, applySlotMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
+import { applySlotMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { dayLabel } from "../../lib/vocabulary";
 import { appStore, useAppStore } from "../../store";
@@ -219,20 +219,11 @@ export default function TimetableSchoolPage() {
   }
 
   async function applyPlan(option: MovePreview) {
-    const slots = applyMoves(project!.scheduleSlots, option.moves);
-    const broken = option.brokenConstraints.length;
-    if (broken > 0) {
-      const store = appStore.getState();
-      const saved = await store.runAction(() => client.applySwapWithConstraints(slots, option.brokenConstraints));
-      if (!saved) return;
-      store.pushUndoSnapshot(`${option.summary} (gỡ ${broken} ràng buộc)`);
-      store.setProject(saved);
-    } else if (!(await save(slots, option.summary || "Chỉnh sửa TKB"))) return;
+    const label = option.summary || "Chỉnh sửa TKB";
+    if ((await appStore.getState().applyMovePlan(option, { label, total })) === null) return;
     setPlan(null);
     setSelection([]);
     highlightMoved(option.moves.map((m) => ({ slotId: m.slotId, day: m.toDay, session: m.toSession, period: m.toPeriod })));
-    const tail = broken > 0 ? ` (đã gỡ ${broken} ràng buộc cứng — lưu ý: Hoàn tác không tự khôi phục ràng buộc đã gỡ)` : "";
-    appStore.getState().showToast(broken > 0 ? "info" : "success", `${option.summary}${tail}`);
   }
 
   async function bulkSelected(change: (slot: ScheduleSlot) => ScheduleSlot) {
