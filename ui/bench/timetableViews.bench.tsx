@@ -10,7 +10,7 @@ import type { MoveCellVerdict } from "../src/commands/generated";
 import { verdictsFromAnswer } from "../src/lib/timetable/dropVerdicts";
 import { indexByColumnCell, schoolColumns, schoolRows } from "../src/lib/timetable/schoolGrid";
 import { lessonViewsOf } from "../src/lib/timetable/timetableData";
-import { SchoolTable } from "../src/pages/timetable-school/TimetableSchoolPage";
+import { SchoolTable } from "../src/pages/timetable-school/SchoolTable";
 import { bigSchool } from "../tests/timetable/bigSchool";
 
 const project = bigSchool(60);

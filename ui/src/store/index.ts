@@ -8,6 +8,7 @@ import { createMovePlanSlice } from "./movePlanSlice";
 import { createNavigationSlice } from "./navigationSlice";
 import { createNoticeSlice } from "./noticeSlice";
 import { createProjectSlice } from "./projectSlice";
+import { createSchoolSlice } from "./schoolSlice";
 import { createSolveSlice } from "./solveSlice";
 import { createStartupSlice } from "./startupSlice";
 import { createTimetableSlice } from "./timetableSlice";
@@ -17,6 +18,7 @@ import { createUndoSlice } from "./undoSlice";
 export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./types";
 export type { FrameDialog, PendingSwitch } from "./frameSlice";
 export type { MovePlanSave } from "./movePlanSlice";
+export type { SchoolConfirm, SchoolDrag, SchoolFields, SchoolPlan } from "./schoolSlice";
 export type { StartupScreen } from "./startupSlice";
 export type { Banner, ItemVerdicts, PaneState, PlanState, SideTab, TimetableFields } from "./timetableSlice";
 
@@ -33,6 +35,7 @@ export function createAppStore(client: CommandClient) {
       ...createSolveSlice(context),
       ...createFrameSlice(context),
       ...createTimetableSlice(context),
+      ...createSchoolSlice(context),
       ...createStartupSlice(context),
     };
   });

@@ -4,6 +4,7 @@ import type { ProjectData, ScheduleSlot, SolveResult } from "../commands/generat
 import type { CommandClient } from "../commands/client";
 import type { FrameSlice } from "./frameSlice";
 import type { MovePlanSlice } from "./movePlanSlice";
+import type { SchoolSlice } from "./schoolSlice";
 import type { StartupSlice } from "./startupSlice";
 import type { TimetableSlice } from "./timetableSlice";
 
@@ -80,7 +81,7 @@ export interface SolveSlice {
   setLastSolveResult: (result: SolveResult | null) => void;
 }
 
-export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & MovePlanSlice & SolveSlice & FrameSlice & TimetableSlice & StartupSlice;
+export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & MovePlanSlice & SolveSlice & FrameSlice & TimetableSlice & SchoolSlice & StartupSlice;
 
 // What every slice is built from: zustand's set and get, and the command
 // client (a fake one in the tests).
