@@ -10,6 +10,7 @@ import { createNoticeSlice } from "./noticeSlice";
 import { createProjectSlice } from "./projectSlice";
 import { createSchoolSlice } from "./schoolSlice";
 import { createSolveSlice } from "./solveSlice";
+import { createSolverPanelSlice } from "./solverPanelSlice";
 import { createStartupSlice } from "./startupSlice";
 import { createTimetableSlice } from "./timetableSlice";
 import type { AppStore } from "./types";
@@ -19,6 +20,7 @@ export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./typ
 export type { FrameDialog, PendingSwitch } from "./frameSlice";
 export type { MovePlanSave } from "./movePlanSlice";
 export type { SchoolConfirm, SchoolDrag, SchoolFields, SchoolPlan } from "./schoolSlice";
+export type { SolverBanner, SolverPanelFields, SolverPreview } from "./solverPanelSlice";
 export type { StartupScreen } from "./startupSlice";
 export type { Banner, ItemVerdicts, PaneState, PlanState, SideTab, TimetableFields } from "./timetableSlice";
 
@@ -33,6 +35,7 @@ export function createAppStore(client: CommandClient) {
       ...createUndoSlice(context),
       ...createMovePlanSlice(context),
       ...createSolveSlice(context),
+      ...createSolverPanelSlice(context),
       ...createFrameSlice(context),
       ...createTimetableSlice(context),
       ...createSchoolSlice(context),

@@ -5,6 +5,7 @@ import type { CommandClient } from "../commands/client";
 import type { FrameSlice } from "./frameSlice";
 import type { MovePlanSlice } from "./movePlanSlice";
 import type { SchoolSlice } from "./schoolSlice";
+import type { SolverPanelSlice } from "./solverPanelSlice";
 import type { StartupSlice } from "./startupSlice";
 import type { TimetableSlice } from "./timetableSlice";
 
@@ -81,7 +82,7 @@ export interface SolveSlice {
   setLastSolveResult: (result: SolveResult | null) => void;
 }
 
-export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & MovePlanSlice & SolveSlice & FrameSlice & TimetableSlice & SchoolSlice & StartupSlice;
+export type AppStore = ProjectSlice & NavigationSlice & NoticeSlice & BusySlice & UndoSlice & MovePlanSlice & SolveSlice & SolverPanelSlice & FrameSlice & TimetableSlice & SchoolSlice & StartupSlice;
 
 // What every slice is built from: zustand's set and get, and the command
 // client (a fake one in the tests).
