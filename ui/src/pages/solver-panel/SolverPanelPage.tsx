@@ -11,7 +11,8 @@ import { Button } from "../../components/Button";
 import { ConfirmDialog } from "../../components/ConfirmDialog";
 import { Panel } from "../../components/PageTitle";
 import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
-import { totalRequiredPeriods, validBadgeText } from "../../lib/timetable/gridLayout";
+import { percentText, shownVerdict, validBadgeText } from "../../lib/timetable/completeness";
+import { totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { approveSolveResult, seedNow, useSolveRun, type ApprovalBanner } from "../../lib/timetable/solveRun";
 import { appStore, useAppStore } from "../../store";
 import { readSolverThreads, writeSolverThreads } from "../../store/solverPrefs";
@@ -79,7 +80,7 @@ export default function SolverPanelPage() {
   if (!project) return null;
   const slots = project.scheduleSlots.length;
   const scenario = project.scenarios.find((s) => s.id === project.activeScenarioId);
-  const rate = lastResult?.placementRate ?? scenario?.placementRate ?? 0;
+  const shown = shownVerdict(lastResult, scenario?.placementRate);
   const score = lastResult?.qualityScore ?? scenario?.qualityScore ?? 0;
   const breakdown = lastResult?.qualityBreakdown;
 
@@ -188,9 +189,9 @@ export default function SolverPanelPage() {
           {slots > 0 && (
             <span
               data-valid-badge
-              className={`rounded px-2 py-1 text-[13px] font-semibold ${rate >= 99.99 ? "bg-emerald-50 text-emerald-700" : "bg-amber-50 text-amber-700"}`}
+              className={`rounded px-2 py-1 text-[13px] font-semibold ${shown.complete ? "bg-emerald-50 text-emerald-700" : "bg-amber-50 text-amber-700"}`}
             >
-              {validBadgeText(rate)}
+              {validBadgeText(shown)}
             </span>
           )}
           <Button icon={ShieldCheck} onClick={() => void precheck()}>
@@ -214,7 +215,7 @@ export default function SolverPanelPage() {
       )}
 
       <div className="grid grid-cols-2 gap-3 md:grid-cols-5">
-        <Figure label="Tỷ lệ xếp kín" value={`${one(rate)}%`} note={lastResult ? `${lastResult.placedLessons} / ${lastResult.totalLessons} tiết` : `${slots} tiết đã xếp`} />
+        <Figure label="Tỷ lệ xếp kín" value={percentText(shown.rate, shown.complete)} note={lastResult ? `${lastResult.placedLessons} / ${lastResult.totalLessons} tiết` : `${slots} tiết đã xếp`} />
         <Figure
           label="Điểm chất lượng TKB"
           value={one(score)}
@@ -279,7 +280,7 @@ export default function SolverPanelPage() {
               <div className="h-2 rounded bg-sky-600" style={{ width: `${Math.max(8, Math.min(100, p.placementRate))}%` }} />
             </div>
             <p className="mt-1 tabular-nums">
-              Đã xếp: {p.placedLessons}/{p.totalLessons} tiết ({one(p.placementRate)}%) • Điểm chất lượng tạm tính: {one(p.qualityScore)}/100 • Thời gian chạy:{" "}
+              Đã xếp: {p.placedLessons}/{p.totalLessons} tiết ({percentText(p.placementRate, p.complete)}) • Điểm chất lượng tạm tính: {one(p.qualityScore)}/100 • Thời gian chạy:{" "}
               {one(p.elapsedMs / 1000)}s
             </p>
           </div>
