@@ -155,9 +155,11 @@ TEST_F(BackgroundSolve, WithoutAutoSaveChosenTheResultIsSavedAndReported) {
       "background_solve|schedule_slots|Xếp TKB chạy nền: 3/4 tiết (75.0%), chất lượng 80.2/100 (1234 ms)|{}");
   std::vector<std::string> seen = events();
   ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0],
-            "solve-progress {\"phase\":\"Đang khởi tạo và xếp khung tiết cứng...\",\"placedLessons\":0,"
-            "\"totalLessons\":4,\"placementRate\":0.0,\"qualityScore\":0.0,\"elapsedMs\":1,\"done\":false}");
+  EXPECT_EQ(
+      seen[0],
+      "solve-progress {\"phase\":\"Đang khởi tạo và xếp khung tiết cứng...\",\"placedLessons\":0,"
+      "\"totalLessons\":4,\"placementRate\":0.0,\"complete\":false,\"qualityScore\":0.0,\"elapsedMs\":1,"
+      "\"done\":false}");
   EXPECT_NE(seen[1].find("\"done\":true"), std::string::npos);
   EXPECT_EQ(generation(), 1u);
 }

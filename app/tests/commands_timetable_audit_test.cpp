@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/records/completeness.hpp"
 
 namespace kestrova {
 namespace {
@@ -22,11 +23,9 @@ TEST(TimetableAudit, OneDecimalTable) {
   for (const Case& c : cases) EXPECT_EQ(one_decimal(c.value), c.text) << c.value;
 }
 
-SolveResult result_of(uint64_t placed, uint64_t total, double rate, double score) {
+SolveResult result_of(uint64_t placed, uint64_t total, double score) {
   SolveResult result;
-  result.placed_lessons = placed;
-  result.total_lessons = total;
-  result.placement_rate = rate;
+  set_placement_figures(result, placed, total);
   result.quality_score = score;
   result.elapsed_ms = 15321;
   result.quality_breakdown.teacher_gaps = 17;
@@ -40,8 +39,8 @@ TEST(TimetableAudit, SummariesOfTheSolvesAndSaves) {
     const char* entity;
     const char* summary;
   };
-  const SolveResult full = result_of(420, 420, 100.0, 87.25);
-  const SolveResult partial = result_of(7, 9, 77.777, 0.0);
+  const SolveResult full = result_of(420, 420, 87.25);
+  const SolveResult partial = result_of(7, 9, 0.0);
   const Case cases[] = {
       {auto_solve_audit(full), "auto_solve", "schedule_slots",
        "Xếp TKB tự động: 420/420 tiết (100.0%), chất lượng 87.2/100"},
@@ -69,6 +68,33 @@ TEST(TimetableAudit, SummariesOfTheSolvesAndSaves) {
     EXPECT_EQ(c.entry.entity_type, c.entity);
     EXPECT_EQ(c.entry.summary, c.summary);
     EXPECT_EQ(c.entry.detail_json, "{}");
+  }
+}
+
+// The last missing period shows in every solve's summary: a rate that
+// rounds to 100.0 reads 99.9 until the timetable is complete.
+TEST(TimetableAudit, ASolveShortOfCompleteNeverReadsHundred) {
+  struct Case {
+    uint64_t placed, total;
+    const char* figures;
+  };
+  const Case cases[] = {
+      {2999, 3000, "2999/3000 tiết (99.9%)"},
+      {1799, 1800, "1799/1800 tiết (99.9%)"},
+      {3000, 3000, "3000/3000 tiết (100.0%)"},
+      {0, 0, "0/0 tiết (100.0%)"},
+      {0, 5, "0/5 tiết (0.0%)"},
+  };
+  for (const Case& c : cases) {
+    const SolveResult result = result_of(c.placed, c.total, 80.0);
+    const std::string figures = c.figures;
+    EXPECT_EQ(auto_solve_audit(result).summary, "Xếp TKB tự động: " + figures + ", chất lượng 80.0/100");
+    EXPECT_EQ(solve_for_subjects_audit(1, false, result).summary,
+              "Xếp tự động theo 1 môn học (cố định sau xếp: false): " + figures);
+    EXPECT_EQ(solve_for_homeroom_audit(true, false, result).summary,
+              "Xếp tự động tiết GVCN (ưu tiên đầu/cuối: true, cố định: false): " + figures);
+    EXPECT_EQ(background_solve_audit(result).summary,
+              "Xếp TKB chạy nền: " + figures + ", chất lượng 80.0/100 (15321 ms)");
   }
 }
 

@@ -64,8 +64,9 @@ TEST(DbScenarioStore, ReplaceSlotsFiguresAndThreshold) {
     std::string figures;  // placement_rate | quality_score | is_valid
   };
   const std::vector<Case> cases = {
-      {"exactly the threshold", 99.99, 80.0, "99.99|80.0|1"},
+      {"one period short of 10,000", 99.99, 80.0, "99.99|80.0|0"},
       {"just below", 99.98, 80.0, "99.98|80.0|0"},
+      {"a hair below complete", 99.99999999, 80.0, "99.99999999|80.0|0"},
       {"complete", 100.0, 95.5, "100.0|95.5|1"},
       {"rate only", 100.0, std::nullopt, "100.0|40.0|1"},
       {"not a number", nan, 1.0, "0.0|1.0|0"},

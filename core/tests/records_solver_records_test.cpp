@@ -267,7 +267,8 @@ TEST(SolveProgressWrite, KeysInOrderAndFloats) {
   progress.elapsed_ms = 12034;
   EXPECT_EQ(to_json_text(progress),
             R"({"phase":"Đang xếp lần 2/4","placedLessons":1795,"totalLessons":1800,)"
-            R"("placementRate":99.72222222222223,"qualityScore":87.5,"elapsedMs":12034,"done":false})");
+            R"("placementRate":99.72222222222223,"complete":false,"qualityScore":87.5,"elapsedMs":12034,)"
+            R"("done":false})");
 }
 
 TEST(SolveResultWrite, EmptyResultHasEveryKey) {
@@ -275,7 +276,8 @@ TEST(SolveResultWrite, EmptyResultHasEveryKey) {
   result.placement_rate = 100;
   EXPECT_EQ(
       to_json_text(result),
-      R"({"slots":[],"totalLessons":0,"placedLessons":0,"placementRate":100.0,"qualityScore":0.0,)"
+      R"({"slots":[],"totalLessons":0,"placedLessons":0,"placementRate":100.0,"complete":false,)"
+      R"("qualityScore":0.0,)"
       R"("elapsedMs":0,"unplacedItems":[],"qualityBreakdown":{"teacherGaps":0,"singlePeriodSessions":0,)"
       R"("teacherActiveSessions":0,"teacherLocationViolations":0,"subjectDoubleMissing":0,)"
       R"("subjectDoubleBreakSplits":0,"subjectGroupViolations":0,"softConstraintViolations":0,)"
@@ -312,7 +314,7 @@ TEST(SolveResultWrite, NestsSlotsItemsAndBreakdown) {
       to_json_text(result),
       R"({"slots":[{"id":3,"scenarioId":1,"assignmentId":12,"combinedId":null,"day":5,"session":1,)"
       R"("period":4,"roomId":null,"isLocked":true,"colorTag":null}],"totalLessons":2,"placedLessons":1,)"
-      R"("placementRate":50.0,"qualityScore":null,"elapsedMs":7,"unplacedItems":[{"assignmentId":null,)"
+      R"("placementRate":50.0,"complete":false,"qualityScore":null,"elapsedMs":7,"unplacedItems":[{"assignmentId":null,)"
       R"("combinedId":4,"label":"Khối chạy 1","missingCount":1,"reason":"Không còn ô trống"}],)"
       R"("qualityBreakdown":{"teacherGaps":4294967295,"singlePeriodSessions":0,"teacherActiveSessions":0,)"
       R"("teacherLocationViolations":0,"subjectDoubleMissing":0,"subjectDoubleBreakSplits":0,)"

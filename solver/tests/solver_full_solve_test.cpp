@@ -73,10 +73,16 @@ TEST(FullSolve, ProgressRunsFromStartThroughRoundsAndAnnealingToTheFinalEvent) {
   EXPECT_EQ(last.quality_score, result.quality_score);
   EXPECT_EQ(last.elapsed_ms, result.elapsed_ms);
   for (std::size_t i = 0; i + 1 < events.size(); ++i) EXPECT_FALSE(events[i].done);
-  EXPECT_EQ(to_json_text(events.front()),
-            "{\"phase\":\"Đang khởi tạo và xếp khung tiết cứng...\",\"placedLessons\":0,\"totalLessons\":" +
-                std::to_string(result.total_lessons) +
-                ",\"placementRate\":0.0,\"qualityScore\":0.0,\"elapsedMs\":0,\"done\":false}");
+  EXPECT_EQ(
+      to_json_text(events.front()),
+      "{\"phase\":\"Đang khởi tạo và xếp khung tiết cứng...\",\"placedLessons\":0,\"totalLessons\":" +
+          std::to_string(result.total_lessons) +
+          ",\"placementRate\":0.0,\"complete\":false,\"qualityScore\":0.0,\"elapsedMs\":0,\"done\":false}");
+  // The verdict travels with the counts: not yet at the start, as soon as
+  // every period is placed, and in the result.
+  EXPECT_TRUE(events[1].complete);
+  EXPECT_TRUE(last.complete);
+  EXPECT_TRUE(result.complete);
 }
 
 TEST(FullSolve, CancelBeforeTheFirstRoundReturnsTheStartWithTheEarlyStopText) {

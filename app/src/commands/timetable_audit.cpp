@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "kestrova/records/completeness.hpp"
+
 namespace kestrova {
 
 namespace {
@@ -26,8 +28,8 @@ std::string one_decimal(double value) {
 AuditEntry auto_solve_audit(const SolveResult& result) {
   return timetable_row("auto_solve", "Xếp TKB tự động: " + count(result.placed_lessons) + "/" +
                                          count(result.total_lessons) + " tiết (" +
-                                         one_decimal(result.placement_rate) + "%), chất lượng " +
-                                         one_decimal(result.quality_score) + "/100");
+                                         placement_rate_text(result.placement_rate, result.complete) +
+                                         "%), chất lượng " + one_decimal(result.quality_score) + "/100");
 }
 
 AuditEntry auto_optimize_audit(const SolveResult& result) {
@@ -37,27 +39,27 @@ AuditEntry auto_optimize_audit(const SolveResult& result) {
 }
 
 AuditEntry solve_for_subjects_audit(size_t subject_count, bool lock_after, const SolveResult& result) {
-  return timetable_row("solve_for_subjects", "Xếp tự động theo " + count(subject_count) +
-                                                 " môn học (cố định sau xếp: " + yes_no(lock_after) +
-                                                 "): " + count(result.placed_lessons) + "/" +
-                                                 count(result.total_lessons) + " tiết (" +
-                                                 one_decimal(result.placement_rate) + "%)");
+  return timetable_row("solve_for_subjects",
+                       "Xếp tự động theo " + count(subject_count) +
+                           " môn học (cố định sau xếp: " + yes_no(lock_after) +
+                           "): " + count(result.placed_lessons) + "/" + count(result.total_lessons) +
+                           " tiết (" + placement_rate_text(result.placement_rate, result.complete) + "%)");
 }
 
 AuditEntry solve_for_homeroom_audit(bool prefer_edge_periods, bool lock_after, const SolveResult& result) {
   return timetable_row("solve_for_homeroom",
                        "Xếp tự động tiết GVCN (ưu tiên đầu/cuối: " + yes_no(prefer_edge_periods) +
                            ", cố định: " + yes_no(lock_after) + "): " + count(result.placed_lessons) + "/" +
-                           count(result.total_lessons) + " tiết (" + one_decimal(result.placement_rate) +
-                           "%)");
+                           count(result.total_lessons) + " tiết (" +
+                           placement_rate_text(result.placement_rate, result.complete) + "%)");
 }
 
 AuditEntry background_solve_audit(const SolveResult& result) {
   return timetable_row("background_solve", "Xếp TKB chạy nền: " + count(result.placed_lessons) + "/" +
                                                count(result.total_lessons) + " tiết (" +
-                                               one_decimal(result.placement_rate) + "%), chất lượng " +
-                                               one_decimal(result.quality_score) + "/100 (" +
-                                               count(result.elapsed_ms) + " ms)");
+                                               placement_rate_text(result.placement_rate, result.complete) +
+                                               "%), chất lượng " + one_decimal(result.quality_score) +
+                                               "/100 (" + count(result.elapsed_ms) + " ms)");
 }
 
 AuditEntry save_schedule_audit(size_t slot_count, int64_t scenario_id) {

@@ -13,6 +13,7 @@
 #include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
+#include "kestrova/records/completeness.hpp"
 #include "kestrova/records/snapshot.hpp"
 #include "table_lists.hpp"
 
@@ -41,14 +42,15 @@ Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scen
 
 namespace {
 
-// A rate that is not a number is never valid.  A complete rate is not
+// Only the rate of a complete timetable can be valid (a rate that is not a
+// number never is).  A complete rate is not
 // enough: the stored timetable is valid only when its issue list holds no
 // error beyond the short lessons the rate already counts, so a clash or a lesson the solver's hard test
 // refuses (a blocked cell, a session the class no longer attends, a limit broken) keeps a "100 %" timetable
 // from being called valid.  The project is read inside the caller's transaction, with the new slots in place
 // of the stored ones.
 Result<int64_t> validity_of(Database& db, const std::vector<ScheduleSlot>& slots, double placement_rate) {
-  if (std::isnan(placement_rate) || placement_rate < kValidPlacementRate) return int64_t{0};
+  if (!rate_is_complete(placement_rate)) return int64_t{0};
   Result<ProjectData> project = load_project_data(db, "");
   if (!project.ok()) return std::move(project).take_error();
   project->schedule_slots = slots;

@@ -13,6 +13,7 @@
 #include <array>
 #include <tuple>
 
+#include "kestrova/records/completeness.hpp"
 #include "kestrova/solver/lesson_places.hpp"
 #include "kestrova/solver/scoring.hpp"
 #include "kestrova/solver/teacher_day.hpp"
@@ -227,16 +228,15 @@ std::string explain_unplaced(const SolverModel& model, const PlacementState& sta
 SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
                                const ScoringConfig& config, uint64_t elapsed_ms) {
   SolveResult result;
+  uint64_t total = 0, placed = 0;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
-    result.total_lessons += model.lessons[unit].periods;
-    if (state.placed(unit)) result.placed_lessons += model.lessons[unit].periods;
+    total += model.lessons[unit].periods;
+    if (state.placed(unit)) placed += model.lessons[unit].periods;
   }
+  set_placement_figures(result, placed, total);
 
   QualityReport report = evaluate_timetable(model, state, config);
   result.quality_score = quality_score(report.penalty, result.total_lessons);
-  result.placement_rate = result.total_lessons == 0 ? 100.0
-                                                    : static_cast<double>(result.placed_lessons) /
-                                                          static_cast<double>(result.total_lessons) * 100.0;
   result.quality_breakdown = report.breakdown;
   result.elapsed_ms = elapsed_ms;
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <thread>
 
+#include "kestrova/records/completeness.hpp"
 #include "kestrova/solver/annealing.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
@@ -134,10 +135,6 @@ ConstructionOutcome best_up_to(const RoundContext& round, WorkerRecord& record, 
   return empty;
 }
 
-double rate_of(uint64_t placed, uint64_t total) {
-  return total == 0 ? 100.0 : static_cast<double>(placed) / static_cast<double>(total) * 100.0;
-}
-
 SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settings,
                            const std::atomic<bool>& cancel, const ProgressSink* progress) {
   const SolveInstant start = SolveClock::now();
@@ -186,6 +183,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   const uint64_t reachable = total - std::min<uint64_t>(total, proven_short_periods(shared_model));
 
   auto send = [&](SolveProgress event) {
+    event.complete = is_complete(event.placed_lessons, event.total_lessons);
     if (progress && *progress) (*progress)(event);
   };
   send({kProgressStartText, 0, total, 0, 0, 0, false});
@@ -243,8 +241,8 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
                         best->penalty))
       best = std::move(outcomes[winner]);
     send({round_progress_text(round + 1, best->placed_periods, total), best->placed_periods, total,
-          rate_of(best->placed_periods, total), quality_score(best->penalty, total), elapsed_ms_since(start),
-          false});
+          placement_rate_of(best->placed_periods, total), quality_score(best->penalty, total),
+          elapsed_ms_since(start), false});
   }
 
   // Rounds that left periods unplaced: repair the best state while the
@@ -276,7 +274,7 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
         best->penalty = evaluate_timetable(shared_model, best->state, config).penalty;
       }
       send({repair_progress_text(best->placed_periods, total), best->placed_periods, total,
-            rate_of(best->placed_periods, total), quality_score(best->penalty, total),
+            placement_rate_of(best->placed_periods, total), quality_score(best->penalty, total),
             elapsed_ms_since(start), false});
       if (best->placed_periods >= reachable) break;
     }
@@ -291,8 +289,8 @@ SolveResult run_full_solve(const ProjectData& project, const SolveConfig& settin
   if (SolveClock::now() < annealing_end && !cancel.load(std::memory_order_relaxed)) {
     const uint64_t placed = placed_periods(shared_model, state);
     const int64_t penalty = evaluate_timetable(shared_model, state, config).penalty;
-    send({kProgressAnnealingText, placed, total, rate_of(placed, total), quality_score(penalty, total),
-          elapsed_ms_since(start), false});
+    send({kProgressAnnealingText, placed, total, placement_rate_of(placed, total),
+          quality_score(penalty, total), elapsed_ms_since(start), false});
     std::vector<AnnealOutcome> outcomes = parallel_map(annealing_workers(workers), [&](std::size_t worker) {
       return anneal_until(shared_model, state, config, seed + 1009 * worker + 31337, annealing_end, cancel)
           .best;

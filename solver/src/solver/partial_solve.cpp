@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "kestrova/records/completeness.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/build_result.hpp"
 #include "kestrova/solver/cheapest_cell.hpp"
@@ -286,10 +287,7 @@ SolveResult solve_for_class(const ProjectData& project, int64_t class_id, uint64
 
   SolveResult result = build_solve_result(model, best, config, elapsed_ms_since(start));
   apply_stored_locks(result, locks);
-  result.total_lessons = class_total;
-  result.placed_lessons = best_placed;
-  result.placement_rate =
-      class_total == 0 ? 100.0 : static_cast<double>(best_placed) / static_cast<double>(class_total) * 100.0;
+  set_placement_figures(result, best_placed, class_total);
   std::set<int64_t> class_assignments, class_combined;
   for (const Assignment& assignment : project.assignments)
     if (assignment.class_id == class_id) class_assignments.insert(assignment.id);

@@ -686,6 +686,7 @@ export interface SolveResult {
   totalLessons: number;
   placedLessons: number;
   placementRate: number;
+  complete: boolean;
   qualityScore: number;
   elapsedMs: number;
   unplacedItems: UnplacedItem[];

@@ -7,7 +7,7 @@ import { client } from "../commands/client";
 import { IconButton } from "../components/Button";
 import { appStore, useAppStore } from "../store";
 import { errorText } from "../store/busySlice";
-import { scenarioRateText } from "../lib/timetable/gridLayout";
+import { scenarioRateText } from "../lib/timetable/completeness";
 import { FileMenu } from "./FileMenu";
 import { shortSemester } from "./navigation";
 

@@ -44,6 +44,7 @@ function result(placementRate: number, unplaced: number): SolveResult {
     totalLessons: 1250,
     placedLessons: Math.round((1250 * placementRate) / 100),
     placementRate,
+    complete: unplaced === 0,
     qualityScore: 81.25,
     elapsedMs: 1530,
     unplacedItems: Array.from({ length: unplaced }, (_, i) => ({ label: `Lớp 1 — M${i + 1}`, missingCount: 1, reason: "GV bận" })),
@@ -103,7 +104,7 @@ describe("solver panel", () => {
     expect(text()).not.toContain("Hiện tại mới xếp được");
   });
 
-  it("a result at 99.92% with an unplaced item is saved but never called valid", async () => {
+  it("a result at 99.92% with an unplaced item is saved but never called valid nor a success", async () => {
     vi.spyOn(client, "startBackgroundSolve").mockResolvedValue(result(99.92, 1));
     const saved = vi.spyOn(client, "saveScheduleSlots").mockImplementation(async () => school());
     vi.spyOn(client, "diagnoseTimetable").mockResolvedValue([]);
@@ -118,8 +119,9 @@ describe("solver panel", () => {
     expect(banner).toContain("Đã lưu TKB (chưa kín 100%)");
     expect(banner).not.toContain("hợp lệ 100%");
     expect(banner).toContain("Còn 1 mục chưa xếp đủ — xem gợi ý nới lỏng tối thiểu bên dưới.");
-    expect(appStore.getState().toast?.type).toBe("success");
+    expect(appStore.getState().toast?.type).toBe("info");
     expect(container.querySelector("[data-valid-badge]")?.textContent).toBe("Chưa kín (99.9%)");
+    expect(text()).toContain("Tỷ lệ xếp kín99.9%");
     expect(appStore.getState().undoStack.map((e) => e.label)).toEqual(["Xếp TKB tự động"]);
   });
 

@@ -1,7 +1,8 @@
 // The main grid drawn in jsdom on the small school: the "Chọn tiết" picker
 // of an empty selected cell places a lesson and moves on to the next free
 // cell; the bulk clear keeps locked lessons; Ctrl+click locks as one undo
-// step; the comparison panes follow a clicked lesson.
+// step; the comparison panes follow a clicked lesson; an approved solve
+// reads as success only when the back end calls it complete.
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MoveCellVerdict, ProjectData, ScheduleSlot, SolveResult } from "../../src/commands/generated";
@@ -124,5 +125,32 @@ describe("main grid", () => {
     expect(cancelled).toHaveBeenCalledTimes(1);
     expect(appStore.getState().toast?.text).toBe("Đang dừng sớm và lấy phương án tốt nhất hiện có...");
     await act(async () => finish(null));
+  });
+
+  // The verdict is the back end's: one period short of 3,000 is saved with an
+  // information notice and a warning banner, and never reads 100.0%.
+  it.each([
+    [2999, 3000, false, "info", "warn", "99.9%"],
+    [3000, 3000, true, "success", "success", "100.0%"],
+  ])("approving a whole-school result of %i of %i periods", async (placed, total, complete, notice, banner, rate) => {
+    const result = {
+      slots: appStore.getState().project!.scheduleSlots,
+      totalLessons: total,
+      placedLessons: placed,
+      placementRate: (placed / total) * 100,
+      complete,
+      qualityScore: 80,
+      elapsedMs: 1000,
+      unplacedItems: complete ? [] : [{ label: "L1 Toán", missingCount: 1, reason: "" }],
+      qualityBreakdown: {} as never,
+    } as SolveResult;
+    vi.spyOn(client, "startBackgroundSolve").mockResolvedValue(result);
+    draw();
+    await act(async () => button("Xếp tự động").click());
+    expect(text()).toContain(`Tỷ lệ xếp thỏa mãn ràng buộc${rate}`);
+    await act(async () => button("Xác nhận áp dụng vào TKB").click());
+    expect(appStore.getState().toast).toMatchObject({ type: notice, text: `TKB tự động đã được lưu: ${placed}/${total} tiết (${rate}).` });
+    expect(appStore.getState().timetable.banner?.kind).toBe(banner);
+    expect(container.querySelector("[data-banner]")?.textContent).toContain(`Đã xếp ${placed}/${total} tiết (${rate})`);
   });
 });

@@ -1,44 +1,26 @@
-// Grid shape, thresholds, next free cell, slot edits and the reading of a
+// Grid shape, the verdict on a stored rate, next free cell, slot edits and the reading of a
 // move plan.
 import { describe, expect, it } from "vitest";
 import type { MovePreview, PlannedMove } from "../../src/commands/generated";
-import {
-  countsAsSuccess,
-  displayCells,
-  gridDayCount,
-  gridRows,
-  gridSessions,
-  isCompleteResult,
-  nextFreeCell,
-  placementRateOf,
-  scenarioRateText,
-  validBadgeText,
-} from "../../src/lib/timetable/gridLayout";
+import { rateIsComplete, scenarioRateText, shownVerdict, validBadgeText } from "../../src/lib/timetable/completeness";
+import { displayCells, gridDayCount, gridRows, gridSessions, nextFreeCell, placementRateOf } from "../../src/lib/timetable/gridLayout";
 import { readPlan } from "../../src/lib/timetable/movePlan";
 import { approvalMessages } from "../../src/lib/timetable/solveRun";
 import { applyMoves, applySlotMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
 import { combined, schoolInfo, slot } from "../fixtures/records";
 import { baseSchool, lessonsOf, withSlots } from "./school";
 
-describe("thresholds", () => {
-  const unplaced = [{ label: "L1 Toán", missingCount: 1, reason: "" }];
+describe("a stored rate judged alone", () => {
   it.each([
-    [100, [], true],
-    [99.95, [], true],
-    [99.94, [], false],
-    [99.96, unplaced, false],
-  ])("a result at %f with %j unplaced is complete: %s", (rate, items, complete) => {
-    expect(isCompleteResult({ placementRate: rate, unplacedItems: items })).toBe(complete);
-  });
-  it.each([
-    [99.9, true, "Chưa kín (99.9%)"],
-    [99.92, true, "Chưa kín (99.9%)"],
+    [100, true, "Phương án hợp lệ (100%)"],
+    [99.99, false, "Chưa kín (99.9%)"],
+    [99.95, false, "Chưa kín (99.9%)"],
+    [99.92, false, "Chưa kín (99.9%)"],
     [99.89, false, "Chưa kín (99.9%)"],
-    [99.99, true, "Phương án hợp lệ (100%)"],
     [50, false, "Chưa kín (50.0%)"],
-  ])("rate %f: success %s, badge %s", (rate, success, badge) => {
-    expect(countsAsSuccess(rate)).toBe(success);
-    expect(validBadgeText(rate)).toBe(badge);
+  ])("rate %f: complete %s, badge %s", (rate, complete, badge) => {
+    expect(rateIsComplete(rate)).toBe(complete);
+    expect(validBadgeText(shownVerdict(null, rate))).toBe(badge);
   });
   it.each([
     [0, 0, 0],
@@ -195,6 +177,7 @@ describe("approval messages", () => {
     totalLessons: 1000,
     placedLessons: Math.round(rate * 10),
     placementRate: rate,
+    complete: rate === 100 && unplaced === 0, // as the back end judges these figures
     qualityScore: 80,
     elapsedMs: 1234,
     unplacedItems: Array.from({ length: unplaced }, () => ({ label: "L1 Toán", missingCount: 1, reason: "" })),
@@ -202,9 +185,9 @@ describe("approval messages", () => {
   });
   it.each([
     [100, 0, "success", "Đã lưu TKB hợp lệ 100%"],
-    [99.92, 1, "success", "Đã lưu TKB (chưa kín 100%)"],
-    [99.96, 1, "success", "Đã lưu TKB (chưa kín 100%)"],
-    [99.94, 0, "success", "Đã lưu TKB (chưa kín 100%)"],
+    [99.92, 1, "info", "Đã lưu TKB (chưa kín 100%)"],
+    [99.96, 1, "info", "Đã lưu TKB (chưa kín 100%)"],
+    [99.94, 0, "info", "Đã lưu TKB (chưa kín 100%)"],
     [80, 3, "info", "Đã lưu TKB (chưa kín 100%)"],
   ])("a result at %f with %i unplaced: notice %s, banner %s", (rate, unplaced, notice, title) => {
     const shown = approvalMessages(result(rate, unplaced));
@@ -216,7 +199,7 @@ describe("approval messages", () => {
 describe("scenario switcher rate", () => {
   it.each([
     [100, "100%"],
-    [99.99, "100%"],
+    [99.99, "99%"],
     [99.98, "99%"],
     [99.5, "99%"],
     [87.6, "87%"],

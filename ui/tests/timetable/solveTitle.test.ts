@@ -4,8 +4,9 @@ import { describe, expect, it } from "vitest";
 import type { SolveResult } from "../../src/commands/generated";
 import { previewTitle } from "../../src/components/timetable/SolveDialogs";
 
+// The back end calls a result complete when nothing is left unplaced.
 const result = (placementRate: number, unplaced: number) =>
-  ({ placementRate, unplacedItems: Array.from({ length: unplaced }, () => ({ label: "x", missingCount: 1, reason: "" })) }) as unknown as SolveResult;
+  ({ placementRate, complete: unplaced === 0, unplacedItems: Array.from({ length: unplaced }, () => ({ label: "x", missingCount: 1, reason: "" })) }) as unknown as SolveResult;
 
 describe("previewTitle", () => {
   it.each([

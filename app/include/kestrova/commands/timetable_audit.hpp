@@ -3,7 +3,9 @@
 //
 // Each row's summary is one Vietnamese sentence in which counts are plain
 // integers, placement rates and quality scores carry exactly one digit
-// after the point (100 is "100.0") and switches read true or false.  The
+// after the point (100 is "100.0"; the rate of a timetable short of
+// complete reads at most "99.9", placement_rate_text) and switches read
+// true or false.  The
 // numbers are written without the locale: the window's toolkit sets the
 // process locale, and a Vietnamese one would turn the point into a comma.
 #pragma once

@@ -4,9 +4,10 @@
 // save_schedule_slots (or replace_schedule_slots inside a caller's
 // transaction) together with its figures: the placement rate in percent
 // and the 0-100 quality score.  A scenario is valid when its last stored
-// placement rate is at least kValidPlacementRate, compared as a double:
-// 99.99, not 100, and a rate that is not a number is never valid, and when
-// the issue list of that timetable holds no error (timetable_is_valid).
+// placement rate is that of a complete timetable (rate_is_complete: every
+// required period placed, so 99.99 is not; a rate that is not a number
+// never is), and when the issue list of that timetable holds no error
+// (timetable_is_valid).
 //
 // A history-locked scenario's timetable is never replaced here: the
 // handlers refuse it first, and the store refuses it again, so no path can
@@ -29,7 +30,6 @@
 
 namespace kestrova::db {
 
-inline constexpr double kValidPlacementRate = 99.99;
 inline constexpr int64_t kMaxScenarios = 20;
 
 // The slots of one scenario by day, session and period; none for a

@@ -5,6 +5,8 @@
 // QualityBreakdown, is the answer of every solve command.  The records are
 // written for the interface and never read back.  Rates and scores are
 // percentages 0 to 100 written as floats (a rate of exactly 100 is "100.0").
+// `complete` is the one verdict on a timetable (completeness.hpp): the
+// interface reads it instead of comparing the rate with a threshold.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,9 @@ struct SolveProgress {
   double quality_score = 0;  // of the best timetable so far
   uint64_t elapsed_ms = 0;
   bool done = false;  // only in the last event of a run, finished or cancelled
+  // Every required period placed (is_complete); last, so that the events
+  // written member by member need not name it and the sender sets it.
+  bool complete = false;
 
   bool operator==(const SolveProgress&) const = default;
 };
@@ -67,6 +72,7 @@ struct SolveResult {
   uint64_t total_lessons = 0;
   uint64_t placed_lessons = 0;
   double placement_rate = 0;
+  bool complete = false;  // every required period placed; set with the counts (set_placement_figures)
   double quality_score = 0;
   uint64_t elapsed_ms = 0;
   std::vector<UnplacedItem> unplaced_items;
@@ -82,7 +88,8 @@ struct RecordSchema<SolveProgress> {
   static constexpr auto fields = std::make_tuple(
       field("phase", &R::phase), field("placedLessons", &R::placed_lessons),
       field("totalLessons", &R::total_lessons), field("placementRate", &R::placement_rate),
-      field("qualityScore", &R::quality_score), field("elapsedMs", &R::elapsed_ms), field("done", &R::done));
+      field("complete", &R::complete), field("qualityScore", &R::quality_score),
+      field("elapsedMs", &R::elapsed_ms), field("done", &R::done));
 };
 
 template <>
@@ -119,8 +126,8 @@ struct RecordSchema<SolveResult> {
   static constexpr auto fields = std::make_tuple(
       field("slots", &R::slots), field("totalLessons", &R::total_lessons),
       field("placedLessons", &R::placed_lessons), field("placementRate", &R::placement_rate),
-      field("qualityScore", &R::quality_score), field("elapsedMs", &R::elapsed_ms),
-      field("unplacedItems", &R::unplaced_items), field("qualityBreakdown", &R::quality_breakdown));
+      field("complete", &R::complete), field("qualityScore", &R::quality_score),
+      field("elapsedMs", &R::elapsed_ms), field("unplacedItems", &R::unplaced_items), field("qualityBreakdown", &R::quality_breakdown));
 };
 
 }  // namespace kestrova

@@ -2,15 +2,12 @@
 // shared by the solver panel and the main grid.  Nothing is saved until the
 // planner approves the preview.
 import type { SolveResult } from "../../commands/generated";
-import { isCompleteResult } from "../../lib/timetable/gridLayout";
+import { isCompleteResult, percentText } from "../../lib/timetable/completeness";
 import type { SolveProgress } from "../../lib/timetable/solveRun";
 import { Button } from "../Button";
 import { Modal } from "../Modal";
 
 const one = (n: number) => n.toFixed(1);
-// The rate of a result that is not complete, with one decimal and at most
-// 99.9, so that it never reads as a complete timetable.
-const short = (n: number) => Math.min(99.9, n).toFixed(1);
 
 export function SolveProgressDialog({
   open,
@@ -24,6 +21,7 @@ export function SolveProgressDialog({
   onCancel?: () => void;
 }) {
   const rate = Math.min(100, Math.max(0, progress?.placementRate ?? 0));
+  const complete = progress?.complete === true;
   const total = progress?.totalLessons ?? 0;
   const score = progress?.qualityScore ?? 0;
   return (
@@ -33,7 +31,7 @@ export function SolveProgressDialog({
         <div>
           <div className="flex justify-between text-[13px] text-slate-600">
             <span>Tiến độ xếp kín</span>
-            <span className="tabular-nums">{one(rate)}%</span>
+            <span className="tabular-nums">{percentText(rate, complete)}</span>
           </div>
           <div className="mt-1 h-2 rounded bg-slate-100">
             <div className="h-2 rounded bg-sky-600" style={{ width: `${Math.max(6, rate)}%` }} />
@@ -74,7 +72,7 @@ export function previewTitle(result: SolveResult, mode: PreviewMode, label?: str
   if (mode === "optimize") return "Hoàn tất tối ưu hóa Thời khóa biểu";
   if (mode === "single_class") return `Kết quả xếp nhanh ${label || "lớp hiện tại"}`;
   if (isCompleteResult(result)) return "Thuật toán đã xếp kín 100% Thời khóa biểu";
-  return `Hiện tại mới xếp được ${short(result.placementRate)}% Thời khóa biểu`;
+  return `Hiện tại mới xếp được ${percentText(result.placementRate, false)} Thời khóa biểu`;
 }
 
 export function SolveResultPreview({
@@ -97,7 +95,7 @@ export function SolveResultPreview({
   onOpenDiagnosis?: () => void;
 }) {
   const complete = isCompleteResult(result);
-  const rate = one(result.placementRate);
+  const rate = percentText(result.placementRate, complete);
   const missing = result.totalLessons - result.placedLessons;
   const subtitle =
     `Thời gian xử lý: ${(result.elapsedMs / 1000).toFixed(2)} giây • Điểm chất lượng: ${one(result.qualityScore)}/100` +
@@ -129,7 +127,7 @@ export function SolveResultPreview({
         <div className="flex items-end gap-6">
           <div>
             <p className="text-[13px] text-slate-600">Tỷ lệ xếp thỏa mãn ràng buộc</p>
-            <p className="text-2xl font-semibold tabular-nums">{rate}%</p>
+            <p className="text-2xl font-semibold tabular-nums">{rate}</p>
           </div>
           <div className="text-[13px]">
             <p className="tabular-nums">
@@ -146,13 +144,13 @@ export function SolveResultPreview({
             <p>
               {complete
                 ? "Bấm Xác nhận áp dụng vào TKB để lưu lịch này."
-                : `Thuật toán hiện mới xếp được ${short(result.placementRate)}% mà không phá vỡ ràng buộc nào. Bạn có thể bấm Chạy lại thuật toán để thử tìm phương án cao hơn, hoặc bấm Xác nhận áp dụng nếu đồng ý giữ kết quả này.`}
+                : `Thuật toán hiện mới xếp được ${percentText(result.placementRate, false)} mà không phá vỡ ràng buộc nào. Bạn có thể bấm Chạy lại thuật toán để thử tìm phương án cao hơn, hoặc bấm Xác nhận áp dụng nếu đồng ý giữ kết quả này.`}
             </p>
           </div>
         )}
         {!complete && !pending && (
           <p className="text-[13px] text-amber-700">
-            Không tìm thấy phương án đạt 100% mà không phá vỡ ràng buộc. Hiện đạt {rate}%. Xem danh sách tiết chưa xếp bên dưới để cân nhắc nới lỏng ràng buộc hoặc xếp tay.
+            Không tìm thấy phương án đạt 100% mà không phá vỡ ràng buộc. Hiện đạt {rate}. Xem danh sách tiết chưa xếp bên dưới để cân nhắc nới lỏng ràng buộc hoặc xếp tay.
           </p>
         )}
         {!complete && (

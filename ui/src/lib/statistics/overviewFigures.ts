@@ -1,6 +1,7 @@
 // The school totals at the head of the statistics overview: how much of the
 // planned week is placed, the sizes of the lists, and the teachers' gaps.
 import type { ProjectData } from "../../commands/generated";
+import { percentText } from "../timetable/completeness";
 import { fillRateOf, totalRequiredPeriods } from "../timetable/gridLayout";
 import type { TeacherLoad } from "./teacherLoad";
 
@@ -35,7 +36,8 @@ export function overviewFigures(project: ProjectData, loads: TeacherLoad[]): Ove
   };
 }
 
-// One decimal always, so 50 reads "50.0".
+// One decimal always, so 50 reads "50.0"; "100.0" only when every required
+// period is placed.
 export function rateText(rate: number): string {
-  return `${rate.toFixed(1)}%`;
+  return percentText(rate);
 }

@@ -1,37 +1,12 @@
 // The shape of a week grid and the figures every timetable view shows:
 // rows (sessions in use and their periods), day columns, the required and
-// placed periods, the placement rate sent with a save, the completion
-// thresholds, and the next free cell after a manual placement.
-import type { ProjectData, SchoolInfo, SolveResult } from "../../commands/generated";
+// placed periods, the placement rate sent with a save, the fill rate shown,
+// and the next free cell after a manual placement.  When a timetable counts
+// as complete is completeness.ts's to say.
+import type { ProjectData, SchoolInfo } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../calendar";
+import { shownRate } from "./completeness";
 import type { Cell } from "./dropVerdicts";
-
-// A result counts as complete only at this rate and with nothing unplaced.
-export const COMPLETE_RATE = 99.95;
-// Notices and banners read as success from this rate.
-export const SUCCESS_RATE = 99.9;
-// The header badge reads valid from this rate.
-export const VALID_BADGE_RATE = 99.99;
-
-export function isCompleteResult(result: Pick<SolveResult, "placementRate" | "unplacedItems">): boolean {
-  return result.placementRate >= COMPLETE_RATE && result.unplacedItems.length === 0;
-}
-
-export function countsAsSuccess(rate: number): boolean {
-  return rate >= SUCCESS_RATE;
-}
-
-export function validBadgeText(rate: number): string {
-  return rate >= VALID_BADGE_RATE ? "Phương án hợp lệ (100%)" : `Chưa kín (${rate.toFixed(1)}%)`;
-}
-
-// A scenario's rate in the header's switcher, in whole percent: "100%" only
-// for a complete timetable, so 99.5 reads "99%" and never passes for done.
-export function scenarioRateText(rate: number | null | undefined): string {
-  const value = Number.isFinite(rate) ? (rate as number) : 0;
-  if (value >= VALID_BADGE_RATE) return "100%";
-  return `${Math.max(0, Math.min(99, Math.floor(value)))}%`;
-}
 
 // The sessions shown as rows; morning and afternoon of five periods when the
 // school has none in use.
@@ -73,9 +48,10 @@ export function placementRateOf(slotCount: number, total: number): number {
   return Math.min(100, (slotCount / total) * 100);
 }
 
-// The fill rate shown: one decimal, at most 100.
+// The fill rate shown: one decimal, at most 100, and at most 99.9 while a
+// required period is still free.
 export function fillRateOf(slotCount: number, total: number): number {
-  return Math.round(placementRateOf(slotCount, total) * 10) / 10;
+  return shownRate(placementRateOf(slotCount, total));
 }
 
 // The first cell after `current` (wrapping round) that is not skipped and

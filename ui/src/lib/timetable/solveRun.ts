@@ -6,7 +6,8 @@ import type { SolveConfig, SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { listen } from "../../shell/bridge";
 import { appStore } from "../../store";
-import { countsAsSuccess, isCompleteResult, placementRateOf } from "./gridLayout";
+import { isCompleteResult, solveFigures } from "./completeness";
+import { placementRateOf } from "./gridLayout";
 
 export interface SolveProgress {
   phase: string;
@@ -16,6 +17,7 @@ export interface SolveProgress {
   qualityScore: number;
   elapsedMs: number;
   done: boolean;
+  complete: boolean; // every required period placed, as the back end counts it
 }
 
 export const SOLVE_PROGRESS_EVENT = "solve-progress";
@@ -25,7 +27,7 @@ export function seedNow(): number {
 }
 
 export function startingProgress(phase: string, totalLessons = 0): SolveProgress {
-  return { phase, placedLessons: 0, totalLessons, placementRate: 0, qualityScore: 0, elapsedMs: 0, done: false };
+  return { phase, placedLessons: 0, totalLessons, placementRate: 0, qualityScore: 0, elapsedMs: 0, done: false, complete: false };
 }
 
 export interface SolveRun {
@@ -81,19 +83,18 @@ export interface ApprovalBanner {
   detail: string;
 }
 
-// What approving a whole-school result says.  The banner says "hợp lệ
-// 100%" only for a result that really is complete: a result short of the
-// completeness threshold, or with items left unplaced, reads as not yet
-// complete whatever its rounded rate.
+// What approving a whole-school result says.  The notice and the banner
+// read as success, and the banner says "hợp lệ 100%", only for a result the
+// back end calls complete: one period short reads as not yet complete
+// whatever its rounded rate.
 export function approvalMessages(result: SolveResult): { noticeType: "success" | "info"; text: string; banner: ApprovalBanner } {
-  const rate = result.placementRate.toFixed(1);
   const text =
-    `Đã áp dụng ${result.placedLessons}/${result.totalLessons} tiết (${rate}%), ` +
+    `Đã áp dụng ${solveFigures(result)}, ` +
     `chất lượng ${result.qualityScore.toFixed(1)}/100 trong ${(result.elapsedMs / 1000).toFixed(2)} giây.`;
   const complete = isCompleteResult(result);
   const tail = result.unplacedItems.length > 0 ? ` Còn ${result.unplacedItems.length} mục chưa xếp đủ — xem gợi ý nới lỏng tối thiểu bên dưới.` : "";
   return {
-    noticeType: countsAsSuccess(result.placementRate) ? "success" : "info",
+    noticeType: complete ? "success" : "info",
     text,
     banner: {
       kind: complete ? "success" : "warn",

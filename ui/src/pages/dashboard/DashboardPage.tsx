@@ -7,6 +7,7 @@ import { client } from "../../commands/client";
 import type { DiagnosticIssue, ProjectData, QualityBreakdown } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Panel } from "../../components/PageTitle";
+import { percentText } from "../../lib/timetable/completeness";
 import { schoolLevelLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
 import { SAMPLES } from "../../frame/fileActions";
@@ -173,7 +174,7 @@ export default function DashboardPage() {
           // stand on the grid: the counter names the errors first.
           <Counter label="Tiến độ xếp lịch" value={`${errorCount} lỗi`} sub="Còn lỗi phải sửa trong danh sách vấn đề" page="solver_panel" tone="red" />
         ) : (
-          <Counter label="Tiến độ xếp lịch" value={`${Math.round(scenario?.placementRate ?? 0)}%`} sub={`Chất lượng ${(scenario?.qualityScore ?? 0).toFixed(1)}/100`} page="scenarios" />
+          <Counter label="Tiến độ xếp lịch" value={percentText(scenario?.placementRate ?? 0, undefined, 0)} sub={`Chất lượng ${(scenario?.qualityScore ?? 0).toFixed(1)}/100`} page="scenarios" />
         )}
       </section>
 

@@ -10,6 +10,7 @@ import { PendingConfirmDialog } from "../../components/ConfirmDialog";
 import type { PendingConfirm } from "../../components/useProjectCommand";
 import { Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
+import { percentText } from "../../lib/timetable/completeness";
 import { useAppStore } from "../../store";
 import { ScenarioCompare, type CompareState } from "./ScenarioCompare";
 import { comparisonPair, deletableSelection, isDeletable, SCENARIO_LIMIT, snapshotName, statusText, validityText } from "./scenarioRules";
@@ -246,7 +247,7 @@ export default function ScenariosPage() {
                       <td className="px-2 whitespace-nowrap tabular-nums">{validityText(s)}</td>
                     </>
                   )}
-                  <td className="px-2 text-right tabular-nums">{(s.placementRate ?? 0).toFixed(1)}%</td>
+                  <td className="px-2 text-right tabular-nums">{percentText(s.placementRate ?? 0)}</td>
                   <td className="px-2 text-right tabular-nums">{(s.qualityScore ?? 0).toFixed(1)}/100</td>
                   <td className="px-2">
                     {editing ? (

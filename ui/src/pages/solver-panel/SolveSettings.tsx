@@ -5,6 +5,7 @@ import { Play, Square } from "lucide-react";
 import type { SoftWeights } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Panel } from "../../components/PageTitle";
+import { percentText } from "../../lib/timetable/completeness";
 import type { SolveRun } from "../../lib/timetable/solveRun";
 import { appStore, useAppStore } from "../../store";
 import { DEFAULT_WEIGHTS } from "../../store/solverPanelSlice";
@@ -65,7 +66,7 @@ export function SolveSettings({ solve, onRun }: { solve: SolveRun; onRun: () => 
             <div className="h-2 rounded bg-sky-600" style={{ width: `${Math.max(8, Math.min(100, p.placementRate))}%` }} />
           </div>
           <p className="mt-1 tabular-nums">
-            Đã xếp: {p.placedLessons}/{p.totalLessons} tiết ({one(p.placementRate)}%) • Điểm chất lượng tạm tính: {one(p.qualityScore)}/100 • Thời gian chạy:{" "}
+            Đã xếp: {p.placedLessons}/{p.totalLessons} tiết ({percentText(p.placementRate, p.complete)}) • Điểm chất lượng tạm tính: {one(p.qualityScore)}/100 • Thời gian chạy:{" "}
             {one(p.elapsedMs / 1000)}s
           </p>
         </div>

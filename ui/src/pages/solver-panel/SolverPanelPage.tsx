@@ -12,7 +12,7 @@ import { useEffect } from "react";
 import { Flame, ShieldCheck } from "lucide-react";
 import { Button } from "../../components/Button";
 import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
-import { validBadgeText } from "../../lib/timetable/gridLayout";
+import { percentText, shownVerdict, validBadgeText } from "../../lib/timetable/completeness";
 import { seedNow } from "../../lib/timetable/solveRun";
 import { appStore, useAppStore } from "../../store";
 import { DiagnosisPanel, IssueFixDialog } from "./DiagnosisPanel";
@@ -39,7 +39,7 @@ export default function SolverPanelPage() {
   if (!project) return null;
   const slots = project.scheduleSlots.length;
   const scenario = project.scenarios.find((s) => s.id === project.activeScenarioId);
-  const rate = lastResult?.placementRate ?? scenario?.placementRate ?? 0;
+  const shown = shownVerdict(lastResult, scenario?.placementRate);
   const score = lastResult?.qualityScore ?? scenario?.qualityScore ?? 0;
   const breakdown = lastResult?.qualityBreakdown;
   const { setSolverPanel, runPrecheck, showHeatMap } = appStore.getState();
@@ -58,9 +58,9 @@ export default function SolverPanelPage() {
           {slots > 0 && (
             <span
               data-valid-badge
-              className={`rounded px-2 py-1 text-[13px] font-semibold ${rate >= 99.99 ? "bg-emerald-50 text-emerald-700" : "bg-amber-50 text-amber-700"}`}
+              className={`rounded px-2 py-1 text-[13px] font-semibold ${shown.complete ? "bg-emerald-50 text-emerald-700" : "bg-amber-50 text-amber-700"}`}
             >
-              {validBadgeText(rate)}
+              {validBadgeText(shown)}
             </span>
           )}
           <Button icon={ShieldCheck} onClick={() => void runPrecheck()}>
@@ -84,7 +84,7 @@ export default function SolverPanelPage() {
       )}
 
       <div className="grid grid-cols-2 gap-3 md:grid-cols-5">
-        <Figure label="Tỷ lệ xếp kín" value={`${one(rate)}%`} note={lastResult ? `${lastResult.placedLessons} / ${lastResult.totalLessons} tiết` : `${slots} tiết đã xếp`} />
+        <Figure label="Tỷ lệ xếp kín" value={percentText(shown.rate, shown.complete)} note={lastResult ? `${lastResult.placedLessons} / ${lastResult.totalLessons} tiết` : `${slots} tiết đã xếp`} />
         <Figure
           label="Điểm chất lượng TKB"
           value={one(score)}

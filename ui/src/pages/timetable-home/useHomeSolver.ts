@@ -6,7 +6,7 @@
 import { useState } from "react";
 import type { SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
-import { countsAsSuccess } from "../../lib/timetable/gridLayout";
+import { isCompleteResult, solveFigures } from "../../lib/timetable/completeness";
 import { classSolveRate, seedNow, useSolveRun } from "../../lib/timetable/solveRun";
 import { appStore, type Banner } from "../../store";
 
@@ -60,8 +60,8 @@ export function useHomeSolver(total: number, setBanner: (banner: Banner) => void
     if (!single) appStore.getState().setLastSolveResult(result);
     setPreview(null);
     const label = single ? p.label! : "TKB tự động";
-    const success = countsAsSuccess(result.placementRate);
-    const figures = `${result.placedLessons}/${result.totalLessons} tiết (${result.placementRate.toFixed(1)}%)`;
+    const success = isCompleteResult(result);
+    const figures = solveFigures(result);
     appStore.getState().showToast(success ? "success" : "info", `${label} đã được lưu: ${figures}.`);
     const tail = result.unplacedItems.length > 0 ? ` • Thiếu ${result.unplacedItems.length} mục.` : ".";
     setBanner({
