@@ -3,8 +3,9 @@
 // evaluate_move_cells_cmd) once per drag start, and the views colour the
 // cells and decide each drop from that one answer.  Nothing here judges a
 // rule: a cell is open exactly when the solver would place the lesson there.
+// The question itself is asked by components/timetable/cellVerdicts; this
+// module reads the answer.
 import type { BrokenConstraint, MoveCellVerdict, SlotMove } from "../../commands/generated";
-import { client } from "../../commands/client";
 import type { LessonView } from "../lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
@@ -97,20 +98,6 @@ export function roomChangeOf(slotId: number, storedRoom: number | null | undefin
 // The lesson in hand: a placed slot, or an unplaced period of an assignment
 // or combined assignment.
 export type LessonInHand = { slotId: number } | { assignmentId: number } | { combinedId: number };
-
-// Asks the back end for the verdict of every cell of the shown timetable.
-export async function fetchCellVerdicts(
-  lesson: LessonInHand,
-  kind: ViewKind,
-  entityId: number,
-  lessons: LessonView[],
-): Promise<Map<string, DropEvaluation>> {
-  const slotId = "slotId" in lesson ? lesson.slotId : null;
-  const assignmentId = "assignmentId" in lesson ? lesson.assignmentId : null;
-  const combinedId = "combinedId" in lesson ? lesson.combinedId : null;
-  const answer = await client.evaluateMoveCells(kind, entityId, slotId, assignmentId, combinedId);
-  return verdictsFromAnswer(answer, lessons);
-}
 
 export const TONE_LEGEND: [DropTone, string][] = [
   ["green", "Hợp lệ"],

@@ -23,7 +23,8 @@ import { applyBulk, type BulkFilter, type BulkKind } from "../../lib/timetable/b
 import { decideDrop, TONE_CLASSES } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, hoverText, TONE_SWATCH } from "../../lib/timetable/dragSupport";
 import { gridSessions, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
-import { cellKey, fetchCellVerdicts, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
+import { cellKey, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import {
   COLOR_TAGS,
   columnIds,
