@@ -15,7 +15,7 @@ import type { MovePreview, ScheduleSlot } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { BulkDialog } from "../../components/timetable/BulkDialog";
-import { DropConfirmDialog, type PendingDrop } from "../../components/timetable/DropDialogs";
+import { DropConfirmDialog } from "../../components/timetable/DropDialogs";
 import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
@@ -40,7 +40,7 @@ import {
 import { applyMoves, applySlotMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { dayLabel } from "../../lib/vocabulary";
-import { appStore, useAppStore } from "../../store";
+import { appStore, useAppStore, type PendingDrop } from "../../store";
 
 const KINDS: [ViewKind, string][] = [
   ["class", "Theo Lớp"],
