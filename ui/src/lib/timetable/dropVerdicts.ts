@@ -6,6 +6,7 @@
 // The question itself is asked by components/timetable/cellVerdicts; this
 // module reads the answer.
 import type { BrokenConstraint, MoveCellVerdict, SlotMove } from "../../commands/generated";
+import { cellKey } from "../cellKey";
 import type { LessonView } from "../lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
@@ -37,10 +38,6 @@ export const SESSION_INITIALS = ["S", "C", "T"];
 export function cellShortLabel(day: number, session: number, period: number): string {
   const dayName = DAY_LABELS[day] ?? `T${day + 2}`;
   return `${dayName} ${SESSION_INITIALS[session] ?? "?"}${period + 1}`;
-}
-
-export function cellKey(day: number, session: number, period: number): string {
-  return `${day}-${session}-${period}`;
 }
 
 // Sum over the distinct periods in order of each step minus one.

@@ -24,7 +24,8 @@ import { decideDrop, TONE_CLASSES } from "../../lib/timetable/cardText";
 import { draggedText, HIGHLIGHT_MS, hoverText, TONE_SWATCH } from "../../lib/timetable/dragSupport";
 import { gridSessions, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
-import { cellKey, SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { cellKey } from "../../lib/cellKey";
+import { SESSION_INITIALS, TONE_LEGEND, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
 import {
   COLOR_TAGS,
   columnIds,
