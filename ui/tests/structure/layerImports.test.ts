@@ -6,19 +6,10 @@
 // store's; and the store's slices name no type of a widget or of the frame,
 // which are drawn from the store.  Type-only imports count too: a type
 // that a slice holds lives with the store.
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
-
-const src = resolve(__dirname, "../../src");
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) return sourceFiles(path);
-    return /\.(ts|tsx)$/.test(name) ? [path] : [];
-  });
-}
+import { sourceFiles, src } from "../helpers/sourceTree";
 
 // What a file names, static, type-only and dynamic alike: a package as
 // itself, a relative module as its path under src without the extension.

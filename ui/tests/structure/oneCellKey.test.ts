@@ -4,20 +4,12 @@
 // text ("0|1|2" beside "0-1-2") and two maps of the same cells stop
 // matching.  Keys with an owner in front (a teacher's, a class's, a
 // column's cell) are built on cellKey and keep their own names.
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join, relative, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { join, relative } from "node:path";
 import { describe, expect, it } from "vitest";
+import { sourceFiles, src } from "../helpers/sourceTree";
 
-const src = resolve(__dirname, "../../src");
 const HOME = "lib/cellKey.ts";
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) return sourceFiles(path);
-    return /\.(ts|tsx)$/.test(name) ? [path] : [];
-  });
-}
 
 const BUILDER = /\b(?:function|const|let|var)\s+(cellKey|cellKeyOf|sessionKey|sessionKeyOf)\b/g;
 
