@@ -4,7 +4,6 @@
 // `client` and never name a command by a string of their own.
 import { GeneratedCommands, type InvokeCommand, type SolveConfig, type SolveResult } from "./generated";
 import { invoke as shellInvoke, isInShell, listen, type Unlisten } from "../shell/bridge";
-import { readExportPrefs, writeExportPrefs, type ExportPrefs } from "../store/exportPrefs";
 
 export const QVT_FILTER_NAME = "Tệp thời khóa biểu Kestrova";
 const QVT_FILTERS = [{ name: QVT_FILTER_NAME, extensions: ["qvt"] }];
@@ -22,9 +21,16 @@ export interface UpdateProgress {
   data?: { contentLength?: number; chunkLength?: number };
 }
 
-export interface SaveExportOptions {
+// Where an export goes: the planner's export folder (empty = the back
+// end's default) and whether a written file opens afterwards.  These are
+// the planner's preferences; the caller reads them and passes them in.
+export interface ExportTarget {
+  exportDir: string;
+  openAfterSave: boolean;
+}
+
+export interface SaveExportOptions extends ExportTarget {
   mode?: "dialog" | "direct";
-  openAfterSave?: boolean;
 }
 
 // The shell's dialogs answer a path, a list of paths, or null.
@@ -151,14 +157,6 @@ export class CommandClient extends GeneratedCommands {
     await this.openPath(path);
   }
 
-  getExportPrefs(): ExportPrefs {
-    return readExportPrefs();
-  }
-
-  setExportPrefs(prefs: Partial<ExportPrefs>): void {
-    writeExportPrefs(prefs);
-  }
-
   // Writes export bytes: straight into the export folder ("direct"), or
   // where the user picks in a save dialog that starts at a free name there.
   async saveExportFile(
@@ -166,12 +164,11 @@ export class CommandClient extends GeneratedCommands {
     fileName: string,
     filterName: string,
     extensions: string[],
-    options: SaveExportOptions = {},
+    options: SaveExportOptions,
   ): Promise<string | null> {
-    const prefs = readExportPrefs();
     const mode = options.mode ?? "dialog";
-    const openAfterSave = options.openAfterSave ?? prefs.autoOpen;
-    const exportDir = prefs.customDir.trim() || null;
+    const openAfterSave = options.openAfterSave;
+    const exportDir = options.exportDir.trim() || null;
     if (!this.inShell()) {
       browserDownload(bytes, fileName);
       return fileName;
@@ -193,15 +190,13 @@ export class CommandClient extends GeneratedCommands {
     templateKind: string,
     downloadName: string,
     grade: number | null | undefined,
-    options: { openAfterSave?: boolean } = {},
+    target: ExportTarget,
   ): Promise<unknown> {
     if (!this.inShell()) {
       browserDownload(bytes, downloadName);
       return downloadName;
     }
-    const prefs = readExportPrefs();
-    const openAfterSave = options.openAfterSave ?? prefs.autoOpen;
-    return this.writeFreeTemplateExport(prefs.customDir.trim() || null, templateKind, grade ?? null, bytes, openAfterSave);
+    return this.writeFreeTemplateExport(target.exportDir.trim() || null, templateKind, grade ?? null, bytes, target.openAfterSave);
   }
 }
 

@@ -11,6 +11,7 @@ import type { RowIssue } from "../import/excel/sheetReading";
 import { buildTemplate, templateFileName } from "../import/excel/templateKinds";
 import { templateBytes } from "../import/excel/templateSheets";
 import { errorText } from "../store/busySlice";
+import { exportTarget } from "../store/exportPrefs";
 import { useAppStore } from "../store";
 import { Button } from "./Button";
 import { FileButton } from "./FileButton";
@@ -30,7 +31,7 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
   const saveTemplate = async () => {
     const path = await runAction(async () => {
       const bytes = await templateBytes(buildTemplate(kind, project));
-      return client.saveFreeTemplateExcel(bytes, kind, templateFileName(kind), null);
+      return client.saveFreeTemplateExcel(bytes, kind, templateFileName(kind), null, exportTarget());
     });
     if (path) showToast("success", row.savedText(String(path)));
   };
@@ -81,7 +82,7 @@ export function GdptTemplateButton({ grade }: { grade: number }) {
   const save = async () => {
     const path = await runAction(async () => {
       const bytes = await templateBytes(buildTemplate("gdpt_students", project, grade));
-      return client.saveFreeTemplateExcel(bytes, "gdpt_students", templateFileName("gdpt_students", grade), grade);
+      return client.saveFreeTemplateExcel(bytes, "gdpt_students", templateFileName("gdpt_students", grade), grade, exportTarget());
     });
     if (path) showToast("success", `Đã lưu tệp mẫu Excel học sinh chuẩn Kestrova: ${String(path)}`);
   };

@@ -7,6 +7,7 @@
 // website and the PNG image: see workerExports.
 import type { GdptStudent, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
+import { exportTarget } from "../store/exportPrefs";
 import { buildMissingContactsWorkbook } from "./excel/fspWorkbook";
 import { workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
@@ -37,13 +38,14 @@ export async function exportMissingContactsWorkbook(
   commands: CommandClient = client,
 ): Promise<string | null> {
   const book = buildMissingContactsWorkbook(project, students);
-  return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+  return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, EXCEL_FILTER, ["xlsx"], { ...exportTarget(), mode: "direct" });
 }
 
 
 export async function exportFetFile(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
   const bytes = encoder.encode(buildFetXml(project));
   return commands.saveExportFile(bytes, `Kestrova_${project.schoolInfo.schoolYear}.fet`, "FET XML Timetable", ["fet", "xml"], {
+    ...exportTarget(),
     mode: "dialog",
   });
 }
@@ -56,10 +58,11 @@ export async function exportStudentCalendars(
 ): Promise<string | null> {
   if (timetables.length === 1) {
     const bytes = encoder.encode(buildStudentCalendar(project, timetables[0]));
-    return commands.saveExportFile(bytes, studentCalendarFileName(timetables[0]), "Tệp lịch iCalendar (.ics)", ["ics"], { mode: "direct" });
+    return commands.saveExportFile(bytes, studentCalendarFileName(timetables[0]), "Tệp lịch iCalendar (.ics)", ["ics"], { ...exportTarget(), mode: "direct" });
   }
   const bytes = buildStudentCalendarZip(project, timetables);
   return commands.saveExportFile(bytes, studentCalendarZipName(label, project.schoolInfo.schoolYear), "Gói lịch iCalendar (.zip)", ["zip"], {
+    ...exportTarget(),
     mode: "direct",
   });
 }
@@ -74,7 +77,7 @@ export async function exportTimetablePng(
 ): Promise<string | null> {
   if (!surfaces) return exportTimetablePngOffThread(project, request, commands);
   const image = await drawTimetableImage(project, request, surfaces);
-  return commands.saveExportFile(image.png, `${image.fileBase}.png`, "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" });
+  return commands.saveExportFile(image.png, `${image.fileBase}.png`, "Ảnh PNG độ phân giải cao", ["png"], { ...exportTarget(), mode: "direct" });
 }
 
 // One phone-sized image per student, in an archive with a folder per class.
@@ -87,6 +90,7 @@ export async function exportStudentPhoneImages(
 ): Promise<string | null> {
   const bytes = await buildStudentPhoneZip(project, students, surfaces);
   return commands.saveExportFile(bytes, studentPhoneZipName(label, project.schoolInfo.schoolYear), "Gói ảnh PNG học sinh (.zip)", ["zip"], {
+    ...exportTarget(),
     mode: "direct",
   });
 }
@@ -99,7 +103,7 @@ export async function exportQrCardSheet(
   commands: CommandClient = client,
 ): Promise<string | null> {
   const bytes = encoder.encode(buildQrCardSheet(project, students, siteLink));
-  return commands.saveExportFile(bytes, qrCardSheetName(scopeLabel), "Trang in Mã QR (.html)", ["html"], { mode: "direct" });
+  return commands.saveExportFile(bytes, qrCardSheetName(scopeLabel), "Trang in Mã QR (.html)", ["html"], { ...exportTarget(), mode: "direct" });
 }
 
 export async function exportStudentTimetableCards(
@@ -111,6 +115,7 @@ export async function exportStudentTimetableCards(
 ): Promise<string | null> {
   const bytes = encoder.encode(buildStudentCardsPage(project, students, perPage));
   return commands.saveExportFile(bytes, studentCardsFileName(perPage, label), "Trang in / PDF phiếu học sinh (.html)", ["html"], {
+    ...exportTarget(),
     mode: "direct",
   });
 }

@@ -4,6 +4,7 @@
 // an error; nothing falls back to a browser download inside the program.
 import type { AuditLog, ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
+import { exportTarget } from "../store/exportPrefs";
 import type { LessonView } from "../lib/lessonView";
 import type { GroupKind } from "../lib/statistics/groupStats";
 import type { TeacherLoad } from "../lib/statistics/teacherLoad";
@@ -21,7 +22,7 @@ import { workbookBytes } from "./excel/timetableWorkbook";
 export const STATISTICS_FILTER = "Tệp Excel Thống kê";
 
 async function save(book: NamedWorkbook, commands: CommandClient): Promise<string | null> {
-  return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, STATISTICS_FILTER, ["xlsx"], { mode: "direct" });
+  return commands.saveExportFile(await workbookBytes(book.workbook), book.fileName, STATISTICS_FILTER, ["xlsx"], { ...exportTarget(), mode: "direct" });
 }
 
 export function exportDensityWorkbook(project: ProjectData, lessons: LessonView[], commands: CommandClient = client) {

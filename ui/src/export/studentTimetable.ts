@@ -3,6 +3,7 @@
 // chose.  It feeds the calendar files, the phone images, the website's
 // student section, the printed cards and the personal notice.
 import type { GdptRunningClass, GdptStudent, ProjectData } from "../commands/generated";
+import { cellKey } from "../lib/cellKey";
 import { exceptionAt, sessionsInUse } from "../lib/calendar";
 import { indexProject, lessonView, NO_TEACHER, type LessonView } from "../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../lib/vocabulary";
@@ -91,7 +92,7 @@ export function buildStudentTimetable(project: ProjectData, student: GdptStudent
   for (let day = 0; day < studentDays(project.schoolInfo); day++)
     for (const { session, periods } of sessionsInUse(project.schoolInfo))
       for (let period = 0; period < periods; period++) {
-        const key = `${day}-${session}-${period}`;
+        const key = cellKey(day, session, period);
         const base = { day, session, period };
         const exception = exceptionAt(project, "class", student.classId, day, session, period);
         if (exception) {

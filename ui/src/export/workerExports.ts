@@ -7,6 +7,7 @@
 // thread (that alone froze the window for a fifth of a second).
 import type { ProjectData } from "../commands/generated";
 import { client, type CommandClient } from "../commands/client";
+import { exportTarget } from "../store/exportPrefs";
 import type { CellDisplayOptions } from "./cellLabel";
 import type { FspRequest } from "./excel/fspWorkbook";
 import { TEACHER_SUMMARY_FILE, timetableDocumentName, timetableWorkbookName } from "./fileNames";
@@ -28,7 +29,7 @@ export async function exportTimetableWorkbook(
   commands: CommandClient = client,
 ): Promise<string | null> {
   const [file] = await buildExportFiles({ kind: "timetable_workbook", project, workbookKind: kind, sheetMode, layout, options });
-  return commands.saveExportFile(file.bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+  return commands.saveExportFile(file.bytes, timetableWorkbookName(project, kind, layout), EXCEL_FILTER, ["xlsx"], { ...exportTarget(), mode: "direct" });
 }
 
 // Several files for "three_files": only the last one opens after saving.
@@ -41,6 +42,7 @@ export async function exportFspWorkbooks(
   const paths: string[] = [];
   for (const [i, book] of books.entries()) {
     const path = await commands.saveExportFile(book.bytes, book.fileName ?? "", EXCEL_FILTER, ["xlsx"], {
+      ...exportTarget(),
       mode: "direct",
       ...(i < books.length - 1 ? { openAfterSave: false } : {}),
     });
@@ -57,17 +59,17 @@ export async function exportTimetableDocument(
   commands: CommandClient = client,
 ): Promise<string | null> {
   const [file] = await buildExportFiles({ kind: "timetable_document", project, target, filter, options });
-  return commands.saveExportFile(file.bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { mode: "direct" });
+  return commands.saveExportFile(file.bytes, timetableDocumentName(project, target), "Tệp Word", ["docx"], { ...exportTarget(), mode: "direct" });
 }
 
 export async function exportTeacherSummaryWorkbook(project: ProjectData, commands: CommandClient = client): Promise<string | null> {
   const [file] = await buildExportFiles({ kind: "teacher_summary", project });
-  return commands.saveExportFile(file.bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { mode: "direct" });
+  return commands.saveExportFile(file.bytes, TEACHER_SUMMARY_FILE, EXCEL_FILTER, ["xlsx"], { ...exportTarget(), mode: "direct" });
 }
 
 export async function exportTimetableWebsite(project: ProjectData, options: WebsiteOptions, commands: CommandClient = client): Promise<string | null> {
   const [file] = await buildExportFiles({ kind: "timetable_website", project, options });
-  return commands.saveExportFile(file.bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { mode: "direct" });
+  return commands.saveExportFile(file.bytes, "ThoiKhoaBieu_Website.html", "Trang Web HTML", ["html"], { ...exportTarget(), mode: "direct" });
 }
 
 // The website's page as text, for publishing it.
@@ -89,5 +91,5 @@ async function imageFile(job: ExportJob): Promise<BuiltFile[]> {
 // The sharp image of one class, teacher or room, drawn in the worker.
 export async function exportTimetablePngOffThread(project: ProjectData, request: TimetableImageRequest, commands: CommandClient = client): Promise<string | null> {
   const [file] = await imageFile({ kind: "timetable_png", project, request });
-  return commands.saveExportFile(file.bytes, file.fileName ?? "", "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" });
+  return commands.saveExportFile(file.bytes, file.fileName ?? "", "Ảnh PNG độ phân giải cao", ["png"], { ...exportTarget(), mode: "direct" });
 }

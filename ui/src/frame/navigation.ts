@@ -2,6 +2,7 @@
 // command palette's entries.  Pure data and look-ups: the sidebar, the tab
 // bar, the palette and the page area all read these tables.
 import type { ProjectData } from "../commands/generated";
+import type { DialogId } from "../store";
 
 export type GroupId =
   | "dashboard"
@@ -155,8 +156,6 @@ export function visibleTabs(group: NavGroup, project: ProjectData | null) {
     return { ...tab, count };
   });
 }
-
-export type DialogId = "backup" | "merge" | "password" | "rollover";
 
 export interface PaletteEntry {
   id: string;

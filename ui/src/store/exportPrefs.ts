@@ -1,5 +1,8 @@
 // Export preferences in local storage: the chosen export folder (empty =
 // the back end's default) and whether a written file opens afterwards.
+// The command client's save operations are told them (exportTarget) by
+// whoever saves; the client itself reads no preference.
+import type { ExportTarget } from "../commands/client";
 
 export interface ExportPrefs {
   customDir: string;
@@ -39,4 +42,10 @@ export function writeExportPrefs(prefs: Partial<ExportPrefs>): void {
   } catch {
     // A full or refused storage loses the preference, nothing more.
   }
+}
+
+// Where the next export goes, as the client's save operations take it.
+export function exportTarget(): ExportTarget {
+  const prefs = readExportPrefs();
+  return { exportDir: prefs.customDir, openAfterSave: prefs.autoOpen };
 }

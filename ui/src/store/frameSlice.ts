@@ -2,7 +2,6 @@
 // waiting for confirmation, the last backup of this session, the notebook
 // panel and the update found.
 import type { UpdateFound } from "../commands/client";
-import type { DialogId } from "../frame/navigation";
 import type { SliceContext } from "./types";
 
 export type PendingSwitch =
@@ -10,6 +9,9 @@ export type PendingSwitch =
   | { kind: "open_pick"; label: string; path?: string }
   | { kind: "open_path"; label: string; path: string }
   | { kind: "sample"; label: string; sampleKind: string; sampleLabel: string };
+
+// The frame's own dialogs, which the command palette can open too.
+export type DialogId = "backup" | "merge" | "password" | "rollover";
 
 export type FrameDialog = DialogId | "update" | "leave" | "open_password" | null;
 

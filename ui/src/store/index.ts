@@ -17,12 +17,12 @@ import type { AppStore } from "./types";
 import { createUndoSlice } from "./undoSlice";
 
 export type { AppStore, Notice, NoticeType, ShownNotice, UndoEntry } from "./types";
-export type { FrameDialog, PendingSwitch } from "./frameSlice";
+export type { DialogId, FrameDialog, PendingSwitch } from "./frameSlice";
 export type { MovePlanSave } from "./movePlanSlice";
 export type { SchoolConfirm, SchoolDrag, SchoolFields, SchoolPlan } from "./schoolSlice";
 export type { SolverBanner, SolverPanelFields, SolverPreview } from "./solverPanelSlice";
 export type { StartupScreen } from "./startupSlice";
-export type { Banner, ItemVerdicts, PaneState, PlanState, SideTab, TimetableFields } from "./timetableSlice";
+export type { Banner, ItemVerdicts, PaneState, PendingDrop, PlanState, SideTab, TimetableFields } from "./timetableSlice";
 
 export function createAppStore(client: CommandClient) {
   return createStore<AppStore>()((set, get) => {

@@ -6,7 +6,6 @@
 // components that read and change these fields; the page resets them when
 // it closes, so every visit starts from the same fresh view as before.
 import type { MovePreview } from "../commands/generated";
-import type { PendingDrop } from "../components/timetable/DropDialogs";
 import type { LessonView } from "../lib/lessonView";
 import type { ContentMode, PaneContent } from "../lib/timetable/cardText";
 import type { BulkKind } from "../lib/timetable/bulkEdit";
@@ -15,6 +14,15 @@ import type { UnplacedItem } from "../lib/timetable/timetableData";
 import type { SliceContext } from "./types";
 
 export type SideTab = "quick" | "notebook" | "stats" | "gaps";
+
+// A drop waiting for the planner's confirmation: the lesson, the cell it
+// goes to, the verdict on that cell and the cells to light up after it.
+export interface PendingDrop {
+  lesson: LessonView;
+  target: Cell;
+  verdict: DropEvaluation;
+  highlightKeys?: string[];
+}
 
 // Each unplaced item's verdicts by cell, as the back end judged them.
 export type ItemVerdicts = Map<string, Map<string, DropEvaluation>>;

@@ -82,11 +82,10 @@ describe("file and export operations", () => {
   });
 
   it("saves an export through a free default path and the save dialog", async () => {
-    localStorage.setItem("qv_export_dir", "  /home/a/Xuat  ");
     bridge.on("resolve_unique_export_path_cmd", () => "/home/a/Xuat/TKB (2).xlsx");
     bridge.on("dialog|save", () => "/home/a/Xuat/TKB lop.xlsx");
     bridge.on("write_export_file_cmd", () => "/home/a/Xuat/TKB lop.xlsx");
-    const path = await bridge.client().saveExportFile(new Uint8Array([1, 2]), "TKB.xlsx", "Excel", ["xlsx"]);
+    const path = await bridge.client().saveExportFile(new Uint8Array([1, 2]), "TKB.xlsx", "Excel", ["xlsx"], { exportDir: "  /home/a/Xuat  ", openAfterSave: true });
     expect(path).toBe("/home/a/Xuat/TKB lop.xlsx");
     expect(bridge.calls).toEqual([
       { name: "resolve_unique_export_path_cmd", args: { exportDir: "/home/a/Xuat", filename: "TKB.xlsx" } },
@@ -94,7 +93,6 @@ describe("file and export operations", () => {
         name: "dialog|save",
         args: { defaultPath: "/home/a/Xuat/TKB (2).xlsx", filters: [{ name: "Excel", extensions: ["xlsx"] }] },
       },
-      // No preference stored: exported files open after saving.
       {
         name: "write_export_file_cmd",
         args: { path: "/home/a/Xuat/TKB lop.xlsx", bytes: { 0: 1, 1: 2 }, openAfterSave: true },
@@ -105,18 +103,27 @@ describe("file and export operations", () => {
   it("writes nothing when the save dialog is cancelled", async () => {
     bridge.on("resolve_unique_export_path_cmd", () => "/x/TKB.xlsx");
     bridge.on("dialog|save", () => null);
-    expect(await bridge.client().saveExportFile([1], "TKB.xlsx", "Excel", ["xlsx"])).toBeNull();
+    expect(await bridge.client().saveExportFile([1], "TKB.xlsx", "Excel", ["xlsx"], { exportDir: "", openAfterSave: true })).toBeNull();
     expect(bridge.namesCalled()).toEqual(["resolve_unique_export_path_cmd", "dialog|save"]);
   });
 
+  // The client writes where it is told: a folder stored in the preferences
+  // but not passed in goes unused, and an empty folder is the back end's.
   it.each([
-    [null, true],
-    ["true", true],
-    ["false", false],
-    ["yes", false],
-  ])("auto-open preference %j reads as %j", (stored, expected) => {
-    if (stored !== null) localStorage.setItem("qv_export_auto_open", stored);
-    expect(bridge.client().getExportPrefs().autoOpen).toBe(expected);
+    ["the back end's folder", "", false, { exportDir: null, openAfterSave: false }],
+    ["the folder passed in", " /home/a/Mau ", true, { exportDir: "/home/a/Mau", openAfterSave: true }],
+  ])("a direct save and a template go to %s", async (_name, exportDir, openAfterSave, expected) => {
+    localStorage.setItem("qv_export_dir", "/home/a/Khac");
+    localStorage.setItem("qv_export_auto_open", String(!openAfterSave));
+    bridge.on("write_direct_export_file_cmd", () => "/x/a.xlsx");
+    bridge.on("write_free_template_export_cmd", () => "/x/b.xlsx");
+    const client = bridge.client();
+    await client.saveExportFile([1], "a.xlsx", "Excel", ["xlsx"], { exportDir, openAfterSave, mode: "direct" });
+    await client.saveFreeTemplateExcel([2], "teachers", "b.xlsx", null, { exportDir, openAfterSave });
+    expect(bridge.calls).toEqual([
+      { name: "write_direct_export_file_cmd", args: { exportDir: expected.exportDir, filename: "a.xlsx", bytes: [1], openAfterSave: expected.openAfterSave } },
+      { name: "write_free_template_export_cmd", args: { exportDir: expected.exportDir, templateKind: "teachers", grade: null, bytes: [2], openAfterSave: expected.openAfterSave } },
+    ]);
   });
 
   it("outside the shell the export folder is the fixed text and no command runs", async () => {

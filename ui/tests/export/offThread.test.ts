@@ -96,6 +96,6 @@ describe("the website and the PNG image are worker jobs", () => {
     const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/TKB_Lop_10A1.png") };
     expect(await exportTimetablePngOffThread(school, image, commands as never)).toBe("/x/TKB_Lop_10A1.png");
     expect(onPage).toHaveBeenCalledTimes(1);
-    expect(saved[0].slice(1)).toEqual(["TKB_Lop_10A1.png", "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" }]);
+    expect(saved[0].slice(1)).toEqual(["TKB_Lop_10A1.png", "Ảnh PNG độ phân giải cao", ["png"], { exportDir: "", openAfterSave: true, mode: "direct" }]);
   });
 });

@@ -56,12 +56,16 @@ describe("QR card sheet", () => {
 });
 
 describe("QR card sheet export", () => {
+  // The planner's export folder and opening choice go with the save.
   it("is saved straight into the export folder under its scope's name", async () => {
+    localStorage.setItem("qv_export_dir", "/home/u/Xuat");
+    localStorage.setItem("qv_export_auto_open", "false");
     const { exportQrCardSheet } = await import("../../src/export/saveExports");
     const saved: unknown[][] = [];
     const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/TheQR.html") };
     await exportQrCardSheet(school, [student("HS1")], "Lop_10A1", "https://tkb.example/#x", commands as never);
-    expect(saved[0].slice(1)).toEqual(["TheQR_TKB_HocSinh_Lop_10A1.html", "Trang in Mã QR (.html)", ["html"], { mode: "direct" }]);
+    expect(saved[0].slice(1)).toEqual(["TheQR_TKB_HocSinh_Lop_10A1.html", "Trang in Mã QR (.html)", ["html"], { exportDir: "/home/u/Xuat", openAfterSave: false, mode: "direct" }]);
     expect(new TextDecoder().decode(saved[0][0] as Uint8Array)).toContain("https://tkb.example/#student=HS1");
+    localStorage.clear();
   });
 });

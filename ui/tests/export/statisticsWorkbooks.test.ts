@@ -225,7 +225,7 @@ describe.runIf(hasOpenpyxl)("statistics workbooks read back by openpyxl", { time
 });
 
 describe("saving", () => {
-  type Call = [Uint8Array, string, string, string[], { mode?: string }];
+  type Call = [Uint8Array, string, string, string[], { mode?: string; exportDir?: string; openAfterSave?: boolean }];
   const recorder = (answer: () => Promise<string | null>) => {
     const calls: Call[] = [];
     const commands = {
@@ -241,7 +241,7 @@ describe("saving", () => {
     const { calls, commands } = recorder(async () => "/home/u/Documents/ThongKe.xlsx");
     expect(await exportDensityWorkbook(school, lessons, commands)).toBe("/home/u/Documents/ThongKe.xlsx");
     expect(calls.map(([bytes, name, filter, extensions, options]) => [bytes.subarray(0, 2), name, filter, extensions, options])).toEqual([
-      [new Uint8Array([0x50, 0x4b]), "ThongKe_ToanTruong_2026-2027.xlsx", "Tệp Excel Thống kê", ["xlsx"], { mode: "direct" }],
+      [new Uint8Array([0x50, 0x4b]), "ThongKe_ToanTruong_2026-2027.xlsx", "Tệp Excel Thống kê", ["xlsx"], { exportDir: "", openAfterSave: true, mode: "direct" }],
     ]);
   });
 

@@ -46,6 +46,6 @@ describe("student cards export", () => {
     const saved: unknown[][] = [];
     const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/Phieu.html") };
     await exportStudentTimetableCards(school, students, 4, "Lớp 10A1", commands as never);
-    expect(saved[0].slice(1)).toEqual(["PhieuTKB_HocSinh_4TrenTrang_Lop_10A1.html", "Trang in / PDF phiếu học sinh (.html)", ["html"], { mode: "direct" }]);
+    expect(saved[0].slice(1)).toEqual(["PhieuTKB_HocSinh_4TrenTrang_Lop_10A1.html", "Trang in / PDF phiếu học sinh (.html)", ["html"], { exportDir: "", openAfterSave: true, mode: "direct" }]);
   });
 });

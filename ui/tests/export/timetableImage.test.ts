@@ -143,7 +143,7 @@ describe("timetable image", () => {
     const commands = { saveExportFile: async (...args: unknown[]) => (saved.push(args), "/x/TKB_Lop_8a2.png") };
     const path = await exportTimetablePng(school, classRequest, commands as never, recorder().factory);
     expect(path).toBe("/x/TKB_Lop_8a2.png");
-    expect(saved[0].slice(1)).toEqual(["TKB_Lop_8a2.png", "Ảnh PNG độ phân giải cao", ["png"], { mode: "direct" }]);
+    expect(saved[0].slice(1)).toEqual(["TKB_Lop_8a2.png", "Ảnh PNG độ phân giải cao", ["png"], { exportDir: "", openAfterSave: true, mode: "direct" }]);
   });
 });
 

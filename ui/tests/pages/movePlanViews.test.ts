@@ -9,7 +9,7 @@ import { client } from "../../src/commands/client";
 import { applyPlan as applyOnGrid } from "../../src/pages/timetable-home/dropActions";
 import { applyPlan as applyOnSchool } from "../../src/pages/timetable-school/schoolDrops";
 import type { SchoolView } from "../../src/pages/timetable-school/schoolView";
-import { cellKey } from "../../src/lib/timetable/dropVerdicts";
+import { cellKey } from "../../src/lib/cellKey";
 import { totalRequiredPeriods } from "../../src/lib/timetable/gridLayout";
 import { appStore } from "../../src/store";
 import { baseSchool, lessonsOf } from "../timetable/school";

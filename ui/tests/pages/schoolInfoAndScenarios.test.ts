@@ -104,8 +104,8 @@ describe("comparison", () => {
   it("a cell with a lesson in A and none in B differs and counts as changed", () => {
     const a = [placed(1, 1, 0, 0, 0), placed(2, 2, 1, 0, 0)];
     const b = [placed(2, 2, 1, 0, 0)];
-    expect(classCellTexts(project, a, 1).get("0|0|0")).toBe("M1 (GV1)");
-    expect(classCellTexts(project, b, 1).get("0|0|0")).toBeUndefined();
+    expect(classCellTexts(project, a, 1).get("0-0-0")).toBe("M1 (GV1)");
+    expect(classCellTexts(project, b, 1).get("0-0-0")).toBeUndefined();
     expect(changedCellCount(project, a, b)).toBe(1);
     expect(changedCellCount(project, b, a)).toBe(1);
   });

@@ -1,19 +1,10 @@
 // @vitest-environment node
 // One store for the whole interface: only the store's own index makes a
 // zustand store; every other piece of shared state is a slice of it.
-import { readdirSync, readFileSync, statSync } from "node:fs";
-import { join, relative, resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { relative } from "node:path";
 import { describe, expect, it } from "vitest";
-
-const src = resolve(__dirname, "../../src");
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) return sourceFiles(path);
-    return /\.(ts|tsx)$/.test(name) ? [path] : [];
-  });
-}
+import { sourceFiles, src } from "../helpers/sourceTree";
 
 describe("one store", () => {
   it("only store/index.ts imports zustand", () => {

@@ -3,21 +3,13 @@
 // another page's folder, and the shared code (components, lib, store,
 // exports, imports, the shell) depends on no page.  Only the page registry,
 // which the frame asks for a page, reaches into the page folders.
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join, relative, resolve, sep } from "node:path";
 import { describe, expect, it } from "vitest";
+import { sourceFiles, src } from "../helpers/sourceTree";
 
-const src = resolve(__dirname, "../../src");
 const pagesDir = join(src, "pages");
 const REGISTRY = join(pagesDir, "registry.ts");
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) return sourceFiles(path);
-    return /\.(ts|tsx)$/.test(name) ? [path] : [];
-  });
-}
 
 // Every relative module a file names: static imports, re-exports and
 // dynamic import() calls.

@@ -1,18 +1,10 @@
 // The dialogs a drop can open: the confirmation of a move or direct swap,
 // and the notice of a drop that cannot be made.
-import type { LessonView } from "../../lib/lessonView";
-import { roomChangeOf, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
+import { roomChangeOf } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
 import { Button } from "../Button";
 import { Modal } from "../Modal";
-import { useAppStore } from "../../store";
-
-export interface PendingDrop {
-  lesson: LessonView;
-  target: Cell;
-  verdict: DropEvaluation;
-  highlightKeys?: string[];
-}
+import { useAppStore, type PendingDrop } from "../../store";
 
 export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingDrop; onConfirm: () => void; onClose: () => void }) {
   const { lesson, target, verdict } = drop;

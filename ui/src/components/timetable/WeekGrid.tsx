@@ -4,7 +4,8 @@
 import { memo, type ReactNode } from "react";
 import { useDraggable, useDroppable } from "@dnd-kit/core";
 import type { GridRow } from "../../lib/timetable/gridLayout";
-import { cellKey, type Cell } from "../../lib/timetable/dropVerdicts";
+import { cellKey } from "../../lib/cellKey";
+import type { Cell } from "../../lib/timetable/dropVerdicts";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 
 export interface WeekGridProps {

@@ -5,6 +5,7 @@
 // offers the download).
 import type { ExamCampaignBundle, ProjectData } from "../../commands/generated";
 import { client, type CommandClient } from "../../commands/client";
+import { exportTarget } from "../../store/exportPrefs";
 import { workbookBytes } from "../excel/timetableWorkbook";
 import { EXAM_TEMPLATE_FILE, invigilationWorkbookName, scheduleWorkbookName } from "./examFormat";
 import { buildExamScheduleWorkbook } from "./examScheduleWorkbook";
@@ -14,7 +15,7 @@ import { buildInvigilationWorkbook } from "./invigilationWorkbook";
 export const EXAM_EXCEL_FILTER = "Excel Workbook";
 
 async function save(bytes: Uint8Array, fileName: string, commands: CommandClient): Promise<string | null> {
-  return commands.saveExportFile(bytes, fileName, EXAM_EXCEL_FILTER, ["xlsx"], { mode: "dialog" });
+  return commands.saveExportFile(bytes, fileName, EXAM_EXCEL_FILTER, ["xlsx"], { ...exportTarget(), mode: "dialog" });
 }
 
 export async function exportExamTemplate(project: ProjectData, commands: CommandClient = client): Promise<string | null> {

@@ -5,7 +5,8 @@
 import ExcelJS from "exceljs";
 import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
-import { cellFigures, cellKeyOf, dayName, periodRowLabel, sessionFigures, sessionKeyOf, sessionName, statWeek } from "../../lib/statistics/cellFigures";
+import { cellKey, sessionKey } from "../../lib/cellKey";
+import { cellFigures, dayName, periodRowLabel, sessionFigures, sessionName, statWeek } from "../../lib/statistics/cellFigures";
 import { freeRooms } from "../../lib/statistics/freeTeachers";
 import { groupKindLabel, groupRows, lessonsOfItem, roomText, sortLessons, type GroupKind } from "../../lib/statistics/groupStats";
 import { type TeacherLoad } from "../../lib/statistics/teacherLoad";
@@ -41,7 +42,7 @@ export function buildDensityWorkbook(project: ProjectData, lessons: LessonView[]
       rows.push([
         periodRowLabel(session, period),
         ...week.days.map((day) => {
-          const cell = cells.get(cellKeyOf(day, session, period))!;
+          const cell = cells.get(cellKey(day, session, period))!;
           return `${cell.classIds.size} lớp / ${cell.teacherIds.size} GV / ${cell.roomIds.size} P`;
         }),
       ]);
@@ -83,7 +84,7 @@ export function buildTimeslotWorkbook(project: ProjectData, lessons: LessonView[
   for (const day of week.days) {
     for (const { session, periods } of week.sessions) {
       for (let period = 0; period < periods; period++) {
-        const cell = cells.get(cellKeyOf(day, session, period))!;
+        const cell = cells.get(cellKey(day, session, period))!;
         const free = freeRooms(project, cell);
         rows.push([
           dayName(day),
@@ -133,7 +134,7 @@ export function buildSessionWorkbook(project: ProjectData, lessons: LessonView[]
   const rows: StatValue[][] = [];
   for (const day of week.days) {
     for (const { session } of week.sessions) {
-      const figure = figures.get(sessionKeyOf(day, session))!;
+      const figure = figures.get(sessionKey(day, session))!;
       const idle = project.teachers.filter((t) => !figure.teacherIds.has(t.id));
       rows.push([
         dayName(day),

@@ -3,6 +3,7 @@
 // with a folder per homeroom class.  Texts are cut to what fits a phone
 // screen's cell; nothing else is left out.
 import type { GdptStudent, ProjectData } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { sessionsInUse } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { effectiveDateText } from "../excel/effectiveDate";
@@ -105,7 +106,7 @@ export async function drawStudentPhoneImage(project: ProjectData, t: StudentTime
       centredText(ctx, `${SESSION_LABELS[session].charAt(0)}${period + 1}`, TABLE_X, y, PERIOD_COLUMN, PERIOD_ROW);
       for (let day = 0; day < days; day++) {
         const x = TABLE_X + PERIOD_COLUMN + day * dayWidth;
-        const cell = t.cells[`${day}-${session}-${period}`];
+        const cell = t.cells[cellKey(day, session, period)];
         box(ctx, x, y, dayWidth, PERIOD_ROW, cellFill(cell, period), "#cbd5e1");
         if (!cell) continue;
         ctx.textAlign = "center";

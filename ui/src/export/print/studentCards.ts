@@ -2,6 +2,7 @@
 // prints itself from a button, 1, 2 or 4 cards on an A4 sheet with dashed
 // cutting lines.
 import type { GdptStudent, ProjectData } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { sessionsInUse } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { effectiveDateText } from "../excel/effectiveDate";
@@ -30,7 +31,7 @@ function cardHtml(project: ProjectData, t: StudentTimetable): string {
     for (let period = 0; period < periods; period++) {
       table += `<tr><td class="p">${SESSION_LABELS[session].charAt(0)}${period + 1}</td>`;
       for (let day = 0; day < days; day++) {
-        const cell = t.cells[`${day}-${session}-${period}`];
+        const cell = t.cells[cellKey(day, session, period)];
         if (!cell) table += "<td></td>";
         else if (cell.kind === "free") table += `<td class="free">Trống tiết</td>`;
         else

@@ -18,6 +18,7 @@
 // keeps the timetable from casual readers, no more, and the export page
 // says so.
 import type { ProjectData } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { sessionsInUse } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
@@ -100,7 +101,7 @@ export function studentTableHtml(project: ProjectData, t: StudentTimetable): str
     for (let period = 0; period < periods; period++) {
       html += `<tr><td class="pcol">${SESSION_LABELS[session].charAt(0)}${period + 1}</td>`;
       for (let day = 0; day < days; day++) {
-        const cell = t.cells[`${day}-${session}-${period}`];
+        const cell = t.cells[cellKey(day, session, period)];
         if (!cell) html += "<td></td>";
         else if (cell.kind === "free") html += `<td class="free">Trống tiết</td>`;
         else {

@@ -4,6 +4,7 @@
 // (the bulk commands of these kinds update by id), so reading a pre-filled
 // template back changes nothing and adds no second copy.
 import type { Assignment, CombinedAssignment, CombinedAssignmentItem, ExceptionItem, GdptStudent, ProjectData, Subject } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { TEMPLATE_DAYS } from "./templateLabels";
 import {
   dataRows,
@@ -240,14 +241,13 @@ const MAX_WEEKLY_PERIODS = 25;
 // so the change makes that many clashes.
 function clashTail(project: ProjectData, assignmentId: number, teacherId: number | null, code: string | undefined): string {
   if (teacherId === null) return "";
-  const cell = (s: { day: number; session: number; period: number }) => `${s.day}:${s.session}:${s.period}`;
   const teaches = new Set(project.assignments.filter((a) => a.teacherId === teacherId && a.id !== assignmentId).map((a) => a.id));
   const combined = new Set(project.combinedAssignments.filter((c) => c.items.some((item) => item.teacherId === teacherId)).map((c) => c.id));
   const busy = new Set<string>();
   for (const slot of project.scheduleSlots) {
-    if ((slot.assignmentId != null && teaches.has(slot.assignmentId)) || (slot.combinedId != null && combined.has(slot.combinedId))) busy.add(cell(slot));
+    if ((slot.assignmentId != null && teaches.has(slot.assignmentId)) || (slot.combinedId != null && combined.has(slot.combinedId))) busy.add(cellKey(slot.day, slot.session, slot.period));
   }
-  const clashes = project.scheduleSlots.filter((slot) => slot.assignmentId === assignmentId && busy.has(cell(slot))).length;
+  const clashes = project.scheduleSlots.filter((slot) => slot.assignmentId === assignmentId && busy.has(cellKey(slot.day, slot.session, slot.period))).length;
   return clashes > 0 ? ` GV ${code ?? ""} đã có tiết khác cùng giờ: ${clashes} tiết đã xếp sẽ bị trùng lịch, cần xếp lại.` : "";
 }
 

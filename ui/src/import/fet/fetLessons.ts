@@ -15,6 +15,7 @@
 //     several classes' subgroups too) are one lesson, and the cells with
 //     the same activities make one lesson of several periods.
 // Anything else stays as it was: a subgroup's lesson of its own.
+import { cellKey } from "../../lib/cellKey";
 import type { FetCell } from "./fetWeek";
 
 // One subject and its teachers taught to some students of a lesson.
@@ -48,7 +49,6 @@ export interface FetLesson {
 
 const partOf = (l: FetLesson): FetPart[] => l.parts ?? [{ classIds: l.classIds, subjectId: l.subjectId, subjectName: l.subjectName, teacherIds: l.teacherIds, setNames: l.setNames }];
 const lengths = (l: FetLesson) => [...l.durations].sort((a, b) => a - b).join(",");
-const cellKey = (c: FetCell) => `${c.day}:${c.session}:${c.period}`;
 
 function joined(lessons: FetLesson[], parts: FetPart[], base: FetLesson, fixed: FetCell[], periods: number, durations: number[], doubles: number): FetLesson {
   return {
@@ -99,9 +99,9 @@ function joinFixed(bucket: FetLesson[]): FetLesson[] {
   const atCell = new Map<string, { cell: FetCell; lessons: FetLesson[] }>();
   for (const lesson of bucket)
     for (const cell of lesson.fixed) {
-      const entry = atCell.get(cellKey(cell)) ?? { cell, lessons: [] };
+      const entry = atCell.get(cellKey(cell.day, cell.session, cell.period)) ?? { cell, lessons: [] };
       entry.lessons.push(lesson);
-      atCell.set(cellKey(cell), entry);
+      atCell.set(cellKey(cell.day, cell.session, cell.period), entry);
     }
   const byHeld = new Map<string, { cells: FetCell[]; lessons: FetLesson[] }>();
   for (const { cell, lessons } of atCell.values())

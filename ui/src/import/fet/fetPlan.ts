@@ -43,6 +43,7 @@ import type {
   Subject,
   Teacher,
 } from "../../commands/generated";
+import { cellKey, sessionKey } from "../../lib/cellKey";
 import { personFullName } from "../../lib/labels";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
 import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
@@ -249,14 +250,12 @@ function studentsOf(data: FetData, level: string) {
   return { classes, find, renamed };
 }
 
-const cellKey = (cell: FetCell) => `${cell.day}:${cell.session}:${cell.period}`;
-
 // The sessions a class can be taught in: those of the week with at least
 // one cell not blocked for it.
 function sessionModeOf(week: FetWeek, blocked: readonly FetCell[]): string {
-  const closed = new Set(blocked.map(cellKey));
+  const closed = new Set(blocked.map((c) => cellKey(c.day, c.session, c.period)));
   const open = [0, 1, 2].filter((session) => {
-    for (let day = 0; day < week.days; day++) for (let period = 0; period < week.periods[session]; period++) if (!closed.has(cellKey({ day, session, period }))) return true;
+    for (let day = 0; day < week.days; day++) for (let period = 0; period < week.periods[session]; period++) if (!closed.has(cellKey(day, session, period))) return true;
     return false;
   });
   // A class blocked everywhere keeps the whole week: the solver's report
@@ -641,8 +640,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     for (const part of lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId }])
       for (const classId of part.classIds)
         for (const cell of lesson.fixed) {
-          const key = `${classId}:${part.subjectId}:${cell.day}:${cell.session}`;
-          fixedCellsOf.set(key, (fixedCellsOf.get(key) ?? new Set()).add(cellKey(cell)));
+          const key = `${classId}:${part.subjectId}:${sessionKey(cell.day, cell.session)}`;
+          fixedCellsOf.set(key, (fixedCellsOf.get(key) ?? new Set()).add(cellKey(cell.day, cell.session, cell.period)));
         }
   const heldInSession = new Map<string, number>();
   for (const [key, cells] of fixedCellsOf) {
@@ -702,12 +701,12 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     }
     for (const cell of cells) blocked.push({ id: 0, targetType: "teacher", targetId: teacherId, ...cell, reason: BUSY_REASON });
   }
-  const breaks = new Set(rules.breaks.map(cellKey));
+  const breaks = new Set(rules.breaks.map((c) => cellKey(c.day, c.session, c.period)));
   for (const schoolClass of classes) {
     const classId = classIds.get(fetKey(schoolClass.name))!;
     const open = SESSIONS_OF_MODE[schoolClass.sessionMode] ?? [0, 1, 2];
     for (const cell of classBlocked.get(fetKey(schoolClass.name)) ?? [])
-      if (open.includes(cell.session)) blocked.push({ id: 0, targetType: "class", targetId: classId, ...cell, reason: breaks.has(cellKey(cell)) ? BREAK_REASON : CLASS_BUSY_REASON });
+      if (open.includes(cell.session)) blocked.push({ id: 0, targetType: "class", targetId: classId, ...cell, reason: breaks.has(cellKey(cell.day, cell.session, cell.period)) ? BREAK_REASON : CLASS_BUSY_REASON });
   }
   const blockedSlots = uniqueCells(blocked);
 
@@ -814,7 +813,7 @@ function combinedFetLesson(
 function uniqueCells(slots: BlockedSlot[]): BlockedSlot[] {
   const seen = new Set<string>();
   return slots.filter((s) => {
-    const key = `${s.targetType}:${s.targetId}:${cellKey(s)}`;
+    const key = `${s.targetType}:${s.targetId}:${cellKey(s.day, s.session, s.period)}`;
     if (seen.has(key)) return false;
     seen.add(key);
     return true;

@@ -5,6 +5,7 @@
 // taught by two lessons at once still counts once.
 import type { ProjectData } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../calendar";
+import { cellKey, sessionKey } from "../cellKey";
 import type { LessonView } from "../lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
@@ -61,14 +62,6 @@ export function firstCell(project: ProjectData): { day: number; session: number;
   return { day: 0, session: session.session, period: 0 };
 }
 
-export function cellKeyOf(day: number, session: number, period: number): string {
-  return `${day}-${session}-${period}`;
-}
-
-export function sessionKeyOf(day: number, session: number): string {
-  return `${day}-${session}`;
-}
-
 function gather<T extends { lessons: LessonView[]; classIds: Set<number>; teacherIds: Set<number>; roomIds: Set<number> }>(figure: T, lesson: LessonView): void {
   figure.lessons.push(lesson);
   for (const id of lesson.classIds) figure.classIds.add(id);
@@ -77,7 +70,7 @@ function gather<T extends { lessons: LessonView[]; classIds: Set<number>; teache
 }
 
 // The figures of every cell of the week, empty cells included, keyed by
-// cellKeyOf.  Lessons outside the week (a day or period no longer taught)
+// cellKey.  Lessons outside the week (a day or period no longer taught)
 // are left out.
 export function cellFigures(project: ProjectData, lessons: LessonView[]): Map<string, CellFigure> {
   const week = statWeek(project);
@@ -85,7 +78,7 @@ export function cellFigures(project: ProjectData, lessons: LessonView[]): Map<st
   for (const day of week.days) {
     for (const { session, periods } of week.sessions) {
       for (let period = 0; period < periods; period++) {
-        cells.set(cellKeyOf(day, session, period), {
+        cells.set(cellKey(day, session, period), {
           day,
           session,
           period,
@@ -98,7 +91,7 @@ export function cellFigures(project: ProjectData, lessons: LessonView[]): Map<st
     }
   }
   for (const lesson of lessons) {
-    const cell = cells.get(cellKeyOf(lesson.slot.day, lesson.slot.session, lesson.slot.period));
+    const cell = cells.get(cellKey(lesson.slot.day, lesson.slot.session, lesson.slot.period));
     if (cell) gather(cell, lesson);
   }
   return cells;
@@ -109,14 +102,14 @@ export function sessionFigures(project: ProjectData, lessons: LessonView[]): Map
   const figures = new Map<string, SessionFigure>();
   for (const day of week.days) {
     for (const { session } of week.sessions) {
-      figures.set(sessionKeyOf(day, session), { day, session, lessons: [], classIds: new Set(), teacherIds: new Set(), roomIds: new Set() });
+      figures.set(sessionKey(day, session), { day, session, lessons: [], classIds: new Set(), teacherIds: new Set(), roomIds: new Set() });
     }
   }
   const periodsOf = new Map(week.sessions.map((s) => [s.session, s.periods]));
   for (const lesson of lessons) {
     const periods = periodsOf.get(lesson.slot.session);
     if (periods === undefined || lesson.slot.period < 0 || lesson.slot.period >= periods) continue;
-    const figure = figures.get(sessionKeyOf(lesson.slot.day, lesson.slot.session));
+    const figure = figures.get(sessionKey(lesson.slot.day, lesson.slot.session));
     if (figure) gather(figure, lesson);
   }
   return figures;
@@ -130,7 +123,7 @@ export function orderedCells(project: ProjectData, cells: Map<string, CellFigure
   for (const { session, periods } of week.sessions) {
     for (let period = 0; period < periods; period++) {
       for (const day of week.days) {
-        const cell = cells.get(cellKeyOf(day, session, period));
+        const cell = cells.get(cellKey(day, session, period));
         if (cell) out.push(cell);
       }
     }

@@ -4,7 +4,8 @@
 // busiest session, where they sit in the week, and who teaches them.
 import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../lessonView";
-import { cellKeyOf, dayName, sessionKeyOf, sessionName } from "./cellFigures";
+import { cellKey, sessionKey } from "../cellKey";
+import { dayName, sessionName } from "./cellFigures";
 import { personFullName } from "../labels";
 
 export type GroupKind = "subject" | "class_group" | "teacher_group" | "subject_group" | "room_group";
@@ -87,8 +88,8 @@ function countBy(lessons: LessonView[], key: (l: LessonView) => string): Map<str
   return out;
 }
 
-export const byCell = (l: LessonView) => cellKeyOf(l.slot.day, l.slot.session, l.slot.period);
-export const bySession = (l: LessonView) => sessionKeyOf(l.slot.day, l.slot.session);
+export const byCell = (l: LessonView) => cellKey(l.slot.day, l.slot.session, l.slot.period);
+export const bySession = (l: LessonView) => sessionKey(l.slot.day, l.slot.session);
 
 export interface GroupRow {
   item: GroupItem;

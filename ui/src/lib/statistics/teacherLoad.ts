@@ -4,6 +4,7 @@
 // and how the timetable spreads it (days, sessions, gaps, single-period
 // sessions).
 import type { ProjectData, Teacher } from "../../commands/generated";
+import { sessionKey } from "../cellKey";
 import type { LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
 import { personFullName } from "../labels";
@@ -40,7 +41,7 @@ function spreadOf(lessons: LessonView[]): Spread {
   const periods = new Map<string, Set<number>>();
   const days = new Set<number>();
   for (const l of lessons) {
-    const key = `${l.slot.day}-${l.slot.session}`;
+    const key = sessionKey(l.slot.day, l.slot.session);
     const set = periods.get(key) ?? new Set<number>();
     set.add(l.slot.period);
     periods.set(key, set);

@@ -1,31 +1,8 @@
-// Small pieces every editing view's drag uses: the Alt/Shift state of the
-// keyboard (a forced drop), the pointer sensor that lets a click through,
-// and the labels of the status bar.
-import { useEffect, useRef } from "react";
-import { PointerSensor, useSensor, useSensors } from "@dnd-kit/core";
+// Small pieces every editing view's drag uses: the labels of the status
+// bar, the highlight and hover timings, and the legend's swatches.  The
+// drag's hooks (forced keys, pointer sensor) are components/timetable/dragHooks.
 import type { LessonView } from "../lessonView";
 import type { DropEvaluation } from "./dropVerdicts";
-
-export function useForcedKeys() {
-  const forced = useRef(false);
-  useEffect(() => {
-    const update = (event: KeyboardEvent) => {
-      forced.current = event.altKey || event.shiftKey;
-    };
-    window.addEventListener("keydown", update);
-    window.addEventListener("keyup", update);
-    return () => {
-      window.removeEventListener("keydown", update);
-      window.removeEventListener("keyup", update);
-    };
-  }, []);
-  return forced;
-}
-
-// A drag starts after 4 pixels, so a plain click still selects a cell.
-export function useDragSensors() {
-  return useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 4 } }));
-}
 
 export function draggedText(lesson: LessonView): string {
   return `${lesson.subjectCode} (${lesson.teacherCode} • Lớp ${lesson.classNames})`;

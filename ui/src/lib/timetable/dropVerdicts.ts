@@ -3,8 +3,10 @@
 // evaluate_move_cells_cmd) once per drag start, and the views colour the
 // cells and decide each drop from that one answer.  Nothing here judges a
 // rule: a cell is open exactly when the solver would place the lesson there.
+// The question itself is asked by components/timetable/cellVerdicts; this
+// module reads the answer.
 import type { BrokenConstraint, MoveCellVerdict, SlotMove } from "../../commands/generated";
-import { client } from "../../commands/client";
+import { cellKey } from "../cellKey";
 import type { LessonView } from "../lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../vocabulary";
 
@@ -36,10 +38,6 @@ export const SESSION_INITIALS = ["S", "C", "T"];
 export function cellShortLabel(day: number, session: number, period: number): string {
   const dayName = DAY_LABELS[day] ?? `T${day + 2}`;
   return `${dayName} ${SESSION_INITIALS[session] ?? "?"}${period + 1}`;
-}
-
-export function cellKey(day: number, session: number, period: number): string {
-  return `${day}-${session}-${period}`;
 }
 
 // Sum over the distinct periods in order of each step minus one.
@@ -97,20 +95,6 @@ export function roomChangeOf(slotId: number, storedRoom: number | null | undefin
 // The lesson in hand: a placed slot, or an unplaced period of an assignment
 // or combined assignment.
 export type LessonInHand = { slotId: number } | { assignmentId: number } | { combinedId: number };
-
-// Asks the back end for the verdict of every cell of the shown timetable.
-export async function fetchCellVerdicts(
-  lesson: LessonInHand,
-  kind: ViewKind,
-  entityId: number,
-  lessons: LessonView[],
-): Promise<Map<string, DropEvaluation>> {
-  const slotId = "slotId" in lesson ? lesson.slotId : null;
-  const assignmentId = "assignmentId" in lesson ? lesson.assignmentId : null;
-  const combinedId = "combinedId" in lesson ? lesson.combinedId : null;
-  const answer = await client.evaluateMoveCells(kind, entityId, slotId, assignmentId, combinedId);
-  return verdictsFromAnswer(answer, lessons);
-}
 
 export const TONE_LEGEND: [DropTone, string][] = [
   ["green", "Hợp lệ"],

@@ -3,6 +3,7 @@
 // indexed by column and cell once per project, so drawing sixty columns of
 // sixty rows reads each cell in constant time.
 import type { ProjectData } from "../../commands/generated";
+import { cellKey, sessionKey } from "../cellKey";
 import { codeNameLabel, personFullName } from "../labels";
 import { subClassForView, type LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
@@ -42,7 +43,7 @@ export function schoolRows(project: ProjectData, sessionFilter: SessionFilter): 
 }
 
 export function schoolCellKey(entityId: number, day: number, session: number, period: number): string {
-  return `${entityId}-${day}-${session}-${period}`;
+  return `${entityId}-${cellKey(day, session, period)}`;
 }
 
 export function columnIds(lesson: LessonView, kind: ViewKind): number[] {
@@ -82,7 +83,7 @@ export function teacherGapRows(project: ProjectData, lessons: LessonView[]): { i
   const periods = new Map<string, number[]>();
   for (const l of lessons) {
     for (const id of l.teacherIds) {
-      const key = `${id}|${l.slot.day}|${l.slot.session}`;
+      const key = `${id}|${sessionKey(l.slot.day, l.slot.session)}`;
       const list = periods.get(key);
       if (list) list.push(l.slot.period);
       else periods.set(key, [l.slot.period]);

@@ -2,6 +2,7 @@
 // views of the placed slots, the entity lists with their placed and required
 // periods, and the unplaced items of one entity.
 import type { ProjectData } from "../../commands/generated";
+import { sessionKey } from "../cellKey";
 import { codeNameLabel, personFullName } from "../labels";
 import { indexProject, lessonView, type LessonView } from "../lessonView";
 import type { ViewKind } from "./dropVerdicts";
@@ -156,7 +157,7 @@ export function teacherGapList(project: ProjectData, lessons: LessonView[]): Tea
       placed.set(id, (placed.get(id) ?? 0) + 1);
       let bySession = periods.get(id);
       if (!bySession) periods.set(id, (bySession = new Map()));
-      const key = `${l.slot.day}-${l.slot.session}`;
+      const key = sessionKey(l.slot.day, l.slot.session);
       let set = bySession.get(key);
       if (!set) bySession.set(key, (set = new Set()));
       set.add(l.slot.period);

@@ -16,6 +16,7 @@ import { buildTeacherSummaryWorkbook, TEACHER_SUMMARY_FILE } from "../../export/
 import { workbookBytes } from "../../export/excel/timetableWorkbook";
 import { useProjectCommand, type PendingConfirm } from "../../components/useProjectCommand";
 import { useAppStore } from "../../store";
+import { exportTarget } from "../../store/exportPrefs";
 import { AssignmentMatrix } from "./AssignmentMatrix";
 import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
 import { PcgdReportPanel } from "./PcgdReportPanel";
@@ -92,7 +93,7 @@ export default function AssignmentsPage() {
   const exportSummary = async () => {
     const path = await runAction(async () => {
       const bytes = await workbookBytes(buildTeacherSummaryWorkbook(project));
-      return client.saveExportFile(bytes, TEACHER_SUMMARY_FILE, "Tệp Excel", ["xlsx"], { mode: "dialog" });
+      return client.saveExportFile(bytes, TEACHER_SUMMARY_FILE, "Tệp Excel", ["xlsx"], { ...exportTarget(), mode: "dialog" });
     });
     if (path) showToast("success", `Đã xuất bảng PCGD tổng hợp theo giáo viên: ${path}`);
   };

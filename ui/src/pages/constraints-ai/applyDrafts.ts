@@ -9,6 +9,7 @@
 // subject limits to a subject.  Anything else is passed over, so a mistaken
 // language-model reply cannot reach a record of another type.
 import type { BlockedSlot, ProjectData, SubjectConstraint, TeacherConstraint } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { defaultTeacherConstraint } from "../../lib/teacherConstraint";
 import type { ConstraintDraft, SubjectPatch } from "./constraintDraft";
 
@@ -41,8 +42,6 @@ export function hasChanges(draft: ConstraintDraft): boolean {
 export function draftsToApply(drafts: readonly ConstraintDraft[]): ConstraintDraft[] {
   return drafts.filter((d) => d.selected && d.matchedId !== null && hasChanges(d));
 }
-
-const cellKey = (day: number, session: number, period: number) => `${day}|${session}|${period}`;
 
 // The target's blocked cells with the proposal's: a proposed cell replaces
 // the stored one at its place (taking the proposal's reason), the others are

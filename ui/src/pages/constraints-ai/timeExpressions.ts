@@ -12,6 +12,7 @@
 // 4"); the same kind after "và" or a comma extends the list ("sáng và chiều
 // thứ 2").  What the school does not teach is reported, never widened into
 // the whole day.
+import { cellKey } from "../../lib/cellKey";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import type { Token } from "./sentenceTokens";
 
@@ -465,7 +466,7 @@ export class TimeReader {
     const removed = new Set<string>();
     let sawOnly = false;
     let sawDayoff = false;
-    const key = (c: Cell) => `${c.day}|${c.session}|${c.period}`;
+    const key = (c: Cell) => cellKey(c.day, c.session, c.period);
     for (const group of groups) {
       const verb = verbOf(group);
       if (verb === null) continue;

@@ -12,6 +12,7 @@ import type { BlockedSlot } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
+import { cellKey } from "../../lib/cellKey";
 import { matchesQuery } from "../../lib/text";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
@@ -171,7 +172,7 @@ export default function ConstraintsBlockedPage() {
                               <td key={day} className="border border-slate-200 p-0">
                                 <button
                                   type="button"
-                                  data-cell={`${day}-${session}-${period}`}
+                                  data-cell={cellKey(day, session, period)}
                                   aria-pressed={blocked}
                                   className={`h-8 w-full ${blocked ? "bg-red-50 font-medium text-red-700" : "text-slate-400 hover:bg-slate-50"}`}
                                   onClick={() => void send((c) => toggleCell(c, ctx, { day, session, period }))}

@@ -9,7 +9,8 @@ import { Button, IconButton } from "../../components/Button";
 import { Panel } from "../../components/PageTitle";
 import { useProjectCommand } from "../../components/useProjectCommand";
 import { DAY_LABELS } from "../../lib/vocabulary";
-import { cellKey, dayPeriodNumber, teacherCellKey, type CoordinationIndex } from "./coordinationIndex";
+import { cellKey } from "../../lib/cellKey";
+import { dayPeriodNumber, teacherCellKey, type CoordinationIndex } from "./coordinationIndex";
 import { TeacherPicker } from "./TeacherPicker";
 
 export type BusyCellState = { kind: "lesson"; text: string } | { kind: "fixed" } | { kind: "marked" } | { kind: "free" };
@@ -68,7 +69,7 @@ export function BusyTab({ index }: { index: CoordinationIndex }) {
                     <button
                       type="button"
                       disabled={!clickable}
-                      data-coord-busy-cell={`${day}-${session}-${period}`}
+                      data-coord-busy-cell={cellKey(day, session, period)}
                       className={`h-9 w-full px-1 text-center disabled:cursor-default ${tone}`}
                       onClick={() => void run(() => client.toggleCoordTeacherBusy(teacher.id, day, session, period))}
                     >

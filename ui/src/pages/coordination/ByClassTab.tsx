@@ -23,7 +23,8 @@ import {
   type ClassLesson,
   type SubstituteFilter,
 } from "./classSubstitutes";
-import { cellKey, clampedDays, type CoordinationIndex } from "./coordinationIndex";
+import { cellKey } from "../../lib/cellKey";
+import { clampedDays, type CoordinationIndex } from "./coordinationIndex";
 import { DateInput } from "../../components/DateInput";
 import { isoToVietnamese, todayLocal } from "../../lib/dates";
 
@@ -108,7 +109,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
                             <td key={day} className="border border-slate-200 p-0">
                               <button
                                 type="button"
-                                data-coord-cell={`${day}-${session}-${period}`}
+                                data-coord-cell={cellKey(day, session, period)}
                                 onClick={() => setCell(at)}
                                 className={`flex h-10 w-full flex-col items-center justify-center px-1 text-center ${selected ? "bg-sky-100 ring-2 ring-sky-500 ring-inset" : "hover:bg-slate-50"}`}
                               >

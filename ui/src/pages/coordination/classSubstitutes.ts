@@ -3,11 +3,11 @@
 // swapped for a day, and the log records the page writes for either.  Also
 // the free-teacher list of the "free" tab.
 import type { SubstitutionLog } from "../../commands/generated";
+import { cellKey, cellOfKey } from "../../lib/cellKey";
 import { lessonView, indexProject, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import {
   canTeach,
-  cellKey,
   levelFits,
   levelOf,
   periodsFree,
@@ -93,8 +93,8 @@ export function substituteSuggestions(
     if (filter === "teaches_subject" && !sameSubject) continue;
     const sameGroup = !sameSubject && absent !== undefined && absent.groupId !== null && absent.groupId === teacher.groupId && absent.id !== teacher.id;
     const busySameSession = [...teacher.lessons.keys()].some((at) => {
-      const [d, s] = at.split("|").map(Number);
-      return d === cell.day && s === cell.session;
+      const { day, session } = cellOfKey(at);
+      return day === cell.day && session === cell.session;
     });
     const fits = !schoolClass || !subjectCode || levelFits(index, teacher.key, subjectCode, level);
     const score = (sameSubject ? 40 : sameGroup ? 20 : 0) + (teachesClass ? 25 : 0) + (busySameSession ? 20 : 0) + (fits ? 15 : 0);

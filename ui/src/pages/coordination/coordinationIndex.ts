@@ -5,6 +5,7 @@
 // over this index, so it holds ready look-ups keyed by text.
 import type { ProjectData, SchoolInfo } from "../../commands/generated";
 import { exceptionAt, sessionLength, timeOverlap } from "../../lib/calendar";
+import { cellKey, cellOfKey } from "../../lib/cellKey";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { foldAccents } from "../../lib/text";
 import { DAY_LABELS } from "../../lib/vocabulary";
@@ -69,7 +70,6 @@ export interface CoordinationIndex {
 
 export const SESSION_WORDS = ["sáng", "chiều", "tối"];
 
-export const cellKey = (day: number, session: number, period: number) => `${day}|${session}|${period}`;
 export const teacherCellKey = (key: string, day: number, session: number, period: number) =>
   `${key}|${cellKey(day, session, period)}`;
 export const classCellKey = (className: string, day: number, session: number, period: number) =>
@@ -296,7 +296,7 @@ export function teacherFree(index: CoordinationIndex, key: string, day: number, 
   if (grade <= 0) return true;
   const gradeInfo = (n: number) => index.project.grades.find((g) => g.gradeNumber === n);
   for (const [at, lessons] of teacher.lessons) {
-    const [d, s, p] = at.split("|").map(Number);
+    const { day: d, session: s, period: p } = cellOfKey(at);
     if (d !== day) continue;
     for (const lesson of lessons) {
       const overlap = timeOverlap(

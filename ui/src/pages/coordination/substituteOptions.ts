@@ -10,7 +10,6 @@
 // Nothing here changes the timetable: an option is a proposal in words.
 import {
   canTeach,
-  cellKey,
   cellLabel,
   cellLevel,
   classCellKey,
@@ -455,4 +454,3 @@ export function flatOptions(byKind: OptionsByKind, order: OptionKind[]): Substit
   return order.flatMap((kind) => byKind[kind]);
 }
 
-export { cellKey };

@@ -3,11 +3,11 @@
 // A takes B's lesson directly when he is free and can teach it; with
 // one-step chains allowed, either teacher may first swap a period with a
 // colleague inside one of his own classes.
+import { cellKey } from "../../lib/cellKey";
 import {
   canTeach,
   cellLabel,
   cellLevel,
-  cellKey,
   compareSortKeys,
   dayPeriodNumber,
   isComboName,

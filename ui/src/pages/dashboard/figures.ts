@@ -3,6 +3,7 @@
 // lessons show (gaps, single-lesson sessions, cross-shift days, location
 // changes, subjects over their per-session limit).  No React here.
 import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
+import { cellKey, sessionKey, sessionOfKey } from "../../lib/cellKey";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
@@ -72,7 +73,7 @@ export function teacherCountedExceptions(project: ProjectData): Map<number, numb
   const add = (id: number, key: string) => (cells.get(id) ?? cells.set(id, new Set()).get(id)!).add(key);
   for (const e of project.exceptions) {
     if (!e.countsAsPeriod || e.targetId == null || !inSchoolWeek(project, e.day, e.session, e.period)) continue;
-    const key = `${e.day}|${e.session}|${e.period}`;
+    const key = cellKey(e.day, e.session, e.period);
     if (e.targetType === "teacher") add(e.targetId, key);
     else if (e.targetType === "teacher_group") for (const t of project.teachers) if (t.groupId === e.targetId) add(t.id, key);
   }
@@ -149,7 +150,7 @@ export function classCapacity(project: ProjectData, schoolClass: SchoolClass): C
   const blocked = new Set<string>();
   for (const b of project.blockedSlots) {
     if (b.targetType !== "class" || b.targetId !== schoolClass.id) continue;
-    if (insideWeek(project, sessions, b.day, b.session, b.period)) blocked.add(`${b.day}|${b.session}|${b.period}`);
+    if (insideWeek(project, sessions, b.day, b.session, b.period)) blocked.add(cellKey(b.day, b.session, b.period));
   }
   const capacity = Math.max(0, perDay * project.schoolInfo.daysPerWeek - blocked.size);
   let countedExceptions = 0;
@@ -299,7 +300,6 @@ export function placedFigures(project: ProjectData): PlacedFigures {
   const teacherPeriods = new Map<number, Map<string, Set<number>>>();
   const teacherLocations = new Map<number, Map<string, Set<number>>>();
   const subjectCounts = new Map<string, number>();
-  const cellKey = (day: number, session: number) => `${day}|${session}`;
 
   for (const slot of project.scheduleSlots) {
     const lesson = lessonView(slot, index);
@@ -311,7 +311,7 @@ export function placedFigures(project: ProjectData): PlacedFigures {
       const location = index.classes.get(lesson.classIds[0])?.locationId;
       if (location != null) locations = [location];
     }
-    const key = cellKey(slot.day, slot.session);
+    const key = sessionKey(slot.day, slot.session);
     for (const teacherId of lesson.teacherIds) {
       const periods = teacherPeriods.get(teacherId) ?? new Map<string, Set<number>>();
       teacherPeriods.set(teacherId, periods);
@@ -333,14 +333,14 @@ export function placedFigures(project: ProjectData): PlacedFigures {
   const crossShiftAnalysed = info.hasMorning && info.morningPeriods > 0 && info.hasAfternoon && info.afternoonPeriods > 0;
   const lastMorning = Math.max(0, info.morningPeriods - 1);
   const sessionText = (key: string) => {
-    const [day, session] = key.split("|").map(Number);
+    const { day, session } = sessionOfKey(key);
     return `${dayLabel(day)} ${sessionLabel(session)}`;
   };
   const sortedCells = (cells: Map<string, Set<number>>) =>
     [...cells.entries()].sort(([a], [b]) => {
-      const [da, sa] = a.split("|").map(Number);
-      const [db, sb] = b.split("|").map(Number);
-      return da - db || sa - sb;
+      const x = sessionOfKey(a);
+      const y = sessionOfKey(b);
+      return x.day - y.day || x.session - y.session;
     });
 
   const teacherGaps: TeacherGaps[] = [];
@@ -373,7 +373,7 @@ export function placedFigures(project: ProjectData): PlacedFigures {
     if (crossShiftAnalysed) {
       const days: string[] = [];
       for (let day = 0; day < 7; day++) {
-        if (cells.get(cellKey(day, 0))?.has(lastMorning) && cells.get(cellKey(day, 1))?.has(0)) days.push(dayLabel(day));
+        if (cells.get(sessionKey(day, 0))?.has(lastMorning) && cells.get(sessionKey(day, 1))?.has(0)) days.push(dayLabel(day));
       }
       if (days.length > 0) crossShift.push({ ...who, count: days.length, days: days.join(", ") });
     }

@@ -7,12 +7,13 @@ import { client } from "../../commands/client";
 import { Button } from "../../components/Button";
 import { Switch } from "../../components/Field";
 import { useAppStore } from "../../store";
+import { readExportPrefs, writeExportPrefs } from "../../store/exportPrefs";
 import { FALLBACK_EXPORT_DIR, folderChangedText, folderInUse, folderResetText } from "./exportChoices";
 
 export function ExportFolderBar() {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
-  const [prefs, setPrefs] = useState(() => client.getExportPrefs());
+  const [prefs, setPrefs] = useState(readExportPrefs);
   const [defaultDir, setDefaultDir] = useState(FALLBACK_EXPORT_DIR);
 
   useEffect(() => {
@@ -27,8 +28,8 @@ export function ExportFolderBar() {
 
   const folder = folderInUse(prefs.customDir, defaultDir);
   const store = (next: Partial<typeof prefs>) => {
-    client.setExportPrefs(next);
-    setPrefs(client.getExportPrefs());
+    writeExportPrefs(next);
+    setPrefs(readExportPrefs());
   };
 
   const change = async () => {

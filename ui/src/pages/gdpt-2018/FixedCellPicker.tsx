@@ -2,6 +2,7 @@
 // a whole-session toggle per day, the state line against the block's
 // periods per week, and "Về Tự động" to clear it.
 import type { FixedSlotCoord, ProjectData } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { hasCell, pickerShape, pickerState, sessionInitial, toggleCell, toggleSession, wholeSessionChosen } from "./fixedCells";
 
@@ -108,7 +109,7 @@ function SessionRows({
               <td key={d} className="px-0.5 py-0.5 text-center">
                 <button
                   type="button"
-                  data-fixed-cell={`${d}-${s.session}-${period}`}
+                  data-fixed-cell={cellKey(d, s.session, period)}
                   aria-pressed={on}
                   className={`${size} rounded ${on ? "bg-violet-600 font-semibold text-white" : "border border-slate-200 text-slate-400 hover:bg-slate-100"}`}
                   onClick={() => onChange(toggleCell(cells, cell))}

@@ -10,6 +10,7 @@ import { Panel } from "../../components/PageTitle";
 import type { CardsPerPage } from "../../export/print/studentCards";
 import { exportMissingContactsWorkbook, exportQrCardSheet, exportStudentPhoneImages, exportStudentTimetableCards } from "../../export/saveExports";
 import { buildStudentTimetable, studentDays, type StudentCell } from "../../export/studentTimetable";
+import { cellKey } from "../../lib/cellKey";
 import { sessionsInUse } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
@@ -256,7 +257,7 @@ function SessionBand({ first, session, periods, days, cells }: { first: boolean;
             {p + 1}
           </td>
           {days.map((d) => (
-            <WeekCell key={d} cell={cells[`${d}-${session}-${p}`]} />
+            <WeekCell key={d} cell={cells[cellKey(d, session, p)]} />
           ))}
         </tr>
       ))}

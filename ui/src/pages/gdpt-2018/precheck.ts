@@ -5,6 +5,7 @@
 // are only shown.
 import type { GdptStudent, ProjectData, SchoolClass } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
+import { cellKey } from "../../lib/cellKey";
 import { codeNameLabel, personFullName } from "../../lib/labels";
 import { deriveBlocks, gradeClasses, gradeRunningClasses, gradeStudents } from "./gdptRules";
 
@@ -60,7 +61,7 @@ export function weeklyBudget(p: Data, c: SchoolClass): WeeklyBudget {
   for (const b of p.blockedSlots) {
     if (b.targetType !== "class" || b.targetId !== c.id || b.day >= days) continue;
     const s = sessions.find((x) => x.session === b.session);
-    if (s && b.period >= 0 && b.period < s.periods) blocked.add(`${b.day}-${b.session}-${b.period}`);
+    if (s && b.period >= 0 && b.period < s.periods) blocked.add(cellKey(b.day, b.session, b.period));
   }
   const periods = sessions.reduce((sum, s) => sum + s.periods, 0);
   const compulsory = p.assignments.filter((a) => a.classId === c.id).reduce((sum, a) => sum + a.periodsPerWeek, 0);
@@ -172,7 +173,7 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
     const stored = [...new Set(block.subClasses.flatMap((rc) => rc.sourceClassIds ?? []))];
     return {
       block,
-      cells: block.fixedSlots.length === demand ? new Set(block.fixedSlots.map((c) => `${c.day}-${c.session}-${c.period}`)) : null,
+      cells: block.fixedSlots.length === demand ? new Set(block.fixedSlots.map((c) => cellKey(c.day, c.session, c.period))) : null,
       sources: new Set(stored.length > 0 ? stored : classes.map((c) => c.id)),
       teachers: new Set(block.subClasses.flatMap((rc) => (rc.teacherId != null ? [rc.teacherId] : []))),
     };

@@ -6,7 +6,8 @@ import { SelectInput } from "../../components/Field";
 import { Panel } from "../../components/PageTitle";
 import { sessionsInUse } from "../../lib/calendar";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
-import { cellKey, changedCellCount, classCellTexts } from "./comparison";
+import { cellKey } from "../../lib/cellKey";
+import { changedCellCount, classCellTexts } from "./comparison";
 import { signedOneDecimal } from "./scenarioRules";
 
 export interface CompareState {

@@ -1,11 +1,8 @@
 // Comparing two scenarios cell by cell: the text of each cell for one class
 // and the number of changed cells across the whole school.
 import type { ProjectData, ScheduleSlot } from "../../commands/generated";
+import { cellKey } from "../../lib/cellKey";
 import { indexProject, lessonView } from "../../lib/lessonView";
-
-export function cellKey(day: number, session: number, period: number): string {
-  return `${day}|${session}|${period}`;
-}
 
 // "{subject code} ({teacher code})" per cell of the class; a later slot of
 // the same cell overwrites an earlier one.

@@ -6,7 +6,7 @@ import type { SoftWeights } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import { Panel } from "../../components/PageTitle";
 import { percentText } from "../../lib/timetable/completeness";
-import type { SolveRun } from "../../lib/timetable/solveRun";
+import type { SolveRun } from "../../components/timetable/useSolveRun";
 import { appStore, useAppStore } from "../../store";
 import { DEFAULT_WEIGHTS } from "../../store/solverPanelSlice";
 

@@ -5,7 +5,8 @@
 // store's solver panel slice, and only for the visit that started it.
 import type { SolveResult } from "../../commands/generated";
 import { totalRequiredPeriods } from "../../lib/timetable/gridLayout";
-import { approveSolveResult, seedNow, useSolveRun, type SolveRun } from "../../lib/timetable/solveRun";
+import { approveSolveResult, useSolveRun, type SolveRun } from "../../components/timetable/useSolveRun";
+import { seedNow } from "../../lib/timetable/solveRun";
 import { appStore } from "../../store";
 
 export interface SolverRun {

@@ -10,7 +10,8 @@ import { TableHead } from "../../components/TableHead";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportGroupWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { cellKeyOf, dayName, sessionKeyOf, statWeek } from "../../lib/statistics/cellFigures";
+import { cellKey, sessionKey } from "../../lib/cellKey";
+import { dayName, statWeek } from "../../lib/statistics/cellFigures";
 import {
   byCell,
   bySession,
@@ -44,7 +45,7 @@ export function GroupView({ project, lessons }: { project: ProjectData; lessons:
   const rows = useMemo(() => groupRows(project, lessons, kind), [project, lessons, kind]);
   const row = selectedRow(rows, chosenId);
   const spread = useMemo(() => distribution(row?.lessons ?? [], mode), [row, mode]);
-  const keyOf = (at: GridSelection) => (at.period === null ? sessionKeyOf(at.day, at.session) : cellKeyOf(at.day, at.session, at.period));
+  const keyOf = (at: GridSelection) => (at.period === null ? sessionKey(at.day, at.session) : cellKey(at.day, at.session, at.period));
   const filterKey = filter ? keyOf(filter) : null;
   const shown = sortLessons(row ? (filterKey ? row.lessons.filter((l) => (mode === "cell" ? byCell(l) : bySession(l)) === filterKey) : row.lessons) : []);
   const chips = teacherChips(project, shown);

@@ -13,7 +13,8 @@ import { exportDensityWorkbook } from "../../export/saveStatisticsExports";
 import { substitutionKindText } from "../../export/excel/statisticsWorkbooks";
 import type { LessonView } from "../../lib/lessonView";
 import { useAppStore } from "../../store";
-import { cellFigures, cellKeyOf, dayName, sessionName, statWeek } from "../../lib/statistics/cellFigures";
+import { cellKey } from "../../lib/cellKey";
+import { cellFigures, dayName, sessionName, statWeek } from "../../lib/statistics/cellFigures";
 import { freeRooms, freeTeachers, rankSubstitutes } from "../../lib/statistics/freeTeachers";
 import { overviewFigures, rateText } from "../../lib/statistics/overviewFigures";
 import { ExportButton } from "../../components/ExportButton";
@@ -70,7 +71,7 @@ export function OverviewView({ project, lessons }: { project: ProjectData; lesso
               perSession={false}
               selected={at}
               onSelect={setChosen}
-              render={({ day, session, period }) => <CellCounts cell={cells.get(cellKeyOf(day, session, period ?? 0))!} />}
+              render={({ day, session, period }) => <CellCounts cell={cells.get(cellKey(day, session, period ?? 0))!} />}
             />
           </Panel>
           {at && (

@@ -6,7 +6,8 @@ import type { ProjectData } from "../../commands/generated";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportSessionWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { dayName, firstCell, sessionFigures, sessionKeyOf, sessionName, statWeek, type SessionFigure } from "../../lib/statistics/cellFigures";
+import { sessionKey } from "../../lib/cellKey";
+import { dayName, firstCell, sessionFigures, sessionName, statWeek, type SessionFigure } from "../../lib/statistics/cellFigures";
 import { ExportButton } from "../../components/ExportButton";
 import { EmptyWeek, FIGURE_SWITCHES, Segmented, SideList, WeekGrid, type FigureSwitch, type GridSelection } from "./StatsParts";
 import { personFullName } from "../../lib/labels";
@@ -33,8 +34,8 @@ export function SessionView({ project, lessons }: { project: ProjectData; lesson
   const [show, setShow] = useState<FigureSwitch>("all");
   const [chosen, setChosen] = useState<GridSelection | null>(null);
   const start = firstCell(project);
-  const at = chosen && figures.has(sessionKeyOf(chosen.day, chosen.session)) ? chosen : start && { ...start, period: null };
-  const figure = at ? figures.get(sessionKeyOf(at.day, at.session)) : undefined;
+  const at = chosen && figures.has(sessionKey(chosen.day, chosen.session)) ? chosen : start && { ...start, period: null };
+  const figure = at ? figures.get(sessionKey(at.day, at.session)) : undefined;
   const idle = figure ? project.teachers.filter((t) => !figure.teacherIds.has(t.id)) : [];
 
   return (
@@ -56,7 +57,7 @@ export function SessionView({ project, lessons }: { project: ProjectData; lesson
             perSession
             selected={at}
             onSelect={setChosen}
-            render={({ day, session }) => <Figures figure={figures.get(sessionKeyOf(day, session))!} show={show} />}
+            render={({ day, session }) => <Figures figure={figures.get(sessionKey(day, session))!} show={show} />}
           />
           <Panel title={`${dayName(at.day)} — Buổi ${sessionName(at.session)}`} className="self-start">
             <div className="space-y-4" data-side-panel>

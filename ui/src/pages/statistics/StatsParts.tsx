@@ -5,7 +5,8 @@ import { useState, type ReactNode } from "react";
 import { Button } from "../../components/Button";
 import { useAppStore } from "../../store";
 import type { ProjectData, Room } from "../../commands/generated";
-import { cellKeyOf, dayName, firstCell, sessionName, type CellFigure, type StatWeek } from "../../lib/statistics/cellFigures";
+import { cellKey, sessionKey } from "../../lib/cellKey";
+import { dayName, firstCell, sessionName, type CellFigure, type StatWeek } from "../../lib/statistics/cellFigures";
 
 // Which figures the period and session grids show.
 export type FigureSwitch = "all" | "classes" | "teachers" | "rooms";
@@ -57,8 +58,8 @@ export interface GridSelection {
 // chosen or the chosen one is gone; with its figures when it has any.
 export function useChosenPeriod(project: ProjectData, cells: Map<string, CellFigure>) {
   const [chosen, setChosen] = useState<GridSelection | null>(null);
-  const at = chosen && cells.has(cellKeyOf(chosen.day, chosen.session, chosen.period ?? 0)) ? chosen : firstCell(project);
-  const cell = at ? cells.get(cellKeyOf(at.day, at.session, at.period ?? 0)) : undefined;
+  const at = chosen && cells.has(cellKey(chosen.day, chosen.session, chosen.period ?? 0)) ? chosen : firstCell(project);
+  const cell = at ? cells.get(cellKey(at.day, at.session, at.period ?? 0)) : undefined;
   return { at, cell, setChosen };
 }
 
@@ -129,7 +130,7 @@ export function WeekGrid({
                 return (
                   <td
                     key={day}
-                    data-stat-cell={period === null ? `${day}-${session}` : cellKeyOf(day, session, period)}
+                    data-stat-cell={period === null ? sessionKey(day, session) : cellKey(day, session, period)}
                     aria-selected={chosen}
                     tabIndex={0}
                     onClick={() => onSelect({ day, session, period })}

@@ -5,7 +5,8 @@ import type { ProjectData } from "../../commands/generated";
 import { Panel, PageTitle } from "../../components/PageTitle";
 import { exportTimeslotWorkbook } from "../../export/saveStatisticsExports";
 import type { LessonView } from "../../lib/lessonView";
-import { cellFigures, cellKeyOf, statWeek, type CellFigure } from "../../lib/statistics/cellFigures";
+import { cellKey } from "../../lib/cellKey";
+import { cellFigures, statWeek, type CellFigure } from "../../lib/statistics/cellFigures";
 import { freeRooms, freeTeachers } from "../../lib/statistics/freeTeachers";
 import { ExportButton } from "../../components/ExportButton";
 import { CellCounts, Chip, EmptyWeek, FIGURE_SWITCHES, FreeRoomsList, periodTitle, Segmented, SideList, useChosenPeriod, WeekGrid, type FigureSwitch } from "./StatsParts";
@@ -48,7 +49,7 @@ export function TimeslotView({ project, lessons }: { project: ProjectData; lesso
             perSession={false}
             selected={at}
             onSelect={setChosen}
-            render={({ day, session, period }) => <Figures cell={cells.get(cellKeyOf(day, session, period ?? 0))!} show={show} totals={totals} />}
+            render={({ day, session, period }) => <Figures cell={cells.get(cellKey(day, session, period ?? 0))!} show={show} totals={totals} />}
           />
           <Panel title={`Chi tiết ${periodTitle(at)}`} className="self-start">
             <div className="space-y-4" data-side-panel>

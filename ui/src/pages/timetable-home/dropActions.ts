@@ -7,13 +7,13 @@
 import { useEffect, useRef } from "react";
 import type { MovePreview } from "../../commands/generated";
 import { client } from "../../commands/client";
-import type { PendingDrop } from "../../components/timetable/DropDialogs";
 import type { LessonView } from "../../lib/lessonView";
 import { decideDrop } from "../../lib/timetable/cardText";
 import { HIGHLIGHT_MS } from "../../lib/timetable/dragSupport";
-import { cellKey, plannerRequest, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
+import { cellKey } from "../../lib/cellKey";
+import { plannerRequest, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
 import { applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
-import { appStore, type TimetableFields } from "../../store";
+import { appStore, type PendingDrop, type TimetableFields } from "../../store";
 import { saveSlots } from "./gridEdits";
 import type { GridView } from "./gridView";
 

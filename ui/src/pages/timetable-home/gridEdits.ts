@@ -6,7 +6,8 @@
 import type { ScheduleSlot } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
 import { nextFreeCell, placementRateOf } from "../../lib/timetable/gridLayout";
-import { cellKey, type Cell } from "../../lib/timetable/dropVerdicts";
+import { cellKey } from "../../lib/cellKey";
+import type { Cell } from "../../lib/timetable/dropVerdicts";
 import { newSlotsOf } from "../../lib/timetable/slotEdits";
 import { roomForNewSlot, lessonViewsOf, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";

@@ -8,7 +8,8 @@ import type { ProjectData, SchoolInfo } from "../../commands/generated";
 import { exceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { displayCells, gridDayCount, gridRows, gridSessions, totalRequiredPeriods, type GridRow } from "../../lib/timetable/gridLayout";
-import { fetchCellVerdicts, type Cell, type DropEvaluation, type LessonInHand, type ViewKind } from "../../lib/timetable/dropVerdicts";
+import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
+import type { Cell, DropEvaluation, LessonInHand, ViewKind } from "../../lib/timetable/dropVerdicts";
 import { entityEntries, lessonViewsOf, teacherGapList, unplacedItemsOf, type EntityEntry, type TeacherGapRow, type UnplacedItem } from "../../lib/timetable/timetableData";
 import { useAppStore } from "../../store";
 

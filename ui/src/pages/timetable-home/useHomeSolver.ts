@@ -7,7 +7,8 @@ import { useState } from "react";
 import type { SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { isCompleteResult, solveFigures } from "../../lib/timetable/completeness";
-import { classSolveRate, seedNow, useSolveRun } from "../../lib/timetable/solveRun";
+import { useSolveRun } from "../../components/timetable/useSolveRun";
+import { classSolveRate, seedNow } from "../../lib/timetable/solveRun";
 import { appStore, type Banner } from "../../store";
 
 export type { Banner } from "../../store";

@@ -7,7 +7,7 @@ import { useMemo } from "react";
 import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
 import type { Cell, DropEvaluation, ViewKind } from "../../lib/timetable/dropVerdicts";
-import { cellKey } from "../../lib/timetable/dropVerdicts";
+import { cellKey } from "../../lib/cellKey";
 import { gridSessions, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { indexByColumnCell, schoolCellKey, schoolColumns, schoolRows, teacherGapRows, type SchoolColumn } from "../../lib/timetable/schoolGrid";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";

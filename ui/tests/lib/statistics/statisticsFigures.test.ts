@@ -4,7 +4,8 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectData, SubstitutionLog } from "../../../src/commands/generated";
 import { lessonViewsOf } from "../../../src/lib/timetable/timetableData";
-import { cellFigures, cellKeyOf, firstCell, orderedCells, sessionFigures, sessionKeyOf, statWeek } from "../../../src/lib/statistics/cellFigures";
+import { cellKey, sessionKey } from "../../../src/lib/cellKey";
+import { cellFigures, firstCell, orderedCells, sessionFigures, statWeek } from "../../../src/lib/statistics/cellFigures";
 import { currentMonthPrefix, freeRooms, freeTeachers, rankSubstitutes } from "../../../src/lib/statistics/freeTeachers";
 import { overviewFigures, rateText } from "../../../src/lib/statistics/overviewFigures";
 import { diffText, diffTone, filterLoads, gapTone, singleTone, teacherLoads } from "../../../src/lib/statistics/teacherLoad";
@@ -46,24 +47,24 @@ describe("cells and sessions of the week", () => {
   });
 
   it.each([
-    ["Monday morning period 1", cellKeyOf(0, 0, 0), 2, 2, 1, 2],
-    ["Monday morning period 3", cellKeyOf(0, 0, 2), 1, 1, 1, 1],
-    ["Friday afternoon period 4", cellKeyOf(4, 1, 3), 1, 1, 0, 1],
-    ["an empty cell", cellKeyOf(1, 0, 0), 0, 0, 0, 0],
+    ["Monday morning period 1", cellKey(0, 0, 0), 2, 2, 1, 2],
+    ["Monday morning period 3", cellKey(0, 0, 2), 1, 1, 1, 1],
+    ["Friday afternoon period 4", cellKey(4, 1, 3), 1, 1, 0, 1],
+    ["an empty cell", cellKey(1, 0, 0), 0, 0, 0, 0],
   ])("%s: classes, teachers, rooms and lessons", (_name, key, classes, teachers, rooms, count) => {
     const cell = cellFigures(p, lessons).get(key)!;
     expect([cell.classIds.size, cell.teacherIds.size, cell.roomIds.size, cell.lessons.length]).toEqual([classes, teachers, rooms, count]);
   });
 
   it("leaves out lessons outside the week and counts a session's lessons once per slot", () => {
-    const monday = sessionFigures(p, lessons).get(sessionKeyOf(0, 0))!;
+    const monday = sessionFigures(p, lessons).get(sessionKey(0, 0))!;
     expect(monday.lessons.map((l) => l.slot.id)).toEqual([1, 2, 3]);
     expect([monday.classIds.size, monday.teacherIds.size, monday.roomIds.size]).toEqual([2, 2, 1]);
     expect([...cellFigures(p, lessons).values()].flatMap((c) => c.lessons.map((l) => l.slot.id))).not.toContain(5);
   });
 
   it("orders the cells row by row, Monday first", () => {
-    const order = orderedCells(p, cellFigures(p, lessons)).slice(0, 6).map((c) => cellKeyOf(c.day, c.session, c.period));
+    const order = orderedCells(p, cellFigures(p, lessons)).slice(0, 6).map((c) => cellKey(c.day, c.session, c.period));
     expect(order).toEqual(["0-0-0", "1-0-0", "2-0-0", "3-0-0", "4-0-0", "0-0-1"]);
   });
 
@@ -75,7 +76,7 @@ describe("cells and sessions of the week", () => {
 });
 
 describe("free teachers and rooms of a cell", () => {
-  const cellOf = (p: ProjectData, day: number, session: number, period: number) => cellFigures(p, lessonViewsOf(p)).get(cellKeyOf(day, session, period))!;
+  const cellOf = (p: ProjectData, day: number, session: number, period: number) => cellFigures(p, lessonViewsOf(p)).get(cellKey(day, session, period))!;
   const freeCodes = (p: ProjectData, day: number, session: number, period: number) => freeTeachers(p, lessonViewsOf(p), cellOf(p, day, session, period)).map((t) => t.code);
 
   it.each<[string, Partial<ProjectData>, string[]]>([

@@ -160,7 +160,7 @@ describe("options of one lesson", () => {
     // T4 teaches maths only in the primary class; T5 is busy; T3 teaches literature.
     expect(options.map((o) => o.subTeacherCode)).toEqual(["T6", "T2"]);
     expect(options[0].summary).toBe("GV T6 (Vũ Giang) dạy thay TOAN cho GV T1 tại lớp 6A (Thứ 2, tiết 1 (sáng)).");
-    expect(options[0].claimedTeacherSlots).toEqual(["T6|0|0|0"]);
+    expect(options[0].claimedTeacherSlots).toEqual(["T6|0-0-0"]);
   });
 
   it("kind 1 without the declared extra subject loses T6", () => {
@@ -170,13 +170,13 @@ describe("options of one lesson", () => {
 
   it("kind 2 in an absence leaves out the same day; with the period needed free, same-day partners count", () => {
     const absent = optionsForLesson(index, cellOf(1), "absent")[2];
-    expect(absent.map((o) => o.s2Key)).toEqual(["6A|1|0|0", "6A|2|0|0"]);
+    expect(absent.map((o) => o.s2Key)).toEqual(["6A|1-0-0", "6A|2-0-0"]);
     expect(absent[0].summary).toBe(
       "Trong lớp 6A: GV T3 dạy VAN thay ở Thứ 2, tiết 1 (sáng); GV T1 trả lại TOAN vào Thứ 3, tiết 1 (sáng).",
     );
     expect(absent[0].balanceNote).toBe("Cân bằng lớp 6A: +1 VAN / −1 TOAN ở Thứ 2, tiết 1 (sáng); trả lại +1 TOAN / −1 VAN ở Thứ 3, tiết 1 (sáng).");
     const needFree = optionsForLesson(index, cellOf(1), "need_free");
-    expect(needFree[2].map((o) => o.s2Key)).toEqual(["6A|0|1|0", "6A|1|0|0", "6A|2|0|0"]);
+    expect(needFree[2].map((o) => o.s2Key)).toEqual(["6A|0-1-0", "6A|1-0-0", "6A|2-0-0"]);
     expect([needFree[1], needFree[3], needFree[4]].map((list) => list.length)).toEqual([0, 0, 0]);
   });
 
@@ -203,7 +203,7 @@ describe("options of one lesson", () => {
     const options = optionsForLesson(idx, cellOf(1, idx), "absent")[4];
     expect(options).toHaveLength(1);
     // Same day, period 2 of the morning: 6B has literature there, so period 4 (6B has maths at 3).
-    expect(options[0].s2Key).toBe("6B|0|0|3");
+    expect(options[0].s2Key).toBe("6B|0-0-3");
     expect(options[0].summary).toBe(
       "Dời tiết ANH của GV T5 ở lớp 6B sang Thứ 2, tiết 4 (sáng) để GV T5 dạy thay TOAN cho lớp 6A (Thứ 2, tiết 1 (sáng)).",
     );

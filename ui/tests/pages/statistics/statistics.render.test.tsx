@@ -101,7 +101,7 @@ describe("statistics overview", () => {
     await vi.waitFor(() =>
       expect(appStore.getState().toast).toEqual({ type: "success", text: "Đã xuất thống kê toàn trường: /tmp/out/ThongKe_ToanTruong_2026-2027.xlsx" }),
     );
-    expect(save.mock.calls[0].slice(1)).toEqual(["ThongKe_ToanTruong_2026-2027.xlsx", "Tệp Excel Thống kê", ["xlsx"], { mode: "direct" }]);
+    expect(save.mock.calls[0].slice(1)).toEqual(["ThongKe_ToanTruong_2026-2027.xlsx", "Tệp Excel Thống kê", ["xlsx"], { exportDir: "", openAfterSave: true, mode: "direct" }]);
   });
 });
 
