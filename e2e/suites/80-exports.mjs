@@ -280,7 +280,10 @@ export const tests = [
       assert(locked.includes(`của em có mã ${STUDENTS[0].code}`), `PIN box: ${locked}`);
       assert(!(await browser.run(`return document.documentElement.outerHTML;`)).includes("Đặng Thị Ánh"), "the protected name is not in the page");
       await browser.type("#pin", "15/05/2015");
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      // The key derivation takes its time on a loaded machine: the page
+      // marks the box once it has refused the PIN typed last.
+      await waitFor(browser, `return document.querySelector("#view .pinbox[data-pin-refused]") !== null || document.querySelector("#view .st-meta") !== null;`,
+        "the page's answer to the wrong PIN", 60000);
       assertEqual(await browser.run(`return document.querySelector("#view .st-meta") === null && document.querySelector("#view .pinbox") !== null;`), true, "a wrong PIN opens nothing");
       // Stored as 14/05/2015, typed the other way round people write it.
       await browser.type("#pin", "2015-5-14");
