@@ -222,11 +222,13 @@ export async function openSampleFresh(context, kind, classes) {
   await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === ${JSON.stringify(classes)};`, `the dashboard of sample ${kind}`, 30000);
 }
 
-// A manual placement that breaks a soft rule asks first: accept it.
-export async function acceptViolationWarning(session) {
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  const asked = await session.run(`return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`);
-  if (!asked) return;
+// A manual placement that breaks a soft rule asks first: accept it.  The
+// question may come late on a loaded machine, so this waits until either
+// it is asked or `done` (a script) holds, the placement made without one.
+export async function acceptViolationWarning(session, done) {
+  const ASKED = `[...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này")`;
+  const seen = await waitFor(session, `if (${ASKED}) return "asked"; return (() => { ${done} })() ? "done" : null;`, "the placement or the question about it", 30000);
+  if (seen !== "asked") return;
   await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này").click();`);
 }
 
