@@ -12,7 +12,7 @@ import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
 
 const uiDir = fileURLToPath(new URL("../../ui/", import.meta.url));
 const home = process.env.HOME;
@@ -42,6 +42,7 @@ async function setSelect(session, css, value) {
 }
 
 // The sample, solved, with two students, opened in a restarted program.
+// Answers its file.
 async function openSolvedPrimary(context) {
   let session = context.session;
   // The first test of a run may meet a window still loading.
@@ -70,13 +71,28 @@ async function openSolvedPrimary(context) {
   const project = await session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
   assert(project.ok && project.value.scheduleSlots.length > 0, "the reopened sample has its timetable");
   context.exportsProject = project.value;
-  return session;
+  context.websitePath = null;
+  return sample.value.filePath;
 }
+
+// The solved sample as the test before left it, or a fresh one.
+const exportsSample = (context) => projectFor(context, "exports", openSolvedPrimary);
 
 async function openExportSection(session, tab, section) {
   await session.click('[data-nav-group="export"]');
   await session.click(`[data-tab="${tab}"]`);
   await waitFor(session, `return document.querySelector('[data-export-section="${section}"]') !== null;`, `the ${section} section`);
+}
+
+// Saves the website with the students' PIN asked for; answers its path.
+async function saveProtectedWebsite(session, context) {
+  await openExportSection(session, "export_web", "web");
+  await session.run(`const label = [...document.querySelectorAll("label")].find((l) => l.textContent.startsWith("Yêu cầu nhập Ngày sinh / mã PIN"));
+    label.querySelector("input").click();`);
+  await session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải về tệp Website TKB (.html)")).click();`);
+  const path = await notice(session, "Đã xuất Website TKB:", "the website notice");
+  context.websitePath = path;
+  return path;
 }
 
 // The pages of a PDF written by the print system: their boxes, rounded.
@@ -182,7 +198,7 @@ export const tests = [
   [
     "the print section lays every class on one page of A4, A3 and A5 and prints on that paper",
     async (session, context) => {
-      session = await openSolvedPrimary(context);
+      session = await exportsSample(context);
       await openExportSection(session, "export_print", "print");
       const expected = { A4: [842, 595], A3: [1191, 842], A5: [595, 420] };
       for (const paper of ["A4", "A3", "A5"]) {
@@ -237,7 +253,11 @@ export const tests = [
   [
     "the print section saves a class's timetable as a PNG image that decodes",
     async (session, context) => {
-      session = context.session;
+      session = await exportsSample(context);
+      if (!(await session.run(`return document.querySelector("[data-print-png]") !== null;`))) {
+        await openExportSection(session, "export_print", "print");
+        await waitFor(session, `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`, "the class sheets drawn");
+      }
       await session.click("[data-print-png]");
       const path = await notice(session, "Đã xuất ảnh PNG độ phân giải cao:", "the PNG notice");
       assert(path.endsWith(".png"), `saved as ${path}`);
@@ -252,14 +272,9 @@ export const tests = [
   [
     "the saved website opens in a real browser, shows a class's week and a student only with his PIN",
     async (session, context) => {
-      session = context.session;
-      await openExportSection(session, "export_web", "web");
-      await session.run(`const label = [...document.querySelectorAll("label")].find((l) => l.textContent.startsWith("Yêu cầu nhập Ngày sinh / mã PIN"));
-        label.querySelector("input").click();`);
-      await session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải về tệp Website TKB (.html)")).click();`);
-      const path = await notice(session, "Đã xuất Website TKB:", "the website notice");
+      session = await exportsSample(context);
+      const path = await saveProtectedWebsite(session, context);
       assert(!readFileSync(path, "utf8").includes(STUDENTS[0].fullName), "the protected student's name in clear");
-      context.websitePath = path;
 
       const browser = await BrowserSession.start();
       context.browser = browser;
@@ -295,8 +310,11 @@ export const tests = [
   [
     "the student QR card sheet decodes with zbarimg to links that open each student's week",
     async (session, context) => {
+      // The browser and the website of the test before, or its own.
+      session = await exportsSample(context);
+      if (!context.websitePath) await saveProtectedWebsite(session, context);
+      if (!context.browser) context.browser = await BrowserSession.start();
       const browser = context.browser;
-      assert(browser, "the browser of the website test");
       try {
         const { runnerImport } = await import(pathToFileURL(join(uiDir, "node_modules/vite/dist/node/index.js")).href);
         const { module } = await runnerImport(join(uiDir, "src/export/qr/qrCardSheet.ts"), { root: uiDir, configFile: false, logLevel: "silent" });
@@ -326,7 +344,7 @@ export const tests = [
   [
     "the export page reaches every export, publishing and the notices",
     async (session, context) => {
-      session = context.session;
+      session = await exportsSample(context);
       const clickText = (text) =>
         session.run(`const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);
           if (!button) throw new Error("no button " + arguments[0]);
