@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, saveScreenshot, Session, waitFor } from "../harness.mjs";
 
 const home = process.env.HOME;
 // Clock ticks per second of /proc/<pid>/stat (USER_HZ; 100 on Linux).
@@ -73,9 +73,8 @@ async function setSelect(session, css, value) {
   );
 }
 
-// A solved sample of ten classes in a restarted program, on the print
-// section of the export page.
-async function openSolvedOnPrintSection(context) {
+// A solved sample of ten classes in a restarted program; answers its file.
+async function openSolved(context) {
   let session = context.session;
   await waitFor(session, PAGE_READY, "the frame", 30000);
   await session.run(INSTALL_PROBE);
@@ -90,6 +89,16 @@ async function openSolvedOnPrintSection(context) {
   context.session = session = await Session.start();
   await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "10";`, "the solved sample", 30000);
   await session.run(INSTALL_PROBE);
+  return sample.value.filePath;
+}
+
+// The solved sample as the test before left it, or a fresh one.
+const solvedSample = (context) => projectFor(context, "print-dialog", openSolved);
+
+// The solved sample on the print section of the export page.
+async function openSolvedOnPrintSection(context) {
+  const session = await solvedSample(context);
+  if (await session.run(`return document.querySelector('[data-export-section="print"] [data-print-now]') !== null;`)) return session;
   await session.click('[data-nav-group="export"]');
   await session.click('[data-tab="export_print"]');
   await waitFor(session, `return document.querySelectorAll("[data-print-preview] [data-print-sheet]").length === 10;`, "the ten class sheets", 30000);
@@ -152,7 +161,8 @@ export const tests = [
   ],
   [
     "an open print, save or open dialog leaves the page's process idle",
-    async (session) => {
+    async (session, context) => {
+      session = await openSolvedOnPrintSection(context);
       const pid = webProcessPid(await programPid(session));
       assert(pid, "the page's process was not found");
       const dialogs = [
@@ -193,7 +203,8 @@ export const tests = [
   ],
   [
     "an address of the interface that is no page returns to the interface",
-    async (session) => {
+    async (session, context) => {
+      session = await openSolvedOnPrintSection(context);
       for (const address of ["kestrova://app/no-such-page.html", "kestrova://app/", "kestrova://app/assets/none.js"]) {
         await session.run(`setTimeout(() => { location.href = arguments[0]; }, 0); return null;`, address);
         await sleep(500);
@@ -207,6 +218,7 @@ export const tests = [
   [
     "when the page's process ends, the interface comes back on the open project with a notice",
     async (session, context) => {
+      session = await solvedSample(context);
       const program = await programPid(session);
       const before = webProcessPid(program);
       assert(before, "the page's process was not found");
