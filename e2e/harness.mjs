@@ -154,6 +154,18 @@ export const INSTALL_PROBE = `
     },
   };`;
 
+// In-page: a promise of the shell's word that it refused the navigation
+// or frame document at `address`, true when told, false after 20 s.  A
+// refusal leaves the page as it was: this is the end a test waits for.
+export const REFUSAL_TOLD = `(address) => new Promise((resolve) => {
+    const unlisten = __e2e.client.listen("navigation-refused", (payload) => {
+      if (payload?.address !== address) return;
+      unlisten();
+      resolve(true);
+    });
+    setTimeout(() => { unlisten(); resolve(false); }, 20000);
+  })`;
+
 export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }

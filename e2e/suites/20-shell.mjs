@@ -2,7 +2,7 @@
 import { spawnSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { INSTALL_PROBE, assert, assertEqual, waitFor, waitForValue, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
+import { INSTALL_PROBE, REFUSAL_TOLD, assert, assertEqual, waitFor, waitForValue, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
 
 export const tests = [
   [
@@ -132,18 +132,19 @@ export const tests = [
   [
     "the interface cannot be shown inside a frame, not even its own",
     async (session) => {
+      // The frame's document is refused by the shell, which says so.
+      await session.run(INSTALL_PROBE);
       const framed = await session.runAsync(`
+        const told = (${REFUSAL_TOLD})("kestrova://app/index.html");
         const frame = document.createElement("iframe");
-        const loaded = new Promise((resolve) => { frame.onload = resolve; });
         frame.src = "/index.html";
         document.body.appendChild(frame);
-        await Promise.race([loaded, new Promise((resolve) => setTimeout(resolve, 3000))]);
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        const refused = await told;
         let root = null;
         try { root = frame.contentDocument?.getElementById("root") ?? null; } catch { root = null; }
         frame.remove();
-        return root !== null;`);
-      assertEqual(framed, false, "the interface rendered inside a frame");
+        return { refused, rendered: root !== null };`);
+      assertEqual(framed, { refused: true, rendered: false }, "the frame's document refused, the interface not rendered inside it");
     },
   ],
   [
@@ -151,8 +152,13 @@ export const tests = [
     async (session) => {
       const opened = await session.run(`return window.open("https://example.org/") === null;`);
       assertEqual(opened, true, "window.open refused");
-      await session.run(`setTimeout(() => { location.href = "https://example.org/"; }, 0); return null;`);
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      // Judged once the shell says it refused the navigation.
+      await session.run(INSTALL_PROBE);
+      const refused = await session.runAsync(`
+        const told = (${REFUSAL_TOLD})("https://example.org/elsewhere");
+        setTimeout(() => { location.href = "https://example.org/elsewhere"; }, 0);
+        return await told;`);
+      assertEqual(refused, true, "the shell's word that it refused the navigation");
       assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", "address");
       await waitFor(session, PAGE_READY, "the page after the refused navigation");
     },

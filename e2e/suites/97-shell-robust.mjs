@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, saveScreenshot, Session, waitFor } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, REFUSAL_TOLD, saveScreenshot, Session, waitFor } from "../harness.mjs";
 
 const home = process.env.HOME;
 // Clock ticks per second of /proc/<pid>/stat (USER_HZ; 100 on Linux).
@@ -206,8 +206,12 @@ export const tests = [
     async (session, context) => {
       session = await openSolvedOnPrintSection(context);
       for (const address of ["kestrova://app/no-such-page.html", "kestrova://app/", "kestrova://app/assets/none.js"]) {
-        await session.run(`setTimeout(() => { location.href = arguments[0]; }, 0); return null;`, address);
-        await sleep(500);
+        // Judged once the shell says it turned the navigation back.
+        await session.run(INSTALL_PROBE);
+        const refused = await session.runAsync(`const told = (${REFUSAL_TOLD})(args[0]);
+          setTimeout(() => { location.href = args[0]; }, 0);
+          return await told;`, address);
+        assertEqual(refused, true, `the shell's word that it turned ${address} back`);
         await waitFor(session, PAGE_READY, `the interface after navigating to ${address}`);
         assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", `address after ${address}`);
         const page = await session.run(`return document.querySelector("[data-page]")?.dataset.page ?? null;`);
