@@ -12,7 +12,7 @@ import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
+import { artifacts, assert, assertEqual, openSolvedSample, projectFor, saveScreenshot, waitFor, webdriver } from "../harness.mjs";
 
 const uiDir = fileURLToPath(new URL("../../ui/", import.meta.url));
 const home = process.env.HOME;
@@ -44,35 +44,21 @@ async function setSelect(session, css, value) {
 // The sample, solved, with two students, opened in a restarted program.
 // Answers its file.
 async function openSolvedPrimary(context) {
-  let session = context.session;
-  // The first test of a run may meet a window still loading.
-  await waitFor(session, PAGE_READY, "the frame", 30000);
-  await session.run(INSTALL_PROBE);
-  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "tieu_hoc", customPath: null });`);
-  assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
-  const solved = await session.runAsync(
-    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
-  );
-  assert(solved.ok, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
-  const classId = sample.value.classes[0].id;
-  for (const student of STUDENTS) {
-    const saved = await session.runAsync(
-      `return await __e2e.outcome("upsert_gdpt_student_cmd", { item: arguments[0] });`,
-      { id: 0, classId, electiveSubjectIds: [], topicSubjectIds: [], note: "", ...student },
-    );
-    assert(saved.ok, `student ${student.code}: ${JSON.stringify(saved).slice(0, 300)}`);
-  }
-  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));
-    localStorage.setItem("qv_export_auto_open", "false");`, sample.value.filePath);
-  await session.end().catch(() => {});
-  context.session = session = await Session.start();
-  await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "10";`, "the solved sample", 30000);
-  await session.run(INSTALL_PROBE);
-  const project = await session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
+  const path = await openSolvedSample(context, "tieu_hoc", "10", async (session, sample) => {
+    const classId = sample.classes[0].id;
+    for (const student of STUDENTS) {
+      const saved = await session.runAsync(
+        `return await __e2e.outcome("upsert_gdpt_student_cmd", { item: arguments[0] });`,
+        { id: 0, classId, electiveSubjectIds: [], topicSubjectIds: [], note: "", ...student },
+      );
+      assert(saved.ok, `student ${student.code}: ${JSON.stringify(saved).slice(0, 300)}`);
+    }
+  });
+  const project = await context.session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
   assert(project.ok && project.value.scheduleSlots.length > 0, "the reopened sample has its timetable");
   context.exportsProject = project.value;
   context.websitePath = null;
-  return sample.value.filePath;
+  return path;
 }
 
 // The solved sample as the test before left it, or a fresh one.

@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, projectFor, REFUSAL_TOLD, saveScreenshot, Session, waitFor } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, openSolvedSample, PAGE_READY, projectFor, REFUSAL_TOLD, saveScreenshot, Session, waitFor } from "../harness.mjs";
 
 const home = process.env.HOME;
 // Clock ticks per second of /proc/<pid>/stat (USER_HZ; 100 on Linux).
@@ -73,27 +73,8 @@ async function setSelect(session, css, value) {
   );
 }
 
-// A solved sample of ten classes in a restarted program; answers its file.
-async function openSolved(context) {
-  let session = context.session;
-  await waitFor(session, PAGE_READY, "the frame", 30000);
-  await session.run(INSTALL_PROBE);
-  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "tieu_hoc", customPath: null });`);
-  assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
-  const solved = await session.runAsync(
-    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
-  );
-  assert(solved.ok, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
-  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));`, sample.value.filePath);
-  await session.end().catch(() => {});
-  context.session = session = await Session.start();
-  await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "10";`, "the solved sample", 30000);
-  await session.run(INSTALL_PROBE);
-  return sample.value.filePath;
-}
-
 // The solved sample as the test before left it, or a fresh one.
-const solvedSample = (context) => projectFor(context, "print-dialog", openSolved);
+const solvedSample = (context) => projectFor(context, "print-dialog", (c) => openSolvedSample(c, "tieu_hoc", "10"));
 
 // The solved sample on the print section of the export page.
 async function openSolvedOnPrintSection(context) {
