@@ -7,7 +7,7 @@
 // and the card sheet open from file:// in a second WebKitWebDriver session
 // with its default browser (MiniBrowser), and the cards are decoded with
 // zbarimg from a screenshot.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
@@ -168,7 +168,17 @@ class BrowserSession {
     await this.request("POST", `/session/${this.id}/element/${element}/value`, { text });
   }
 
+  // An image may be loaded but not yet decoded and painted: the picture is
+  // taken once every image is decoded, the fonts are in and two frames
+  // have been drawn.
   async screenshot(name) {
+    await this.request("POST", `/session/${this.id}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.all([...document.images].map((image) => image.decode().catch(() => {})))
+          .then(() => document.fonts.ready)
+          .then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`,
+      args: [],
+    });
     const png = Buffer.from(await this.request("GET", `/session/${this.id}/screenshot`), "base64");
     writeFileSync(join(artifacts, name), png);
     return join(artifacts, name);
@@ -313,8 +323,18 @@ export const tests = [
         writeFileSync(sheetPath, sheet);
         await browser.open(pathToFileURL(sheetPath).href);
         await waitFor(browser, `return [...document.images].length === 2 && [...document.images].every((i) => i.complete && i.naturalWidth > 0);`, "the two QR images");
-        const shot = await browser.screenshot("qr-card-sheet.png");
-        const decoded = execFileSync("zbarimg", ["--quiet", "--raw", shot]).toString("utf8").trim().split("\n").sort();
+        // Both cards read from the window's picture, taken again while a
+        // loaded machine has not painted them yet.
+        const read = async () => {
+          const shot = await browser.screenshot("qr-card-sheet.png");
+          const found = spawnSync("zbarimg", ["--quiet", "--raw", shot], { encoding: "utf8" }).stdout.trim();
+          return found === "" ? [] : found.split("\n").sort();
+        };
+        let decoded = await read();
+        for (const deadline = Date.now() + 20000; decoded.length < STUDENTS.length && Date.now() < deadline; ) {
+          await new Promise((resolve) => setTimeout(resolve, 500));
+          decoded = await read();
+        }
         assertEqual(decoded, STUDENTS.map((s) => `${published}#student=${s.code}`).sort(), "decoded card links");
         // The card of the student without a birth date opens his week at once.
         await browser.open(pathToFileURL(context.websitePath).href + decoded[1].slice(published.length));
