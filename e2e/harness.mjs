@@ -154,6 +154,18 @@ export const INSTALL_PROBE = `
     },
   };`;
 
+// In-page: a promise of the shell's word that it refused the navigation
+// or frame document at `address`, true when told, false after 20 s.  A
+// refusal leaves the page as it was: this is the end a test waits for.
+export const REFUSAL_TOLD = `(address) => new Promise((resolve) => {
+    const unlisten = __e2e.client.listen("navigation-refused", (payload) => {
+      if (payload?.address !== address) return;
+      unlisten();
+      resolve(true);
+    });
+    setTimeout(() => { unlisten(); resolve(false); }, 20000);
+  })`;
+
 export function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -207,7 +219,34 @@ export async function saveScreenshot(session, name) {
   writeFileSync(join(artifacts, name), png);
 }
 
-// Opens a fresh sample file in a restarted program: the dashboard shows it.
+// The file of the open project, or null when none is open.
+export async function openFilePath(session) {
+  await waitFor(session, `return window.__KESTROVA_CLIENT__ !== undefined;`, "the page's command client", 30000);
+  await session.run(INSTALL_PROBE);
+  const answer = await session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
+  return answer.ok && answer.value.filePath ? answer.value.filePath : null;
+}
+
+// The project a test works on.  `key` names it as a test left it; `open`
+// makes it in a program of its own and answers its file.  In a full run a
+// test goes on with the project the test before it left open under the
+// same key; run alone (E2E_ONLY), or after another project was opened, it
+// opens its own, so no test needs another to have run first.
+export async function projectFor(context, key, open) {
+  const current = await openFilePath(context.session);
+  context.projects ??= {};
+  if (current === null || context.projects[key] !== current) context.projects[key] = await open(context);
+  return context.session;
+}
+
+// Names the open project as `key` for the tests after this one.
+export async function leaveProject(context, key) {
+  context.projects ??= {};
+  context.projects[key] = await openFilePath(context.session);
+}
+
+// Opens a fresh sample file in a restarted program: the dashboard shows
+// it.  Answers the file's path.
 export async function openSampleFresh(context, kind, classes) {
   const session = context.session;
   // A session the runner has just started may not have run the page's
@@ -220,13 +259,52 @@ export async function openSampleFresh(context, kind, classes) {
   await session.end().catch(() => {});
   context.session = await Session.start();
   await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === ${JSON.stringify(classes)};`, `the dashboard of sample ${kind}`, 30000);
+  return sample.value.filePath;
 }
 
-// A manual placement that breaks a soft rule asks first: accept it.
-export async function acceptViolationWarning(session) {
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  const asked = await session.run(`return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`);
-  if (!asked) return;
+// The primary sample as the first tests leave it (they name it so), or a
+// fresh one.
+export const primarySample = (context) => projectFor(context, "primary", (c) => openSampleFresh(c, "tieu_hoc", "10"));
+
+// The lower-secondary sample the import tests go on with, or a fresh one
+// (exported files are not opened by another program under the test
+// display).
+export const importSample = (context) =>
+  projectFor(context, "import", async (c) => {
+    const path = await openSampleFresh(c, "thcs", "12");
+    await c.session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
+    return path;
+  });
+
+// A sample solved in the back end, opened in a restarted program; `prepare`
+// runs commands on the file before the restart.  Answers the file's path.
+export async function openSolvedSample(context, kind, classes, prepare) {
+  const session = context.session;
+  await waitFor(session, `return window.__KESTROVA_CLIENT__ !== undefined;`, "the page's command client", 30000);
+  await session.run(INSTALL_PROBE);
+  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: arguments[0], customPath: null });`, kind);
+  assert(sample.ok, `sample ${kind}: ${JSON.stringify(sample).slice(0, 300)}`);
+  const solved = await session.runAsync(
+    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
+  );
+  assert(solved.ok && solved.value.slots.length > 0, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
+  if (prepare) await prepare(session, sample.value);
+  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));
+    localStorage.setItem("qv_export_auto_open", "false");`, sample.value.filePath);
+  await session.end().catch(() => {});
+  context.session = await Session.start();
+  await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === ${JSON.stringify(classes)};`, `the dashboard of the solved sample ${kind}`, 30000);
+  await context.session.run(INSTALL_PROBE);
+  return sample.value.filePath;
+}
+
+// A manual placement that breaks a soft rule asks first: accept it.  The
+// question may come late on a loaded machine, so this waits until either
+// it is asked or `done` (a script) holds, the placement made without one.
+export async function acceptViolationWarning(session, done) {
+  const ASKED = `[...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này")`;
+  const seen = await waitFor(session, `if (${ASKED}) return "asked"; return (() => { ${done} })() ? "done" : null;`, "the placement or the question about it", 30000);
+  if (seen !== "asked") return;
   await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này").click();`);
 }
 

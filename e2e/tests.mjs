@@ -7,7 +7,7 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { Session, saveScreenshot } from "./harness.mjs";
+import { PAGE_READY, Session, saveScreenshot, waitFor } from "./harness.mjs";
 
 const suitesDir = join(fileURLToPath(new URL(".", import.meta.url)), "suites");
 const tests = [];
@@ -20,8 +20,12 @@ for (const file of readdirSync(suitesDir).filter((name) => name.endsWith(".mjs")
 let passed = 0;
 let failed = 0;
 const context = {};
+// Every test starts on a drawn frame, whichever test runs first; a frame
+// that never comes is left to the first test to report.
+const frameDrawn = (session) => waitFor(session, PAGE_READY, "the frame", 30000).catch(() => {});
 try {
   context.session = await Session.start();
+  await frameDrawn(context.session);
 } catch (error) {
   console.log(`FAIL  starting a WebDriver session: ${error.message}`);
   console.log(`e2e: 0 passed, ${tests.length} failed`);
@@ -46,6 +50,7 @@ for (const [name, test] of tests.filter(([name]) => !only || only.test(name))) {
       await context.session.end().catch(() => {});
       try {
         context.session = await Session.start();
+        await frameDrawn(context.session);
         console.log("      (the session was lost; the program was started again)");
       } catch (restartError) {
         console.log(`FAIL  starting a new WebDriver session: ${restartError.message}`);

@@ -1,5 +1,5 @@
 // End-to-end suite: first start, the samples and an Excel export.
-import { assert, assertEqual, waitFor, PAGE_READY, DASHBOARD_READY, saveScreenshot, activePage, WINDOW_TITLE } from "../harness.mjs";
+import { assert, assertEqual, waitFor, PAGE_READY, DASHBOARD_READY, saveScreenshot, activePage, WINDOW_TITLE, leaveProject, primarySample } from "../harness.mjs";
 
 export const tests = [
   [
@@ -42,7 +42,8 @@ export const tests = [
   ],
   [
     "the primary sample is created from the dashboard and its figures show",
-    async (session) => {
+    async (session, context) => {
+      await waitFor(session, `return document.querySelector('[data-sample="tieu_hoc"]') !== null;`, "the sample buttons", 20000);
       await session.click('[data-sample="tieu_hoc"]');
       const counters = await waitFor(
         session,
@@ -62,11 +63,13 @@ export const tests = [
       assert(counters.school.trim().length > 0, "school name");
       assert(counters.notice.includes("Đã tạo và mở dữ liệu mẫu Tiểu học."), `notice: ${counters.notice}`);
       await saveScreenshot(session, "dashboard-primary-sample.png");
+      await leaveProject(context, "primary");
     },
   ],
   [
     "the files section of the export page saves an Excel workbook of the primary sample",
-    async (session) => {
+    async (session, context) => {
+      session = await primarySample(context);
       // No program should start on the saved workbook under the test display.
       await session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
       await session.click('[data-nav-group="export"]');

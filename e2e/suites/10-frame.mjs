@@ -1,10 +1,14 @@
 // End-to-end suite: the frame: navigation, notices, settings, file menu, backups, constraints, notebook.
-import { assert, assertEqual, waitFor, waitForValue, KEY_CTRL, KEY_ESCAPE, KEY_F2, KEY_ENTER, saveScreenshot, activePage } from "../harness.mjs";
+import { assert, assertEqual, waitFor, waitForValue, KEY_CTRL, KEY_ESCAPE, KEY_F2, KEY_ENTER, saveScreenshot, activePage, leaveProject, openSampleFresh, primarySample, projectFor } from "../harness.mjs";
+
+// The lower-secondary sample the file menu switched to, or a fresh one.
+const switchedSample = (context) => projectFor(context, "switched", (c) => openSampleFresh(c, "thcs", "12"));
 
 export const tests = [
   [
     "the sidebar, the tabs, the palette and the keys move between pages",
-    async (session) => {
+    async (session, context) => {
+      session = await primarySample(context);
       await session.click('[data-nav-group="data"]');
       assertEqual(await activePage(session), "school_info", "page after the data group");
       await session.click('[data-tab="teachers"]');
@@ -41,7 +45,8 @@ export const tests = [
   ],
   [
     "a refused save shows an error notice that says what failed",
-    async (session) => {
+    async (session, context) => {
+      session = await primarySample(context);
       await session.click('[data-nav-group="data"]');
       await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings");
       for (let i = 0; i < 3; i++) {
@@ -62,7 +67,8 @@ export const tests = [
   ],
   [
     "school settings are edited and saved, and the dashboard shows them",
-    async (session) => {
+    async (session, context) => {
+      session = await primarySample(context);
       await session.click('[data-nav-group="data"]');
       await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings");
       // Back to the stored record after the refused save above.
@@ -85,7 +91,8 @@ export const tests = [
   ],
   [
     "the file menu switches to another sample after the leave-file confirmation",
-    async (session) => {
+    async (session, context) => {
+      session = await primarySample(context);
       await session.click('[data-nav-group="dashboard"]');
       await session.click("[data-file-menu]");
       await waitFor(session, `return [...document.querySelectorAll('[role="menuitem"]')].some((i) => i.textContent.includes("Mẫu THCS"));`, "the file menu");
@@ -104,11 +111,13 @@ export const tests = [
         20000,
       );
       assertEqual(classes, "12", "classes of the lower-secondary sample");
+      await leaveProject(context, "switched");
     },
   ],
   [
     "the backup dialog backs the open file up and lists the copy",
-    async (session) => {
+    async (session, context) => {
+      session = await switchedSample(context);
       await session.press(KEY_CTRL, "k");
       await waitFor(session, `return document.querySelector("[cmdk-input]") !== null;`, "the palette");
       await session.type("[cmdk-input]", "sao luu");
@@ -132,7 +141,8 @@ export const tests = [
   ],
   [
     "a teacher's cell blocked on the blocked-periods page shows in the constraint overview",
-    async (session) => {
+    async (session, context) => {
+      session = await switchedSample(context);
       await session.click('[data-nav-group="constraints"]');
       await waitFor(session, `return document.querySelector("[data-blocked-page] [data-target]") !== null;`, "the blocked-periods page");
       await session.click("[data-blocked-page] [data-target]");

@@ -2,7 +2,7 @@
 import { spawnSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { INSTALL_PROBE, assert, assertEqual, waitFor, waitForValue, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
+import { INSTALL_PROBE, REFUSAL_TOLD, assert, assertEqual, waitFor, waitForValue, PAGE_READY, binary, artifacts, webdriver } from "../harness.mjs";
 
 export const tests = [
   [
@@ -18,14 +18,24 @@ export const tests = [
       assertEqual(served.missing, 404, "status of a path outside the table");
       assert(/script-src 'self' 'sha256-[A-Za-z0-9+/=]+'/.test(served.policy ?? ""), `policy: ${served.policy}`);
       assert((served.policy ?? "").includes("frame-ancestors 'none'"), `policy: ${served.policy}`);
-      // An inline script is refused by the policy.
+      // An inline script is refused by the policy.  A script added to the
+      // page runs as it is added, and the refusal is reported some time
+      // after: that report is the end waited for.
       const inline = await session.runAsync(`
+        const reported = new Promise((resolve) => {
+          const onViolation = (event) => {
+            if (!event.violatedDirective.startsWith("script-src")) return;
+            document.removeEventListener("securitypolicyviolation", onViolation);
+            resolve(true);
+          };
+          document.addEventListener("securitypolicyviolation", onViolation);
+        });
         const script = document.createElement("script");
         script.textContent = "window.__inlineRan = true;";
         document.body.appendChild(script);
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        return window.__inlineRan === true;`);
-      assertEqual(inline, false, "inline script ran");
+        const refused = await Promise.race([reported, new Promise((resolve) => setTimeout(() => resolve(false), 20000))]);
+        return { ran: window.__inlineRan === true, refused };`);
+      assertEqual(inline, { ran: false, refused: true }, "inline script ran, refusal reported");
     },
   ],
   [
@@ -81,11 +91,14 @@ export const tests = [
         await settle("http://example.invalid/plain");
         await settle("https://example.invalid/secure");
         await settle("http://localhost:9/loopback");
-        // Violations are reported as events some time after the refusal.
-        for (let i = 0; i < 150 && !violations.some((uri) => uri.startsWith("http://example.invalid")); i++) {
+        // Violations are reported as events some time after the refusal,
+        // in the order of the refusals: one more plain-http request, sent
+        // last, is refused too, and once its report is in, every report of
+        // the requests before it is.
+        await settle("http://last.example.invalid/end");
+        for (let i = 0; i < 1000 && !violations.some((uri) => uri.startsWith("http://last.example.invalid")); i++) {
           await new Promise((resolve) => setTimeout(resolve, 20));
         }
-        await new Promise((resolve) => setTimeout(resolve, 200));
         document.removeEventListener("securitypolicyviolation", onViolation);
         return { evaluated, styled, images, violations };`);
       assertEqual(seen.evaluated, "EvalError", "eval");
@@ -93,6 +106,7 @@ export const tests = [
       assertEqual(seen.images, [true, true, false], "data:, blob: and plain-http images");
       const blocked = seen.violations.map((uri) => uri.replace(/^(https?:\/\/[^/]+).*$/, "$1"));
       assert(blocked.includes("http://example.invalid"), `violations: ${JSON.stringify(seen.violations)}`);
+      assert(blocked.includes("http://last.example.invalid"), `the last request's report never came: ${JSON.stringify(seen.violations)}`);
       assert(!blocked.includes("https://example.invalid"), `https refused: ${JSON.stringify(seen.violations)}`);
       assert(!blocked.some((uri) => uri.startsWith("http://localhost")), `loopback refused: ${seen.violations}`);
     },
@@ -118,18 +132,19 @@ export const tests = [
   [
     "the interface cannot be shown inside a frame, not even its own",
     async (session) => {
+      // The frame's document is refused by the shell, which says so.
+      await session.run(INSTALL_PROBE);
       const framed = await session.runAsync(`
+        const told = (${REFUSAL_TOLD})("kestrova://app/index.html");
         const frame = document.createElement("iframe");
-        const loaded = new Promise((resolve) => { frame.onload = resolve; });
         frame.src = "/index.html";
         document.body.appendChild(frame);
-        await Promise.race([loaded, new Promise((resolve) => setTimeout(resolve, 3000))]);
-        await new Promise((resolve) => setTimeout(resolve, 300));
+        const refused = await told;
         let root = null;
         try { root = frame.contentDocument?.getElementById("root") ?? null; } catch { root = null; }
         frame.remove();
-        return root !== null;`);
-      assertEqual(framed, false, "the interface rendered inside a frame");
+        return { refused, rendered: root !== null };`);
+      assertEqual(framed, { refused: true, rendered: false }, "the frame's document refused, the interface not rendered inside it");
     },
   ],
   [
@@ -137,8 +152,13 @@ export const tests = [
     async (session) => {
       const opened = await session.run(`return window.open("https://example.org/") === null;`);
       assertEqual(opened, true, "window.open refused");
-      await session.run(`setTimeout(() => { location.href = "https://example.org/"; }, 0); return null;`);
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      // Judged once the shell says it refused the navigation.
+      await session.run(INSTALL_PROBE);
+      const refused = await session.runAsync(`
+        const told = (${REFUSAL_TOLD})("https://example.org/elsewhere");
+        setTimeout(() => { location.href = "https://example.org/elsewhere"; }, 0);
+        return await told;`);
+      assertEqual(refused, true, "the shell's word that it refused the navigation");
       assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", "address");
       await waitFor(session, PAGE_READY, "the page after the refused navigation");
     },
@@ -344,15 +364,20 @@ export const tests = [
         const received = [];
         const unlisten = __e2e.client.listen("solve-progress", (payload) => received.push(payload));
         const answer = await __e2e.outcome("event|emit", { event: "solve-progress", payload: { percent: 7 } });
-        // The event comes on its own, after the answer: wait for it, then a
-        // little longer for any copy of it.
-        for (let i = 0; i < 150 && received.length === 0; i++) await new Promise((resolve) => setTimeout(resolve, 20));
-        await new Promise((resolve) => setTimeout(resolve, 100));
+        // The event comes on its own, after the answer.  Events come in the
+        // order they were emitted: a second one, emitted once the first is
+        // in, ends the wait, and any copy of the first would be in before it.
+        const until = async (done) => {
+          for (let i = 0; i < 1000 && !done(); i++) await new Promise((resolve) => setTimeout(resolve, 20));
+        };
+        await until(() => received.length > 0);
+        await __e2e.outcome("event|emit", { event: "solve-progress", payload: { percent: 8 } });
+        await until(() => received.some((payload) => payload.percent === 8));
         unlisten();
         const nameless = await __e2e.outcome("event|emit", {});
         return { answer, received, nameless };`);
       assertEqual(received.answer, { ok: true, value: null }, "emit answer");
-      assertEqual(received.received, [{ percent: 7 }], "events received");
+      assertEqual(received.received, [{ percent: 7 }, { percent: 8 }], "events received");
       assertEqual(
         received.nameless,
         { ok: false, error: 'Thao tác "event|emit" cần tên sự kiện `event`.', type: "string" },

@@ -3,7 +3,7 @@
 // from the export page.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { INSTALL_PROBE, assert, openSampleFresh, saveScreenshot, waitFor } from "../harness.mjs";
+import { INSTALL_PROBE, assert, importSample, leaveProject, openSampleFresh, saveScreenshot, waitFor } from "../harness.mjs";
 
 // The first notice holding `text` that was not shown before (`seen`).
 const noticeWith = (session, text, seen = [], timeoutMs = 20000) =>
@@ -70,6 +70,7 @@ export const tests = [
     "the rooms template saved from its page reads back through the import button without adding rooms",
     async (session, context) => {
       await openSampleFresh(context, "thcs", "12");
+      await leaveProject(context, "import");
       session = context.session;
       await session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
       await session.click('[data-nav-group="data"]');
@@ -92,7 +93,7 @@ export const tests = [
   [
     "the unchanged teachers template imports no teacher twice",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="teachers"]');
       await waitFor(session, `return document.querySelector("[data-teachers-page]") !== null;`, "the teachers page");
@@ -109,7 +110,7 @@ export const tests = [
   [
     "every other data page saves its template as a workbook with the data sheet first",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       for (const [group, page, kind, notice] of TEMPLATE_PAGES) {
         await session.click(`[data-nav-group="${group}"]`);
         await session.click(`[data-tab="${page}"]`);
@@ -127,7 +128,7 @@ export const tests = [
   [
     "a filled classes template imports its new class and shows the row findings",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="classes"]');
       await waitFor(session, `return document.querySelector('[data-excel-template="classes"]') !== null;`, "the classes page");
@@ -156,7 +157,7 @@ export const tests = [
   [
     "a FET file imported from the export page adds its classes, teacher, subject, room, assignment and combined lesson",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.click('[data-nav-group="export"]');
       await session.click('[data-tab="export_files"]');
       await waitFor(session, `return document.querySelector("[data-fet-import]") !== null;`, "the FET import button");

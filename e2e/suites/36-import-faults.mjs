@@ -1,10 +1,10 @@
 // End-to-end suite: imports that would once have changed data silently, one
 // file of each faulty kind through the real import buttons, and the forms
 // that say what they refuse.  Runs on the lower-secondary sample that the
-// import suite before it opened.
+// import suite before it opened, or on a fresh one when run alone.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { INSTALL_PROBE, assert, assertEqual, saveScreenshot, waitFor } from "../harness.mjs";
+import { INSTALL_PROBE, assert, assertEqual, importSample, saveScreenshot, waitFor } from "../harness.mjs";
 
 const ExcelJS = createRequire(import.meta.url)("../../ui/node_modules/exceljs");
 
@@ -72,7 +72,7 @@ export const tests = [
   [
     "import faults: a new teacher under an existing code is a refused row, and phone numbers keep their leading 0",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.run(`localStorage.setItem("qv_export_auto_open", "false");`);
       const before = await projectData(session);
       const owner = before.teachers[0];
@@ -109,7 +109,7 @@ export const tests = [
   [
     "import faults: another teacher typed over a PCGD row changes that assignment instead of doubling the lesson",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       const before = await projectData(session);
       const book = await template(session, "assignments", "assignments", "pcgd", "Đã tải tệp Excel PCGD (nhập theo mã): ");
       const sheet = book.worksheets[0];
@@ -136,7 +136,7 @@ export const tests = [
   [
     "import faults: a subject's category and difficulty edited in Excel are applied",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       const before = await projectData(session);
       const subject = before.subjects[0];
       // First an elective of difficulty 3, then the sheet sets it back to
@@ -158,7 +158,7 @@ export const tests = [
   [
     "import faults: an exception on an unknown day is a reported row, not Monday",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       const before = await projectData(session);
       const book = await template(session, "data", "exceptions", "exceptions", "Đã lưu tệp Excel dữ liệu ngoại lệ: ");
       const sheet = book.worksheets[0];
@@ -180,7 +180,7 @@ export const tests = [
   [
     "import faults: a file that is not a workbook gets a Vietnamese message",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="locations_rooms"]');
       await waitFor(session, `return document.querySelector('[data-excel-file="rooms"]') !== null;`, "the rooms import");
@@ -194,7 +194,7 @@ export const tests = [
   [
     "import faults: a FET year with groups keeps its whole-year lessons; the plain DOCTYPE is read, an internal subset refused",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       const fet = `<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE FET>
 <fet version="5.30.0">
@@ -231,7 +231,7 @@ export const tests = [
   [
     "forms: a blank school name is refused with a visible message, and a long code does not widen the teachers table",
     async (session, context) => {
-      session = context.session;
+      session = await importSample(context);
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="school_info"]');
       await waitFor(session, `return document.querySelector("#si-name") !== null;`, "the school settings");

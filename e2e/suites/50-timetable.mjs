@@ -15,15 +15,12 @@ export const tests = [
       assert(free, "a free cell in the first class's week");
       await session.click(`td[data-cell="${free}"]`);
       await session.click("[data-unplaced]");
-      await acceptViolationWarning(session);
+      await acceptViolationWarning(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`);
       await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`, "the placed lesson");
       const moved = await dragToGreenCell(session, `td[data-cell="${free}"] [data-lesson]`);
       await session.click("[data-drop-confirm]");
-      // A move that breaks a soft rule is asked about first; on a loaded
-      // machine the question may come late, so wait for either.
-      await waitFor(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null
-        || [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này");`, "the moved lesson or the question about it");
-      await acceptViolationWarning(session);
+      // A move that breaks a soft rule is asked about first.
+      await acceptViolationWarning(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null;`);
       await waitFor(session, `return document.querySelector('td[data-cell="${moved.to}"] [data-lesson]') !== null;`, "the lesson in its new cell");
       await saveScreenshot(session, "timetable-home-moved.png");
       await session.click("[data-banner-undo]");

@@ -9,7 +9,7 @@
 // re-solve is undone.  (A run of the primary sample ends in well under a
 // second, too soon to press its cancel button from here; cancelling is
 // covered by the solver panel's jsdom test.)
-import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh } from "../harness.mjs";
+import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh, openSolvedSample, leaveProject, projectFor } from "../harness.mjs";
 
 const KEY_SHIFT = "\uE008";
 
@@ -29,6 +29,18 @@ async function modifierClick(session, css, key) {
     ],
   });
   await webdriver("DELETE", `/session/${session.id}/actions`);
+}
+
+// The primary sample before its first solve, and after the approved one;
+// alone, a test opens its own (solved in the back end).
+const unsolvedSample = (context) => projectFor(context, "solver-unsolved", (c) => openSampleFresh(c, "tieu_hoc", "10"));
+const solvedSample = (context) => projectFor(context, "solver-solved", (c) => openSolvedSample(c, "tieu_hoc", "10"));
+
+// The main grid, unless it is the page shown already.
+async function showMainGrid(session) {
+  if (await session.run(`return document.querySelector("[data-week-grid='home']") !== null;`)) return;
+  await session.press(KEY_F2);
+  await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "the main grid's lessons");
 }
 
 const UNDO = 'button[title="Hoàn tác thao tác TKB (Ctrl+Z)"]';
@@ -192,6 +204,7 @@ export const tests = [
     "the solver panel solves the primary sample in the background; a closed preview saves nothing",
     async (session, context) => {
       await openSampleFresh(context, "tieu_hoc", "10");
+      await leaveProject(context, "solver-unsolved");
       session = context.session;
       await openSolverPanel(session);
       assertEqual(await slotCount(session), 0, "lessons before the first solve");
@@ -209,7 +222,7 @@ export const tests = [
   [
     "the solver panel's approved result shows in the main grid, where a lesson is dragged, undone and redone",
     async (session, context) => {
-      session = context.session;
+      session = await unsolvedSample(context);
       await openSolverPanel(session);
       await session.click("[data-solver-run]");
       const approve = `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận áp dụng vào TKB");`;
@@ -223,6 +236,7 @@ export const tests = [
       assertEqual(banner.startsWith("Đã lưu TKB hợp lệ 100%"), complete, `banner "${banner.slice(0, 60)}" after the preview "${title}"`);
       const saved = await slotCount(session);
       assert(saved > 0, "lessons saved after approval");
+      await leaveProject(context, "solver-solved");
       await saveScreenshot(session, "solver-approved.png");
 
       await session.press(KEY_F2);
@@ -238,7 +252,8 @@ export const tests = [
   [
     "the teacher view drags and undoes a lesson, and the bulk lock dialog locks every lesson in one undo step",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
+      await showMainGrid(session);
       await session.click('[data-kind-tab="teacher"]');
       await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "a teacher's lessons");
       const moved = await dragAndConfirm(session);
@@ -258,7 +273,8 @@ export const tests = [
   [
     "a drop on a cell with clashes opens the move planner, whose plan applies as one undo step",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
+      await showMainGrid(session);
       await session.click('[data-kind-tab="class"]');
       await waitFor(session, `return document.querySelector("[data-week-grid='home'] [data-lesson]") !== null;`, "a class's lessons");
       await scrollGridToTop(session);
@@ -310,7 +326,7 @@ export const tests = [
   [
     "the whole-school view removes a Shift-selection and the four-pane view locks a lesson, each as one undo step",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
       const before = await slotCount(session);
       await session.press(KEY_F9);
       await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length > 2;`, "the whole-school lessons");
@@ -340,7 +356,7 @@ export const tests = [
   [
     "the solver panel shows the heat map and re-solves one subject as one undo step",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
       await openSolverPanel(session);
       await session.click("[data-heat-open]");
       const heatCells = await waitFor(session, `const n = document.querySelectorAll("[data-heat-map] tbody td").length; return n > 0 ? n : null;`, "the heat map");
@@ -371,7 +387,7 @@ export const tests = [
   [
     "the whole-school view judges the dragged lesson's column only, and a move within it is confirmed and undone",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
       await session.press(KEY_F9);
       await waitFor(session, `return document.querySelectorAll("[data-school-table] [data-lesson]").length > 2;`, "the whole-school lessons");
       // The web view's own drag and drop does not follow the driver's
@@ -427,7 +443,7 @@ export const tests = [
   [
     "the four-pane view sends every drop through the move planner, whose plan applies and is undone",
     async (session, context) => {
-      session = context.session;
+      session = await solvedSample(context);
       await session.press(KEY_F5);
       const pane = '[data-timetable-multi] [data-pane="0"]';
       await waitFor(session, `return document.querySelector(${JSON.stringify(`${pane} [data-lesson]`)}) !== null;`, "the first pane's lessons");

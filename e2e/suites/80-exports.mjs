@@ -7,12 +7,12 @@
 // and the card sheet open from file:// in a second WebKitWebDriver session
 // with its default browser (MiniBrowser), and the cards are decoded with
 // zbarimg from a screenshot.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor, webdriver } from "../harness.mjs";
+import { artifacts, assert, assertEqual, openSolvedSample, projectFor, saveScreenshot, waitFor, webdriver } from "../harness.mjs";
 
 const uiDir = fileURLToPath(new URL("../../ui/", import.meta.url));
 const home = process.env.HOME;
@@ -42,41 +42,43 @@ async function setSelect(session, css, value) {
 }
 
 // The sample, solved, with two students, opened in a restarted program.
+// Answers its file.
 async function openSolvedPrimary(context) {
-  let session = context.session;
-  // The first test of a run may meet a window still loading.
-  await waitFor(session, PAGE_READY, "the frame", 30000);
-  await session.run(INSTALL_PROBE);
-  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "tieu_hoc", customPath: null });`);
-  assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
-  const solved = await session.runAsync(
-    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
-  );
-  assert(solved.ok, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
-  const classId = sample.value.classes[0].id;
-  for (const student of STUDENTS) {
-    const saved = await session.runAsync(
-      `return await __e2e.outcome("upsert_gdpt_student_cmd", { item: arguments[0] });`,
-      { id: 0, classId, electiveSubjectIds: [], topicSubjectIds: [], note: "", ...student },
-    );
-    assert(saved.ok, `student ${student.code}: ${JSON.stringify(saved).slice(0, 300)}`);
-  }
-  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));
-    localStorage.setItem("qv_export_auto_open", "false");`, sample.value.filePath);
-  await session.end().catch(() => {});
-  context.session = session = await Session.start();
-  await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "10";`, "the solved sample", 30000);
-  await session.run(INSTALL_PROBE);
-  const project = await session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
+  const path = await openSolvedSample(context, "tieu_hoc", "10", async (session, sample) => {
+    const classId = sample.classes[0].id;
+    for (const student of STUDENTS) {
+      const saved = await session.runAsync(
+        `return await __e2e.outcome("upsert_gdpt_student_cmd", { item: arguments[0] });`,
+        { id: 0, classId, electiveSubjectIds: [], topicSubjectIds: [], note: "", ...student },
+      );
+      assert(saved.ok, `student ${student.code}: ${JSON.stringify(saved).slice(0, 300)}`);
+    }
+  });
+  const project = await context.session.runAsync(`return await __e2e.outcome("get_project_data_cmd", {});`);
   assert(project.ok && project.value.scheduleSlots.length > 0, "the reopened sample has its timetable");
   context.exportsProject = project.value;
-  return session;
+  context.websitePath = null;
+  return path;
 }
+
+// The solved sample as the test before left it, or a fresh one.
+const exportsSample = (context) => projectFor(context, "exports", openSolvedPrimary);
 
 async function openExportSection(session, tab, section) {
   await session.click('[data-nav-group="export"]');
   await session.click(`[data-tab="${tab}"]`);
   await waitFor(session, `return document.querySelector('[data-export-section="${section}"]') !== null;`, `the ${section} section`);
+}
+
+// Saves the website with the students' PIN asked for; answers its path.
+async function saveProtectedWebsite(session, context) {
+  await openExportSection(session, "export_web", "web");
+  await session.run(`const label = [...document.querySelectorAll("label")].find((l) => l.textContent.startsWith("Yêu cầu nhập Ngày sinh / mã PIN"));
+    label.querySelector("input").click();`);
+  await session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải về tệp Website TKB (.html)")).click();`);
+  const path = await notice(session, "Đã xuất Website TKB:", "the website notice");
+  context.websitePath = path;
+  return path;
 }
 
 // The pages of a PDF written by the print system: their boxes, rounded.
@@ -166,7 +168,17 @@ class BrowserSession {
     await this.request("POST", `/session/${this.id}/element/${element}/value`, { text });
   }
 
+  // An image may be loaded but not yet decoded and painted: the picture is
+  // taken once every image is decoded, the fonts are in and two frames
+  // have been drawn.
   async screenshot(name) {
+    await this.request("POST", `/session/${this.id}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+        Promise.all([...document.images].map((image) => image.decode().catch(() => {})))
+          .then(() => document.fonts.ready)
+          .then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));`,
+      args: [],
+    });
     const png = Buffer.from(await this.request("GET", `/session/${this.id}/screenshot`), "base64");
     writeFileSync(join(artifacts, name), png);
     return join(artifacts, name);
@@ -182,7 +194,7 @@ export const tests = [
   [
     "the print section lays every class on one page of A4, A3 and A5 and prints on that paper",
     async (session, context) => {
-      session = await openSolvedPrimary(context);
+      session = await exportsSample(context);
       await openExportSection(session, "export_print", "print");
       const expected = { A4: [842, 595], A3: [1191, 842], A5: [595, 420] };
       for (const paper of ["A4", "A3", "A5"]) {
@@ -237,7 +249,11 @@ export const tests = [
   [
     "the print section saves a class's timetable as a PNG image that decodes",
     async (session, context) => {
-      session = context.session;
+      session = await exportsSample(context);
+      if (!(await session.run(`return document.querySelector("[data-print-png]") !== null;`))) {
+        await openExportSection(session, "export_print", "print");
+        await waitFor(session, `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`, "the class sheets drawn");
+      }
       await session.click("[data-print-png]");
       const path = await notice(session, "Đã xuất ảnh PNG độ phân giải cao:", "the PNG notice");
       assert(path.endsWith(".png"), `saved as ${path}`);
@@ -252,14 +268,9 @@ export const tests = [
   [
     "the saved website opens in a real browser, shows a class's week and a student only with his PIN",
     async (session, context) => {
-      session = context.session;
-      await openExportSection(session, "export_web", "web");
-      await session.run(`const label = [...document.querySelectorAll("label")].find((l) => l.textContent.startsWith("Yêu cầu nhập Ngày sinh / mã PIN"));
-        label.querySelector("input").click();`);
-      await session.run(`[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Tải về tệp Website TKB (.html)")).click();`);
-      const path = await notice(session, "Đã xuất Website TKB:", "the website notice");
+      session = await exportsSample(context);
+      const path = await saveProtectedWebsite(session, context);
       assert(!readFileSync(path, "utf8").includes(STUDENTS[0].fullName), "the protected student's name in clear");
-      context.websitePath = path;
 
       const browser = await BrowserSession.start();
       context.browser = browser;
@@ -280,7 +291,10 @@ export const tests = [
       assert(locked.includes(`của em có mã ${STUDENTS[0].code}`), `PIN box: ${locked}`);
       assert(!(await browser.run(`return document.documentElement.outerHTML;`)).includes("Đặng Thị Ánh"), "the protected name is not in the page");
       await browser.type("#pin", "15/05/2015");
-      await new Promise((resolve) => setTimeout(resolve, 1500));
+      // The key derivation takes its time on a loaded machine: the page
+      // marks the box once it has refused the PIN typed last.
+      await waitFor(browser, `return document.querySelector("#view .pinbox[data-pin-refused]") !== null || document.querySelector("#view .st-meta") !== null;`,
+        "the page's answer to the wrong PIN", 60000);
       assertEqual(await browser.run(`return document.querySelector("#view .st-meta") === null && document.querySelector("#view .pinbox") !== null;`), true, "a wrong PIN opens nothing");
       // Stored as 14/05/2015, typed the other way round people write it.
       await browser.type("#pin", "2015-5-14");
@@ -292,8 +306,11 @@ export const tests = [
   [
     "the student QR card sheet decodes with zbarimg to links that open each student's week",
     async (session, context) => {
+      // The browser and the website of the test before, or its own.
+      session = await exportsSample(context);
+      if (!context.websitePath) await saveProtectedWebsite(session, context);
+      if (!context.browser) context.browser = await BrowserSession.start();
       const browser = context.browser;
-      assert(browser, "the browser of the website test");
       try {
         const { runnerImport } = await import(pathToFileURL(join(uiDir, "node_modules/vite/dist/node/index.js")).href);
         const { module } = await runnerImport(join(uiDir, "src/export/qr/qrCardSheet.ts"), { root: uiDir, configFile: false, logLevel: "silent" });
@@ -306,8 +323,18 @@ export const tests = [
         writeFileSync(sheetPath, sheet);
         await browser.open(pathToFileURL(sheetPath).href);
         await waitFor(browser, `return [...document.images].length === 2 && [...document.images].every((i) => i.complete && i.naturalWidth > 0);`, "the two QR images");
-        const shot = await browser.screenshot("qr-card-sheet.png");
-        const decoded = execFileSync("zbarimg", ["--quiet", "--raw", shot]).toString("utf8").trim().split("\n").sort();
+        // Both cards read from the window's picture, taken again while a
+        // loaded machine has not painted them yet.
+        const read = async () => {
+          const shot = await browser.screenshot("qr-card-sheet.png");
+          const found = spawnSync("zbarimg", ["--quiet", "--raw", shot], { encoding: "utf8" }).stdout.trim();
+          return found === "" ? [] : found.split("\n").sort();
+        };
+        let decoded = await read();
+        for (const deadline = Date.now() + 20000; decoded.length < STUDENTS.length && Date.now() < deadline; ) {
+          await new Promise((resolve) => setTimeout(resolve, 500));
+          decoded = await read();
+        }
         assertEqual(decoded, STUDENTS.map((s) => `${published}#student=${s.code}`).sort(), "decoded card links");
         // The card of the student without a birth date opens his week at once.
         await browser.open(pathToFileURL(context.websitePath).href + decoded[1].slice(published.length));
@@ -323,7 +350,7 @@ export const tests = [
   [
     "the export page reaches every export, publishing and the notices",
     async (session, context) => {
-      session = context.session;
+      session = await exportsSample(context);
       const clickText = (text) =>
         session.run(`const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === arguments[0]);
           if (!button) throw new Error("no button " + arguments[0]);

@@ -4,7 +4,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, waitForValue } from "../harness.mjs";
+import { INSTALL_PROBE, Session, assert, assertEqual, projectFor, saveScreenshot, waitFor, waitForValue } from "../harness.mjs";
 
 // Sheet names, the first rows and the frozen pane of every sheet.
 const READER = `
@@ -37,32 +37,46 @@ async function openTab(session, page) {
   await waitFor(session, `return document.querySelector('[data-stats-view="${page}"]') !== null;`, `the ${page} view`);
 }
 
+// A sample solved in the back end with one substitution recorded; the
+// program then restarts on it, as a planner would reopen the file.  Answers
+// the file; the sample's records are kept in the context.
+async function openStatisticsSample(context) {
+  let session = context.session;
+  await waitFor(session, `return window.__KESTROVA_CLIENT__ !== undefined;`, "the page's command client", 30000);
+  await session.run(INSTALL_PROBE);
+  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "thpt", customPath: null });`);
+  assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
+  const solved = await session.runAsync(
+    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 5, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
+  );
+  assert(solved.ok && solved.value.slots.length > 0, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
+  const data = sample.value;
+  const substitute = data.teachers[1];
+  const logged = await session.runAsync(
+    `return await __e2e.outcome("insert_substitution_log_cmd", { item: arguments[0] });`,
+    { id: 0, date: "2026-12-07", day: 0, session: 0, period: 0, classId: data.classes[0].id, subjectId: data.subjects[0].id, absentTeacherId: data.teachers[0].id,
+      substituteTeacherId: substitute.id, kind: "substitute", swapTargetInfo: "", note: "Ốm", createdAt: "" },
+  );
+  assert(logged.ok, `substitution: ${JSON.stringify(logged).slice(0, 300)}`);
+  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, data.filePath);
+  await session.end().catch(() => {});
+  context.session = await Session.start();
+  session = context.session;
+  await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "15";`, "the dashboard of the solved sample", 30000);
+  context.statisticsSample = data;
+  return data.filePath;
+}
+
+// The solved sample as the test before left it, or a fresh one.
+const statisticsSample = (context) => projectFor(context, "statistics", openStatisticsSample);
+
 export const tests = [
   [
     "statistics: a solved upper-secondary sample shows its figures per period, session, group and teacher, and the workbooks read back",
     async (session, context) => {
-      // A sample solved in the back end with one substitution recorded; the
-      // program then restarts on it, as a planner would reopen the file.
-      await session.run(INSTALL_PROBE);
-      const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "thpt", customPath: null });`);
-      assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
-      const solved = await session.runAsync(
-        `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 5, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
-      );
-      assert(solved.ok && solved.value.slots.length > 0, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
-      const data = sample.value;
+      session = await statisticsSample(context);
+      const data = context.statisticsSample;
       const substitute = data.teachers[1];
-      const logged = await session.runAsync(
-        `return await __e2e.outcome("insert_substitution_log_cmd", { item: arguments[0] });`,
-        { id: 0, date: "2026-12-07", day: 0, session: 0, period: 0, classId: data.classes[0].id, subjectId: data.subjects[0].id, absentTeacherId: data.teachers[0].id,
-          substituteTeacherId: substitute.id, kind: "substitute", swapTargetInfo: "", note: "Ốm", createdAt: "" },
-      );
-      assert(logged.ok, `substitution: ${JSON.stringify(logged).slice(0, 300)}`);
-      await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, data.filePath);
-      await session.end().catch(() => {});
-      context.session = await Session.start();
-      session = context.session;
-      await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "15";`, "the dashboard of the solved sample", 30000);
 
       await session.click('[data-nav-group="stats"]');
       await waitFor(session, `return document.querySelector('[data-stats-view="statistics"]') !== null;`, "the statistics overview");
@@ -154,8 +168,10 @@ export const tests = [
   ],
   [
     "audit log: the solve and the substitution are listed, filtered, exported and cleared",
-    async (session) => {
+    async (session, context) => {
+      session = await statisticsSample(context);
       await session.run(INSTALL_PROBE);
+      if (!(await session.run(`return document.querySelector('[data-tab="audit_logs"]') !== null;`))) await session.click('[data-nav-group="stats"]');
       await session.click('[data-tab="audit_logs"]');
       await waitFor(session, `return document.querySelector("[data-audit-page]") !== null;`, "the audit log page");
       const heading = await session.run(`return document.querySelector("[data-audit-page] h1").textContent;`);

@@ -8,7 +8,7 @@
 // assertions are on what the window shows and the files it writes.
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { INSTALL_PROBE, Session, assert, assertEqual, saveScreenshot, waitFor, KEY_F2, KEY_F9 } from "../harness.mjs";
+import { INSTALL_PROBE, Session, assert, assertEqual, projectFor, saveScreenshot, waitFor, KEY_F2, KEY_F9 } from "../harness.mjs";
 
 const CLASSES = 60;
 const TEACHERS = 89;
@@ -80,63 +80,75 @@ function placeLessons(project) {
   return slots;
 }
 
+// The school built by bulk commands and opened in a restarted program;
+// answers its file.
+async function buildBigSchool(context) {
+  let session = context.session;
+  await waitFor(session, `return window.__KESTROVA_CLIENT__ !== undefined;`, "the page's command client", 30000);
+  const sample = await command(session, "get_project_data_cmd");
+  const path = join(dirname(sample.filePath), "truong-60-lop.qvt");
+  const info = {
+    ...sample.schoolInfo,
+    name: "THCS Sáu Mươi Lớp",
+    daysPerWeek: DAYS,
+    hasMorning: true,
+    morningPeriods: MORNING,
+    hasAfternoon: true,
+    afternoonPeriods: AFTERNOON,
+    hasEvening: false,
+  };
+  await command(session, "create_project_cmd", { path, schoolInfo: info, password: null });
+  const subjects = Array.from({ length: SUBJECTS }, (_, s) => ({
+    id: 0, code: `MON${s + 1}`, name: `Môn học số ${s + 1}`, shortName: `Môn ${s + 1}`, groupId: null, color: "#2563eb",
+    requiresRoomId: null, requiresRoomGroupId: null, category: "bat_buoc", difficulty: 2, standardPeriods: {}, maxPeriodsPerSessionByGrade: {}, standardNotesByGrade: {}, note: "",
+  }));
+  await command(session, "bulk_import_subjects_cmd", { items: subjects });
+  const teachers = Array.from({ length: TEACHERS }, (_, t) => ({
+    id: 0, code: `GV${String(t + 1).padStart(2, "0")}`, lastName: "Nguyễn Văn", firstName: `Giáo ${t + 1}`, shortName: `GV${t + 1}`, groupId: null,
+    email: "", phone: "", zaloId: "", quotaPeriods: 19, concurrentDutyPeriods: 0, employmentType: "co_huu", note: "",
+  }));
+  await command(session, "bulk_import_teachers_cmd", { items: teachers });
+  const classes = Array.from({ length: CLASSES }, (_, c) => {
+    const grade = 6 + Math.floor(c / 15);
+    const name = `${grade}A${(c % 15) + 1}`;
+    return { id: 0, code: name, name, grade, groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: "" };
+  });
+  let project = await command(session, "bulk_import_classes_cmd", { items: classes });
+  const assignments = project.classes.flatMap((c, ci) =>
+    PERIODS.map((periods, k) => ({
+      id: 0, classId: c.id, subjectId: project.subjects[k % SUBJECTS].id, teacherId: project.teachers[(ci * PERIODS.length + k) % TEACHERS].id,
+      periodsPerWeek: periods, sessionPref: "any", roomId: null, note: "",
+    })),
+  );
+  project = await command(session, "bulk_import_assignments_cmd", { items: assignments });
+  const slots = placeLessons(project);
+  const total = assignments.reduce((sum, a) => sum + a.periodsPerWeek, 0);
+  await command(session, "save_schedule_slots_cmd", { slots, placementRate: (100 * slots.length) / total, qualityScore: null });
+  console.log(`figure: 60-class school: ${CLASSES} classes, ${TEACHERS} teachers, ${assignments.length} assignments of ${total} periods, ${slots.length} placed`);
+
+  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, path);
+  await session.end().catch(() => {});
+  context.session = await Session.start();
+  await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "${CLASSES}";`, "the dashboard of the 60-class school", 30000);
+  context.bigSchool = { path, slots: slots.length };
+  return path;
+}
+
+// The school as the test before left it, or one built now.
+const bigSchool = (context) => projectFor(context, "big-school", buildBigSchool);
+
 export const tests = [
   [
     "figure: a 60-class school built by bulk commands opens with its timetable",
     async (session, context) => {
-      session = context.session;
-      const sample = await command(session, "get_project_data_cmd");
-      const path = join(dirname(sample.filePath), "truong-60-lop.qvt");
-      const info = {
-        ...sample.schoolInfo,
-        name: "THCS Sáu Mươi Lớp",
-        daysPerWeek: DAYS,
-        hasMorning: true,
-        morningPeriods: MORNING,
-        hasAfternoon: true,
-        afternoonPeriods: AFTERNOON,
-        hasEvening: false,
-      };
-      await command(session, "create_project_cmd", { path, schoolInfo: info, password: null });
-      const subjects = Array.from({ length: SUBJECTS }, (_, s) => ({
-        id: 0, code: `MON${s + 1}`, name: `Môn học số ${s + 1}`, shortName: `Môn ${s + 1}`, groupId: null, color: "#2563eb",
-        requiresRoomId: null, requiresRoomGroupId: null, category: "bat_buoc", difficulty: 2, standardPeriods: {}, maxPeriodsPerSessionByGrade: {}, standardNotesByGrade: {}, note: "",
-      }));
-      await command(session, "bulk_import_subjects_cmd", { items: subjects });
-      const teachers = Array.from({ length: TEACHERS }, (_, t) => ({
-        id: 0, code: `GV${String(t + 1).padStart(2, "0")}`, lastName: "Nguyễn Văn", firstName: `Giáo ${t + 1}`, shortName: `GV${t + 1}`, groupId: null,
-        email: "", phone: "", zaloId: "", quotaPeriods: 19, concurrentDutyPeriods: 0, employmentType: "co_huu", note: "",
-      }));
-      await command(session, "bulk_import_teachers_cmd", { items: teachers });
-      const classes = Array.from({ length: CLASSES }, (_, c) => {
-        const grade = 6 + Math.floor(c / 15);
-        const name = `${grade}A${(c % 15) + 1}`;
-        return { id: 0, code: name, name, grade, groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: "" };
-      });
-      let project = await command(session, "bulk_import_classes_cmd", { items: classes });
-      const assignments = project.classes.flatMap((c, ci) =>
-        PERIODS.map((periods, k) => ({
-          id: 0, classId: c.id, subjectId: project.subjects[k % SUBJECTS].id, teacherId: project.teachers[(ci * PERIODS.length + k) % TEACHERS].id,
-          periodsPerWeek: periods, sessionPref: "any", roomId: null, note: "",
-        })),
-      );
-      project = await command(session, "bulk_import_assignments_cmd", { items: assignments });
-      const slots = placeLessons(project);
-      const total = assignments.reduce((sum, a) => sum + a.periodsPerWeek, 0);
-      await command(session, "save_schedule_slots_cmd", { slots, placementRate: (100 * slots.length) / total, qualityScore: null });
-      console.log(`figure: 60-class school: ${CLASSES} classes, ${TEACHERS} teachers, ${assignments.length} assignments of ${total} periods, ${slots.length} placed`);
-
-      await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, path);
-      await session.end().catch(() => {});
-      context.session = await Session.start();
-      await waitFor(context.session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "${CLASSES}";`, "the dashboard of the 60-class school", 30000);
-      context.bigSchool = { path, slots: slots.length };
+      context.projects ??= {};
+      context.projects["big-school"] = await buildBigSchool(context);
     },
   ],
   [
     "figure: frozen time of a drag start in the main grid of 60 classes; the drag bar leaves the grid where it was",
     async (session, context) => {
-      session = context.session;
+      session = await bigSchool(context);
       await session.press(KEY_F2);
       const grid = "[data-week-grid='home']";
       const card = `${grid} td[data-cell] [data-lesson]`;
@@ -168,7 +180,7 @@ export const tests = [
   [
     "figure: frozen time of opening the whole-school view of 60 classes, which has a class and grade jump",
     async (session, context) => {
-      session = context.session;
+      session = await bigSchool(context);
       const { ms: frozen } = await frozenDuring(session, () => session.press(KEY_F9), `return document.querySelector("[data-school-table] [data-lesson]") !== null;`, "the whole-school table");
       console.log(`figure: frozen window opening the whole-school view (60 classes): ${frozen} ms`);
       const shown = await session.run(`const t = document.querySelector("[data-school-table]");
@@ -190,7 +202,7 @@ export const tests = [
   [
     "figure: frozen time of entering the export page and of the Word and Excel exports at 60 classes",
     async (session, context) => {
-      session = context.session;
+      session = await bigSchool(context);
       // The group opens on the files page, which builds nothing.
       const { ms: entering } = await frozenDuring(
         session,

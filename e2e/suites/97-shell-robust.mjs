@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { artifacts, assert, assertEqual, INSTALL_PROBE, PAGE_READY, saveScreenshot, Session, waitFor } from "../harness.mjs";
+import { artifacts, assert, assertEqual, INSTALL_PROBE, openSolvedSample, PAGE_READY, projectFor, REFUSAL_TOLD, saveScreenshot, Session, waitFor } from "../harness.mjs";
 
 const home = process.env.HOME;
 // Clock ticks per second of /proc/<pid>/stat (USER_HZ; 100 on Linux).
@@ -73,23 +73,13 @@ async function setSelect(session, css, value) {
   );
 }
 
-// A solved sample of ten classes in a restarted program, on the print
-// section of the export page.
+// The solved sample as the test before left it, or a fresh one.
+const solvedSample = (context) => projectFor(context, "print-dialog", (c) => openSolvedSample(c, "tieu_hoc", "10"));
+
+// The solved sample on the print section of the export page.
 async function openSolvedOnPrintSection(context) {
-  let session = context.session;
-  await waitFor(session, PAGE_READY, "the frame", 30000);
-  await session.run(INSTALL_PROBE);
-  const sample = await session.runAsync(`return await __e2e.outcome("create_sample_project_cmd", { kind: "tieu_hoc", customPath: null });`);
-  assert(sample.ok, `sample: ${JSON.stringify(sample).slice(0, 300)}`);
-  const solved = await session.runAsync(
-    `return await __e2e.outcome("auto_solve_cmd", { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } });`,
-  );
-  assert(solved.ok, `solve: ${JSON.stringify(solved).slice(0, 300)}`);
-  await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]]));`, sample.value.filePath);
-  await session.end().catch(() => {});
-  context.session = session = await Session.start();
-  await waitFor(session, `return document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent === "10";`, "the solved sample", 30000);
-  await session.run(INSTALL_PROBE);
+  const session = await solvedSample(context);
+  if (await session.run(`return document.querySelector('[data-export-section="print"] [data-print-now]') !== null;`)) return session;
   await session.click('[data-nav-group="export"]');
   await session.click('[data-tab="export_print"]');
   await waitFor(session, `return document.querySelectorAll("[data-print-preview] [data-print-sheet]").length === 10;`, "the ten class sheets", 30000);
@@ -152,7 +142,8 @@ export const tests = [
   ],
   [
     "an open print, save or open dialog leaves the page's process idle",
-    async (session) => {
+    async (session, context) => {
+      session = await openSolvedOnPrintSection(context);
       const pid = webProcessPid(await programPid(session));
       assert(pid, "the page's process was not found");
       const dialogs = [
@@ -193,10 +184,15 @@ export const tests = [
   ],
   [
     "an address of the interface that is no page returns to the interface",
-    async (session) => {
+    async (session, context) => {
+      session = await openSolvedOnPrintSection(context);
       for (const address of ["kestrova://app/no-such-page.html", "kestrova://app/", "kestrova://app/assets/none.js"]) {
-        await session.run(`setTimeout(() => { location.href = arguments[0]; }, 0); return null;`, address);
-        await sleep(500);
+        // Judged once the shell says it turned the navigation back.
+        await session.run(INSTALL_PROBE);
+        const refused = await session.runAsync(`const told = (${REFUSAL_TOLD})(args[0]);
+          setTimeout(() => { location.href = args[0]; }, 0);
+          return await told;`, address);
+        assertEqual(refused, true, `the shell's word that it turned ${address} back`);
         await waitFor(session, PAGE_READY, `the interface after navigating to ${address}`);
         assertEqual(await session.run("return location.href;"), "kestrova://app/index.html", `address after ${address}`);
         const page = await session.run(`return document.querySelector("[data-page]")?.dataset.page ?? null;`);
@@ -207,6 +203,7 @@ export const tests = [
   [
     "when the page's process ends, the interface comes back on the open project with a notice",
     async (session, context) => {
+      session = await solvedSample(context);
       const program = await programPid(session);
       const before = webProcessPid(program);
       assert(before, "the page's process was not found");

@@ -206,6 +206,22 @@ describe("student PIN", { timeout: 120_000 }, () => {
     const view = window.document.querySelector("#view")!;
     expect(view.querySelector(".st-meta") !== null).toBe(opens);
     expect(view.querySelector(".pinbox") !== null).toBe(!opens);
+    // A PIN typed and refused is marked as answered; an empty box is not.
+    expect(view.querySelector(".pinbox[data-pin-refused]") !== null).toBe(!opens && typed !== "");
+  });
+
+  it("a newer PIN takes the refusal mark off until it is answered", async () => {
+    const window = await open(pinSite, "#student=hs01");
+    await settle();
+    await typePin(window, "04/05/2009");
+    const view = window.document.querySelector("#view")!;
+    expect(view.querySelector(".pinbox[data-pin-refused]")).not.toBeNull();
+    const pin = window.document.querySelector("#pin") as HTMLInputElement;
+    pin.value = "2009-04-06";
+    pin.dispatchEvent(new window.Event("input"));
+    // Still the same box, not yet marked: the key derivation is under way.
+    expect(view.querySelector(".pinbox")).not.toBeNull();
+    expect(view.querySelector(".pinbox[data-pin-refused]")).toBeNull();
   });
 
   it("a birth date stored as dd/mm/yyyy opens with the ISO form too", async () => {

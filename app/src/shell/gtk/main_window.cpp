@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kestrova/json/json_value.hpp"
 #include "kestrova/shell/app_config.hpp"
 #include "kestrova/shell/navigation.hpp"
 #include "shell.hpp"
@@ -63,12 +64,23 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
 // The interface is never shown inside a frame, not even one of its own
 // pages: the web view does not apply the policy's frame-ancestors to pages
 // of a custom scheme, so the document of a frame is refused here.
+//
+// A refusal leaves the page as it was, which the page could not tell from
+// a navigation not judged yet; each one is told to the page as the event
+// `navigation-refused` with the address, which nothing shows.
+void tell_refused(Shell& shell, const char* uri) {
+  JsonValue payload = {{"address", std::string(uri ? uri : "")}};
+  send_event(shell, kNavigationRefusedEvent, payload.dump());
+}
+
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+                          gpointer data) {
+  Shell& shell = *static_cast<Shell*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     if (webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
     webkit_policy_decision_ignore(decision);
+    tell_refused(shell, webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
     return TRUE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -91,6 +103,7 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
       webkit_web_view_load_uri(view, kInterfaceEntryUri);
     }
   }
+  tell_refused(shell, uri);
   return TRUE;
 }
 
@@ -158,7 +171,7 @@ void create_main_window(Shell& shell) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   g_signal_connect(shell.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
-  g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(shell.view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
   g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
   g_signal_connect(shell.view, "load-changed", G_CALLBACK(on_load_changed), &shell);
 

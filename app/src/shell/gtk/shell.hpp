@@ -39,6 +39,9 @@ inline constexpr gint64 kPageReloadSpacingUs = 10 * G_USEC_PER_SEC;
 inline constexpr int kQuickPageReloadLimit = 3;
 // Event carrying the updater's download progress to the page.
 inline constexpr std::string_view kUpdateProgressEvent = "update-progress";
+// Event telling the page that a navigation or a frame's document was
+// refused (its payload: {"address": ...}).
+inline constexpr std::string_view kNavigationRefusedEvent = "navigation-refused";
 
 struct Shell {
   AppState* state = nullptr;

@@ -125,14 +125,22 @@ export const WEBSITE_SCRIPT = `
     if (!s) { view.innerHTML = "<p>Không tìm thấy học sinh phù hợp.</p>"; return; }
     var heading = function (name) { return "<h3>" + esc(name) + " (" + esc(s.code) + ") — Lớp " + esc(s.className) + "</h3>"; };
     if (!s.sealed) { view.innerHTML = heading(s.name) + s.html; return; }
-    var locked = '<div class="pinbox">Vui lòng nhập đúng <b>Ngày sinh / mã PIN</b> của em có mã <b>' + esc(s.code) +
-      "</b> để xem TKB cá nhân (ngày sinh viết ngày/tháng/năm, ví dụ 14/05/2010).</div>";
+    // A typed PIN that did not open the entry leaves the same box, marked
+    // (unseen) as refused: the key derivation takes a while, and a reader of
+    // the page can tell "this PIN was refused" from "not answered yet".  A
+    // newer PIN takes the mark off until it is answered in its turn.
+    var locked = function (refused) {
+      return '<div class="pinbox"' + (refused ? " data-pin-refused" : "") + '>Vui lòng nhập đúng <b>Ngày sinh / mã PIN</b> của em có mã <b>' +
+        esc(s.code) + "</b> để xem TKB cá nhân (ngày sinh viết ngày/tháng/năm, ví dụ 14/05/2010).</div>";
+    };
     var pin = $("pin") ? $("pin").value.trim() : "";
-    if (!pin) { view.innerHTML = locked; return; }
+    if (!pin) { view.innerHTML = locked(false); return; }
+    var shown = view.querySelector(".pinbox");
+    if (shown) shown.removeAttribute("data-pin-refused");
     unseal(s.sealed, pin, s.code).then(function (opened) {
       if (token === showing) view.innerHTML = heading(opened.name) + opened.html;
     }, function () {
-      if (token === showing) view.innerHTML = locked;
+      if (token === showing) view.innerHTML = locked(true);
     });
   }
   function openTab(name) {
