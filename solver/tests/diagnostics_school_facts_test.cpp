@@ -132,6 +132,14 @@ TEST(SchoolFacts, EachTeachersLoadQuotaAndExcess) {
          s.assign(1, 1, 1, 1, 18);
        },
        {1, 18, 15, 3}},
+      {"a load at the quota is not over", [](SmallSchool& s) { s.assign(1, 1, 1, 1, 17); }, {1, 17, 17, 0}},
+      {"a counted exception of the teacher's group",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 16);
+         s.exception("teacher_group", 3, 2, 1, 4, true);
+         s.exception("teacher_group", 4, 2, 1, 3, true);  // another group's
+       },
+       {1, 17, 17, 0}},
       {"one period over is over", [](SmallSchool& s) { s.assign(1, 1, 1, 1, 18); }, {1, 18, 17, 1}},
       {"no quota is never over",
        [](SmallSchool& s) {
