@@ -12,6 +12,7 @@
 // 4"); the same kind after "và" or a comma extends the list ("sáng và chiều
 // thứ 2").  What the school does not teach is reported, never widened into
 // the whole day.
+import { sessionLength } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import type { Token } from "./sentenceTokens";
 
@@ -519,9 +520,7 @@ export class TimeReader {
   }
 
   sessionLength(session: number): number {
-    if (session === 0) return this.info.morningPeriods;
-    if (session === 1) return this.info.afternoonPeriods;
-    return this.info.eveningPeriods ?? 3;
+    return sessionLength(this.info, session);
   }
 
   private schoolDays(): number[] {
