@@ -8,6 +8,7 @@ import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
 import { classSessionPeriods, classSessions, teacherFacts } from "../../lib/schoolFacts";
+import { sessionLength } from "../../lib/calendar";
 
 export function teacherDisplayName(teacher: Teacher): string {
   return personFullName(teacher) || teacher.code;
@@ -277,8 +278,8 @@ export function placedFigures(project: ProjectData): PlacedFigures {
   }
 
   const info = project.schoolInfo;
-  const crossShiftAnalysed = info.hasMorning && info.morningPeriods > 0 && info.hasAfternoon && info.afternoonPeriods > 0;
-  const lastMorning = Math.max(0, info.morningPeriods - 1);
+  const crossShiftAnalysed = sessionLength(info, 0) > 0 && sessionLength(info, 1) > 0;
+  const lastMorning = Math.max(0, sessionLength(info, 0) - 1);
   const sessionText = (key: string) => {
     const [day, session] = key.split("|").map(Number);
     return `${dayLabel(day)} ${sessionLabel(session)}`;
