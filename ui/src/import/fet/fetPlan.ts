@@ -43,8 +43,8 @@ import type {
   Subject,
   Teacher,
 } from "../../commands/generated";
-import { SESSIONS_OF_MODE, sessionLength } from "../../lib/calendar";
 import { personFullName } from "../../lib/labels";
+import { SESSIONS_OF_MODE, sessionLength } from "../../lib/calendar";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
 import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";

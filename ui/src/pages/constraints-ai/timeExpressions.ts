@@ -12,8 +12,8 @@
 // 4"); the same kind after "và" or a comma extends the list ("sáng và chiều
 // thứ 2").  What the school does not teach is reported, never widened into
 // the whole day.
-import { sessionLength } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
+import { sessionLength } from "../../lib/calendar";
 import type { Token } from "./sentenceTokens";
 
 export interface SchoolCalendar {

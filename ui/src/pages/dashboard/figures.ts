@@ -2,12 +2,12 @@
 // capacities, the teaching-assignment warnings, and what the placed
 // lessons show (gaps, single-lesson sessions, cross-shift days, location
 // changes, subjects over their per-session limit).  No React here.
-import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
+import type { ClassSession, ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
-import { classSessionPeriods, classSessions, teacherFacts } from "../../lib/schoolFacts";
+import { classSessions, teacherFacts } from "../../lib/schoolFacts";
 import { sessionLength } from "../../lib/calendar";
 
 export function teacherDisplayName(teacher: Teacher): string {
@@ -81,8 +81,8 @@ export function assignmentsWithoutTeacher(project: ProjectData): UnassignedTeach
 
 // The cell lies in the class's week: a day the school has, a session the
 // class attends (the back end's facts), a period below its length there.
-function insideWeek(project: ProjectData, classId: number, day: number, session: number, period: number): boolean {
-  return day < project.schoolInfo.daysPerWeek && period < classSessionPeriods(project, classId, session);
+function insideWeek(project: ProjectData, sessions: readonly ClassSession[], day: number, session: number, period: number): boolean {
+  return day < project.schoolInfo.daysPerWeek && period < (sessions.find((s) => s.session === session)?.periods ?? 0);
 }
 
 export interface ClassCapacity {
@@ -93,16 +93,17 @@ export interface ClassCapacity {
 // Periods of the class's sessions over the week, less its distinct blocked
 // cells; and the counted exceptions that fall inside them.
 export function classCapacity(project: ProjectData, schoolClass: SchoolClass): ClassCapacity {
-  const perDay = classSessions(project, schoolClass.id).reduce((sum, s) => sum + s.periods, 0);
+  const sessions = classSessions(project, schoolClass.id);
+  const perDay = sessions.reduce((sum, s) => sum + s.periods, 0);
   const blocked = new Set<string>();
   for (const b of project.blockedSlots) {
     if (b.targetType !== "class" || b.targetId !== schoolClass.id) continue;
-    if (insideWeek(project, schoolClass.id, b.day, b.session, b.period)) blocked.add(`${b.day}|${b.session}|${b.period}`);
+    if (insideWeek(project, sessions, b.day, b.session, b.period)) blocked.add(`${b.day}|${b.session}|${b.period}`);
   }
   const capacity = Math.max(0, perDay * project.schoolInfo.daysPerWeek - blocked.size);
   let countedExceptions = 0;
   for (const e of project.exceptions) {
-    if (!e.countsAsPeriod || !insideWeek(project, schoolClass.id, e.day, e.session, e.period)) continue;
+    if (!e.countsAsPeriod || !insideWeek(project, sessions, e.day, e.session, e.period)) continue;
     const applies =
       e.targetType === "school" ||
       (e.targetType === "class" && e.targetId === schoolClass.id) ||
