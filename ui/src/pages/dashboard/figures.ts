@@ -2,7 +2,7 @@
 // capacities, the teaching-assignment warnings, and what the placed
 // lessons show (gaps, single-lesson sessions, cross-shift days, location
 // changes, subjects over their per-session limit).  No React here.
-import type { ClassSession, ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
+import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
@@ -81,7 +81,7 @@ export function assignmentsWithoutTeacher(project: ProjectData): UnassignedTeach
 
 // The cell lies in the class's week: a day the school has, a session the
 // class attends (the back end's facts), a period below its length there.
-function insideWeek(project: ProjectData, sessions: readonly ClassSession[], day: number, session: number, period: number): boolean {
+function insideWeek(project: ProjectData, sessions: ReturnType<typeof classSessions>, day: number, session: number, period: number): boolean {
   return day < project.schoolInfo.daysPerWeek && period < (sessions.find((s) => s.session === session)?.periods ?? 0);
 }
 
