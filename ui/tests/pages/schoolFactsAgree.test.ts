@@ -14,7 +14,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { afterAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { PcgdReport, ProjectData } from "../../src/commands/generated";
 import { classCapacity, overQuotaTeachers } from "../../src/pages/dashboard/figures";
 import { teacherLoads } from "../../src/lib/statistics/teacherLoad";
@@ -38,46 +38,50 @@ describe.runIf(existsSync(invoke))("the school's facts on every page", { timeout
   const path = join(dir, "facts.qvt");
   const info = records.schoolInfo({ daysPerWeek: 6, hasMorning: true, hasAfternoon: true, hasEvening: false, morningPeriods: 5, afternoonPeriods: 4 });
   const exception = (id: number, name: string, session: number) => ({ id, name, targetType: "teacher", targetId: -1, day: 0, session, period: 0, countsAsPeriod: true, note: "" });
-  const answers = call([
-    { cmd: "create_project_cmd", args: { path, schoolInfo: info, password: null } },
-    { cmd: "upsert_grade_cmd", args: { item: records.grade({ id: 0, gradeNumber: 7, morningPeriods: 4 }) } },
-    {
-      cmd: "import_school_batch_cmd",
-      args: {
-        batch: {
-          subjects: [records.subject({ id: -1, code: "TOAN", name: "Toán" })],
-          teachers: [records.teacher({ id: -1, code: "T1", lastName: "Nguyễn Văn", firstName: "An", quotaPeriods: 17 })],
-          classes: [
-            records.schoolClass({ id: -1, code: "6A", name: "6A", grade: 6, sessionMode: "morning" }),
-            records.schoolClass({ id: -2, code: "6B", name: "6B", grade: 6, sessionMode: "both" }),
-            records.schoolClass({ id: -3, code: "7A", name: "7A", grade: 7, sessionMode: "both" }),
-          ],
-          assignments: [
-            records.assignment({ id: 0, classId: -1, subjectId: -1, teacherId: -1, periodsPerWeek: 8 }),
-            records.assignment({ id: 0, classId: -2, subjectId: -1, teacherId: -1, periodsPerWeek: 8 }),
-          ],
-          combinedAssignments: [
-            records.combined({
-              id: 0,
-              kind: "merge_classes",
-              name: "Ghép Toán",
-              periodsPerWeek: 1,
-              items: [-1, -2, -3].map((classId, i) => ({ id: i, classId, subjectId: -1, teacherId: -1, roomId: null })),
-            }),
-          ],
-          exceptions: [exception(0, "Chào cờ", 0), exception(0, "Sinh hoạt", 0), exception(0, "Trực ban", 0)],
+  let answers: { ok: boolean; value: unknown; error?: string }[] = [];
+  let project: ProjectData;
+  let report: PcgdReport;
+  beforeAll(() => {
+    answers = call([
+      { cmd: "create_project_cmd", args: { path, schoolInfo: info, password: null } },
+      { cmd: "upsert_grade_cmd", args: { item: records.grade({ id: 0, gradeNumber: 7, morningPeriods: 4 }) } },
+      {
+        cmd: "import_school_batch_cmd",
+        args: {
+          batch: {
+            subjects: [records.subject({ id: -1, code: "TOAN", name: "Toán" })],
+            teachers: [records.teacher({ id: -1, code: "T1", lastName: "Nguyễn Văn", firstName: "An", quotaPeriods: 17 })],
+            classes: [
+              records.schoolClass({ id: -1, code: "6A", name: "6A", grade: 6, sessionMode: "morning" }),
+              records.schoolClass({ id: -2, code: "6B", name: "6B", grade: 6, sessionMode: "both" }),
+              records.schoolClass({ id: -3, code: "7A", name: "7A", grade: 7, sessionMode: "both" }),
+            ],
+            assignments: [
+              records.assignment({ id: 0, classId: -1, subjectId: -1, teacherId: -1, periodsPerWeek: 8 }),
+              records.assignment({ id: 0, classId: -2, subjectId: -1, teacherId: -1, periodsPerWeek: 8 }),
+            ],
+            combinedAssignments: [
+              records.combined({
+                id: 0,
+                kind: "merge_classes",
+                name: "Ghép Toán",
+                periodsPerWeek: 1,
+                items: [-1, -2, -3].map((classId, i) => ({ id: i, classId, subjectId: -1, teacherId: -1, roomId: null })),
+              }),
+            ],
+            exceptions: [exception(0, "Chào cờ", 0), exception(0, "Sinh hoạt", 0), exception(0, "Trực ban", 0)],
+          },
         },
       },
-    },
-    { cmd: "validate_pcgd_cmd", args: {} },
-  ]);
+      { cmd: "validate_pcgd_cmd", args: {} },
+    ]);
+    project = answers[2].value as ProjectData;
+    report = answers[3].value as PcgdReport;
+  });
 
   it("builds the school", () => {
     expect(answers.map((a) => a.error ?? "ok")).toEqual(["ok", "ok", "ok", "ok"]);
   });
-
-  const project = answers[2].value as ProjectData;
-  const report = answers[3].value as PcgdReport;
 
   it("shows one load for the teacher: dashboard, statistics and the assignment check", () => {
     const teacher = project.teachers.find((t) => t.code === "T1")!;
