@@ -67,7 +67,8 @@ const std::vector<std::string> kProjectKeys = {"filePath",
                                                "substitutionLogs",
                                                "auditLogs",
                                                "coordTeacherBusy",
-                                               "coordSubjectExceptions"};
+                                               "coordSubjectExceptions",
+                                               "schoolFacts"};
 
 Scenario scenario(int64_t id, int32_t sort_order, bool active) {
   Scenario s;
@@ -124,7 +125,7 @@ std::vector<std::string> written_keys(const std::string& text) {
 }
 
 TEST(ProjectDataWrite, ExactlyItsKeysInOrder) {
-  EXPECT_EQ(kProjectKeys.size(), 31u);
+  EXPECT_EQ(kProjectKeys.size(), 32u);
   EXPECT_EQ(written_keys(project_data_json_text(ProjectData{})), kProjectKeys);
   EXPECT_EQ(written_keys(project_data_json_text(filled_project())), kProjectKeys);
 }
@@ -141,7 +142,8 @@ TEST(ProjectDataWrite, EmptyProject) {
           R"("combinedAssignments":[],"exceptions":[],"blockedSlots":[],"teacherConstraints":[],)"
           R"("subjectConstraints":[],"subjectGroupConstraints":[],"concurrentLimits":[],"scenarios":[],)"
           R"("activeScenarioId":1,"scheduleSlots":[],"gdptStudents":[],"gdptRunningClasses":[],)"
-          R"("substitutionLogs":[],"auditLogs":[],"coordTeacherBusy":[],"coordSubjectExceptions":[]})");
+          R"("substitutionLogs":[],"auditLogs":[],"coordTeacherBusy":[],"coordSubjectExceptions":[],)"
+          R"("schoolFacts":{"classes":[],"teachers":[]}})");
 }
 
 // Each list is written by its record's own writer, in list order.

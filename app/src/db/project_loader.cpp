@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kestrova/db/row_decoding.hpp"
+#include "kestrova/diagnostics/school_facts.hpp"
 #include "kestrova/records/defaults.hpp"
 #include "table_lists.hpp"
 
@@ -213,6 +214,9 @@ Result<ProjectData> load_project_data(Database& db, std::string_view file_path) 
                      decode_coord_subject_exception_row);
 
   p.file_path = std::string(file_path);
+  // Worked out here so that every answer carrying the project carries the
+  // figures the pages show, computed once by the back end's own rules.
+  p.school_facts = school_facts(p);
   return p;
 }
 

@@ -5,6 +5,7 @@
 // The load test and the quota use the total, which includes exceptions that
 // count as periods; the session and day limits bound lessons only, so they
 // use the lesson load without those exceptions.
+#include "kestrova/diagnostics/school_facts.hpp"
 #include "message_text.hpp"
 #include "pcgd_run.hpp"
 
@@ -28,10 +29,7 @@ void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint
   add_capped(lesson_load, combined);
   uint16_t total = lesson_load;
   add_capped(total, exception);
-  const uint8_t effective_quota =
-      teacher.concurrent_duty_periods < teacher.quota_periods
-          ? static_cast<uint8_t>(teacher.quota_periods - teacher.concurrent_duty_periods)
-          : uint8_t{0};
+  const uint8_t quota = effective_quota(teacher);
 
   CellSetOfKeys closed;
   if (auto blocks = run.teacher_blocks.find(teacher.id); blocks != run.teacher_blocks.end()) {
@@ -52,12 +50,12 @@ void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint
               fill_message("GV {} {} có {} tiết dạy nhưng chỉ còn {} tiết khả dụng (sau khi trừ tiết nghỉ).",
                            {teacher.last_name, teacher.first_name, total, free_cells}),
               "teacher", teacher.id);
-  } else if (effective_quota > 0 && int{total} > int{effective_quota} + kQuotaTolerance) {
+  } else if (quota > 0 && int{total} > int{quota} + kQuotaTolerance) {
     run.raise(kWarning, "Vượt định mức",
               fill_message("GV {} {} dạy {} tiết, vượt định mức hơn {} tiết (định mức chuẩn {} - kiêm nhiệm "
                            "{} = {} tiết/tuần).",
                            {teacher.last_name, teacher.first_name, total, kQuotaTolerance,
-                            teacher.quota_periods, teacher.concurrent_duty_periods, effective_quota}),
+                            teacher.quota_periods, teacher.concurrent_duty_periods, quota}),
               "teacher", teacher.id);
   }
 

@@ -60,6 +60,11 @@ export interface BrokenConstraint {
   message: string;
 }
 
+export interface ClassFacts {
+  classId: number;
+  sessions: ClassSession[];
+}
+
 export interface ClassGroup {
   id: number;
   name: string;
@@ -76,6 +81,11 @@ export interface ClassLoadStat {
   exceptionPeriods: number;
   totalPeriods: number;
   maxAvailablePeriods: number;
+}
+
+export interface ClassSession {
+  session: number;
+  periods: number;
 }
 
 export interface CombinedAssignment {
@@ -501,6 +511,7 @@ export interface ProjectData {
   auditLogs: AuditLog[];
   coordTeacherBusy: CoordTeacherBusy[];
   coordSubjectExceptions: CoordSubjectException[];
+  schoolFacts: SchoolFacts;
 }
 
 export interface ProposalVerdict {
@@ -598,6 +609,11 @@ export interface SchoolClass {
   locationId?: number | null;
   defaultRoomId?: number | null;
   note: string;
+}
+
+export interface SchoolFacts {
+  classes: ClassFacts[];
+  teachers: TeacherFacts[];
 }
 
 export interface SchoolImportBatch {
@@ -812,6 +828,13 @@ export interface TeacherConstraint {
   avoidLastPeriod: boolean;
   softAvoidSlots?: SoftSlotRef[];
   weight: number;
+}
+
+export interface TeacherFacts {
+  teacherId: number;
+  load: number;
+  effectiveQuota: number;
+  excess: number;
 }
 
 export interface TeacherGroup {

@@ -2,6 +2,9 @@
 // clock times of periods, exceptions at a cell and the grade's level.
 import type { ExceptionItem, GradeInfo, PeriodTimeRange, ProjectData, SchoolInfo } from "../commands/generated";
 
+// The part of the school's settings that gives its sessions' lengths.
+export type SessionCounts = Pick<SchoolInfo, "hasMorning" | "hasAfternoon" | "hasEvening" | "morningPeriods" | "afternoonPeriods" | "eveningPeriods">;
+
 export interface SessionInUse {
   session: number;
   periods: number;
@@ -22,7 +25,7 @@ export function sessionsInUse(info: SchoolInfo): SessionInUse[] {
 // own count when it sets one, else the school's; none when the school does
 // not teach that session.  The one rule every view and check uses, so a
 // grade with a shorter morning is judged by its own length everywhere.
-export function sessionLength(info: SchoolInfo, session: number, grade?: GradeInfo): number {
+export function sessionLength(info: SessionCounts, session: number, grade?: GradeInfo): number {
   const own = grade ? [grade.morningPeriods, grade.afternoonPeriods, grade.eveningPeriods][session] : undefined;
   const taught = [info.hasMorning, info.hasAfternoon, info.hasEvening][session] ?? false;
   if (!taught) return 0;
@@ -30,6 +33,13 @@ export function sessionLength(info: SchoolInfo, session: number, grade?: GradeIn
   const school = [info.morningPeriods, info.afternoonPeriods, info.eveningPeriods ?? 3][session] ?? 0;
   return Math.max(0, school);
 }
+
+// The sessions a class of each session mode is taught in, for classes the
+// back end has not seen yet (a file being imported is planned before
+// anything is saved).  A saved class's sessions are the back end's facts
+// (lib/schoolFacts), which also weigh the school's sessions and the grade's
+// counts.
+export const SESSIONS_OF_MODE: Record<string, number[]> = { morning: [0], afternoon: [1], evening: [2], both: [0, 1], all: [0, 1, 2] };
 
 export function levelOfGrade(grade: number): "tieu_hoc" | "thcs" | "thpt" {
   if (grade <= 5) return "tieu_hoc";

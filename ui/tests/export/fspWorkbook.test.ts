@@ -49,13 +49,19 @@ describe("FSP workbook", () => {
     expect(isMonday("2025-09-16")).toBe(false);
   });
 
-  it("numbers morning then afternoon slots; a morning of 0 periods has 4, none at all gives 8", () => {
+  it("numbers morning then afternoon slots by the calendar's session lengths; none at all gives 8", () => {
     expect(fspSlots(school.schoolInfo).map((s) => [s.number, s.session, s.period])).toEqual([
       [1, 0, 0],
       [2, 0, 1],
       [3, 1, 0],
     ]);
-    expect(fspSlots({ ...school.schoolInfo, morningPeriods: 0, hasAfternoon: false }).length).toBe(4);
+    // A morning of 0 periods has none, as on every other page.
+    expect(fspSlots({ ...school.schoolInfo, morningPeriods: 0, afternoonPeriods: 3 }).map((s) => [s.session, s.period])).toEqual([
+      [1, 0],
+      [1, 1],
+      [1, 2],
+    ]);
+    expect(fspSlots({ ...school.schoolInfo, morningPeriods: 0, hasAfternoon: false }).length).toBe(8);
     expect(fspSlots({ ...school.schoolInfo, hasMorning: false, hasAfternoon: false }).length).toBe(8);
   });
 

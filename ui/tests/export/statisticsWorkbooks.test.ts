@@ -30,6 +30,14 @@ const school: ProjectData = project({
   rooms,
   assignments: [assignment({ id: 1, classId: 1, subjectId: 1, teacherId: 1, roomId: 3, periodsPerWeek: 2 })],
   scheduleSlots: [slot({ id: 1, assignmentId: 1, day: 0, session: 0, period: 1 }), slot({ id: 2, assignmentId: 1, day: 1, session: 1, period: 0 })],
+  // As the back end publishes them for this school.
+  schoolFacts: {
+    classes: [1, 2].map((classId) => ({ classId, sessions: [{ session: 0, periods: 2 }] })),
+    teachers: [
+      { teacherId: 1, load: 2, effectiveQuota: 3, excess: 0 },
+      { teacherId: 2, load: 0, effectiveQuota: 0, excess: 0 },
+    ],
+  },
 });
 const lessons = lessonViewsOf(school);
 

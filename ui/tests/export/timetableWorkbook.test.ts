@@ -36,6 +36,14 @@ const school = project({
   rooms: [room({ id: 30, code: "P201", name: "P.201" })],
   assignments: [assignment({ id: 100, classId: 1, subjectId: 20, teacherId: 5, roomId: 30 })],
   scheduleSlots: [slot({ day: 1, session: 0, period: 2, assignmentId: 100 })],
+  // The sessions each class attends, as the back end publishes them.
+  schoolFacts: {
+    classes: [
+      { classId: 1, sessions: [{ session: 0, periods: 3 }] },
+      { classId: 2, sessions: [{ session: 0, periods: 3 }, { session: 1, periods: 2 }] },
+    ],
+    teachers: [],
+  },
 });
 
 describe("sheet plan", () => {

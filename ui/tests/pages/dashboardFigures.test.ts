@@ -5,7 +5,6 @@ import {
   classLoads,
   overQuotaTeachers,
   placedFigures,
-  teacherLoads,
   unplacedLessons,
 } from "../../src/pages/dashboard/figures";
 import { problemCards, problemData, teacherPillarDetail } from "../../src/pages/dashboard/problems";
@@ -13,7 +12,7 @@ import { makeProject } from "../fakeBridge";
 import { assignment, combined, exception, placed, schoolClass, subject, teacher } from "../fixtures";
 
 describe("loads", () => {
-  it("charge a combined lesson of three classes once to its teacher and once to each class", () => {
+  it("charge a combined lesson of three classes once to each class", () => {
     const project = makeProject({
       classes: [schoolClass(1), schoolClass(2), schoolClass(3)],
       teachers: [teacher(7)],
@@ -25,40 +24,28 @@ describe("loads", () => {
         ]),
       ],
     });
-    expect(teacherLoads(project).get(7)).toBe(2);
     expect([...classLoads(project).values()]).toEqual([2, 2, 2]);
   });
 
-  // Over quota is a load above the effective quota (quota less duty), by
-  // as little as one period; counted exceptions of the teacher or the
-  // teacher's group add to the load.
-  it.each<[string, number, number, number, { teacher?: number; group?: number; counts?: boolean }[], number[]]>([
-    ["quota 18 less duty 2 with load 17 is over by 1", 18, 2, 17, [], [1]],
-    ["quota 1 with load 2 is over by 1", 1, 0, 2, [], [1]],
-    ["quota 17 with load 17 is not over", 17, 0, 17, [], []],
-    ["quota 0 is never over", 0, 0, 9, [], []],
-    ["quota 18 less duty 2 with load 21 is over by 5", 18, 2, 21, [], [5]],
-    ["a counted exception of the teacher adds to the load", 18, 2, 16, [{ teacher: 1 }], [1]],
-    ["a counted exception of the teacher's group adds to the load", 18, 2, 16, [{ group: 3 }], [1]],
-    ["an exception that does not count adds nothing", 18, 2, 16, [{ teacher: 1, counts: false }], []],
-  ])("%s", (_name, quota, duty, load, exceptions, excess) => {
+  // The back end works out each teacher's load, quota and excess (its own
+  // tests hold the rules); the dashboard lists those it puts over quota,
+  // the largest excess first, with its figures unchanged.
+  it("lists the teachers the published facts put over quota", () => {
     const project = makeProject({
-      classes: [schoolClass(1)],
-      teachers: [teacher(1, { quotaPeriods: quota, concurrentDutyPeriods: duty, groupId: 3 })],
-      assignments: [assignment(1, 1, 1, 1, load)],
-      exceptions: exceptions.map((e, i) => ({
-        id: i + 1,
-        name: "Họp",
-        targetType: e.group ? "teacher_group" : "teacher",
-        targetId: e.group ?? e.teacher ?? null,
-        day: 0,
-        session: 0,
-        period: i,
-        countsAsPeriod: e.counts ?? true,
-        note: "",
-      })),
+      teachers: [teacher(1), teacher(2), teacher(3)],
+      schoolFacts: {
+        classes: [],
+        teachers: [
+          { teacherId: 1, load: 16, effectiveQuota: 15, excess: 1 },
+          { teacherId: 2, load: 17, effectiveQuota: 17, excess: 0 },
+          { teacherId: 3, load: 23, effectiveQuota: 18, excess: 5 },
+        ],
+      },
     });
-    expect(overQuotaTeachers(project).map((t) => t.excess)).toEqual(excess);
+    expect(overQuotaTeachers(project).map((t) => [t.teacherId, t.load, t.quota, t.excess])).toEqual([
+      [3, 23, 18, 5],
+      [1, 16, 15, 1],
+    ]);
   });
 });
 
@@ -74,10 +61,21 @@ describe("weekly capacity", () => {
         // The same cell twice counts once; another class's cell not at all.
         { id: 3, targetType: "class", targetId: 1, day: 1, session: 0, period: 4, reason: "" },
         { id: 4, targetType: "class", targetId: 2, day: 2, session: 0, period: 1, reason: "" },
+        // A cell of a session the class does not attend closes nothing.
+        { id: 5, targetType: "class", targetId: 1, day: 3, session: 2, period: 0, reason: "" },
       ],
       exceptions: [exception(1, { targetType: "school", day: 0, session: 0, period: 0 }), exception(2, { targetType: "school", countsAsPeriod: false })],
+      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 5 }, { session: 1, periods: 4 }] }], teachers: [] },
     });
     expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 52, countedExceptions: 1 });
+  });
+
+  it("takes the class's session lengths from the published facts", () => {
+    const project = makeProject({
+      classes: [schoolClass(1, { sessionMode: "both" })],
+      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 4 }] }], teachers: [] },
+    });
+    expect(classCapacity(project, project.classes[0]).capacity).toBe(4 * project.schoolInfo.daysPerWeek);
   });
 });
 

@@ -20,6 +20,7 @@
 #include "kestrova/records/logs.hpp"
 #include "kestrova/records/organisation.hpp"
 #include "kestrova/records/school.hpp"
+#include "kestrova/records/school_facts.hpp"
 #include "kestrova/records/staff.hpp"
 #include "kestrova/records/timetable.hpp"
 
@@ -61,6 +62,9 @@ struct ProjectData {
   std::vector<AuditLog> audit_logs;                // newest kProjectAuditLogLimit
   std::vector<CoordTeacherBusy> coord_teacher_busy;
   std::vector<CoordSubjectException> coord_subject_exceptions;
+  // Worked out from the lists above by the loader; empty on a record built
+  // by hand.
+  SchoolFacts school_facts;
 
   bool operator==(const ProjectData&) const = default;
 };
@@ -95,7 +99,7 @@ struct RecordSchema<ProjectData> {
       field("gdptStudents", &R::gdpt_students), field("gdptRunningClasses", &R::gdpt_running_classes),
       field("substitutionLogs", &R::substitution_logs), field("auditLogs", &R::audit_logs),
       field("coordTeacherBusy", &R::coord_teacher_busy),
-      field("coordSubjectExceptions", &R::coord_subject_exceptions));
+      field("coordSubjectExceptions", &R::coord_subject_exceptions), field("schoolFacts", &R::school_facts));
 };
 
 }  // namespace kestrova

@@ -3,7 +3,7 @@
 // with no styling: other programs read them, people rarely do.
 import ExcelJS from "exceljs";
 import type { GdptStudent, ProjectData } from "../../commands/generated";
-import { exceptionAt, lessonDate, parseSchoolDate } from "../../lib/calendar";
+import { exceptionAt, lessonDate, parseSchoolDate, sessionLength } from "../../lib/calendar";
 import { indexProject, lessonView, type LessonView } from "../../lib/lessonView";
 import { LEVELS, levelOfClassGrade, parseIsoDate, type FspLevel, type FspRequest } from "./fspChoices";
 
@@ -53,9 +53,9 @@ interface FspSlot {
 
 export function fspSlots(info: ProjectData["schoolInfo"]): FspSlot[] {
   const slots: FspSlot[] = [];
-  const morning = info.hasMorning ? info.morningPeriods || 4 : 0;
+  const morning = sessionLength(info, 0);
   for (let p = 0; p < morning; p++) slots.push({ number: slots.length + 1, session: 0, period: p });
-  const afternoon = info.hasAfternoon ? info.afternoonPeriods : 0;
+  const afternoon = sessionLength(info, 1);
   for (let p = 0; p < afternoon; p++) slots.push({ number: slots.length + 1, session: 1, period: p });
   if (slots.length > 0) return slots;
   for (let p = 0; p < 4; p++) slots.push({ number: p + 1, session: 0, period: p });

@@ -19,7 +19,9 @@ export interface SheetEntity {
   id: number;
   name: string;
   homeroomCode: string;
-  sessionMode: string;
+  // The sessions a class attends, as the back end publishes them; empty
+  // for a teacher or a room (only class sheets leave sessions out).
+  attends: number[];
 }
 
 export interface SheetPlan {
@@ -232,15 +234,6 @@ export function drawMau4(sheet: Worksheet, ctx: SheetContext): void {
   setUpPage(sheet, 3, headerEnd);
 }
 
-// A class's own sessions; an outside session still shows when it has a lesson.
-function sessionInMode(mode: string, session: number): boolean {
-  if (mode === "morning") return session === 0;
-  if (mode === "afternoon") return session === 1;
-  if (mode === "evening") return session === 2;
-  if (mode === "both") return session !== 2;
-  return true;
-}
-
 export function drawMau5(sheet: Worksheet, ctx: SheetContext): void {
   const { plan } = ctx;
   const last = 4 + ctx.days;
@@ -257,7 +250,9 @@ export function drawMau5(sheet: Worksheet, ctx: SheetContext): void {
       for (let period = 0; period < periods; period++)
         labels.push(Array.from({ length: ctx.days }, (_, day) => ctx.label(e.id, day, session, period)));
       const hasLesson = labels.some((line) => line.some((text) => text !== ""));
-      if (plan.view === "class" && !sessionInMode(e.sessionMode, session) && !hasLesson) continue;
+      // A class's row leaves out a session it does not attend, unless a
+      // lesson stands there.
+      if (plan.view === "class" && !e.attends.includes(session) && !hasLesson) continue;
       labels.forEach((line, period) => {
         const striped = (row - 5) % 2 === 1;
         sheet.getRow(row).height = 22;

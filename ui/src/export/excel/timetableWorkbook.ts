@@ -5,6 +5,7 @@ import ExcelJS from "exceljs";
 import type { ProjectData } from "../../commands/generated";
 import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
 import { indexProject, lessonView } from "../../lib/lessonView";
+import { classSessions } from "../../lib/schoolFacts";
 import { SESSION_LABELS } from "../../lib/vocabulary";
 import { cellLabel, DEFAULT_CELL_OPTIONS, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "./effectiveDate";
@@ -57,7 +58,7 @@ function classEntities(project: ProjectData, classes: ProjectData["classes"]): S
   const teachers = new Map(project.teachers.map((t) => [t.id, t]));
   return classes.map((c) => {
     const homeroom = c.homeroomTeacherId != null ? teachers.get(c.homeroomTeacherId) : undefined;
-    return { id: c.id, name: c.name, homeroomCode: homeroom ? homeroom.code || homeroom.shortName : "", sessionMode: c.sessionMode };
+    return { id: c.id, name: c.name, homeroomCode: homeroom ? homeroom.code || homeroom.shortName : "", attends: classSessions(project, c.id).map((s) => s.session) };
   });
 }
 
@@ -66,7 +67,7 @@ function teacherEntities(teachers: ProjectData["teachers"]): SheetEntity[] {
     id: t.id,
     name: `${t.code} - ${personFullName(t)}`.trim(),
     homeroomCode: "",
-    sessionMode: "",
+    attends: [],
   }));
 }
 
@@ -104,7 +105,7 @@ export function planSheets(project: ProjectData, kind: string, mode: string): Sh
       add(
         `TKB_Phong_${set.tag}`,
         set.title,
-        project.rooms.map((r) => ({ id: r.id, name: r.name, homeroomCode: "", sessionMode: "" })),
+        project.rooms.map((r) => ({ id: r.id, name: r.name, homeroomCode: "", attends: [] })),
         set.sessions,
         "room",
         "PHÒNG HỌC",

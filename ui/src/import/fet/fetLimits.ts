@@ -9,7 +9,7 @@ import { fetKey } from "./fetNames";
 import type { FetData } from "./fetRead";
 import { leaveRule, type FetRules, type TeacherLimits } from "./fetRules";
 import type { FetLesson } from "./fetLessons";
-import { SESSIONS_OF_MODE } from "./fetWeek";
+import { SESSIONS_OF_MODE } from "../../lib/calendar";
 
 export const LEFT_SPREAD_NOT_FITTING = "ràng buộc ngày giữa các hoạt động không khớp một môn của một lớp học một buổi/ngày";
 export const LEFT_RULE_UNKNOWN_TEACHER = "ràng buộc của GV không có trong danh sách";

@@ -45,12 +45,13 @@ import type {
 } from "../../commands/generated";
 import { cellKey, sessionKey } from "../../lib/cellKey";
 import { personFullName } from "../../lib/labels";
+import { SESSIONS_OF_MODE, sessionLength } from "../../lib/calendar";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
 import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
 import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits } from "./fetLimits";
-import { cellsFrom, fetWeek, inAfternoon, SESSION_LIMITS, SESSIONS_OF_MODE, type FetCell, type FetWeek } from "./fetWeek";
+import { cellsFrom, fetWeek, inAfternoon, SESSION_LIMITS, type FetCell, type FetWeek } from "./fetWeek";
 
 export interface FetPlan {
   batch: SchoolImportBatch;
@@ -84,7 +85,7 @@ const CLASS_BUSY_REASON = "Lớp không học (nhập từ FET)";
 // The week of the project, for a file that names neither days nor hours:
 // its hours in session order, named by their numbers.
 function projectWeek(info: SchoolInfo): FetWeek {
-  const periods: [number, number, number] = [info.hasMorning ? info.morningPeriods : 0, info.hasAfternoon ? info.afternoonPeriods : 0, info.hasEvening ? (info.eveningPeriods ?? 0) : 0];
+  const periods: [number, number, number] = [sessionLength(info, 0), sessionLength(info, 1), sessionLength(info, 2)];
   const hours = periods.flatMap((count, session) => Array.from({ length: count }, (_, period) => ({ session, period })));
   const numbered = (n: number) => new Map(Array.from({ length: n }, (_, i) => [String(i + 1), i]));
   return { days: info.daysPerWeek, periods, hours, counted: false, dayIndex: numbered(info.daysPerWeek), hourIndex: numbered(hours.length) };
@@ -121,7 +122,8 @@ const sameWeek = (a: SchoolInfo, b: SchoolInfo) =>
   (a.eveningPeriods ?? 3) === (b.eveningPeriods ?? 3);
 
 function weekText(info: SchoolInfo): string {
-  const sessions = [info.hasMorning ? info.morningPeriods : 0, info.hasAfternoon ? info.afternoonPeriods : 0, info.hasEvening ? (info.eveningPeriods ?? 0) : 0]
+  const sessions = [0, 1, 2]
+    .map((s) => sessionLength(info, s))
     .map((n, s) => (n > 0 ? `buổi ${SESSION_NAMES[s]} ${n} tiết` : ""))
     .filter((t) => t !== "");
   return `Tuần học: ${info.daysPerWeek} ngày, ${sessions.join(", ")}.`;
@@ -762,8 +764,8 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
   return { ok: true, plan: { batch, summary: lines.join("\n"), somethingLeft: left.counts.size > 0 } };
 }
 
-const sessionPeriods = (info: SchoolInfo, session: number) =>
-  [info.hasMorning ? info.morningPeriods : 0, info.hasAfternoon ? info.afternoonPeriods : 0, info.hasEvening ? (info.eveningPeriods ?? 0) : 0][session] ?? 0;
+// The periods of a session in the school's week, by the calendar's one rule.
+const sessionPeriods = (info: SchoolInfo, session: number) => sessionLength(info, session);
 
 function listed(items: string[]): string {
   return items.length <= 8 ? items.join(", ") : `${items.slice(0, 8).join(", ")} và ${items.length - 8} môn-lớp khác`;

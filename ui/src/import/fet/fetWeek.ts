@@ -19,8 +19,6 @@ import { fetKey } from "./fetNames";
 
 export const SESSION_LIMITS = [6, 6, 5] as const;
 
-// The sessions a class of each session mode is taught in.
-export const SESSIONS_OF_MODE: Record<string, number[]> = { morning: [0], afternoon: [1], evening: [2], both: [0, 1], all: [0, 1, 2] };
 const COUNTED = [5, 6, 5] as const;
 
 export interface FetCell {

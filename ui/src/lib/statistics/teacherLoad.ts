@@ -2,13 +2,14 @@
 // assignments, combined lessons once each, exceptions that count as a
 // period), how that compares with his quota less his concurrent duties,
 // and how the timetable spreads it (days, sessions, gaps, single-period
-// sessions).
+// sessions).  The total and the quota are the back end's published facts,
+// the figures the dashboard and the assignment check show.
 import type { ProjectData, Teacher } from "../../commands/generated";
 import { sessionKey } from "../cellKey";
 import type { LessonView } from "../lessonView";
 import { matchesQuery } from "../text";
 import { personFullName } from "../labels";
-import { effectiveQuota } from "../teacherQuota";
+import { teacherFacts } from "../schoolFacts";
 
 export interface TeacherLoad {
   teacher: Teacher;
@@ -82,14 +83,13 @@ export function teacherLoads(project: ProjectData, lessons: LessonView[]): Teach
       combined += c.periodsPerWeek;
       for (const item of own) classes.add(item.classId);
     }
-    const exc = project.exceptions.filter(
-      (e) =>
-        e.countsAsPeriod &&
-        ((e.targetType === "teacher" && e.targetId === teacher.id) ||
-          (e.targetType === "teacher_group" && teacher.groupId != null && e.targetId === teacher.groupId)),
-    ).length;
-    const totalPcgd = assigned + combined + exc;
-    const due = effectiveQuota(teacher);
+    // The load counts a combined lesson once and a cell of his week once
+    // however many counted exceptions name it (he is in one place at a
+    // time); what it holds beyond his lessons is those exception periods.
+    const facts = teacherFacts(project, teacher.id);
+    const totalPcgd = facts.load;
+    const exc = Math.max(0, totalPcgd - assigned - combined);
+    const due = facts.effectiveQuota;
     return {
       teacher,
       groupName: (teacher.groupId != null ? groupName.get(teacher.groupId) : undefined) ?? "—",

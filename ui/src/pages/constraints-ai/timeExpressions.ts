@@ -14,6 +14,7 @@
 // the whole day.
 import { cellKey } from "../../lib/cellKey";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
+import { sessionLength } from "../../lib/calendar";
 import type { Token } from "./sentenceTokens";
 
 export interface SchoolCalendar {
@@ -520,9 +521,7 @@ export class TimeReader {
   }
 
   sessionLength(session: number): number {
-    if (session === 0) return this.info.morningPeriods;
-    if (session === 1) return this.info.afternoonPeriods;
-    return this.info.eveningPeriods ?? 3;
+    return sessionLength(this.info, session);
   }
 
   private schoolDays(): number[] {

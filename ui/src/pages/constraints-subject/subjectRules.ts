@@ -3,6 +3,7 @@
 // and classes, and the check that double-period sessions fit each class.
 import type { ProjectData, SchoolClass, SchoolInfo, SubjectConstraint, SubjectGroupConstraint } from "../../commands/generated";
 import { sessionsInUse } from "../../lib/calendar";
+import { classSessions } from "../../lib/schoolFacts";
 import { DAY_LABELS } from "../../lib/vocabulary";
 
 export function defaultSubjectConstraint(subjectId: number): SubjectConstraint {
@@ -133,12 +134,10 @@ export function weeklyPeriods(project: ProjectData, classInfo: SchoolClass, subj
   return standard > 0 ? standard : null;
 }
 
-export function classSessionsPerWeek(info: SchoolInfo, mode: string): number {
-  const days = info.daysPerWeek;
-  if (mode === "morning" || mode === "afternoon" || mode === "evening") return days;
-  const sessions = sessionsInUse(info);
-  if (mode === "both") return days * Math.max(1, sessions.filter((s) => s.session < 2).length);
-  return Math.max(1, days * Math.max(1, sessions.length));
+// The sessions a class is taught in a week: the school's days times the
+// sessions it attends, as the back end publishes them.
+function classSessionsPerWeek(project: ProjectData, classId: number): number {
+  return project.schoolInfo.daysPerWeek * classSessions(project, classId).length;
 }
 
 export const FEASIBILITY_LIMIT = 12;
@@ -162,7 +161,7 @@ export function checkDoublePeriodFeasibility(project: ProjectData, subjectIds: r
         continue;
       }
       const most = Math.floor(weekly / 2);
-      const perWeek = classSessionsPerWeek(project.schoolInfo, c.sessionMode);
+      const perWeek = classSessionsPerWeek(project, c.id);
       if (sessions > most) problems.push(`Lớp ${c.name} — môn ${name} chỉ có ${weekly} tiết/tuần → không thể đặt ${sessions} buổi tiết đôi (tối đa ${most} buổi).`);
       else if (sessions > perWeek) problems.push(`Lớp ${c.name} chỉ học ${perWeek} buổi/tuần → không thể đặt ${sessions} buổi tiết đôi cho môn ${name}.`);
     }

@@ -7,6 +7,7 @@ import type { ProjectData, SchoolInfo } from "../../commands/generated";
 import { exceptionAt, sessionLength, timeOverlap } from "../../lib/calendar";
 import { cellKey, cellOfKey } from "../../lib/cellKey";
 import { indexProject, lessonView } from "../../lib/lessonView";
+import { classAttends } from "../../lib/schoolFacts";
 import { foldAccents } from "../../lib/text";
 import { DAY_LABELS } from "../../lib/vocabulary";
 import { personFullName } from "../../lib/labels";
@@ -324,11 +325,9 @@ export function periodsFree(index: CoordinationIndex, key: string, day: number, 
 export function classFree(index: CoordinationIndex, className: string, classId: number, day: number, session: number, period: number): boolean {
   if (index.classCells.has(classCellKey(className, day, session, period))) return false;
   const schoolClass = index.project.classes.find((c) => c.id === classId);
-  const mode = schoolClass?.sessionMode;
-  if (mode === "morning" && session !== 0) return false;
-  if (mode === "afternoon" && session !== 1) return false;
-  if (mode === "evening" && session !== 2) return false;
-  if (mode === "both" && session === 2) return false;
+  // A saved class is free only in a session it attends (the back end's
+  // facts); a class the project does not hold is not confined.
+  if (schoolClass && !classAttends(index.project, classId, session)) return false;
   if (schoolClass && exceptionAt(index.project, "class", classId, day, session, period)) return false;
   return !index.project.blockedSlots.some(
     (b) => b.targetType === "class" && b.targetId === classId && b.day === day && b.session === session && b.period === period,

@@ -8,7 +8,8 @@ import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
-import { effectiveQuota, quotaExcess } from "../../lib/teacherQuota";
+import { classSessions, teacherFacts } from "../../lib/schoolFacts";
+import { sessionLength } from "../../lib/calendar";
 
 export function teacherDisplayName(teacher: Teacher): string {
   return personFullName(teacher) || teacher.code;
@@ -21,7 +22,7 @@ export function totalAssignedPeriods(project: ProjectData): number {
   return total;
 }
 
-// A combined lesson counts once per class and once per teacher it names.
+// A combined lesson counts once for each class it names.
 export function classLoads(project: ProjectData): Map<number, number> {
   const loads = new Map<number, number>();
   const add = (id: number, periods: number) => loads.set(id, (loads.get(id) ?? 0) + periods);
@@ -29,18 +30,6 @@ export function classLoads(project: ProjectData): Map<number, number> {
   for (const c of project.combinedAssignments) {
     if (c.periodsPerWeek <= 0) continue;
     for (const id of new Set((c.items ?? []).map((item) => item.classId))) add(id, c.periodsPerWeek);
-  }
-  return loads;
-}
-
-export function teacherLoads(project: ProjectData): Map<number, number> {
-  const loads = new Map<number, number>();
-  const add = (id: number, periods: number) => loads.set(id, (loads.get(id) ?? 0) + periods);
-  for (const a of project.assignments) if (a.periodsPerWeek > 0 && a.teacherId != null) add(a.teacherId, a.periodsPerWeek);
-  for (const c of project.combinedAssignments) {
-    if (c.periodsPerWeek <= 0) continue;
-    const teachers = new Set((c.items ?? []).flatMap((item) => (item.teacherId != null ? [item.teacherId] : [])));
-    for (const id of teachers) add(id, c.periodsPerWeek);
   }
   return loads;
 }
@@ -55,38 +44,16 @@ export interface OverQuota {
 }
 
 // Over quota: a load above the effective quota (quota less concurrent
-// duty), by as little as one period.  The load is the assigned and
-// combined periods plus the distinct cells of the school's week in which an
-// exception that counts as a period names the teacher or the teacher's
-// group, as the back end's assignment check counts it.
-function inSchoolWeek(project: ProjectData, day: number, session: number, period: number): boolean {
-  const info = project.schoolInfo;
-  if (day >= info.daysPerWeek) return false;
-  if (session === 0) return info.hasMorning && period < info.morningPeriods;
-  if (session === 1) return info.hasAfternoon && period < info.afternoonPeriods;
-  if (session === 2) return !!info.hasEvening && period < (info.eveningPeriods ?? 3);
-  return false;
-}
-
-export function teacherCountedExceptions(project: ProjectData): Map<number, number> {
-  const cells = new Map<number, Set<string>>();
-  const add = (id: number, key: string) => (cells.get(id) ?? cells.set(id, new Set()).get(id)!).add(key);
-  for (const e of project.exceptions) {
-    if (!e.countsAsPeriod || e.targetId == null || !inSchoolWeek(project, e.day, e.session, e.period)) continue;
-    const key = cellKey(e.day, e.session, e.period);
-    if (e.targetType === "teacher") add(e.targetId, key);
-    else if (e.targetType === "teacher_group") for (const t of project.teachers) if (t.groupId === e.targetId) add(t.id, key);
-  }
-  return new Map([...cells].map(([id, set]) => [id, set.size]));
-}
-
-export function overQuotaTeachers(project: ProjectData, loads = teacherLoads(project)): OverQuota[] {
-  const exceptions = teacherCountedExceptions(project);
+// duty), by as little as one period.  Load, quota and excess are the back
+// end's published facts: the assigned and combined periods plus the
+// distinct cells of the school's week in which an exception that counts as
+// a period names the teacher or the teacher's group, as the assignment
+// check counts it.
+export function overQuotaTeachers(project: ProjectData): OverQuota[] {
   const list: OverQuota[] = [];
   for (const t of project.teachers) {
-    const load = (loads.get(t.id) ?? 0) + (exceptions.get(t.id) ?? 0);
-    const excess = quotaExcess(t, load);
-    if (excess > 0) list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota: effectiveQuota(t), excess });
+    const { load, effectiveQuota, excess } = teacherFacts(project, t.id);
+    if (excess > 0) list.push({ teacherId: t.id, code: t.code, name: teacherDisplayName(t), load, quota: effectiveQuota, excess });
   }
   return list.sort((a, b) => b.excess - a.excess);
 }
@@ -113,28 +80,10 @@ export function assignmentsWithoutTeacher(project: ProjectData): UnassignedTeach
     }));
 }
 
-interface ClassSessions {
-  periods: [number, number, number]; // per session index; 0 = not taught
-}
-
-function classSessions(project: ProjectData, schoolClass: SchoolClass): ClassSessions {
-  const info = project.schoolInfo;
-  const grade = project.grades.find((g) => g.gradeNumber === schoolClass.grade);
-  const morning = info.hasMorning ? (grade?.morningPeriods ?? info.morningPeriods) : 0;
-  const afternoon = info.hasAfternoon ? (grade?.afternoonPeriods ?? info.afternoonPeriods) : 0;
-  const evening = info.hasEvening ? (grade?.eveningPeriods ?? info.eveningPeriods ?? 3) : 0;
-  const mode = schoolClass.sessionMode;
-  const taught = (session: number) => {
-    if (session === 0) return mode === "morning" || mode === "both" || mode === "all";
-    if (session === 1) return mode === "afternoon" || mode === "both" || mode === "all";
-    return mode === "evening" || mode === "all";
-  };
-  const counts = [morning, afternoon, evening].map((n, s) => (n > 0 && taught(s) ? n : 0));
-  return { periods: [counts[0], counts[1], counts[2]] };
-}
-
-function insideWeek(project: ProjectData, sessions: ClassSessions, day: number, session: number, period: number): boolean {
-  return day < project.schoolInfo.daysPerWeek && session < 3 && period < sessions.periods[session];
+// The cell lies in the class's week: a day the school has, a session the
+// class attends (the back end's facts), a period below its length there.
+function insideWeek(project: ProjectData, sessions: ReturnType<typeof classSessions>, day: number, session: number, period: number): boolean {
+  return day < project.schoolInfo.daysPerWeek && period < (sessions.find((s) => s.session === session)?.periods ?? 0);
 }
 
 export interface ClassCapacity {
@@ -145,8 +94,8 @@ export interface ClassCapacity {
 // Periods of the class's sessions over the week, less its distinct blocked
 // cells; and the counted exceptions that fall inside them.
 export function classCapacity(project: ProjectData, schoolClass: SchoolClass): ClassCapacity {
-  const sessions = classSessions(project, schoolClass);
-  const perDay = sessions.periods[0] + sessions.periods[1] + sessions.periods[2];
+  const sessions = classSessions(project, schoolClass.id);
+  const perDay = sessions.reduce((sum, s) => sum + s.periods, 0);
   const blocked = new Set<string>();
   for (const b of project.blockedSlots) {
     if (b.targetType !== "class" || b.targetId !== schoolClass.id) continue;
@@ -330,8 +279,8 @@ export function placedFigures(project: ProjectData): PlacedFigures {
   }
 
   const info = project.schoolInfo;
-  const crossShiftAnalysed = info.hasMorning && info.morningPeriods > 0 && info.hasAfternoon && info.afternoonPeriods > 0;
-  const lastMorning = Math.max(0, info.morningPeriods - 1);
+  const crossShiftAnalysed = sessionLength(info, 0) > 0 && sessionLength(info, 1) > 0;
+  const lastMorning = Math.max(0, sessionLength(info, 0) - 1);
   const sessionText = (key: string) => {
     const { day, session } = sessionOfKey(key);
     return `${dayLabel(day)} ${sessionLabel(session)}`;

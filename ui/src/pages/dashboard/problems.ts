@@ -8,7 +8,6 @@ import {
   classLoads,
   overQuotaTeachers,
   placedFigures,
-  teacherLoads,
   unplacedLessons,
   type PlacedFigures,
   type UnplacedLesson,
@@ -120,7 +119,7 @@ export function warningData(project: ProjectData, issues: readonly DiagnosticIss
     overCapacity: classesOverCapacity(project, loads),
     withoutTeacher: assignmentsWithoutTeacher(project),
     withoutAssignment: classesWithoutAssignment(project, loads),
-    overQuota: overQuotaTeachers(project, teacherLoads(project)),
+    overQuota: overQuotaTeachers(project),
   };
 }
 

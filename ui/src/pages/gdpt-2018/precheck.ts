@@ -4,8 +4,8 @@
 // source class, and wishes left unserved.  Errors stop the sync; warnings
 // are only shown.
 import type { GdptStudent, ProjectData, SchoolClass } from "../../commands/generated";
-import { sessionsInUse, type SessionInUse } from "../../lib/calendar";
 import { cellKey } from "../../lib/cellKey";
+import { classSessions } from "../../lib/schoolFacts";
 import { codeNameLabel, personFullName } from "../../lib/labels";
 import { deriveBlocks, gradeClasses, gradeRunningClasses, gradeStudents } from "./gdptRules";
 
@@ -18,7 +18,7 @@ export interface GdptPrecheckIssue {
 
 type Data = Pick<
   ProjectData,
-  "classes" | "gdptStudents" | "gdptRunningClasses" | "rooms" | "teachers" | "blockedSlots" | "assignments" | "exceptions" | "schoolInfo"
+  "classes" | "gdptStudents" | "gdptRunningClasses" | "rooms" | "teachers" | "blockedSlots" | "assignments" | "exceptions" | "schoolInfo" | "schoolFacts"
 >;
 
 function studentLabel(students: readonly GdptStudent[], id: number): string {
@@ -30,24 +30,6 @@ function examples(students: readonly GdptStudent[]): string {
   return students.slice(0, 4).map((s) => `${s.fullName} [${s.code}]`).join(", ") + (students.length > 4 ? "..." : "");
 }
 
-// The sessions a class studies in under its session mode.
-export function classSessions(info: ProjectData["schoolInfo"], mode: string): SessionInUse[] {
-  const inUse = sessionsInUse(info);
-  const pick = (wanted: number[]) => inUse.filter((s) => wanted.includes(s.session));
-  switch (mode) {
-    case "morning":
-      return pick([0]);
-    case "afternoon":
-      return pick([1]);
-    case "evening":
-      return pick([2]);
-    case "both":
-      return pick([0, 1]);
-    default:
-      return inUse;
-  }
-}
-
 export interface WeeklyBudget {
   capacity: number;
   compulsory: number;
@@ -56,7 +38,9 @@ export interface WeeklyBudget {
 
 export function weeklyBudget(p: Data, c: SchoolClass): WeeklyBudget {
   const days = Math.min(7, Math.max(5, p.schoolInfo.daysPerWeek || 6));
-  const sessions = classSessions(p.schoolInfo, c.sessionMode);
+  // The sessions the class attends and their lengths for its grade, as the
+  // back end publishes them.
+  const sessions = classSessions(p, c.id);
   const blocked = new Set<string>();
   for (const b of p.blockedSlots) {
     if (b.targetType !== "class" || b.targetId !== c.id || b.day >= days) continue;

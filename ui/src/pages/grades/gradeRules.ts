@@ -104,10 +104,11 @@ export function withTime(map: TimeMap | undefined, key: string, part: "start" | 
   return { ...map, [key]: { ...current, [part]: value } };
 }
 
-// The generated template for the school's period counts (5 and 4 when
-// unset) and break positions (2 when unset).
+// The generated template for the school's period counts (5 each when
+// unset, the school record's own defaults) and break positions (2 when
+// unset).
 export function templateTimes(info: SchoolInfo, minutes: 35 | 45): TimeMap {
-  return defaultPeriodTimes(minutes, info.morningPeriods || 5, info.afternoonPeriods || 4, info.morningBreakAfter || 2, info.afternoonBreakAfter || 2);
+  return defaultPeriodTimes(minutes, info.morningPeriods || 5, info.afternoonPeriods || 5, info.morningBreakAfter || 2, info.afternoonBreakAfter || 2);
 }
 
 // Pairs of periods of two levels in one session whose clock times overlap;

@@ -189,10 +189,18 @@ describe("teaching load", () => {
     expect(loadOf(p, 1)).toMatchObject({ placed: 4, gaps: 2, singleSessions: 1, activeSessions: 2, activeDays: 2 });
   });
 
+  // The total and the quota are the back end's published facts (its own
+  // tests hold how they are counted); the table shows them as they come.
+  const facts = (...teachers: [number, number, number][]): ProjectData["schoolFacts"] => ({
+    classes: [],
+    teachers: teachers.map(([teacherId, load, effectiveQuota]) => ({ teacherId, load, effectiveQuota, excess: Math.max(0, load - effectiveQuota) })),
+  });
+
   it("quota 19 less 2 concurrent duties against 18 assigned periods is +1", () => {
     const p = school({
       teachers: [teacher({ id: 1, code: "GV1", quotaPeriods: 19, concurrentDutyPeriods: 2 })],
       assignments: [assignment({ id: 1, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: 18 })],
+      schoolFacts: facts([1, 18, 17]),
     });
     const load = loadOf(p, 1);
     expect([load.totalPcgd, load.diff, diffText(load.diff), diffTone(load.diff)]).toEqual([18, 1, "+1", "red"]);
@@ -217,13 +225,16 @@ describe("teaching load", () => {
         exception({ name: "Họp", targetType: "teacher", targetId: 1, countsAsPeriod: false }),
         exception({ name: "Chào cờ", targetType: "school", countsAsPeriod: true }),
       ],
+      // The two counted exceptions of GV1 name one cell: one period of his
+      // week, as the back end counts it.
+      schoolFacts: facts([1, 7, 0], [2, 3, 0]),
     });
-    expect(loadOf(p, 1)).toMatchObject({ groupName: "Toán", assigned: 4, combined: 2, exc: 2, totalPcgd: 8, classCount: 2 });
+    expect(loadOf(p, 1)).toMatchObject({ groupName: "Toán", assigned: 4, combined: 2, exc: 1, totalPcgd: 7, classCount: 2 });
     expect(loadOf(p, 2)).toMatchObject({ groupName: "—", assigned: 3, combined: 0, exc: 0, classCount: 1 });
   });
 
   it("a quota below the concurrent duties asks for nothing", () => {
-    const p = school({ teachers: [teacher({ id: 2, quotaPeriods: 2, concurrentDutyPeriods: 4 })] });
+    const p = school({ teachers: [teacher({ id: 2, quotaPeriods: 2, concurrentDutyPeriods: 4 })], schoolFacts: facts([2, 3, 0]) });
     expect(loadOf(p, 2).diff).toBe(3);
   });
 

@@ -101,7 +101,15 @@ describe("multi-target save", () => {
 
 describe("double-period check", () => {
   const base = makeProject();
-  const project = (over: Partial<ProjectData>) => ({ ...base, ...over });
+  // The classes below attend the morning only, and the class of both
+  // sessions two sessions a day, as the back end publishes them.
+  const morning = [{ session: 0, periods: 5 }];
+  const both = [...morning, { session: 1, periods: 4 }];
+  const project = (over: Partial<ProjectData>, sessions = morning) => ({
+    ...base,
+    schoolFacts: { classes: (over.classes ?? []).map((c) => ({ classId: c.id, sessions })), teachers: [] },
+    ...over,
+  });
   const math = subject(7, { name: "Toán", standardPeriods: { "10": 4 } });
 
   it.each([
@@ -118,7 +126,7 @@ describe("double-period check", () => {
   });
 
   it("falls back to the grade's standard periods", () => {
-    const p = project({ subjects: [math], classes: [schoolClass(1, { grade: 10, name: "10A1", sessionMode: "both" })] });
+    const p = project({ subjects: [math], classes: [schoolClass(1, { grade: 10, name: "10A1", sessionMode: "both" })] }, both);
     expect(checkDoublePeriodFeasibility(p, [7], 2, "all", [], null)).toEqual([]);
     expect(checkDoublePeriodFeasibility(p, [7], 3, "all", [], null)).toHaveLength(1);
   });

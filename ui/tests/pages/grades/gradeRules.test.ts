@@ -60,9 +60,10 @@ describe("grades", () => {
   it("a zero-length period is left out of the overlap test", () => {
     expect(crossLevelOverlaps({ tieu_hoc: { "0_0": { start: "07:30", end: "07:30" } }, thpt: { "0_1": { start: "07:00", end: "08:00" } } }, [{ session: 0, periods: 2 }])).toEqual([]);
   });
-  it("the templates use the school's counts, 5 and 4 when unset", () => {
+  it("the templates use the school's counts, 5 each when unset as in the school record", () => {
     const times = templateTimes(schoolInfo({ morningPeriods: 0, afternoonPeriods: 0, morningBreakAfter: 0 }), 35);
-    expect(Object.keys(times).length).toBe(9);
+    expect(Object.keys(times).length).toBe(10);
+    expect(Object.keys(templateTimes(schoolInfo({ morningPeriods: 4, afternoonPeriods: 3 }), 35)).length).toBe(7);
     expect(times["0_0"]).toEqual({ start: "07:30", end: "08:05" });
   });
 });

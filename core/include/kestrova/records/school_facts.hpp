@@ -1,0 +1,87 @@
+// school_facts.hpp - the school's facts as the back end works them out, for
+// the pages to read instead of working them out again.
+//
+// Per class: the sessions it attends and how many periods each has for it
+// (its grade's own counts where the grade sets them).  Per teacher: the
+// weekly load as the assignment check counts it, the effective quota and
+// how far the load goes over it.  The record travels inside ProjectData, so
+// every answer that carries the project carries facts that match it.  It is
+// only written.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "kestrova/json/record.hpp"
+
+namespace kestrova {
+
+// One session a class attends: 0 morning, 1 afternoon, 2 evening, with its
+// number of periods (always above 0; a session without periods is not
+// attended).
+struct ClassSession {
+  uint8_t session = 0;
+  uint8_t periods = 0;
+
+  bool operator==(const ClassSession&) const = default;
+};
+
+struct ClassFacts {
+  int64_t class_id = 0;
+  std::vector<ClassSession> sessions;  // in session order
+
+  bool operator==(const ClassFacts&) const = default;
+};
+
+struct TeacherFacts {
+  int64_t teacher_id = 0;
+  uint16_t load = 0;            // assigned + combined (once each) + counted exception cells
+  uint8_t effective_quota = 0;  // quota less concurrent duty, never below 0
+  uint16_t excess = 0;          // load above a quota above 0, else 0
+
+  bool operator==(const TeacherFacts&) const = default;
+};
+
+struct SchoolFacts {
+  std::vector<ClassFacts> classes;     // in the order of the project's classes
+  std::vector<TeacherFacts> teachers;  // in the order of the project's teachers
+
+  bool operator==(const SchoolFacts&) const = default;
+};
+
+template <>
+struct RecordSchema<ClassSession> {
+  using R = ClassSession;
+  static constexpr std::string_view name = "ClassSession";
+  static constexpr auto fields =
+      std::make_tuple(field("session", &R::session), field("periods", &R::periods));
+};
+
+template <>
+struct RecordSchema<ClassFacts> {
+  using R = ClassFacts;
+  static constexpr std::string_view name = "ClassFacts";
+  static constexpr auto fields =
+      std::make_tuple(field("classId", &R::class_id), field("sessions", &R::sessions));
+};
+
+template <>
+struct RecordSchema<TeacherFacts> {
+  using R = TeacherFacts;
+  static constexpr std::string_view name = "TeacherFacts";
+  static constexpr auto fields =
+      std::make_tuple(field("teacherId", &R::teacher_id), field("load", &R::load),
+                      field("effectiveQuota", &R::effective_quota), field("excess", &R::excess));
+};
+
+template <>
+struct RecordSchema<SchoolFacts> {
+  using R = SchoolFacts;
+  static constexpr std::string_view name = "SchoolFacts";
+  static constexpr auto fields =
+      std::make_tuple(field("classes", &R::classes), field("teachers", &R::teachers));
+};
+
+}  // namespace kestrova
