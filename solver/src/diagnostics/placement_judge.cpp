@@ -80,10 +80,7 @@ RefusingRule rule(RefusingRule::Kind kind, std::string_view entry_kind, int64_t 
 
 // The session a session text keeps a lesson to, when it forbids `session`.
 bool session_text_forbids(std::string_view text, uint8_t session) {
-  const SessionChoice choice = read_session_choice(text);
-  return (choice == SessionChoice::Morning && session != 0) ||
-         (choice == SessionChoice::Afternoon && session != 1) ||
-         (choice == SessionChoice::Evening && session != 2);
+  return !session_choice_allows(read_session_choice(text), session);
 }
 
 std::string_view session_only_text(std::string_view text) {
@@ -185,12 +182,7 @@ RefusingRule closed_cell_reason(const PlacementJudge& judge, const LessonUnit& l
 
   for (uint32_t index : lesson.classes) {
     const SchoolClass& school_class = project.classes[index];
-    const SessionMode mode = read_session_mode(school_class.session_mode);
-    const bool closed = (mode == SessionMode::Morning && at.session != 0) ||
-                        (mode == SessionMode::Afternoon && at.session != 1) ||
-                        (mode == SessionMode::Evening && at.session != 2) ||
-                        (mode == SessionMode::Both && at.session == 2);
-    if (closed)
+    if (!class_attends_session(school_class.session_mode, at.session))
       return rule(RefusingRule::Kind::Rule, "class_session", school_class.id, "session_mode",
                   fill_message("Lớp {} không học {}.", {school_class.name, session_word_lower(at.session)}));
     const uint8_t length = session_period_count(model, index, at.session);
