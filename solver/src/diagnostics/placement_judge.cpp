@@ -6,6 +6,7 @@
 // rules, subject-group limits, teacher limits, subject limits, clashes
 // (with clock times and rooms), double-period rules.  After each lift the
 // test is asked again; the first lift that lets the unit in names the rule.
+// A teacher's rule is lifted as accepting a move lifts it (rule_lift.hpp).
 // Cells outside the unit's own cell set are explained from the records the
 // model folded into that set (exceptions, blocked periods, sessions).
 #include "kestrova/diagnostics/placement_judge.hpp"
@@ -14,6 +15,7 @@
 #include <map>
 #include <tuple>
 
+#include "kestrova/diagnostics/rule_lift.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/initial_placement.hpp"
@@ -443,20 +445,20 @@ bool RuleSearch::lift_locations() {
     const int64_t id = judge_.project.teachers[*it].id;
     const std::string code = teacher_code(judge_.project, *it);
     if (row->no_two_location_moves &&
-        lift([&] { row->no_two_location_moves = false; },
+        lift([&] { lift_field(*row, "no_two_location_moves"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "no_two_location_moves",
                   fill_message("Ràng buộc GV {}: Không di chuyển giữa 2 điểm trường quá 1 lần trong buổi.",
                                {code}))))
       return true;
     if (row->gap_between_locations &&
-        lift([&] { row->gap_between_locations = false; },
+        lift([&] { lift_field(*row, "gap_between_locations"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "gap_between_locations",
                   fill_message(
                       "Ràng buộc GV {}: Cần cách ít nhất 1 tiết trống khi di chuyển giữa 2 điểm trường.",
                       {code}))))
       return true;
     if (row->one_location_per_session &&
-        lift([&] { row->one_location_per_session = false; },
+        lift([&] { lift_field(*row, "one_location_per_session"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "one_location_per_session",
                   fill_message("Ràng buộc GV {}: Chỉ dạy tại 1 điểm trường trong cùng buổi.", {code}))))
       return true;
@@ -536,20 +538,20 @@ bool RuleSearch::lift_teachers() {
          "Ràng buộc GV {}: Vượt tối đa {} tiết/buổi."},
     };
     for (const Limit& limit : kLimits) {
-      std::optional<uint8_t>& value = (*row).*limit.field;
+      const std::optional<uint8_t>& value = (*row).*limit.field;
       if (!value) continue;
       const std::string message = fill_message(limit.pattern, {code, *value});
-      if (lift([&] { value.reset(); },
+      if (lift([&] { lift_field(*row, limit.column); },
                rule(RefusingRule::Kind::Rule, "teacher_constraint", id, limit.column, message)))
         return true;
     }
     if (row->one_session_per_day &&
-        lift([&] { row->one_session_per_day = false; },
+        lift([&] { lift_field(*row, "one_session_per_day"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "one_session_per_day",
                   fill_message("Ràng buộc GV {}: Chỉ dạy 1 buổi/ngày.", {code}))))
       return true;
     if (row->no_morning_last_and_afternoon_first &&
-        lift([&] { row->no_morning_last_and_afternoon_first = false; },
+        lift([&] { lift_field(*row, "no_morning_last_and_afternoon_first"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "no_morning_last_and_afternoon_first",
                   fill_message("Ràng buộc GV {}: Tránh dạy tiết cuối Sáng liền tiết đầu Chiều cùng ngày.",
                                {code}))))
