@@ -1,5 +1,5 @@
 // diagnostics_plan_labels_test.cpp - the planner's rows: ids, texts and
-// labels of assignment and combined periods, and the cell tests' words.
+// labels of assignment and combined periods, and the cell rules' words.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST(PlanLabels, CombinedRowsListEachClassTeacherAndRoomOnce) {
   EXPECT_EQ(row.label, "GDQP (Lớp 10A1+10A2) — GV Nguyễn Văn An (GV1), ()");
 }
 
-TEST(PlanCellTests, WordsOfTheMessagesAndTheSessionRule) {
+TEST(PlanCellRules, WordsOfTheMessagesAndTheSessionRule) {
   SmallSchool s = labelled_school();
   s.project.classes[0].session_mode = "morning";
   s.block("teacher", 1, 6, 1, 0).reason = "   ";
@@ -107,7 +107,7 @@ TEST(PlanCellTests, WordsOfTheMessagesAndTheSessionRule) {
 // A lesson's session choice is read as the solver reads it: a text that
 // names no single session ("both" is a class mode, not a choice) keeps the
 // lesson out of nothing, so a move there breaks no rule to lift.
-TEST(PlanCellTests, SessionChoicesAreReadAsTheSolverReadsThem) {
+TEST(PlanCellRules, SessionChoicesAreReadAsTheSolverReadsThem) {
   struct Case {
     const char* choice;
     uint8_t session;
@@ -127,7 +127,7 @@ TEST(PlanCellTests, SessionChoicesAreReadAsTheSolverReadsThem) {
   }
 }
 
-TEST(PlanCellTests, ClashesInOneCellAndByClockTime) {
+TEST(PlanCellRules, ClashesInOneCellAndByClockTime) {
   SmallSchool s = labelled_school();
   s.project.school_info.period_times["0_4"] = {"11:00", "11:45"};
   s.project.school_info.period_times["1_0"] = {"11:30", "12:15"};

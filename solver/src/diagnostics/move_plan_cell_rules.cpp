@@ -1,4 +1,4 @@
-// move_plan_cell_tests.cpp - whether a cell is open to a planner row: the
+// move_plan_cell_rules.cpp - whether a cell is open to a planner row: the
 // fixed exceptions that hold it, the stored rules a period there would
 // break, and the rows in its way.
 //
