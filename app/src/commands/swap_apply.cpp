@@ -19,6 +19,7 @@
 #include "kestrova/commands/timetable_audit.hpp"
 #include "kestrova/db/scenario_store.hpp"
 #include "kestrova/diagnostics/rule_lift.hpp"
+#include "kestrova/util/quoted_text.hpp"
 
 namespace kestrova {
 
@@ -46,44 +47,11 @@ std::string set_clause(const RuleLift& lift) {
   return std::string(lift.column) + " = " + std::string(lifted_literal(lift.value));
 }
 
-// The field as an optional value is written in refusals: Some("name") with
-// the quotes and backslashes escaped, or None.
+// The field as an optional value is written in refusals: Some("name"),
+// quoted as every error text quotes a string, or None.
 std::string optional_field_text(const std::optional<std::string>& field) {
   if (!field) return "None";
-  std::string text = "Some(\"";
-  for (unsigned char c : *field) {
-    switch (c) {
-      case '"':
-        text += "\\\"";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      case '\0':
-        text += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          static const char* kHex = "0123456789abcdef";
-          text += "\\u{";
-          if (c >= 0x10) text += kHex[c >> 4];
-          text += kHex[c & 0xf];
-          text += "}";
-        } else {
-          text += static_cast<char>(c);
-        }
-    }
-  }
-  return text + "\")";
+  return "Some(" + quote_for_error(*field) + ")";
 }
 
 template <class... V>
