@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "kestrova/db/student_code.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "kestrova/util/utf8.hpp"
 
 namespace kestrova::notify {
@@ -16,7 +16,7 @@ bool is_continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; 
 }  // namespace
 
 std::string truncate_with_ellipsis(std::string_view text, size_t limit) {
-  std::string trimmed = db::trim_unicode_space(text);
+  std::string trimmed = trim_unicode_space(text);
   size_t count = 0;
   for (size_t i = 0; i < trimmed.size(); ++i) {
     if (is_continuation(static_cast<unsigned char>(trimmed[i]))) continue;

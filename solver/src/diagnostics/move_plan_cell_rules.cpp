@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "kestrova/solver/record_kinds.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "message_text.hpp"
 #include "move_plan_data.hpp"
 
@@ -142,7 +143,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
         continue;
       }
       add("blocked_slot", blocked->id, std::nullopt, [&] {
-        std::string reason = trim_white_space(blocked->reason);
+        std::string reason = trim_unicode_space(blocked->reason);
         if (reason.empty()) reason = "Nghỉ";
         return fill_message(pattern,
                             {name, day_word(cell.day), cell.period + 1, session_word(cell.session), reason});

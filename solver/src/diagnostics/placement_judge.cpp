@@ -10,6 +10,7 @@
 // Cells outside the unit's own cell set are explained from the records the
 // model folded into that set (exceptions, blocked periods, sessions).
 #include "kestrova/diagnostics/placement_judge.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 #include <algorithm>
 #include <map>
@@ -177,7 +178,7 @@ RefusingRule closed_cell_reason(const PlacementJudge& judge, const LessonUnit& l
     }
     if (message.empty()) continue;
     // The school's own reason for the blocked period, when it gave one.
-    const std::string reason = diagnostics::trim_white_space(blocked.reason);
+    const std::string reason = trim_unicode_space(blocked.reason);
     if (!reason.empty()) message.insert(message.size() - 1, " (" + reason + ")");
     return rule(RefusingRule::Kind::Calendar, "blocked_slot", blocked.id, std::nullopt, std::move(message));
   }
