@@ -28,6 +28,27 @@ bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
+// Codes are mostly ASCII, and the code look-ups fold every stored code on
+// each query; ASCII letters change case the same in every rule, so ICU is
+// only needed when a byte above 0x7F is present.
+std::string change_case(std::string_view text, bool upper) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    const char first = upper ? 'a' : 'A', last = upper ? 'z' : 'Z';
+    for (char& c : out)
+      if (c >= first && c <= last) c = static_cast<char>(c ^ 0x20);
+    return out;
+  }
+  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
+  if (upper)
+    unicode.toUpper(icu::Locale::getRoot());
+  else
+    unicode.toLower(icu::Locale::getRoot());
+  std::string out;
+  unicode.toUTF8String(out);
+  return out;
+}
+
 }  // namespace
 
 std::string trim_unicode_space(std::string_view text) {
@@ -40,35 +61,8 @@ std::string trim_unicode_space(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-std::string unicode_upper(std::string_view text) {
-  // Codes are mostly ASCII, and the code look-ups fold every stored code on
-  // each query; ASCII letters change case the same in every rule, so ICU is
-  // only needed when a byte above 0x7F is present.
-  if (is_ascii(text)) {
-    std::string out(text);
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  unicode.toUpper(icu::Locale::getRoot());
-  std::string out;
-  unicode.toUTF8String(out);
-  return out;
-}
+std::string unicode_upper(std::string_view text) { return change_case(text, true); }
 
-std::string unicode_lower(std::string_view text) {
-  if (is_ascii(text)) {
-    std::string out(text);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  unicode.toLower(icu::Locale::getRoot());
-  std::string out;
-  unicode.toUTF8String(out);
-  return out;
-}
+std::string unicode_lower(std::string_view text) { return change_case(text, false); }
 
 }  // namespace kestrova
