@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kestrova/diagnostics/rule_lift.hpp"
 #include "timetable_fixture.hpp"
 
 namespace kestrova {
@@ -95,40 +96,56 @@ TEST_F(SwapCommand, EveryKindAndFieldRemovesItsRule) {
       {"max_morning_periods_per_week", "max_morning_periods_per_week", "NULL"},
       {"max_afternoon_periods_per_week", "max_afternoon_periods_per_week", "NULL"},
   };
-  std::vector<std::tuple<std::string, std::string, std::string, std::string>>
-      cases;  // entry, query, value, other
+  struct Case {
+    BrokenConstraint entry;
+    std::string query, value, other;
+  };
+  const auto entry = [](std::string kind, int64_t id, const char* field = nullptr) {
+    BrokenConstraint e{std::move(kind), id, std::nullopt, ""};
+    if (field) e.field = field;
+    return e;
+  };
+  std::vector<Case> cases;
   for (const FieldCase& f : teacher_fields)
-    cases.emplace_back(broken("teacher_constraint", 1, f.field),
-                       std::string("SELECT quote(") + f.column + ") FROM teacher_constraints", f.value, "");
+    cases.push_back({entry("teacher_constraint", 1, f.field),
+                     std::string("SELECT quote(") + f.column + ") FROM teacher_constraints", f.value, ""});
   for (const FieldCase& f : subject_fields)
-    cases.emplace_back(broken("subject_constraint", 1, f.field),
-                       std::string("SELECT quote(") + f.column + ") FROM subject_constraints WHERE id = 1",
-                       f.value,
-                       // the other subject rule stays as it was
-                       std::string("SELECT quote(") + f.column + ") FROM subject_constraints WHERE id = 2");
-  cases.emplace_back(broken("blocked_slot", 2),
-                     "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "1,3,4,5",
-                     "");
-  cases.emplace_back(broken("assignment_session", 1, "session_pref"),
-                     "SELECT group_concat(session_pref) FROM assignments", "any,morning", "");
+    cases.push_back({entry("subject_constraint", 1, f.field),
+                     std::string("SELECT quote(") + f.column + ") FROM subject_constraints WHERE id = 1",
+                     f.value,
+                     // the other subject rule stays as it was
+                     std::string("SELECT quote(") + f.column + ") FROM subject_constraints WHERE id = 2"});
+  cases.push_back({entry("blocked_slot", 2),
+                   "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "1,3,4,5", ""});
+  cases.push_back({entry("assignment_session", 1, "session_pref"),
+                   "SELECT group_concat(session_pref) FROM assignments", "any,morning", ""});
   // The teacher of the second assignment has no constraint row: no failure.
-  cases.emplace_back(broken("teacher_constraint", 2, "max_days_per_week"),
-                     "SELECT COUNT(*) FROM teacher_constraints", "1", "");
-
+  cases.push_back({entry("teacher_constraint", 2, "max_days_per_week"),
+                   "SELECT COUNT(*) FROM teacher_constraints", "1", ""});
   const int teacher_count = static_cast<int>(std::size(teacher_fields));
   const int subject_count = static_cast<int>(std::size(subject_fields));
   ASSERT_EQ(teacher_count, 22);
   ASSERT_EQ(subject_count, 14);
-  for (const auto& [entry, query, value, other] : cases) {
-    SCOPED_TRACE(entry);
+  for (const Case& c : cases) {
+    const char* field = c.entry.field ? c.entry.field->c_str() : nullptr;
+    SCOPED_TRACE(c.entry.kind + " " + (field ? field : ""));
     reset_school();
-    const std::string other_before = other.empty() ? "" : one(other);
-    CommandReply reply = swap(moved_slots(), "[" + entry + "]");
+    const std::string other_before = c.other.empty() ? "" : one(c.other);
+    ProjectData expected = edit("get_project_data_cmd", "{}");
+    CommandReply reply = swap(moved_slots(), "[" + broken(c.entry.kind, c.entry.record_id, field) + "]");
     ASSERT_TRUE(reply.ok()) << reply.error();
-    EXPECT_EQ(one(query), value);
-    if (!other.empty()) {
-      EXPECT_EQ(one(other), other_before);
+    EXPECT_EQ(one(c.query), c.value);
+    if (!c.other.empty()) {
+      EXPECT_EQ(one(c.other), other_before);
     }
+    // The move planner judges a plan against the project lifted in memory:
+    // it is the project the command stores.
+    const ProjectData stored = testing::project_of(reply);
+    lift_rule(expected, stored.schedule_slots, c.entry);
+    EXPECT_EQ(stored.teacher_constraints, expected.teacher_constraints);
+    EXPECT_EQ(stored.subject_constraints, expected.subject_constraints);
+    EXPECT_EQ(stored.blocked_slots, expected.blocked_slots);
+    EXPECT_EQ(stored.assignments, expected.assignments);
     EXPECT_EQ(slots_of(1), "[2|NULL|0|0|3][1|NULL|1|0|0][NULL|1|2|0|1]");
     EXPECT_EQ(
         last_audit(),
@@ -160,9 +177,14 @@ TEST_F(SwapCommand, ClassSessionOpensTheEveningOnlyWhenTheClassKeepsALessonThere
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slots + " class " + std::to_string(c.class_id));
     reset_school();
+    ProjectData expected = edit("get_project_data_cmd", "{}");
     CommandReply reply = swap(c.slots, "[" + broken("class_session", c.class_id, "session_mode") + "]");
     ASSERT_TRUE(reply.ok()) << reply.error();
     EXPECT_EQ(one("SELECT session_mode FROM classes WHERE id = " + std::to_string(c.class_id)), c.mode);
+    // The same mode as the move planner lifts it to in memory.
+    const ProjectData stored = testing::project_of(reply);
+    lift_rule(expected, stored.schedule_slots, {"class_session", c.class_id, "session_mode", ""});
+    EXPECT_EQ(stored.classes, expected.classes);
     EXPECT_EQ(one("SELECT session_mode FROM classes WHERE id = " + std::to_string(3 - c.class_id)),
               "morning");
   }

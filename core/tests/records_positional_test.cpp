@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       row<SubjectConstraint>(17, 17), row<SubjectGroupConstraint>(12, 7),
                       row<ConcurrentLimit>(9, 9), row<PeriodTimeRange>(2, 2), row<ScheduleSlot>(10, 10),
                       row<SubstitutionLog>(13, 13), row<GdptStudent>(10, 10), row<GdptRunningClass>(20, 20),
-                      row<SolveConfig, settings_detail::SolveConfigFields>(7, 5), row<OptimizeConfig>(6, 5),
+                      row<SolveConfig, settings_detail::SolveConfigFields>(7, 5), row<ScoringConfig>(6, 5),
                       row<SoftWeights>(7, 0), row<BrokenConstraint>(4, 4), row<ExamCampaign>(8, 8),
                       row<ExamRulesConfig>(15, 15), row<ExamStaffProfile>(13, 13), row<ExamBusyWindow>(4, 1),
                       row<ExamSlot>(17, 17), row<ExamSlotPosition>(7, 7), row<ConstraintsSnapshot>(5, 5),

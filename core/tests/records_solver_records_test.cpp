@@ -196,7 +196,7 @@ const std::string kOptimize =
     kDefaultWeights + "}";
 
 TEST(OptimizeConfigRead, BothForms) {
-  expect_outcomes<OptimizeConfig>({
+  expect_outcomes<ScoringConfig>({
       {"five keys",
        R"({"phaseBalanceSessions":true,"phaseCompactDays":false,"phaseReduceGaps":true,"phaseClassQuality":false,)"
        R"("timeLimitSecs":10})",

@@ -60,3 +60,39 @@ TEST(Utf8, KnowsTheUnicodeWhiteSpaceTable) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// One sequence at a time: its length when whole, else the bytes of its
+// longest well-formed beginning, which the lossy decoder replaces as one.
+TEST(Utf8, OneSequenceAtATime) {
+  struct Case {
+    std::string_view text;
+    size_t length;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"a", 1, true},
+      {"\xC3\xA9", 2, true},
+      {"\xE1\xBB\x87", 3, true},
+      {"\xF0\x9F\x98\x80", 4, true},
+      {"\x80", 1, false},              // a continuation byte cannot lead
+      {"\xC0\xAF", 1, false},          // overlong lead
+      {"\xE0\x80\x80", 1, false},      // overlong: the second byte is out of range
+      {"\xED\xA0\x80", 1, false},      // a surrogate
+      {"\xF4\x90\x80\x80", 1, false},  // above U+10FFFF
+      {"\xF5\x80", 1, false},
+      {"\xE1\xBB", 2, false},   // cut short by the end
+      {"\xE1\xBBx", 2, false},  // cut short by a plain byte
+      {"\xF0\x9F\x98", 3, false},
+  };
+  for (const Case& c : cases) {
+    const Utf8Sequence sequence = utf8_sequence_at(c.text, 0);
+    EXPECT_EQ(sequence.length, c.length) << testing::PrintToString(c.text);
+    EXPECT_EQ(sequence.valid, c.valid) << testing::PrintToString(c.text);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -265,6 +265,33 @@ TEST(MovePlanner, ATeacherDayMadeWorseBreaksTheLimit) {
                                "Buổi sáng)."}));
 }
 
+// Accepting a plan that takes a morning class into the afternoon gives the
+// class both day sessions (no lesson of it is left in the evening); the
+// plan is judged against that, not against every session.  With every
+// session open, the subject's three periods would fit one to a session,
+// and the two afternoon periods would break a limit no one set.
+TEST(MovePlanner, ALiftedClassSessionIsJudgedAsTheSwapStoresIt) {
+  SmallSchool s;
+  s.project.school_info.days_per_week = 1;
+  s.project.school_info.morning_periods = 3;
+  s.project.school_info.has_afternoon = true;
+  s.project.school_info.afternoon_periods = 3;
+  s.project.school_info.has_evening = true;
+  s.add_class(1, "10A1", "morning");
+  s.add_teacher(1, "", "T1");
+  s.add_subject(1, "M1");
+  s.assign(1, 1, 1, 1, 3);
+  place(s, 1, 0, 0, 0);
+  place(s, 1, 0, 0, 1);
+  place(s, 1, 0, 1, 0);  // stored in the afternoon already
+  const MovePreview plan = suggest_swap_chain(s.project, {10}, 0, 1, 1);
+  ASSERT_TRUE(plan.feasible) << plan.summary;
+  EXPECT_EQ(moved_ids(plan), std::vector<int64_t>{10});
+  ASSERT_EQ(plan.broken_constraints.size(), 1u);
+  EXPECT_EQ(plan.broken_constraints[0].kind, "class_session");
+  EXPECT_EQ(plan.broken_constraints[0].record_id, 1);
+}
+
 TEST(MovePlanner, OptionsSortByBrokenThenMovesThenClassesStably) {
   const auto plan = [](std::string summary, size_t broken, size_t moves, uint64_t classes) {
     MovePreview p;

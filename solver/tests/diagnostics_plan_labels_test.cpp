@@ -1,5 +1,5 @@
 // diagnostics_plan_labels_test.cpp - the planner's rows: ids, texts and
-// labels of assignment and combined periods, and the cell tests' words.
+// labels of assignment and combined periods, and the cell rules' words.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST(PlanLabels, CombinedRowsListEachClassTeacherAndRoomOnce) {
   EXPECT_EQ(row.label, "GDQP (Lớp 10A1+10A2) — GV Nguyễn Văn An (GV1), ()");
 }
 
-TEST(PlanCellTests, WordsOfTheMessagesAndTheSessionRule) {
+TEST(PlanCellRules, WordsOfTheMessagesAndTheSessionRule) {
   SmallSchool s = labelled_school();
   s.project.classes[0].session_mode = "morning";
   s.block("teacher", 1, 6, 1, 0).reason = "   ";
@@ -104,7 +104,30 @@ TEST(PlanCellTests, WordsOfTheMessagesAndTheSessionRule) {
   EXPECT_TRUE(diagnostics::cell_broken_constraints(data, data.slots[0], {6, 0, 0}).empty());
 }
 
-TEST(PlanCellTests, ClashesInOneCellAndByClockTime) {
+// A lesson's session choice is read as the solver reads it: a text that
+// names no single session ("both" is a class mode, not a choice) keeps the
+// lesson out of nothing, so a move there breaks no rule to lift.
+TEST(PlanCellRules, SessionChoicesAreReadAsTheSolverReadsThem) {
+  struct Case {
+    const char* choice;
+    uint8_t session;
+    bool broken;
+  };
+  const Case cases[] = {{"morning", 1, true}, {"morning", 0, false}, {"evening", 0, true},
+                        {"any", 2, false},    {"both", 2, false},    {"Morning", 1, false}};
+  for (const Case& c : cases) {
+    SmallSchool s = labelled_school();
+    s.project.school_info.has_evening = true;
+    s.project.classes[0].session_mode = "all";
+    s.project.assignments[0].session_pref = c.choice;
+    const PlannerData data(s.project);
+    const std::vector<BrokenConstraint> broken =
+        diagnostics::cell_broken_constraints(data, data.slots[0], {1, c.session, 0});
+    EXPECT_EQ(!broken.empty(), c.broken) << c.choice << " in session " << int{c.session};
+  }
+}
+
+TEST(PlanCellRules, ClashesInOneCellAndByClockTime) {
   SmallSchool s = labelled_school();
   s.project.school_info.period_times["0_4"] = {"11:00", "11:45"};
   s.project.school_info.period_times["1_0"] = {"11:30", "12:15"};

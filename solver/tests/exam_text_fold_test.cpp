@@ -34,10 +34,5 @@ TEST(ExamTextFold, EnglishAndItSubjectNames) {
   }
 }
 
-TEST(ExamTextFold, TrimsUnicodeWhiteSpace) {
-  EXPECT_EQ(trim_white_space("\u00a0 2027-05-09\u3000"), "2027-05-09");
-  EXPECT_EQ(trim_white_space("   "), "");
-}
-
 }  // namespace
 }  // namespace kestrova::exam

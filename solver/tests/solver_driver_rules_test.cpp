@@ -17,10 +17,10 @@
 #include <tuple>
 #include <vector>
 
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/full_solve.hpp"
 #include "kestrova/solver/optimize.hpp"
 #include "kestrova/solver/partial_solve.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "solver_test_fixture.hpp"
 
 namespace kestrova {

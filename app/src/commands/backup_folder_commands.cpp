@@ -7,11 +7,11 @@
 // setting in force; a reset removes the setting before it probes the
 // default folder, so it stays reset even when that probe fails.
 #include "kestrova/commands/project_file_commands.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/data_folders.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
 
@@ -31,7 +31,7 @@ Result<BackupDirInfo> get_backup_dir_info_cmd() {
 
 Result<std::string> set_backup_dir_cmd(const std::string& dir) {
   KESTROVA_TRY(files::check_no_nul(dir, "Thư mục sao lưu"));
-  const std::string trimmed = db::trim_unicode_space(dir);
+  const std::string trimmed = trim_unicode_space(dir);
   if (trimmed.empty()) return fail("Đường dẫn thư mục sao lưu không được để trống.");
   // Exactly the folder meant: every later automatic backup goes there.
   KESTROVA_TRY(files::check_target_path(dir, "Thư mục sao lưu"));

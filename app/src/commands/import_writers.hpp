@@ -122,7 +122,7 @@ Status write_matched(db::Database& db, Candidates<Record>& candidates, const std
     int64_t row_id = 0;
     if (Record* matched = candidates.find(item)) {
       if (std::optional<size_t> first = candidates.inserted_with_code_of(matched, item))
-        return fail(two_new_rows_text(db::trim_unicode_space(item.code), *first + 1, position + 1));
+        return fail(two_new_rows_text(trim_unicode_space(item.code), *first + 1, position + 1));
       Record merged = merge(item, *matched);
       merged.id = matched->id;
       KESTROVA_TRY(upsert(db, merged));

@@ -17,13 +17,13 @@
 #include "kestrova/commands/active_timetable.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/backups.hpp"
 #include "kestrova/files/data_folders.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/files/samples.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
 
@@ -70,8 +70,8 @@ Status close_project_if_path(AppState& state, const std::string& path) {
   auto current = state.current_path.lock();
   if (!current.ok()) return std::move(current).take_error();
   if (!current->get()) return {};
-  const std::string open_path = db::trim_unicode_space(*current->get());
-  const std::string target = db::trim_unicode_space(path);
+  const std::string open_path = trim_unicode_space(*current->get());
+  const std::string target = trim_unicode_space(path);
   if (open_path != target && !files::same_existing_file(open_path, target)) return {};
   if (connection->get()) connection->get()->close();
   connection->get().reset();
@@ -118,7 +118,7 @@ Result<ProjectData> open_or_create_default_project_cmd(AppState& state,
                                                        const std::optional<std::string>& password) {
   // The preferred path comes from the recent-file list; white space around
   // it is never part of the name meant.
-  const std::string preferred = preferred_path ? db::trim_unicode_space(*preferred_path) : std::string();
+  const std::string preferred = preferred_path ? trim_unicode_space(*preferred_path) : std::string();
   KESTROVA_TRY(files::check_no_nul(preferred, "Đường dẫn tệp dự án"));
   std::string path;
   if (!preferred.empty() && path_exists(preferred)) {

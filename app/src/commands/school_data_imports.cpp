@@ -30,7 +30,7 @@
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/json_columns.hpp"
-#include "kestrova/db/student_code.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
 
@@ -38,7 +38,7 @@ namespace import_writers {
 
 namespace {
 
-bool blank(std::string_view text) { return db::trim_unicode_space(text).empty(); }
+bool blank(std::string_view text) { return trim_unicode_space(text).empty(); }
 
 // The codes taken so far, compared as match_key compares them.
 class TeacherCodes {
@@ -58,7 +58,7 @@ class TeacherCodes {
   // n one more than the codes known when it has none; then "{code}_2",
   // "{code}_3", ... until one is free.  The chosen code is taken.
   std::string claim(std::string_view code) {
-    std::string base = db::trim_unicode_space(code);
+    std::string base = trim_unicode_space(code);
     const bool made_up = base.empty();
     if (made_up) base = "GV" + std::to_string(taken_.size() + 1);
     std::string chosen = base;
@@ -123,12 +123,12 @@ Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::v
     });
     // Two new teachers under one code are two people, not one.
     if (matched != known.end() && size_t(matched - known.begin()) >= known_before)
-      return fail(two_new_rows_text(db::trim_unicode_space(item.code),
+      return fail(two_new_rows_text(trim_unicode_space(item.code),
                                     inserted_from[size_t(matched - known.begin()) - known_before] + 1,
                                     position + 1));
     if (matched != known.end()) {
       teacher.id = matched->id;
-      teacher.code = db::trim_unicode_space(item.code);
+      teacher.code = trim_unicode_space(item.code);
       KESTROVA_TRY(db::upsert_teacher(db, teacher));
       *matched = teacher;
     } else {

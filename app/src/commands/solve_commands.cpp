@@ -32,7 +32,7 @@ Result<SolveResult> auto_solve_cmd(AppState& state, const SolveConfig& config) {
       state, [&](const ProjectData& project) { return auto_solve(project, config); }, auto_solve_audit);
 }
 
-Result<SolveResult> auto_optimize_cmd(AppState& state, const OptimizeConfig& config) {
+Result<SolveResult> auto_optimize_cmd(AppState& state, const ScoringConfig& config) {
   return solve_and_save(
       state, [&](const ProjectData& project) { return auto_optimize(project, config); }, auto_optimize_audit);
 }

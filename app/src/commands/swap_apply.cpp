@@ -2,15 +2,15 @@
 // planned as a swap chain) together with the constraints the move breaks.
 //
 // The move planner names every rule a plan breaks as a BrokenConstraint;
-// accepting the plan removes or relaxes each of them, so the stored
-// timetable never contradicts the stored constraints.  The rules, the new
-// slots and the audit row go into one transaction: one entry the command
-// cannot handle - an unknown kind or a field not in the lists below -
-// rolls back the whole call, the entries before it included.
+// accepting the plan removes or relaxes each of them as the solver's lists
+// of liftable rules say, so the stored timetable never contradicts the
+// stored constraints, and the plan was judged against what is stored here.
+// The rules, the new slots and the audit row go into one transaction: one
+// entry the command cannot handle - an unknown kind or a field not in those
+// lists - rolls back the whole call, the entries before it included.
 //
-// The column to change comes only from the fixed lists here, never from the
+// The column to change comes only from those fixed lists, never from the
 // text the interface sent, so no field name can reach the SQL.
-#include <array>
 #include <string_view>
 
 #include "kestrova/commands/active_timetable.hpp"
@@ -18,109 +18,40 @@
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
 #include "kestrova/db/scenario_store.hpp"
+#include "kestrova/diagnostics/rule_lift.hpp"
+#include "kestrova/util/quoted_text.hpp"
 
 namespace kestrova {
 
 namespace {
 
-// One relaxable rule: the field names under which the planner may report
-// it, and the SET clause that removes it.  A limit goes to NULL, a yes/no
-// rule to 0, a list of cells to the empty list, a session restriction to
-// any session.
-struct RuleRemoval {
-  std::string_view field;
-  std::string_view assignment;
-};
-
-constexpr std::array<RuleRemoval, 22> kTeacherRules = {{
-    {"soft_avoid_slots", "soft_avoid_slots_json = '[]'"},
-    {"soft_avoid_slots_json", "soft_avoid_slots_json = '[]'"},
-    {"max_days_per_week", "max_days_per_week = NULL"},
-    {"min_days_per_week", "min_days_per_week = NULL"},
-    {"avoid_first_period", "avoid_first_period = 0"},
-    {"avoid_last_period", "avoid_last_period = 0"},
-    {"max_periods_per_day", "max_periods_per_day = NULL"},
-    {"one_session_per_day", "one_session_per_day = 0"},
-    {"max_gaps_per_session", "max_gaps_per_session = NULL"},
-    {"max_morning_sessions", "max_morning_sessions = NULL"},
-    {"max_afternoon_sessions", "max_afternoon_sessions = NULL"},
-    {"max_sessions_per_week", "max_sessions_per_week = NULL"},
-    {"min_sessions_per_week", "min_sessions_per_week = NULL"},
-    {"gap_between_locations", "gap_between_locations = 0"},
-    {"no_two_location_moves", "no_two_location_moves = 0"},
-    {"max_periods_per_session", "max_periods_per_session = NULL"},
-    {"min_periods_per_session", "min_periods_per_session = NULL"},
-    {"max_consecutive_periods", "max_consecutive_periods = NULL"},
-    {"one_location_per_session", "one_location_per_session = 0"},
-    {"max_lesson_plans_per_session", "max_lesson_plans_per_session = NULL"},
-    {"max_periods_per_session_per_class", "max_periods_per_session_per_class = NULL"},
-    {"no_morning_last_and_afternoon_first", "no_morning_last_and_afternoon_first = 0"},
-}};
-
-constexpr std::array<RuleRemoval, 14> kSubjectRules = {{
-    {"session_only", "session_only = 'any'"},
-    {"alternate_days", "alternate_days = 0"},
-    {"avoid_double_23", "avoid_double_23 = 0"},
-    {"avoid_double_34", "avoid_double_34 = 0"},
-    {"avoid_double_days", "avoid_double_days_json = '[]'"},
-    {"avoid_double_days_json", "avoid_double_days_json = '[]'"},
-    {"avoid_double_across_break", "avoid_double_across_break = 0"},
-    {"double_period_sessions", "double_period_sessions = 0"},
-    {"max_periods_per_session", "max_periods_per_session = NULL"},
-    {"min_periods_per_session", "min_periods_per_session = NULL"},
-    {"max_sessions_per_week", "max_sessions_per_week = NULL"},
-    {"min_sessions_per_week", "min_sessions_per_week = NULL"},
-    {"max_morning_periods_per_week", "max_morning_periods_per_week = NULL"},
-    {"max_afternoon_periods_per_week", "max_afternoon_periods_per_week = NULL"},
-}};
-
-template <size_t N>
-const RuleRemoval* find_rule(const std::array<RuleRemoval, N>& rules,
-                             const std::optional<std::string>& field) {
-  if (!field) return nullptr;
-  for (const RuleRemoval& rule : rules)
-    if (rule.field == *field) return &rule;
-  return nullptr;
+// The literal a lifted value is stored as.
+std::string_view lifted_literal(LiftedValue value) {
+  switch (value) {
+    case LiftedValue::NoLimit:
+      return "NULL";
+    case LiftedValue::Off:
+    case LiftedValue::Zero:
+      return "0";
+    case LiftedValue::NoCells:
+      return "'[]'";
+    case LiftedValue::AnySession:
+      return "'any'";
+  }
+  return "NULL";
 }
 
-// The field as an optional value is written in refusals: Some("name") with
-// the quotes and backslashes escaped, or None.
+// The SET clause of a lift: the column and the literal come from the
+// solver's fixed lists, never from the text the interface sent.
+std::string set_clause(const RuleLift& lift) {
+  return std::string(lift.column) + " = " + std::string(lifted_literal(lift.value));
+}
+
+// The field as an optional value is written in refusals: Some("name"),
+// quoted as every error text quotes a string, or None.
 std::string optional_field_text(const std::optional<std::string>& field) {
   if (!field) return "None";
-  std::string text = "Some(\"";
-  for (unsigned char c : *field) {
-    switch (c) {
-      case '"':
-        text += "\\\"";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      case '\0':
-        text += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          static const char* kHex = "0123456789abcdef";
-          text += "\\u{";
-          if (c >= 0x10) text += kHex[c >> 4];
-          text += kHex[c & 0xf];
-          text += "}";
-        } else {
-          text += static_cast<char>(c);
-        }
-    }
-  }
-  return text + "\")";
+  return "Some(" + quote_for_error(*field) + ")";
 }
 
 template <class... V>
@@ -131,27 +62,6 @@ Status run_removal(db::Database& db, const std::string& sql, const V&... values)
   return stmt->run();
 }
 
-// A class keeps the evening open only when the new timetable still places
-// one of its lessons there; otherwise it gets both day sessions.
-bool class_has_evening_lesson(const ProjectData& project, const std::vector<ScheduleSlot>& slots,
-                              int64_t class_id) {
-  for (const ScheduleSlot& slot : slots) {
-    if (slot.session != 2) continue;
-    if (slot.assignment_id) {
-      for (const Assignment& assignment : project.assignments)
-        if (assignment.id == *slot.assignment_id && assignment.class_id == class_id) return true;
-    }
-    if (slot.combined_id) {
-      for (const CombinedAssignment& combined : project.combined_assignments) {
-        if (combined.id != *slot.combined_id) continue;
-        for (const CombinedAssignmentItem& item : combined.items)
-          if (item.class_id == class_id) return true;
-      }
-    }
-  }
-  return false;
-}
-
 Status remove_broken_constraint(db::Database& db, const ProjectData& project,
                                 const std::vector<ScheduleSlot>& slots, const BrokenConstraint& broken) {
   const int64_t id = broken.record_id;
@@ -159,20 +69,19 @@ Status remove_broken_constraint(db::Database& db, const ProjectData& project,
   if (broken.kind == "assignment_session")
     return run_removal(db, "UPDATE assignments SET session_pref = 'any' WHERE id = ?1", id);
   if (broken.kind == "class_session") {
-    const std::string mode = class_has_evening_lesson(project, slots, id) ? "all" : "both";
+    const std::string mode = lifted_session_mode(project, slots, id);
     return run_removal(db, "UPDATE classes SET session_mode = ?1 WHERE id = ?2", mode, id);
   }
   if (broken.kind == "teacher_constraint") {
-    const RuleRemoval* rule = find_rule(kTeacherRules, broken.field);
-    if (!rule) return fail("Trường ràng buộc giáo viên không hợp lệ: " + optional_field_text(broken.field));
-    return run_removal(
-        db, "UPDATE teacher_constraints SET " + std::string(rule->assignment) + " WHERE teacher_id = ?1", id);
+    const RuleLift* lift = broken.field ? teacher_rule_lift(*broken.field) : nullptr;
+    if (!lift) return fail("Trường ràng buộc giáo viên không hợp lệ: " + optional_field_text(broken.field));
+    return run_removal(db, "UPDATE teacher_constraints SET " + set_clause(*lift) + " WHERE teacher_id = ?1",
+                       id);
   }
   if (broken.kind == "subject_constraint") {
-    const RuleRemoval* rule = find_rule(kSubjectRules, broken.field);
-    if (!rule) return fail("Trường ràng buộc môn học không hợp lệ: " + optional_field_text(broken.field));
-    return run_removal(
-        db, "UPDATE subject_constraints SET " + std::string(rule->assignment) + " WHERE id = ?1", id);
+    const RuleLift* lift = broken.field ? subject_rule_lift(*broken.field) : nullptr;
+    if (!lift) return fail("Trường ràng buộc môn học không hợp lệ: " + optional_field_text(broken.field));
+    return run_removal(db, "UPDATE subject_constraints SET " + set_clause(*lift) + " WHERE id = ?1", id);
   }
   return fail("Loại ràng buộc cần gỡ không hợp lệ: " + broken.kind);
 }

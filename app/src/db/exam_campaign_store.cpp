@@ -9,8 +9,8 @@
 #include "exam_statements.hpp"
 #include "kestrova/db/exam_staff_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {

@@ -7,8 +7,8 @@
 #include "exam_statements.hpp"
 #include "kestrova/db/exam_campaign_store.hpp"
 #include "kestrova/db/exam_planning_store.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {

@@ -9,8 +9,8 @@
 #include "kestrova/db/exam_ownership.hpp"
 #include "kestrova/db/exam_slot_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/exam/staff_from_teachers.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {

@@ -8,9 +8,9 @@
 #include "kestrova/db/exam_ownership.hpp"
 #include "kestrova/db/exam_planning_store.hpp"
 #include "kestrova/db/single_row_reads.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
 #include "kestrova/exam/staff_context.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::db {
 namespace {

@@ -10,11 +10,11 @@
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/delete_store.hpp"
 #include "kestrova/db/project_loader.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/db/timestamp.hpp"
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/records/completeness.hpp"
 #include "kestrova/records/snapshot.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {

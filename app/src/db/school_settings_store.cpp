@@ -4,8 +4,8 @@
 #include "kestrova/db/school_settings_store.hpp"
 
 #include "kestrova/db/project_loader.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/records/defaults.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {

@@ -1,28 +1,14 @@
-// student_code.cpp - trimming and Unicode case folding of student codes.
+// student_code.cpp - the comparison form of student codes, also as an SQL
+// function.
 
 #include "kestrova/db/student_code.hpp"
 
 #include <sqlite3.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
-#include <algorithm>
 
 #include "kestrova/db/database.hpp"
-#include "kestrova/util/utf8.hpp"
 
 namespace kestrova::db {
 namespace {
-
-// Decodes one code point at `i`; malformed bytes count as one non-space
-// unit so that trimming never swallows them.
-UChar32 next_code_point(std::string_view text, size_t& i) {
-  int32_t offset = static_cast<int32_t>(i);
-  UChar32 c = 0;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), offset, static_cast<int32_t>(text.size()), c);
-  i = static_cast<size_t>(offset);
-  return c;
-}
 
 void fold_sql_function(sqlite3_context* context, int, sqlite3_value** args) {
   if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
@@ -36,48 +22,6 @@ void fold_sql_function(sqlite3_context* context, int, sqlite3_value** args) {
 }
 
 }  // namespace
-
-std::string trim_unicode_space(std::string_view text) {
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t next = begin;
-    if (!is_unicode_space(static_cast<char32_t>(next_code_point(text, next)))) break;
-    begin = next;
-  }
-  size_t end = begin;  // one past the last non-space code point
-  size_t i = begin;
-  while (i < text.size()) {
-    const UChar32 c = next_code_point(text, i);
-    if (!is_unicode_space(static_cast<char32_t>(c))) end = i;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
-std::string unicode_upper(std::string_view text) {
-  // Codes are mostly ASCII, and the code look-ups fold every stored code on
-  // each query; ASCII letters upper-case the same in every rule, so ICU is
-  // only needed when a byte above 0x7F is present.
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-  if (ascii) {
-    std::string out(text);
-    for (char& c : out)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-  }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  unicode.toUpper(icu::Locale::getRoot());
-  std::string out;
-  unicode.toUTF8String(out);
-  return out;
-}
-
-std::string unicode_lower(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  unicode.toLower(icu::Locale::getRoot());
-  std::string out;
-  unicode.toUTF8String(out);
-  return out;
-}
 
 std::string fold_student_code(std::string_view code) { return unicode_upper(trim_unicode_space(code)); }
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/data_folders.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "kestrova/util/utf8.hpp"
 
 namespace kestrova::files {
@@ -121,7 +121,7 @@ std::string backup_stem(const std::string& project_path) {
 }
 
 std::string clean_version_text(std::string_view version) {
-  std::string trimmed = db::trim_unicode_space(version);
+  std::string trimmed = trim_unicode_space(version);
   std::string_view rest = trimmed;
   while (!rest.empty() && (rest.front() == 'v' || rest.front() == 'V')) rest.remove_prefix(1);
   std::string cleaned;
@@ -160,7 +160,7 @@ Result<BackupEntry> backup_before_update(db::Database& db, const std::string& pr
 
 Result<BackupEntry> backup_to_path(db::Database& db, const std::string& project_path,
                                    const std::string& destination, const WallClock& clock) {
-  const std::string target_text = db::trim_unicode_space(destination);
+  const std::string target_text = trim_unicode_space(destination);
   if (target_text.empty() || target_text.find('\0') != std::string::npos)
     return fail("Đường dẫn lưu bản sao lưu không hợp lệ.");
   KESTROVA_TRY(check_target_path(destination, "Đường dẫn tệp sao lưu"));

@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/safe_write.hpp"
 #include "kestrova/platform/processes.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::files {
 
@@ -49,7 +49,7 @@ std::optional<std::string> xdg_dir(const char* variable, const char* home_relati
   return std::nullopt;
 }
 
-std::string trim(const std::string& text) { return db::trim_unicode_space(text); }
+std::string trim(const std::string& text) { return trim_unicode_space(text); }
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/data_folders.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/safe_write.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "kestrova/util/utf8.hpp"
 
 namespace kestrova::files {
@@ -37,7 +37,7 @@ Status check_export_extension(std::string_view name) {
   const std::string file_name = fs::path(std::string(name)).filename().string();
   std::optional<std::string> extension = split_name(file_name).extension;
   std::string lowered;
-  if (extension && is_valid_utf8(*extension)) lowered = db::unicode_lower(*extension);
+  if (extension && is_valid_utf8(*extension)) lowered = unicode_lower(*extension);
   for (std::string_view accepted : kExportExtensions)
     if (lowered == accepted) return {};
   std::string list;
@@ -69,7 +69,7 @@ Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_
 }
 
 std::string clean_export_file_name(std::string_view filename) {
-  std::string name = db::trim_unicode_space(filename);
+  std::string name = trim_unicode_space(filename);
   for (char& c : name) {
     switch (c) {
       case '\\':
@@ -114,7 +114,7 @@ Result<std::string> free_template_file_name(std::string_view template_kind, std:
       {"standards", "SoTietChuanMonHoc.xlsx"}, {"exceptions", "DuLieuNgoaiLe.xlsx"},
       {"pcgd", "BangPhanCongGiangDay.xlsx"},
   };
-  const std::string kind = db::trim_unicode_space(template_kind);
+  const std::string kind = trim_unicode_space(template_kind);
   for (const auto& [name, file] : kTemplates)
     if (kind == name) return std::string(file);
   if (kind == "gdpt_students") {

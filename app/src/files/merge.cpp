@@ -27,17 +27,17 @@
 #include "kestrova/db/migrations.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/single_row_reads.hpp"
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/project_shape.hpp"
 #include "kestrova/files/safe_write.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::files {
 
 namespace fs = std::filesystem;
 
-std::string merge_key_text(std::string_view text) { return db::unicode_lower(db::trim_unicode_space(text)); }
+std::string merge_key_text(std::string_view text) { return unicode_lower(trim_unicode_space(text)); }
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kestrova/db/student_code.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::files {
 
@@ -42,7 +42,7 @@ Status check_side_files_not_special(std::string_view database_path) {
 
 Status check_target_path(std::string_view path, std::string_view what) {
   KESTROVA_TRY(check_no_nul(path, what));
-  const std::string trimmed = db::trim_unicode_space(path);
+  const std::string trimmed = trim_unicode_space(path);
   if (trimmed.empty()) return fail(std::string(what) + " không được để trống.");
   if (trimmed.size() != path.size())
     return fail(std::string(what) + " " + quoted(path) + " có khoảng trắng ở đầu hoặc cuối.");

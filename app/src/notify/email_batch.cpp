@@ -2,16 +2,14 @@
 // batch.
 #include "kestrova/notify/email_batch.hpp"
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/notify/mail_message.hpp"
 #include "kestrova/notify/notify_text.hpp"
 #include "kestrova/notify/smtp_client.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::notify {
 
 namespace {
-
-using db::trim_unicode_space;
 
 // The first failed check of the payload, in the order the user is told
 // about them; empty when all pass.

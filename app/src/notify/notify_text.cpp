@@ -4,40 +4,19 @@
 
 #include <utility>
 
-#include "kestrova/db/student_code.hpp"
+#include "kestrova/util/unicode_text.hpp"
+#include "kestrova/util/utf8.hpp"
 
 namespace kestrova::notify {
 
 namespace {
-
-// Length of the UTF-8 sequence that starts with `lead`, 0 when the byte
-// cannot start one.
-size_t sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The allowed range of the second byte depends on the lead byte (no
-// overlong forms, no surrogates, nothing above U+10FFFF); later bytes are
-// plain continuation bytes.
-bool valid_second(unsigned char lead, unsigned char byte) {
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;
-  return byte >= low && byte <= high;
-}
 
 bool is_continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 }  // namespace
 
 std::string truncate_with_ellipsis(std::string_view text, size_t limit) {
-  std::string trimmed = db::trim_unicode_space(text);
+  std::string trimmed = trim_unicode_space(text);
   size_t count = 0;
   for (size_t i = 0; i < trimmed.size(); ++i) {
     if (is_continuation(static_cast<unsigned char>(trimmed[i]))) continue;
@@ -53,33 +32,14 @@ std::string utf8_lossy(std::string_view bytes) {
   out.reserve(bytes.size());
   size_t i = 0;
   while (i < bytes.size()) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    const size_t length = sequence_length(lead);
-    if (length == 1) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
-    }
-    if (length == 0) {
+    // A sequence that is not well-formed is replaced as a whole (its
+    // longest well-formed beginning) by one U+FFFD.
+    const Utf8Sequence sequence = utf8_sequence_at(bytes, i);
+    if (sequence.valid)
+      out.append(bytes.substr(i, sequence.length));
+    else
       out += kReplacement;
-      ++i;
-      continue;
-    }
-    // Take the longest valid prefix of the sequence; an incomplete one is
-    // replaced as a whole by one U+FFFD.
-    size_t taken = 1;
-    while (taken < length && i + taken < bytes.size()) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + taken]);
-      const bool fits = taken == 1 ? valid_second(lead, next) : is_continuation(next);
-      if (!fits) break;
-      ++taken;
-    }
-    if (taken == length) {
-      out.append(bytes.substr(i, length));
-    } else {
-      out += kReplacement;
-    }
-    i += taken;
+    i += sequence.length;
   }
   return out;
 }

@@ -6,9 +6,9 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/notify/notify_text.hpp"
 #include "kestrova/util/exception_text.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::notify {
 
@@ -57,11 +57,11 @@ bool is_valid_site_id(std::string_view site_id) {
 }
 
 Result<BatchSendResult> deploy_site(NetlifyDeployPayload payload, const HttpsEndpoint& endpoint) {
-  const std::string token = db::trim_unicode_space(payload.api_token);
-  const std::string site_id = db::trim_unicode_space(payload.site_id);
+  const std::string token = trim_unicode_space(payload.api_token);
+  const std::string site_id = trim_unicode_space(payload.site_id);
   if (token.empty() || site_id.empty())
     return fail("Vui lòng nhập Netlify Personal Access Token và Site ID.");
-  if (db::trim_unicode_space(payload.index_html).empty())
+  if (trim_unicode_space(payload.index_html).empty())
     return fail("Nội dung HTML xuất bản đang trống, không thể triển khai lên Netlify.");
   // A site id names a path segment of the request: "." alone stays a
   // plain name, ".." or a slash could reach another endpoint.

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kestrova/db/student_code.hpp"
 #include "kestrova/json/json_writer.hpp"
 #include "kestrova/notify/notify_text.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::notify {
 
@@ -36,7 +36,7 @@ std::string zalo_message_body(const ZaloItem& item) {
 }
 
 Result<BatchSendResult> send_zalo_batch(const ZaloBatchPayload& payload, const HttpsEndpoint& endpoint) {
-  const std::string token = db::trim_unicode_space(payload.access_token);
+  const std::string token = trim_unicode_space(payload.access_token);
   if (token.empty()) return fail("Vui lòng nhập Access Token của Zalo OA.");
   if (payload.items.empty())
     return fail("Danh sách người nhận Zalo OA trống (cần điền Zalo User ID ở danh sách giáo viên).");
@@ -63,7 +63,7 @@ Result<BatchSendResult> send_zalo_batch(const ZaloBatchPayload& payload, const H
     const std::string body = answer->body_read ? utf8_lossy(answer->body) : std::string();
     if (answer->status < 200 || answer->status > 299) {
       const std::string status = http_status_text(answer->status);
-      if (db::trim_unicode_space(body).empty()) {
+      if (trim_unicode_space(body).empty()) {
         record_failure("HTTP " + status);
       } else {
         record_failure("HTTP " + status + ": " + truncate_with_ellipsis(redact_secret(body, token), 300));

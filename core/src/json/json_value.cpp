@@ -7,47 +7,10 @@
 #include <vector>
 
 #include "kestrova/json/json_writer.hpp"
+#include "kestrova/util/quoted_text.hpp"
 
 namespace kestrova {
 namespace {
-
-// Quotes a text the way the error texts show strings: in double quotes with
-// quote, backslash and control characters escaped, all else as UTF-8.
-std::string quote_for_error(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[12];
-          std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
 
 // A float in plain decimal notation that always shows a decimal point:
 // 2.0, 1000.0, 0.25.

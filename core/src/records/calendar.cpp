@@ -9,69 +9,10 @@
 
 #include <cstddef>
 
-#include "kestrova/util/utf8.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
 namespace {
-
-// Decodes the UTF-8 sequence starting at `pos`; sets `length` to its byte
-// count.  A malformed byte decodes as itself with length 1: it is never
-// white space, so trimming stops there and the number reader refuses it.
-char32_t decode_at(std::string_view text, size_t pos, size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t count = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    length = 1;
-    return lead;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    count = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    count = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    count = 4;
-    value = lead & 0x07;
-  } else {
-    length = 1;
-    return lead;
-  }
-  if (pos + count > text.size()) {
-    length = 1;
-    return lead;
-  }
-  for (size_t i = 1; i < count; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) {
-      length = 1;
-      return lead;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  length = count;
-  return value;
-}
-
-std::string_view trim_unicode_space(std::string_view text) {
-  while (!text.empty()) {
-    size_t length = 0;
-    if (!is_unicode_space(decode_at(text, 0, length))) break;
-    text.remove_prefix(length);
-  }
-  while (!text.empty()) {
-    // Step back over continuation bytes to the start of the last character.
-    size_t start = text.size() - 1;
-    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-      --start;
-    size_t length = 0;
-    char32_t last = decode_at(text, start, length);
-    if (start + length != text.size() || !is_unicode_space(last)) break;
-    text.remove_suffix(length);
-  }
-  return text;
-}
 
 // One side of a clock text: one or more decimal digits, optionally after a
 // single "+", no larger than 65535.
@@ -103,8 +44,9 @@ std::optional<PeriodMinutes> lookup(const PeriodTimeMap& times, const std::strin
 
 }  // namespace
 
-std::optional<uint16_t> parse_clock_minutes(std::string_view text) {
-  text = trim_unicode_space(text);
+std::optional<uint16_t> parse_clock_minutes(std::string_view raw) {
+  const std::string trimmed = trim_unicode_space(raw);
+  std::string_view text = trimmed;
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   std::string_view hour_text = text.substr(0, colon);

@@ -1,4 +1,4 @@
-// utf8.cpp - the well-formedness check of UTF-8 text.
+// utf8.cpp - the well-formedness rule of UTF-8 sequences and texts.
 
 #include "kestrova/util/utf8.hpp"
 
@@ -8,7 +8,37 @@
 namespace kestrova {
 
 // Well-formed UTF-8 as Unicode defines it: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
+// nothing above U+10FFFF.  The allowed range of the second byte depends on
+// the lead byte; later bytes are plain continuation bytes.
+Utf8Sequence utf8_sequence_at(std::string_view text, size_t at) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char lead = s[at];
+  if (lead < 0x80) return {1, true};
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {1, false};
+  }
+  size_t taken = 1;
+  while (taken < length && at + taken < text.size()) {
+    const unsigned char next = s[at + taken];
+    const bool fits = taken == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+    if (!fits) break;
+    ++taken;
+  }
+  return {taken, taken == length};
+}
+
 bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
@@ -25,34 +55,12 @@ bool is_valid_utf8(std::string_view text, size_t* bad_offset) {
         continue;
       }
     }
-    const unsigned char c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
+    const Utf8Sequence sequence = utf8_sequence_at(text, i);
+    if (!sequence.valid) {
       if (bad_offset) *bad_offset = i;
       return false;
     }
-    bool good = i + length <= n && s[i + 1] >= low && s[i + 1] <= high;
-    for (size_t k = 2; good && k < length; ++k) good = s[i + k] >= 0x80 && s[i + k] <= 0xBF;
-    if (!good) {
-      if (bad_offset) *bad_offset = i;
-      return false;
-    }
-    i += length;
+    i += sequence.length;
   }
   return true;
 }

@@ -7,6 +7,7 @@
 // and the placement of the stored timetable once and walk it teacher by
 // teacher.
 #include "kestrova/diagnostics/diagnose_timetable.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 #include <algorithm>
 #include <map>
@@ -156,8 +157,8 @@ void check_short_combined(const ProjectData& project, const StoredLessons& store
       if (!item.teacher_id) continue;
       const Teacher* teacher = first_with_id(project.teachers, *item.teacher_id);
       if (!teacher) continue;
-      add_unique(teachers, fill_message("{} {}", {diagnostics::trim_white_space(teacher->last_name),
-                                                  diagnostics::trim_white_space(teacher->first_name)}));
+      add_unique(teachers, fill_message("{} {}", {trim_unicode_space(teacher->last_name),
+                                                  trim_unicode_space(teacher->first_name)}));
       if (!fix) fix = fix_action_for_unplaced(project, *teacher);
     }
     const std::string teacher_text =

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "kestrova/util/utf8.hpp"
-
 namespace kestrova::diagnostics {
 
 std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values) {
@@ -20,45 +18,6 @@ std::string fill_message(std::string_view pattern, std::initializer_list<Message
     out += pattern[i];
   }
   return out;
-}
-
-namespace {
-
-// The code point starting at `text[at]` and its length in bytes; a byte
-// that does not start a sequence reads as itself, one byte long.
-uint32_t decode_at(std::string_view text, size_t at, size_t* length) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t count = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 1;
-  if (at + count > text.size()) count = 1;
-  *length = count;
-  if (count == 1) return lead;
-  uint32_t code = lead & (0x7F >> count);
-  for (size_t i = 1; i < count; ++i) code = (code << 6) | (byte(at + i) & 0x3F);
-  return code;
-}
-
-}  // namespace
-
-std::string trim_white_space(std::string_view text) {
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t length = 0;
-    if (!is_unicode_space(decode_at(text, begin, &length))) break;
-    begin += length;
-  }
-  size_t end = begin;  // one past the last non-blank code point
-  for (size_t at = begin; at < text.size();) {
-    size_t length = 0;
-    const bool blank = is_unicode_space(decode_at(text, at, &length));
-    at += length;
-    if (!blank) end = at;
-  }
-  return std::string(text.substr(begin, end - begin));
 }
 
 std::string_view day_word(uint8_t day) {

@@ -30,9 +30,6 @@ struct MessageArg {
 // values stay empty, values beyond the holes are dropped.
 std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values);
 
-// `text` without the Unicode white space at either end.
-std::string trim_white_space(std::string_view text);
-
 // "Thứ 2" … "Thứ 7" for days 0 to 5, "Chủ nhật" for day 6 and later.
 std::string_view day_word(uint8_t day);
 // "Buổi sáng", "Buổi chiều", "Buổi tối" (session 2 and any later one).

@@ -9,6 +9,7 @@
 // broadest (fewer double periods for a whole subject); freeing a blocked
 // day scores by how many cells it frees, less the periods it may rescue.
 #include "kestrova/diagnostics/minimal_relaxations.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 #include <algorithm>
 #include <map>
@@ -104,7 +105,7 @@ RelaxationSuggestion candidate(uint32_t impact, std::string title, std::string d
 void add_teacher_candidates(const ProjectData& project, const Teacher& teacher, uint32_t m,
                             std::vector<RelaxationSuggestion>& out) {
   const std::string& name = teacher.short_name;
-  const std::string label = diagnostics::trim_white_space(
+  const std::string label = trim_unicode_space(
       fill_message("{} {} ({})", {teacher.last_name, teacher.first_name, teacher.short_name}));
 
   if (std::optional<BusiestBlockedDay> busiest = busiest_blocked_day(project, teacher.id)) {

@@ -82,7 +82,7 @@ struct PlannerTables {
   explicit PlannerTables(const ProjectData& project);
 };
 
-// Everything the cell tests, the search and the description read.
+// Everything the cell rules, the search and the description read.
 struct PlannerData {
   explicit PlannerData(const ProjectData& project);
 
@@ -94,7 +94,7 @@ struct PlannerData {
   std::vector<std::vector<size_t>> slots_by_day;        // 256 days, each in row order
   std::vector<PlanCell> calendar_cells;                 // the school's week, day by day
 
-  // Indexes for the cell tests, each list in project or row order.
+  // Indexes for the cell rules, each list in project or row order.
   std::unordered_map<uint32_t, std::vector<const ExceptionItem*>> exceptions_by_cell;
   std::unordered_map<uint32_t, std::vector<const BlockedSlot*>> blocked_by_cell;
   std::unordered_map<int64_t, std::vector<const SubjectConstraint*>> subject_rules_by_subject;

@@ -8,6 +8,7 @@
 // and room of its items once, in item order.
 #include <algorithm>
 
+#include "kestrova/util/unicode_text.hpp"
 #include "message_text.hpp"
 #include "move_plan_data.hpp"
 
@@ -61,7 +62,7 @@ void label_assignment(PlanSlot& row, const ScheduleSlot& slot, const Assignment&
   if (assignment.teacher_id) {
     if (const Teacher* teacher = find_in(tables.teachers, *assignment.teacher_id)) {
       row.teacher_code = teacher_code_text(*teacher);
-      const std::string name = trim_white_space(teacher->last_name + " " + teacher->first_name);
+      const std::string name = trim_unicode_space(teacher->last_name + " " + teacher->first_name);
       teacher_label = name.empty() ? teacher->code : fill_message("{} ({})", {name, teacher->code});
     }
   }
@@ -125,7 +126,7 @@ PlannerTables::PlannerTables(const ProjectData& project) {
 std::optional<std::string> teacher_display_label(const PlannerTables& tables, int64_t teacher_id) {
   const Teacher* teacher = find_in(tables.teachers, teacher_id);
   if (!teacher) return std::nullopt;
-  return trim_white_space(
+  return trim_unicode_space(
       fill_message("{} {} ({})", {teacher->last_name, teacher->first_name, teacher->code}));
 }
 

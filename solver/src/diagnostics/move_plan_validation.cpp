@@ -8,50 +8,18 @@
 // and every count is judged once with all the moves made.  A rule that
 // refuses a step is the plan's broken constraint with the rule's own label;
 // a plan whose step clashes with another lesson, or breaks a rule the
-// swap command cannot lift, is not offered at all.
+// swap command cannot lift, is not offered at all.  Found rules are lifted
+// as the swap command will store them, and the plan judged again.
 #include <algorithm>
 #include <memory>
-#include <set>
 
 #include "kestrova/diagnostics/placement_judge.hpp"
+#include "kestrova/diagnostics/rule_lift.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "move_plan_data.hpp"
 
 namespace kestrova::diagnostics {
 namespace {
-
-// The rules apply_swap_with_constraints_cmd knows how to lift.
-bool liftable(const BrokenConstraint& entry) {
-  static const std::set<std::string> kTeacherFields = {"max_days_per_week",
-                                                       "max_periods_per_day",
-                                                       "one_session_per_day",
-                                                       "max_morning_sessions",
-                                                       "max_afternoon_sessions",
-                                                       "max_sessions_per_week",
-                                                       "gap_between_locations",
-                                                       "no_two_location_moves",
-                                                       "max_periods_per_session",
-                                                       "max_consecutive_periods",
-                                                       "one_location_per_session",
-                                                       "max_lesson_plans_per_session",
-                                                       "max_periods_per_session_per_class",
-                                                       "no_morning_last_and_afternoon_first"};
-  static const std::set<std::string> kSubjectFields = {"session_only",
-                                                       "alternate_days",
-                                                       "avoid_double_23",
-                                                       "avoid_double_34",
-                                                       "avoid_double_days",
-                                                       "avoid_double_across_break",
-                                                       "max_periods_per_session",
-                                                       "max_sessions_per_week",
-                                                       "max_morning_periods_per_week",
-                                                       "max_afternoon_periods_per_week"};
-  if (entry.kind == "blocked_slot" || entry.kind == "class_session" || entry.kind == "assignment_session")
-    return true;
-  if (entry.kind == "teacher_constraint") return entry.field && kTeacherFields.count(*entry.field);
-  if (entry.kind == "subject_constraint") return entry.field && kSubjectFields.count(*entry.field);
-  return false;
-}
 
 bool same_entry(const BrokenConstraint& a, const BrokenConstraint& b) {
   return a.kind == b.kind && a.record_id == b.record_id && a.field == b.field;
@@ -106,7 +74,8 @@ std::optional<std::vector<Step>> final_starts(const PlacementJudge& judge, const
 
 // The rules the plan's steps break, in plan order without repeats; nothing
 // when the plan cannot be offered.
-std::optional<std::vector<BrokenConstraint>> steps_broken(PlacementJudge& judge, const std::vector<Step>& steps) {
+std::optional<std::vector<BrokenConstraint>> steps_broken(PlacementJudge& judge,
+                                                          const std::vector<Step>& steps) {
   SolverModel& model = judge.model;
   PlacementUndoLog log;
   const PlacementUndoLog::Mark mark = log.mark();
@@ -123,7 +92,7 @@ std::optional<std::vector<BrokenConstraint>> steps_broken(PlacementJudge& judge,
     std::optional<uint32_t> room = rooms[i];
     if (!why) {
       room = can_place_lesson(judge.state, model, step.unit, step.start).chosen_room();
-    } else if (why->kind == RefusingRule::Kind::Clash || !liftable(why->entry)) {
+    } else if (why->kind == RefusingRule::Kind::Clash || !rule_can_be_lifted(why->entry)) {
       offered = false;
     } else if (std::none_of(broken.begin(), broken.end(),
                             [&](const BrokenConstraint& kept) { return same_entry(kept, why->entry); })) {
@@ -136,53 +105,18 @@ std::optional<std::vector<BrokenConstraint>> steps_broken(PlacementJudge& judge,
   return broken;
 }
 
-
-// The project with the entries lifted the way the swap command lifts them.
-void lift_entries(ProjectData& project, const std::vector<BrokenConstraint>& entries) {
-  for (const BrokenConstraint& entry : entries) {
-    const std::string field = entry.field.value_or("");
-    if (entry.kind == "blocked_slot") {
-      std::erase_if(project.blocked_slots, [&](const BlockedSlot& b) { return b.id == entry.record_id; });
-    } else if (entry.kind == "class_session") {
-      for (SchoolClass& c : project.classes)
-        if (c.id == entry.record_id) c.session_mode = "all";
-    } else if (entry.kind == "assignment_session") {
-      for (Assignment& a : project.assignments)
-        if (a.id == entry.record_id) a.session_pref = "any";
-    } else if (entry.kind == "teacher_constraint") {
-      for (TeacherConstraint& row : project.teacher_constraints) {
-        if (row.teacher_id != entry.record_id) continue;
-        if (field == "max_days_per_week") row.max_days_per_week.reset();
-        if (field == "max_periods_per_day") row.max_periods_per_day.reset();
-        if (field == "max_morning_sessions") row.max_morning_sessions.reset();
-        if (field == "max_afternoon_sessions") row.max_afternoon_sessions.reset();
-        if (field == "max_sessions_per_week") row.max_sessions_per_week.reset();
-        if (field == "max_periods_per_session") row.max_periods_per_session.reset();
-        if (field == "max_consecutive_periods") row.max_consecutive_periods.reset();
-        if (field == "max_lesson_plans_per_session") row.max_lesson_plans_per_session.reset();
-        if (field == "max_periods_per_session_per_class") row.max_periods_per_session_per_class.reset();
-        if (field == "one_session_per_day") row.one_session_per_day = false;
-        if (field == "gap_between_locations") row.gap_between_locations = false;
-        if (field == "no_two_location_moves") row.no_two_location_moves = false;
-        if (field == "one_location_per_session") row.one_location_per_session = false;
-        if (field == "no_morning_last_and_afternoon_first") row.no_morning_last_and_afternoon_first = false;
+// The timetable the plan leaves: the stored one with each moved row at its
+// final cell.
+std::vector<ScheduleSlot> planned_timetable(const PlannerData& data, const std::vector<ChainStep>& chain) {
+  std::vector<ScheduleSlot> timetable = data.project.schedule_slots;
+  for (const ChainStep& step : chain)
+    for (ScheduleSlot& slot : timetable)
+      if (slot.id == data.slots[step.slot].slot_id) {
+        slot.day = step.cell.day;
+        slot.session = step.cell.session;
+        slot.period = step.cell.period;
       }
-    } else if (entry.kind == "subject_constraint") {
-      for (SubjectConstraint& row : project.subject_constraints) {
-        if (row.id != entry.record_id) continue;
-        if (field == "session_only") row.session_only = "any";
-        if (field == "alternate_days") row.alternate_days = false;
-        if (field == "avoid_double_23") row.avoid_double_23 = false;
-        if (field == "avoid_double_34") row.avoid_double_34 = false;
-        if (field == "avoid_double_days") row.avoid_double_days.clear();
-        if (field == "avoid_double_across_break") row.avoid_double_across_break = false;
-        if (field == "max_periods_per_session") row.max_periods_per_session.reset();
-        if (field == "max_sessions_per_week") row.max_sessions_per_week.reset();
-        if (field == "max_morning_periods_per_week") row.max_morning_periods_per_week.reset();
-        if (field == "max_afternoon_periods_per_week") row.max_afternoon_periods_per_week.reset();
-      }
-    }
-  }
+  return timetable;
 }
 
 }  // namespace
@@ -213,21 +147,24 @@ bool judge_move_plan(PlacementJudge& judge, const PlannerData& data, const std::
       });
       if (!lifted || std::any_of(steps->begin(), steps->end(), [&](const Step& s) { return s.unit == unit; }))
         continue;
-      std::optional<RefusingRule> why = rule_broken_in_place(*current, unit, current->state.lesson_cell[unit]);
+      std::optional<RefusingRule> why =
+          rule_broken_in_place(*current, unit, current->state.lesson_cell[unit]);
       if (!why) continue;
-      if (why->kind == RefusingRule::Kind::Clash || !liftable(why->entry)) return false;
+      if (why->kind == RefusingRule::Kind::Clash || !rule_can_be_lifted(why->entry)) return false;
       broken->push_back(why->entry);
     }
     bool more = false;
     for (const BrokenConstraint& entry : *broken) {
-      if (std::any_of(all.begin(), all.end(), [&](const BrokenConstraint& kept) { return same_entry(kept, entry); }))
+      if (std::any_of(all.begin(), all.end(),
+                      [&](const BrokenConstraint& kept) { return same_entry(kept, entry); }))
         continue;
       all.push_back(entry);
       more = true;
     }
     if (!more) break;
     relaxed = std::make_unique<ProjectData>(data.project);
-    lift_entries(*relaxed, all);
+    const std::vector<ScheduleSlot> timetable = planned_timetable(data, chain);
+    for (const BrokenConstraint& entry : all) lift_rule(*relaxed, timetable, entry);
     relaxed_judge = std::make_unique<PlacementJudge>(*relaxed);
     current = relaxed_judge.get();
   }

@@ -6,6 +6,7 @@
 // period is part of the class's load and never closes its cell, even where
 // a blocked period lies on the same cell; one that does not count closes
 // the cell.  Break positions close nothing.
+#include "kestrova/solver/record_kinds.hpp"
 #include "message_text.hpp"
 #include "pcgd_run.hpp"
 
@@ -69,17 +70,12 @@ void count_school_cells(PcgdRun& run) {
 uint32_t class_week_cells(const PcgdRun& run, const SchoolClass& school_class) {
   const SchoolInfo& school = run.school;
   const bool held[3] = {school.has_morning, school.has_afternoon, school.has_evening};
-  uint32_t cells[3];
+  const SessionMode mode = read_session_mode(school_class.session_mode);
+  uint32_t cells = 0;
   for (uint8_t session = 0; session < 3; ++session)
-    cells[session] = held[session] ? uint32_t{run.grade_session_periods(school_class.grade, session)} *
-                                         school.days_per_week
-                                   : 0;
-  const std::string& mode = school_class.session_mode;
-  if (mode == "both") return cells[0] + cells[1];
-  if (mode == "morning") return cells[0];
-  if (mode == "afternoon") return cells[1];
-  if (mode == "evening") return cells[2];
-  return cells[0] + cells[1] + cells[2];
+    if (held[session] && class_attends_session(mode, session))
+      cells += uint32_t{run.grade_session_periods(school_class.grade, session)} * school.days_per_week;
+  return cells;
 }
 
 const CellSetOfKeys* cells_of(const std::unordered_map<int64_t, CellSetOfKeys>& sets, int64_t id) {

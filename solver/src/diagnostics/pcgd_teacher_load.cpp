@@ -6,6 +6,7 @@
 // count as periods; the session and day limits bound lessons only, so they
 // use the lesson load without those exceptions.
 #include "kestrova/diagnostics/school_facts.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "message_text.hpp"
 #include "pcgd_run.hpp"
 
@@ -84,7 +85,7 @@ void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint
   TeacherLoadStat row;
   row.teacher_id = teacher.id;
   row.teacher_code = teacher.code;
-  row.teacher_name = trim_white_space(teacher.last_name + " " + teacher.first_name);
+  row.teacher_name = trim_unicode_space(teacher.last_name + " " + teacher.first_name);
   if (teacher.group_id) {
     auto group = run.teacher_group_name_by_id.find(*teacher.group_id);
     if (group != run.teacher_group_name_by_id.end()) row.group_name = *group->second;

@@ -6,14 +6,17 @@
 // rules, subject-group limits, teacher limits, subject limits, clashes
 // (with clock times and rooms), double-period rules.  After each lift the
 // test is asked again; the first lift that lets the unit in names the rule.
+// A teacher's rule is lifted as accepting a move lifts it (rule_lift.hpp).
 // Cells outside the unit's own cell set are explained from the records the
 // model folded into that set (exceptions, blocked periods, sessions).
 #include "kestrova/diagnostics/placement_judge.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
 
+#include "kestrova/diagnostics/rule_lift.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/initial_placement.hpp"
@@ -80,10 +83,7 @@ RefusingRule rule(RefusingRule::Kind kind, std::string_view entry_kind, int64_t 
 
 // The session a session text keeps a lesson to, when it forbids `session`.
 bool session_text_forbids(std::string_view text, uint8_t session) {
-  const SessionChoice choice = read_session_choice(text);
-  return (choice == SessionChoice::Morning && session != 0) ||
-         (choice == SessionChoice::Afternoon && session != 1) ||
-         (choice == SessionChoice::Evening && session != 2);
+  return !session_choice_allows(read_session_choice(text), session);
 }
 
 std::string_view session_only_text(std::string_view text) {
@@ -178,19 +178,14 @@ RefusingRule closed_cell_reason(const PlacementJudge& judge, const LessonUnit& l
     }
     if (message.empty()) continue;
     // The school's own reason for the blocked period, when it gave one.
-    const std::string reason = diagnostics::trim_white_space(blocked.reason);
+    const std::string reason = trim_unicode_space(blocked.reason);
     if (!reason.empty()) message.insert(message.size() - 1, " (" + reason + ")");
     return rule(RefusingRule::Kind::Calendar, "blocked_slot", blocked.id, std::nullopt, std::move(message));
   }
 
   for (uint32_t index : lesson.classes) {
     const SchoolClass& school_class = project.classes[index];
-    const SessionMode mode = read_session_mode(school_class.session_mode);
-    const bool closed = (mode == SessionMode::Morning && at.session != 0) ||
-                        (mode == SessionMode::Afternoon && at.session != 1) ||
-                        (mode == SessionMode::Evening && at.session != 2) ||
-                        (mode == SessionMode::Both && at.session == 2);
-    if (closed)
+    if (!class_attends_session(school_class.session_mode, at.session))
       return rule(RefusingRule::Kind::Rule, "class_session", school_class.id, "session_mode",
                   fill_message("Lớp {} không học {}.", {school_class.name, session_word_lower(at.session)}));
     const uint8_t length = session_period_count(model, index, at.session);
@@ -451,20 +446,20 @@ bool RuleSearch::lift_locations() {
     const int64_t id = judge_.project.teachers[*it].id;
     const std::string code = teacher_code(judge_.project, *it);
     if (row->no_two_location_moves &&
-        lift([&] { row->no_two_location_moves = false; },
+        lift([&] { lift_field(*row, "no_two_location_moves"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "no_two_location_moves",
                   fill_message("Ràng buộc GV {}: Không di chuyển giữa 2 điểm trường quá 1 lần trong buổi.",
                                {code}))))
       return true;
     if (row->gap_between_locations &&
-        lift([&] { row->gap_between_locations = false; },
+        lift([&] { lift_field(*row, "gap_between_locations"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "gap_between_locations",
                   fill_message(
                       "Ràng buộc GV {}: Cần cách ít nhất 1 tiết trống khi di chuyển giữa 2 điểm trường.",
                       {code}))))
       return true;
     if (row->one_location_per_session &&
-        lift([&] { row->one_location_per_session = false; },
+        lift([&] { lift_field(*row, "one_location_per_session"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "one_location_per_session",
                   fill_message("Ràng buộc GV {}: Chỉ dạy tại 1 điểm trường trong cùng buổi.", {code}))))
       return true;
@@ -544,20 +539,20 @@ bool RuleSearch::lift_teachers() {
          "Ràng buộc GV {}: Vượt tối đa {} tiết/buổi."},
     };
     for (const Limit& limit : kLimits) {
-      std::optional<uint8_t>& value = (*row).*limit.field;
+      const std::optional<uint8_t>& value = (*row).*limit.field;
       if (!value) continue;
       const std::string message = fill_message(limit.pattern, {code, *value});
-      if (lift([&] { value.reset(); },
+      if (lift([&] { lift_field(*row, limit.column); },
                rule(RefusingRule::Kind::Rule, "teacher_constraint", id, limit.column, message)))
         return true;
     }
     if (row->one_session_per_day &&
-        lift([&] { row->one_session_per_day = false; },
+        lift([&] { lift_field(*row, "one_session_per_day"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "one_session_per_day",
                   fill_message("Ràng buộc GV {}: Chỉ dạy 1 buổi/ngày.", {code}))))
       return true;
     if (row->no_morning_last_and_afternoon_first &&
-        lift([&] { row->no_morning_last_and_afternoon_first = false; },
+        lift([&] { lift_field(*row, "no_morning_last_and_afternoon_first"); },
              rule(RefusingRule::Kind::Rule, "teacher_constraint", id, "no_morning_last_and_afternoon_first",
                   fill_message("Ràng buộc GV {}: Tránh dạy tiết cuối Sáng liền tiết đầu Chiều cùng ngày.",
                                {code}))))

@@ -68,21 +68,6 @@ bool school_holds(const SchoolInfo& school, uint8_t session) {
                         : session == 2 && school.has_evening;
 }
 
-bool mode_allows(std::string_view mode, uint8_t session) {
-  switch (read_session_mode(mode)) {
-    case SessionMode::Morning:
-      return session == 0;
-    case SessionMode::Afternoon:
-      return session == 1;
-    case SessionMode::Evening:
-      return session == 2;
-    case SessionMode::Both:
-      return session <= 1;
-    default:
-      return true;
-  }
-}
-
 // Stored periods at cells the model does not have: the day, the session or
 // the period is no longer part of the week.
 void check_periods_outside_the_week(const PlacementJudge& judge, std::vector<DiagnosticIssue>& issues) {
@@ -95,7 +80,7 @@ void check_periods_outside_the_week(const PlacementJudge& judge, std::vector<Dia
     if (slot.day >= project.school_info.days_per_week)
       rule = fill_message("Lớp {} không học {}.", {school_class->name, day_word(slot.day)});
     else if (!school_holds(project.school_info, slot.session) ||
-             !mode_allows(school_class->session_mode, slot.session))
+             !class_attends_session(school_class->session_mode, slot.session))
       rule = fill_message("Lớp {} không học {}.", {school_class->name, session_word_lower(slot.session)});
     else
       rule = fill_message("Lớp {} không có tiết {} {}.",

@@ -3,6 +3,7 @@
 // assembly of the report.
 #include "kestrova/diagnostics/validate_pcgd.hpp"
 
+#include "kestrova/solver/record_kinds.hpp"
 #include "pcgd_run.hpp"
 
 namespace kestrova {
@@ -71,21 +72,10 @@ uint8_t PcgdRun::grade_session_periods(uint8_t grade, uint8_t session) const {
   return own.value_or(school_count);
 }
 
-// Which sessions a session mode lets a class use.  Unknown modes, "all"
-// among them, confine nothing.
-static bool mode_allows_session(std::string_view mode, uint8_t session) {
-  if (session > 2) return false;
-  if (mode == "both") return session <= 1;
-  if (mode == "morning") return session == 0;
-  if (mode == "afternoon") return session == 1;
-  if (mode == "evening") return session == 2;
-  return true;
-}
-
 bool PcgdRun::class_cell_in_calendar(const SchoolClass& school_class, uint8_t day, uint8_t session,
                                      uint8_t period) const {
   if (day >= school.days_per_week) return false;
-  if (!mode_allows_session(school_class.session_mode, session)) return false;
+  if (session > 2 || !class_attends_session(school_class.session_mode, session)) return false;
   const bool school_has = session == 0   ? school.has_morning
                           : session == 1 ? school.has_afternoon
                                          : school.has_evening;

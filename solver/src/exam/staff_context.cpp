@@ -1,6 +1,7 @@
 // staff_context.cpp - building the timetable facts and the shared time tests.
 
 #include "kestrova/exam/staff_context.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 #include "kestrova/exam/text_fold.hpp"
 #include "kestrova/records/calendar.hpp"
@@ -119,7 +120,7 @@ ExamSlotWindow exam_slot_window(const ExamSlot& slot) {
 }
 
 std::optional<uint8_t> exam_date_weekday(std::string_view date) {
-  const std::string text = trim_white_space(date);
+  const std::string text = trim_unicode_space(date);
   size_t pos = 0;
   std::optional<int> year = read_number(text, pos, 4, 4);
   if (!year || pos >= text.size() || text[pos++] != '-') return std::nullopt;
@@ -170,11 +171,11 @@ uint8_t session_periods_taught(const ExamStaffContext& context, int64_t teacher_
 bool overlaps_busy_window_at(const std::vector<ExamBusyWindow>& windows, const ExamSlot& slot,
                              const ExamSlotWindow& window) {
   if (windows.empty()) return false;
-  const std::string exam_date = trim_white_space(slot.date);
+  const std::string exam_date = trim_unicode_space(slot.date);
   for (const ExamBusyWindow& busy : windows) {
-    if (trim_white_space(busy.date) != exam_date) continue;
-    const std::string start_text = trim_white_space(busy.start_time);
-    const std::string end_text = trim_white_space(busy.end_time);
+    if (trim_unicode_space(busy.date) != exam_date) continue;
+    const std::string start_text = trim_unicode_space(busy.start_time);
+    const std::string end_text = trim_unicode_space(busy.end_time);
     if (start_text.empty() || end_text.empty()) return true;
     std::optional<uint16_t> start = parse_clock_minutes(start_text);
     std::optional<uint16_t> end = parse_clock_minutes(end_text);

@@ -2,14 +2,14 @@
 
 #include "kestrova/exam/text_fold.hpp"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::exam {
 namespace {
@@ -72,39 +72,8 @@ bool matches(std::string_view name, const std::array<std::string_view, P>& phras
 
 }  // namespace
 
-std::string trim_white_space(std::string_view text) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t begin = 0;
-  while (begin < length) {
-    int32_t next = begin;
-    UChar32 c;
-    U8_NEXT(text.data(), next, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = next;
-  }
-  int32_t end = begin;
-  int32_t i = begin;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(text.data(), i, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) end = i;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
 std::string fold_vietnamese_accents(std::string_view text) {
-  std::string lower;
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-  if (ascii) {
-    lower.assign(text);
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-  }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), text.size()));
-  unicode.toLower(icu::Locale::getRoot());
-  unicode.toUTF8String(lower);
-
+  const std::string lower = unicode_lower(text);
   std::string out;
   out.reserve(lower.size());
   int32_t i = 0;

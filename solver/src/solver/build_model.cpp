@@ -191,10 +191,9 @@ void make_resource_sets(Build& build) {
   for (const SchoolClass& school_class : project.classes) {
     CellSet allowed = build.all;
     const SessionMode mode = read_session_mode(school_class.session_mode);
-    if (mode == SessionMode::Morning) allowed &= build.morning;
-    if (mode == SessionMode::Afternoon) allowed &= build.afternoon;
-    if (mode == SessionMode::Evening) allowed &= build.evening;
-    if (mode == SessionMode::Both) allowed &= build.morning | build.afternoon;
+    const CellSet* session_cells[3] = {&build.morning, &build.afternoon, &build.evening};
+    for (uint8_t session = 0; session < 3; ++session)
+      if (!class_attends_session(mode, session)) allowed -= *session_cells[session];
     // A grade with shorter sessions than the school loses the later periods.
     if (const GradeInfo* grade = find_grade(project, school_class.grade)) {
       const std::optional<uint8_t> own[3] = {grade->morning_periods, grade->afternoon_periods,

@@ -21,7 +21,7 @@ uint64_t optimize_workers(unsigned processors) {
   return std::clamp<uint64_t>(processors, 2, 8);
 }
 
-SolveResult auto_optimize(const ProjectData& project, const OptimizeConfig& config) {
+SolveResult auto_optimize(const ProjectData& project, const ScoringConfig& config) {
   const SolveInstant start = SolveClock::now();
   SolverModel model = build_solver_model(project, true, false);
   // The annealing moves only placed lessons and keeps every hard rule, so it

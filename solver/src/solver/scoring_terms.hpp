@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
 #include "kestrova/solver/scoring.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova::scoring_terms {

@@ -47,19 +47,48 @@ export function levelOfGrade(grade: number): "tieu_hoc" | "thcs" | "thpt" {
   return "thpt";
 }
 
-// "7:05" -> 425; anything but one- or two-digit hour 0-23 and minute 0-59
-// has no value.
+// The code points of the Unicode White_Space property, the set the back end
+// trims clock texts by (JavaScript's own trim also drops U+FEFF and keeps
+// U+0085, so it would read texts the hard test does not).
+const UNICODE_SPACE = "\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000";
+const EDGE_SPACE = new RegExp(`^[${UNICODE_SPACE}]+|[${UNICODE_SPACE}]+$`, "g");
+
+function trimUnicodeSpace(text: string): string {
+  return text.replace(EDGE_SPACE, "");
+}
+
+// One side of a clock text: decimal digits, optionally after one "+", no
+// larger than 65535.
+function clockPart(text: string): number | null {
+  const digits = text.startsWith("+") ? text.slice(1) : text;
+  if (!/^[0-9]+$/.test(digits)) return null;
+  const value = Number(digits);
+  return value > 65535 ? null : value;
+}
+
+// "7:05" -> 425, read exactly as the back end reads a period time: white
+// space around the text and around each side of the one colon is dropped;
+// anything else, an hour above 23 or a minute above 59 has no value.
 export function clockToMinutes(text: string): number | null {
-  const match = /^(\d{1,2}):(\d{1,2})$/.exec(text.trim());
-  if (!match) return null;
-  const hour = Number(match[1]);
-  const minute = Number(match[2]);
-  if (hour > 23 || minute > 59) return null;
+  const trimmed = trimUnicodeSpace(text);
+  const colon = trimmed.indexOf(":");
+  if (colon < 0) return null;
+  const minuteText = trimmed.slice(colon + 1);
+  if (minuteText.includes(":")) return null;
+  const hour = clockPart(trimUnicodeSpace(trimmed.slice(0, colon)));
+  const minute = clockPart(trimUnicodeSpace(minuteText));
+  if (hour === null || minute === null || hour > 23 || minute > 59) return null;
   return hour * 60 + minute;
 }
 
-function complete(range: PeriodTimeRange | undefined): PeriodTimeRange | undefined {
-  return range && range.start && range.end ? range : undefined;
+// A range that reads as clock times with its start before its end; any
+// other range counts as absent, so the look-up falls through to the next,
+// wider table (as the hard test's does).
+function usable(range: PeriodTimeRange | undefined): PeriodTimeRange | undefined {
+  if (!range) return undefined;
+  const start = clockToMinutes(range.start ?? "");
+  const end = clockToMinutes(range.end ?? "");
+  return start !== null && end !== null && start < end ? range : undefined;
 }
 
 // The grade's own time, else its level's, else the school's.  The level
@@ -73,13 +102,13 @@ export function periodClockTime(
   gradeNumber: number | undefined = grade?.gradeNumber,
 ): PeriodTimeRange | undefined {
   const key = `${session}_${period}`;
-  const own = complete(grade?.periodTimes?.[key]);
+  const own = usable(grade?.periodTimes?.[key]);
   if (own) return own;
   if (gradeNumber !== undefined) {
-    const level = complete(info.levelPeriodTimes?.[levelOfGrade(gradeNumber)]?.[key]);
+    const level = usable(info.levelPeriodTimes?.[levelOfGrade(gradeNumber)]?.[key]);
     if (level) return level;
   }
-  return complete(info.periodTimes?.[key]);
+  return usable(info.periodTimes?.[key]);
 }
 
 export interface TimedCell {
@@ -100,7 +129,9 @@ export interface TimeOverlap {
 // Whether two periods run at the same time: the same session and period,
 // or clock times (the grade's, else its level's, else the school's) that
 // overlap.  The one rule the move checks, the coordination page and the
-// statistics use for lessons of different grades.
+// statistics use for lessons of different grades; a table of cases that
+// the hard test's own copy runs too (solver/tests/cases/clock_overlap.json)
+// holds the two equal.
 export function timeOverlap(info: SchoolInfo, a: TimedCell, b: TimedCell): TimeOverlap {
   const first = periodClockTime(info, a.grade, a.session, a.period, a.gradeNumber ?? a.grade?.gradeNumber);
   const second = periodClockTime(info, b.grade, b.session, b.period, b.gradeNumber ?? b.grade?.gradeNumber);

@@ -26,7 +26,7 @@ Result<SolveResult> start_background_solve_cmd(AppState& state, const SolveConfi
                                                std::optional<bool> auto_save);
 // Raises the current run's cancel flag; needs no open project.
 Status cancel_background_solve_cmd(AppState& state);
-Result<SolveResult> auto_optimize_cmd(AppState& state, const OptimizeConfig& config);
+Result<SolveResult> auto_optimize_cmd(AppState& state, const ScoringConfig& config);
 // No time limit: 3 seconds.
 Result<SolveResult> solve_for_class_cmd(AppState& state, int64_t class_id,
                                         std::optional<uint64_t> time_limit_secs);

@@ -2,30 +2,20 @@
 //
 // Codes are typed by hand and imported from spreadsheets, so "hs01 " and
 // "HS01" and "đ01"/"Đ01" must count as the same student.  Both the save
-// path and the open-time de-duplication use fold_student_code, built on ICU's
-// full Unicode upper-casing, so a code that one of them calls unique the
-// other never calls a duplicate.
+// path and the open-time de-duplication use fold_student_code, built on the
+// full Unicode upper-casing of util/unicode_text.hpp, so a code that one of
+// them calls unique the other never calls a duplicate.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "kestrova/util/result.hpp"
+#include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::db {
 
 class Database;
-
-// Removes leading and trailing Unicode white space (tab, line feed, vertical
-// tab, form feed, carriage return, space, U+0085, U+00A0, U+1680,
-// U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
-std::string trim_unicode_space(std::string_view text);
-
-// Full Unicode upper case of the text (root locale: no Turkish dotless i).
-std::string unicode_upper(std::string_view text);
-
-// Full Unicode lower case of the text.
-std::string unicode_lower(std::string_view text);
 
 // The key under which two student codes are the same: trimmed, then
 // upper-cased with full Unicode rules.  "" for a code of white space only.

@@ -1,7 +1,7 @@
 // solver_settings.hpp - what the interface sends with a solve or an
 // optimisation run.
 //
-// SolveConfig is the `config` of a full or background solve, OptimizeConfig
+// SolveConfig is the `config` of a full or background solve, ScoringConfig
 // the `config` of an optimisation run; both carry the SoftWeights of the
 // soft quality terms.  The three records are only read.  Each weight has its
 // own default, so an empty object (or an empty array) of weights, or no
@@ -48,7 +48,12 @@ struct SolveConfig {
   bool operator==(const SolveConfig&) const = default;
 };
 
-struct OptimizeConfig {
+// The settings every search and score of a run is computed under: the full
+// solve builds them from its SolveConfig (its weights, all four groups of
+// terms on), the optimisation command reads them as its record, the health
+// check and the re-solves use the defaults.  The record keeps the wire name
+// "OptimizeConfig" that the interface and the command's error texts carry.
+struct ScoringConfig {
   bool phase_balance_sessions = false;
   bool phase_compact_days = false;
   bool phase_reduce_gaps = false;
@@ -56,7 +61,7 @@ struct OptimizeConfig {
   uint64_t time_limit_secs = 0;
   SoftWeights soft_weights;
 
-  bool operator==(const OptimizeConfig&) const = default;
+  bool operator==(const ScoringConfig&) const = default;
 };
 
 // Reads `softWeights` given on its own: an object by key, an array by
@@ -78,15 +83,15 @@ struct RecordSchema<SoftWeights> {
 };
 
 template <>
-struct RecordSchema<OptimizeConfig> {
+struct RecordSchema<ScoringConfig> {
   static constexpr std::string_view name = "OptimizeConfig";
   static constexpr auto fields =
-      std::make_tuple(field("phaseBalanceSessions", &OptimizeConfig::phase_balance_sessions),
-                      field("phaseCompactDays", &OptimizeConfig::phase_compact_days),
-                      field("phaseReduceGaps", &OptimizeConfig::phase_reduce_gaps),
-                      field("phaseClassQuality", &OptimizeConfig::phase_class_quality),
-                      field("timeLimitSecs", &OptimizeConfig::time_limit_secs),
-                      defaulted("softWeights", &OptimizeConfig::soft_weights));
+      std::make_tuple(field("phaseBalanceSessions", &ScoringConfig::phase_balance_sessions),
+                      field("phaseCompactDays", &ScoringConfig::phase_compact_days),
+                      field("phaseReduceGaps", &ScoringConfig::phase_reduce_gaps),
+                      field("phaseClassQuality", &ScoringConfig::phase_class_quality),
+                      field("timeLimitSecs", &ScoringConfig::time_limit_secs),
+                      defaulted("softWeights", &ScoringConfig::soft_weights));
 };
 
 namespace settings_detail {

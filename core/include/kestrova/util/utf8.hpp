@@ -1,9 +1,10 @@
-// utf8.hpp - the well-formedness check of UTF-8 text and the Unicode
-// white-space table.
+// utf8.hpp - the well-formedness rule of UTF-8 sequences, the check of a
+// whole text, and the Unicode white-space table.
 //
 // Texts leave the program as JSON and come back from SQLite columns; both
 // places refuse bytes that are not UTF-8 instead of passing them on, so the
-// check lives once here.  Pasted and imported texts bring no-break and
+// check lives once here, and so does the rule of one sequence that the
+// check and the lossy decoding of outside answers share.  Pasted and imported texts bring no-break and
 // ideographic spaces along; every trimming of such texts (clock times,
 // student codes, messages) asks the one table below.
 #pragma once
@@ -12,6 +13,16 @@
 #include <string_view>
 
 namespace kestrova {
+
+// The UTF-8 sequence that starts at byte `at` (below text.size()).  When it
+// is well-formed, `valid` is true and `length` its byte count (1 to 4);
+// otherwise `length` is the byte count of its longest well-formed beginning
+// (at least 1), the bytes a lossy decoder replaces by one U+FFFD.
+struct Utf8Sequence {
+  size_t length = 1;
+  bool valid = true;
+};
+Utf8Sequence utf8_sequence_at(std::string_view text, size_t at);
 
 // True when `text` is well-formed UTF-8; otherwise `bad_offset` receives the
 // byte index of the first invalid sequence.

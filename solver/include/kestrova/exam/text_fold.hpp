@@ -14,9 +14,6 @@
 
 namespace kestrova::exam {
 
-// Removes Unicode white space (the White_Space property) at both ends.
-std::string trim_white_space(std::string_view text);
-
 std::string fold_vietnamese_accents(std::string_view text);
 
 // The folded text contains one of the phrases, or one of its words (runs of

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solve_clock.hpp"
 #include "kestrova/solver/solver_model.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kestrova/records/solve_result.hpp"
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {

@@ -10,7 +10,7 @@ namespace kestrova {
 // Parallel annealing of the stored timetable (locked slots stay) within the
 // settings' time limit (1-60 s), scored with the settings given.  The seeds
 // are fixed, so two runs make the same moves until a deadline intervenes.
-SolveResult auto_optimize(const ProjectData& project, const OptimizeConfig& config);
+SolveResult auto_optimize(const ProjectData& project, const ScoringConfig& config);
 
 // The quality figures of the stored timetable under the default weights,
 // whatever weights the user chose for a solve.  Changes nothing.

@@ -40,12 +40,51 @@ inline SessionMode read_session_mode(std::string_view text) {
   return SessionMode::Other;
 }
 
+// Whether a class of this session mode is taught in `session` (0 morning,
+// 1 afternoon, 2 evening): "both" is the two day sessions; "all" and any
+// text the build does not know confine nothing.  The one statement of the
+// sessions a class attends that the model, the diagnostics and the move
+// planner share.
+inline bool class_attends_session(SessionMode mode, uint8_t session) {
+  switch (mode) {
+    case SessionMode::Morning:
+      return session == 0;
+    case SessionMode::Afternoon:
+      return session == 1;
+    case SessionMode::Evening:
+      return session == 2;
+    case SessionMode::Both:
+      return session <= 1;
+    default:
+      return true;
+  }
+}
+
+inline bool class_attends_session(std::string_view mode_text, uint8_t session) {
+  return class_attends_session(read_session_mode(mode_text), session);
+}
+
 inline SessionChoice read_session_choice(std::string_view text) {
   if (text == "any") return SessionChoice::Any;
   if (text == "morning") return SessionChoice::Morning;
   if (text == "afternoon") return SessionChoice::Afternoon;
   if (text == "evening") return SessionChoice::Evening;
   return SessionChoice::Other;
+}
+
+// Whether a lesson's or a subject rule's session choice lets it into
+// `session`: "any" and unknown texts keep nothing out.
+inline bool session_choice_allows(SessionChoice choice, uint8_t session) {
+  switch (choice) {
+    case SessionChoice::Morning:
+      return session == 0;
+    case SessionChoice::Afternoon:
+      return session == 1;
+    case SessionChoice::Evening:
+      return session == 2;
+    default:
+      return true;
+  }
 }
 
 inline TargetKind read_target_kind(std::string_view text) {

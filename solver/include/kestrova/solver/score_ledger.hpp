@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "kestrova/records/solve_result.hpp"
+#include "kestrova/records/solver_settings.hpp"
 #include "kestrova/solver/placement_state.hpp"
-#include "kestrova/solver/scoring_config.hpp"
 #include "kestrova/solver/solver_model.hpp"
 
 namespace kestrova {

@@ -1,4 +1,4 @@
-// move_plan_cell_tests.cpp - whether a cell is open to a planner row: the
+// move_plan_cell_rules.cpp - whether a cell is open to a planner row: the
 // fixed exceptions that hold it, the stored rules a period there would
 // break, and the rows in its way.
 //
@@ -7,6 +7,8 @@
 // and their grades' clock times overlap (periods that only touch do not).
 #include <algorithm>
 
+#include "kestrova/solver/record_kinds.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "message_text.hpp"
 #include "move_plan_data.hpp"
 
@@ -37,14 +39,26 @@ bool class_in_group(const PlannerData& data, const PlanSlot& slot, int64_t group
   return false;
 }
 
-// The session rule shared by class modes, lesson preferences and subject
-// rules: the phrase of the sessions it allows, when it forbids `session`.
-std::optional<std::string_view> session_rule_broken(std::string_view value, uint8_t session) {
-  if (value == "morning" && session != 0) return "buổi sáng";
-  if (value == "afternoon" && session != 1) return "buổi chiều";
-  if (value == "evening" && session != 2) return "buổi tối";
-  if (value == "both" && session == 2) return "buổi sáng/chiều";
-  return std::nullopt;
+// The phrase of the sessions a session text keeps a lesson to.
+std::string_view allowed_sessions_phrase(std::string_view value) {
+  if (value == "morning") return "buổi sáng";
+  if (value == "afternoon") return "buổi chiều";
+  if (value == "evening") return "buổi tối";
+  return "buổi sáng/chiều";
+}
+
+// A class's session mode, when it keeps the class out of `session`: the
+// phrase of the sessions it allows.
+std::optional<std::string_view> class_mode_broken(std::string_view mode, uint8_t session) {
+  if (class_attends_session(mode, session)) return std::nullopt;
+  return allowed_sessions_phrase(mode);
+}
+
+// A lesson's or a subject rule's session choice, read as the solver reads
+// it ("any" and unknown texts keep nothing out), when it forbids `session`.
+std::optional<std::string_view> session_choice_broken(std::string_view choice, uint8_t session) {
+  if (session_choice_allows(read_session_choice(choice), session)) return std::nullopt;
+  return allowed_sessions_phrase(choice);
 }
 
 }  // namespace
@@ -129,7 +143,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
         continue;
       }
       add("blocked_slot", blocked->id, std::nullopt, [&] {
-        std::string reason = trim_white_space(blocked->reason);
+        std::string reason = trim_unicode_space(blocked->reason);
         if (reason.empty()) reason = "Nghỉ";
         return fill_message(pattern,
                             {name, day_word(cell.day), cell.period + 1, session_word(cell.session), reason});
@@ -140,8 +154,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
   for (int64_t id : slot.class_ids) {
     const SchoolClass* school_class = find_in(tables.classes, id);
     if (!school_class) continue;
-    if (std::optional<std::string_view> phrase =
-            session_rule_broken(school_class->session_mode, cell.session))
+    if (std::optional<std::string_view> phrase = class_mode_broken(school_class->session_mode, cell.session))
       add("class_session", school_class->id, "session_mode", [&] {
         return fill_message("Lớp {} đang cấu hình chỉ học {} (không học {}).",
                             {school_class->name, *phrase, session_word_lower(cell.session)});
@@ -150,7 +163,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
   if (slot.assignment_id) {
     if (const Assignment* assignment = find_in(tables.assignments, *slot.assignment_id)) {
       if (std::optional<std::string_view> phrase =
-              session_rule_broken(assignment->session_pref, cell.session))
+              session_choice_broken(assignment->session_pref, cell.session))
         add("assignment_session", assignment->id, "session_pref", [&] {
           return fill_message("Phân công môn {} của lớp {} đang giới hạn chỉ học {}.",
                               {slot.subject_code, slot.class_name, *phrase});
@@ -159,7 +172,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
   }
   if (slot.combined_id) {
     if (const CombinedAssignment* lesson = find_in(tables.combined, *slot.combined_id)) {
-      if (std::optional<std::string_view> phrase = session_rule_broken(lesson->session_pref, cell.session))
+      if (std::optional<std::string_view> phrase = session_choice_broken(lesson->session_pref, cell.session))
         add("combined_session", lesson->id, "session_pref", [&] {
           return fill_message("Nhóm ghép {} đang giới hạn chỉ học {}.", {lesson->name, *phrase});
         });
@@ -172,7 +185,7 @@ std::vector<BrokenConstraint> cell_broken_constraints(const PlannerData& data, c
       if (rule->class_id ? !holds(slot.class_ids, *rule->class_id)
                          : rule->class_group_id && !class_in_group(data, slot, *rule->class_group_id))
         continue;
-      if (std::optional<std::string_view> phrase = session_rule_broken(rule->session_only, cell.session))
+      if (std::optional<std::string_view> phrase = session_choice_broken(rule->session_only, cell.session))
         add("subject_constraint", rule->id, "session_only", [&] {
           return fill_message("Môn {} đang có ràng buộc chỉ học {}.", {slot.subject_code, *phrase});
         });
