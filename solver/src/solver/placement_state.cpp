@@ -6,7 +6,7 @@
 namespace kestrova {
 namespace {
 
-enum class Kind { Class, Teacher, Room };
+using Kind = ResourceKind;
 
 // The tables of one resource kind.
 struct Tables {
@@ -103,6 +103,17 @@ void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_
     }
   }
 }
+
+}  // namespace
+
+bool holds_at(const PlacementState& state, const SolverModel& model, std::size_t unit, ResourceKind kind,
+              uint32_t resource, uint32_t cell) {
+  if (!state.placed(unit) || !holds(state, model, unit, kind, resource)) return false;
+  std::optional<CoveredCells> covered = covered_cells(model, model.lessons[unit], state.lesson_cell[unit]);
+  return covered && covered->set.contains(cell);
+}
+
+namespace {
 
 template <class Visit>
 void for_each_resource(const LessonUnit& lesson, uint32_t chosen_room, Visit visit) {

@@ -61,6 +61,40 @@ struct PlacementState {
   bool operator==(const PlacementState&) const = default;
 };
 
+// The three kinds of resource a unit holds in the cells it covers.
+enum class ResourceKind : uint8_t { Class, Teacher, Room };
+
+// Whether placed unit `unit` holds the resource at the cell: the resource
+// is one of its classes, teachers or rooms (its chosen room included) and
+// the cell one of those the unit covers.
+bool holds_at(const PlacementState& state, const SolverModel& model, std::size_t unit, ResourceKind kind,
+              uint32_t resource, uint32_t cell);
+
+// Calls visit(unit) once for each placed unit holding the resource at the
+// cell, in unit order.  A cell held once names its unit in the occupant
+// table; the occupant entry of a stored clash names only one of its units,
+// the one placed last, so there every unit is asked (rare), and the answer
+// never depends on the order the clashing units were placed in.
+template <class Visit>
+void for_each_holder(const PlacementState& state, const SolverModel& model, ResourceKind kind,
+                     std::size_t resource, std::size_t cell, Visit visit) {
+  const std::size_t slot = resource * state.cell_count + cell;
+  const uint16_t holders = kind == ResourceKind::Class     ? state.class_cell_holders[slot]
+                           : kind == ResourceKind::Teacher ? state.teacher_cell_holders[slot]
+                                                           : state.room_cell_holders[slot];
+  if (holders <= 1) {
+    const uint32_t unit = kind == ResourceKind::Class     ? state.class_cell_lesson[slot]
+                          : kind == ResourceKind::Teacher ? state.teacher_cell_lesson[slot]
+                                                          : state.room_cell_lesson[slot];
+    if (unit != kNoIndex) visit(unit);
+    return;
+  }
+  for (std::size_t unit = 0; unit < state.lesson_cell.size(); ++unit) {
+    if (holds_at(state, model, unit, kind, static_cast<uint32_t>(resource), static_cast<uint32_t>(cell)))
+      visit(static_cast<uint32_t>(unit));
+  }
+}
+
 // A removed placement: where the unit started and its chosen room.
 struct RemovedPlacement {
   uint32_t cell = 0;
