@@ -543,6 +543,17 @@ TEST(DiagnoseTimetable, ALessonBesideAStoredClashIsJudgedTheSameInBothOrders) {
          place(s, 1, 0, 0, 3);
        },
        {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 4): Ràng buộc môn Toán: Vượt tối đa 2 tiết/buổi."}},
+      {"three lessons of one class in one cell: each is the clash check's",
+       [](SmallSchool& s) {
+         s.add_subject(3, "Anh");
+         s.assign(1, 1, 1, 1, 1);
+         s.assign(2, 1, 2, 2, 1);
+         s.assign(3, 1, 3, std::nullopt, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+         place(s, 3, 0, 0, 0);
+       },
+       {}},
   };
   for (const Case& c : cases) {
     for (bool reversed : {false, true}) {
