@@ -509,6 +509,16 @@ struct Placement {
   std::optional<uint32_t> room;
 };
 
+// The entries of the holder tables above one, counted plainly.
+std::size_t shared_cells(const PlacementState& state) {
+  std::size_t count = 0;
+  for (const std::vector<uint16_t>* table :
+       {&state.class_cell_holders, &state.teacher_cell_holders, &state.room_cell_holders})
+    count += static_cast<std::size_t>(
+        std::count_if(table->begin(), table->end(), [](uint16_t h) { return h > 1; }));
+  return count;
+}
+
 TEST(SolverHardConstraintsReference, MatchesAPlainReadingOnEveryCellOfRandomTimetables) {
   std::mt19937 rng(4711);
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
@@ -552,18 +562,16 @@ TEST(SolverHardConstraintsReference, MatchesAPlainReadingOnEveryCellOfRandomTime
     for (auto it = placed.rbegin(); it != placed.rend(); ++it)
       place_lesson(reversed, model, it->unit, it->cell, it->room);
     ASSERT_EQ(reversed.lesson_cell, state.lesson_cell) << "round " << round;
-    const bool clash = std::any_of(state.class_cell_holders.begin(), state.class_cell_holders.end(),
-                                   [](uint16_t holders) { return holders > 1; }) ||
-                       std::any_of(state.teacher_cell_holders.begin(), state.teacher_cell_holders.end(),
-                                   [](uint16_t holders) { return holders > 1; }) ||
-                       std::any_of(state.room_cell_holders.begin(), state.room_cell_holders.end(),
-                                   [](uint16_t holders) { return holders > 1; });
+    ASSERT_EQ(state.shared_cells, shared_cells(state)) << "round " << round;
+    ASSERT_EQ(reversed.shared_cells, state.shared_cells) << "round " << round;
+    const bool clash = state.shared_cells > 0;
     for (int probe = 0; probe < 4; ++probe) {
       const std::size_t unit = static_cast<std::size_t>(pick(0, static_cast<int>(model.lessons.size()) - 1));
       PlacementState probed = state, probed_reversed = reversed;
       if (pick(0, 3) != 0) {
         unplace_lesson(probed, model, unit);
         unplace_lesson(probed_reversed, model, unit);
+        ASSERT_EQ(probed.shared_cells, shared_cells(probed)) << "round " << round;
       }
       for (std::size_t cell = 0; cell < model.cells.size(); ++cell) {
         PlacementVerdict tuned = can_place_lesson(probed, model, unit, cell);

@@ -29,6 +29,13 @@ void log_lesson(PlacementUndoLog* log, const PlacementState& state, std::size_t 
     log->lessons.push_back({static_cast<uint32_t>(unit), state.lesson_cell[unit], state.lesson_room[unit]});
 }
 
+// Sets a holder count, keeping the state's count of shared cells.
+void set_holders(PlacementState& state, uint16_t& holders, uint16_t value) {
+  if (holders > 1) --state.shared_cells;
+  if (value > 1) ++state.shared_cells;
+  holders = value;
+}
+
 Tables tables_of(PlacementState& state, Kind kind) {
   switch (kind) {
     case Kind::Class:
@@ -69,7 +76,7 @@ void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCell
     std::size_t slot = resource * state.cell_count + covered.cells[i];
     log_slot(log, kind, tables, slot);
     tables.occupant[slot] = unit;
-    ++tables.holders[slot];
+    set_holders(state, tables.holders[slot], static_cast<uint16_t>(tables.holders[slot] + 1));
   }
 }
 
@@ -83,7 +90,8 @@ void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_
     const uint32_t cell = covered.cells[i];
     std::size_t slot = resource * state.cell_count + cell;
     log_slot(log, kind, tables, slot);
-    if (tables.holders[slot] > 0) --tables.holders[slot];
+    if (tables.holders[slot] > 0)
+      set_holders(state, tables.holders[slot], static_cast<uint16_t>(tables.holders[slot] - 1));
     if (tables.holders[slot] == 0) {
       tables.busy[resource].erase(cell);
       tables.occupant[slot] = kNoIndex;
@@ -222,7 +230,7 @@ void roll_back(PlacementState& state, PlacementUndoLog& log, PlacementUndoLog::M
     const PlacementUndoLog::SlotEntry& entry = log.slots[i - 1];
     Tables tables = tables_of(state, static_cast<Kind>(entry.table));
     tables.occupant[entry.index] = entry.occupant;
-    tables.holders[entry.index] = entry.holders;
+    set_holders(state, tables.holders[entry.index], entry.holders);
   }
   for (std::size_t i = log.busy.size(); i > mark.busy; --i) {
     const PlacementUndoLog::BusyEntry& entry = log.busy[i - 1];
