@@ -96,6 +96,9 @@ void for_each_holder(const PlacementState& state, const SolverModel& model, Reso
     return;
   }
   for (std::size_t unit = 0; unit < state.lesson_cell.size(); ++unit) {
+    // Only a unit starting at the cell or at the one before it can cover it.
+    const uint8_t start = state.lesson_cell[unit];
+    if (start == kNoCell || (start != cell && model.next_cell[start] != cell)) continue;
     if (holds_at(state, model, unit, kind, static_cast<uint32_t>(resource), static_cast<uint32_t>(cell)))
       visit(static_cast<uint32_t>(unit));
   }
