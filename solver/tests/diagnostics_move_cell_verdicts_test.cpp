@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "diagnostics_fixture.hpp"
@@ -373,6 +374,45 @@ TEST(MoveCellVerdicts, SwapsAndSwapsBlockedOnTheWayBack) {
   EXPECT_EQ(stuck.tone, "red");
   ASSERT_TRUE(stuck.hard_rule.has_value());
   EXPECT_EQ(stuck.hard_rule->kind, "blocked_slot");
+}
+
+// A drop on a stored clash meets both lessons of the clash, whichever was
+// stored first: neither locked, both swap out and the second cannot come
+// back beside the first (left to the move planner); one locked, the cell is
+// closed.
+TEST(MoveCellVerdicts, ADropOnAStoredClashMeetsBothItsLessons) {
+  struct Case {
+    const char* name;
+    bool locked;
+    uint8_t case_code;
+    const char* tone;
+    bool fixed_blocked;
+  };
+  const Case cases[] = {
+      {"neither locked", false, 4, "red", false},
+      {"one locked", true, 0, "gray", true},
+  };
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reversed ? ", stored in the other order" : ""));
+      SmallSchool s = base_school();
+      s.assign(2, 1, 2, 2, 1);
+      s.assign(3, 1, 3, std::nullopt, 1);
+      place(s, 20, 2, 2, 0, 0);  // 10A1's VAN and ANH both on Wednesday, period 1
+      place(s, 21, 3, 2, 0, 0, c.locked);
+      if (reversed) {
+        std::reverse(s.project.assignments.begin(), s.project.assignments.end());
+        std::reverse(s.project.schedule_slots.begin(), s.project.schedule_slots.end());
+      }
+      const MoveCellVerdict verdict = judge_move_cells(s.project, {10, {}, {}, "class", 1})[20];
+      EXPECT_EQ(verdict.case_code, c.case_code);
+      EXPECT_EQ(verdict.tone, c.tone);
+      EXPECT_EQ(verdict.fixed_blocked, c.fixed_blocked);
+      std::vector<int64_t> targets = verdict.target_slot_ids;
+      std::sort(targets.begin(), targets.end());
+      EXPECT_EQ(targets, (std::vector<int64_t>{20, 21}));
+    }
+  }
 }
 
 // Another period of the dragged lesson is no swap partner: exchanging two

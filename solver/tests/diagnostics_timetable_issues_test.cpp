@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "diagnostics_fixture.hpp"
@@ -484,6 +485,92 @@ TEST(DiagnoseTimetable, StoredLessonsThatBreakAHardRuleAreErrors) {
     EXPECT_EQ(titles, c.titles);
     const bool clash = std::string(c.name).starts_with("a clash");
     EXPECT_EQ(timetable_is_valid(issues), c.titles.empty() && !clash);
+  }
+}
+
+// A lesson beside a stored clash is judged by every lesson of the clash:
+// its broken rule is listed whichever of the two clashing lessons was
+// stored first (the lessons and their periods stored in either order), and
+// a lesson of the clash itself is left to the clash check.
+TEST(DiagnoseTimetable, ALessonBesideAStoredClashIsJudgedTheSameInBothOrders) {
+  struct Case {
+    const char* name;
+    std::function<void(SmallSchool&)> build;
+    std::vector<std::string> titles;  // of the "hard-" errors, sorted
+  };
+  // Classes 10A1 and 10A2 (both sessions), teachers Lê Cường (GV1) and
+  // Trần Dũng (GV2), Toán and Văn.
+  auto school = [] {
+    SmallSchool s;
+    s.add_class(1, "10A1");
+    s.add_class(2, "10A2");
+    s.add_teacher(1, "Lê", "Cường");
+    s.add_teacher(2, "Trần", "Dũng");
+    s.add_subject(1, "Toán");
+    s.add_subject(2, "Văn");
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"class clash: the Toán period in the clash counts for the other one",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 2);  // at most one a session (the spread)
+         s.assign(2, 1, 2, 2, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+         place(s, 1, 0, 0, 2);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 3): Ràng buộc môn Toán: Vượt tối đa 1 tiết/buổi."}},
+      {"teacher clash: the period with the class in the clash counts",
+       [](SmallSchool& s) {
+         s.teacher_limits(1).max_periods_per_session_per_class = 1;
+         s.assign(1, 1, 1, 1, 1);
+         s.assign(2, 2, 2, 1, 1);
+         s.assign(3, 1, 2, 1, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+         place(s, 3, 0, 0, 2);
+       },
+       {"Lớp 10A1 - môn Văn (Thứ 2, buổi sáng, tiết 3): Ràng buộc GV GV1: Vượt tối đa 1 tiết/buổi tại cùng "
+        "một lớp."}},
+      {"a double whose second period clashes: both its periods count",
+       [](SmallSchool& s) {
+         s.assign(1, 1, 1, 1, 3);
+         s.doubles(9, 1, 1).max_periods_per_session = 2;
+         s.assign(2, 1, 2, 2, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 1, 0, 0, 1);
+         place(s, 2, 0, 0, 1);
+         place(s, 1, 0, 0, 3);
+       },
+       {"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 4): Ràng buộc môn Toán: Vượt tối đa 2 tiết/buổi."}},
+      {"three lessons of one class in one cell: each is the clash check's",
+       [](SmallSchool& s) {
+         s.add_subject(3, "Anh");
+         s.assign(1, 1, 1, 1, 1);
+         s.assign(2, 1, 2, 2, 1);
+         s.assign(3, 1, 3, std::nullopt, 1);
+         place(s, 1, 0, 0, 0);
+         place(s, 2, 0, 0, 0);
+         place(s, 3, 0, 0, 0);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reversed ? ", stored in the other order" : ""));
+      SmallSchool s = school();
+      c.build(s);
+      if (reversed) {
+        std::reverse(s.project.assignments.begin(), s.project.assignments.end());
+        std::reverse(s.project.schedule_slots.begin(), s.project.schedule_slots.end());
+      }
+      const std::vector<DiagnosticIssue> issues = diagnose_timetable(s.project);
+      std::vector<std::string> titles;
+      for (const DiagnosticIssue& issue : issues)
+        if (issue.category == "Vi phạm ràng buộc cứng") titles.push_back(issue.title);
+      std::sort(titles.begin(), titles.end());
+      EXPECT_EQ(titles, c.titles);
+    }
   }
 }
 

@@ -4,8 +4,10 @@
 // The tuned test works on busy sets, precomputed rule tables (subject-group
 // rows per class, resolved concurrent limits) and early exits.  This oracle
 // reads the project's rule rows from the model as they are, walks each
-// (day, session, period) through cell_index and the occupant tables, and
-// checks every rule in full before choosing a room.
+// (day, session, period) through cell_index, finds who holds a class,
+// teacher or room there from each placed unit's own cells (never the
+// occupant tables, so every unit of a stored clash is seen), and checks
+// every rule in full before choosing a room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,13 +39,23 @@ struct HardOracle {
   HardOracle(const SolverModel& model, const PlacementState& state, std::size_t unit)
       : m(model), st(state), u(static_cast<uint32_t>(unit)), L(model.lessons[unit]) {}
 
-  // The other unit at a resource's cell, or nothing (the tested unit itself
-  // never counts).
-  std::optional<uint32_t> other(const std::vector<uint32_t>& table, std::size_t resource,
-                                uint32_t cell) const {
-    uint32_t v = table[resource * st.cell_count + cell];
-    if (v == kNoIndex || v == u) return std::nullopt;
-    return v;
+  // The other units holding a class ('c'), teacher ('t') or room ('r') at a
+  // cell, in unit order (the tested unit itself never counts).
+  std::vector<uint32_t> others(char kind, uint32_t resource, uint32_t cell) const {
+    std::vector<uint32_t> found;
+    for (uint32_t v = 0; v < st.lesson_cell.size(); ++v) {
+      if (v == u || !st.placed(v)) continue;
+      const LessonUnit& V = m.lessons[v];
+      const uint32_t start = st.lesson_cell[v];
+      const bool covers =
+          start == cell || (V.periods == 2 && m.has_next(start) && m.next_cell[start] == cell);
+      if (!covers) continue;
+      const bool holds = kind == 'c'   ? has(V.classes, resource)
+                         : kind == 't' ? has(V.teachers, resource)
+                                       : has(V.rooms, resource) || st.lesson_room[v] == resource;
+      if (holds) found.push_back(v);
+    }
+    return found;
   }
   const std::optional<PeriodMinutes>* window(uint32_t class_index, uint32_t cell) const {
     for (const GradeCellTimes& row : m.grade_cell_times) {
@@ -88,8 +100,9 @@ struct HardOracle {
     if (!m.clock_checks || cov.empty()) return false;
     for (uint32_t k : m.cells_by_day[m.cells[cov[0]].day]) {
       if (!st.room_busy[room].contains(k)) continue;
-      std::optional<uint32_t> v = other(st.room_cell_lesson, room, k);
-      if (v && clash(m.lessons[*v], k)) return true;
+      for (uint32_t v : others('r', room, k)) {
+        if (clash(m.lessons[v], k)) return true;
+      }
     }
     return false;
   }
@@ -128,7 +141,7 @@ struct HardOracle {
   unsigned others_under(const ConcurrentLimit& limit, uint32_t k) const {
     std::set<uint32_t> seen;
     for (std::size_t c = 0; c < m.class_count; ++c) {
-      if (std::optional<uint32_t> v = other(st.class_cell_lesson, c, k)) seen.insert(*v);
+      for (uint32_t v : others('c', static_cast<uint32_t>(c), k)) seen.insert(v);
     }
     unsigned count = 0;
     for (uint32_t v : seen) count += applies(limit, m.lessons[v], st.lesson_room[v]);
@@ -157,10 +170,15 @@ struct HardOracle {
   bool subject_rules_hold() const {
     for (uint32_t c : L.classes) {
       for (uint32_t j : L.subjects) {
-        auto holds_j = [&](uint32_t cell) {
-          std::optional<uint32_t> v = other(st.class_cell_lesson, c, cell);
-          return v && has(m.lessons[*v].subjects, j);
+        // The other units of subject j in the class's cell.
+        auto units_j = [&](uint32_t cell) {
+          std::vector<uint32_t> found;
+          for (uint32_t v : others('c', c, cell)) {
+            if (has(m.lessons[v].subjects, j)) found.push_back(v);
+          }
+          return found;
         };
+        auto holds_j = [&](uint32_t cell) { return static_cast<unsigned>(units_j(cell).size()); };
         unsigned total = n;
         session_cells(d, s, [&](uint8_t, uint32_t cell) { total += holds_j(cell); });
         if (total > L.max_periods_per_session) return false;
@@ -171,10 +189,11 @@ struct HardOracle {
             for (uint8_t session = 0; session < m.session_kinds; ++session) {
               bool counted = day == d && session == s;
               session_cells(day, session, [&](uint8_t, uint32_t cell) {
-                if (!holds_j(cell)) return;
+                const unsigned count = holds_j(cell);
+                if (count == 0) return;
                 counted = true;
-                if (session == 0) morning = std::min(255u, morning + 1);
-                if (session == 1) afternoon = std::min(255u, afternoon + 1);
+                if (session == 0) morning = std::min(255u, morning + count);
+                if (session == 1) afternoon = std::min(255u, afternoon + count);
               });
               sessions += counted;
             }
@@ -197,10 +216,11 @@ struct HardOracle {
         for (int q : {p - 1, p + n}) {
           if (q < 0) continue;
           std::optional<uint32_t> cell = m.cell_index(d, s, static_cast<uint8_t>(q));
-          if (!cell || !holds_j(*cell)) continue;
-          const LessonUnit& V = m.lessons[*other(st.class_cell_lesson, c, *cell)];
+          if (!cell) continue;
           const int f = q < p ? q : p + n - 1;
-          if (forbids(L, f) || forbids(V, f)) return false;
+          for (uint32_t v : units_j(*cell)) {
+            if (forbids(L, f) || forbids(m.lessons[v], f)) return false;
+          }
         }
         if (L.alternate_days) {
           for (int day : {d - 1, d + 1}) {
@@ -235,37 +255,42 @@ struct HardOracle {
       std::vector<std::pair<int, int64_t>> locations;
       for (uint8_t session = 0; session < m.session_kinds; ++session) {
         session_cells(d, session, [&](uint8_t period, uint32_t cell) {
-          std::optional<uint32_t> v = other(st.teacher_cell_lesson, t, cell);
-          if (!v) return;
+          const std::vector<uint32_t> vs = others('t', t, cell);
+          if (vs.empty()) return;
           if (session != s) {
             ++b;
             return;
           }
+          // A period counts once; each unit taught in it (more than one in
+          // a stored clash) counts for its class, plan and location.
           ++a;
           mask.insert(period);
-          const LessonUnit& lesson = m.lessons[*v];
-          for (uint32_t c : lesson.classes) ++per_class[c];
-          for (uint32_t c : lesson.classes) {
-            for (uint32_t j : lesson.subjects) plans.insert({m.class_grade[c], j});
+          for (uint32_t v : vs) {
+            const LessonUnit& lesson = m.lessons[v];
+            for (uint32_t c : lesson.classes) ++per_class[c];
+            for (uint32_t c : lesson.classes) {
+              for (uint32_t j : lesson.subjects) plans.insert({m.class_grade[c], j});
+            }
+            std::optional<int64_t> location = lesson.location;
+            if (st.lesson_room[v] != kNoIndex && m.room_location[st.lesson_room[v]])
+              location = m.room_location[st.lesson_room[v]];
+            if (location) locations.push_back({period, *location});
           }
-          std::optional<int64_t> location = lesson.location;
-          if (st.lesson_room[*v] != kNoIndex && m.room_location[st.lesson_room[*v]])
-            location = m.room_location[st.lesson_room[*v]];
-          if (location) locations.push_back({period, *location});
         });
       }
       auto teaches_other = [&](uint8_t session, uint8_t period) {
         std::optional<uint32_t> cell = m.cell_index(d, session, period);
-        return cell ? other(st.teacher_cell_lesson, t, *cell) : std::nullopt;
+        return cell ? others('t', t, *cell) : std::vector<uint32_t>{};
       };
       if (row.no_morning_last_and_afternoon_first && m.session_periods[0] > 0 && m.session_periods[1] > 0) {
         if (s == 1 && p == 0) {
           for (uint8_t q = 0; q < m.session_periods[0]; ++q) {
-            std::optional<uint32_t> v = teaches_other(0, q);
-            if (v && is_last(m.lessons[*v], 0, q)) return false;
+            for (uint32_t v : teaches_other(0, q)) {
+              if (is_last(m.lessons[v], 0, q)) return false;
+            }
           }
         }
-        if (s == 0 && is_last(L, 0, p + n - 1) && teaches_other(1, 0)) return false;
+        if (s == 0 && is_last(L, 0, p + n - 1) && !teaches_other(1, 0).empty()) return false;
       }
       if (row.one_session_per_day && b > 0) return false;
       if (row.max_periods_per_session && n + a > *row.max_periods_per_session) return false;
@@ -298,9 +323,8 @@ struct HardOracle {
           bool any = false;
           for (uint8_t session = 0; session < m.session_kinds; ++session) {
             bool taught = false;
-            session_cells(day, session, [&](uint8_t, uint32_t cell) {
-              taught = taught || other(st.teacher_cell_lesson, t, cell).has_value();
-            });
+            session_cells(day, session,
+                          [&](uint8_t, uint32_t cell) { taught = taught || !others('t', t, cell).empty(); });
             if (!taught) continue;
             any = true;
             ++sessions;
@@ -330,13 +354,13 @@ struct HardOracle {
         }
         if (group.empty()) continue;
         auto group_periods = [&](uint32_t cell, std::set<uint32_t>* subjects) {
-          std::optional<uint32_t> v = other(st.class_cell_lesson, c, cell);
           unsigned count = 0;
-          if (!v) return count;
-          for (uint32_t j : m.lessons[*v].subjects) {
-            if (m.subject_group_of[j] != row.subject_group_id) continue;
-            ++count;
-            if (subjects) subjects->insert(j);
+          for (uint32_t v : others('c', c, cell)) {
+            for (uint32_t j : m.lessons[v].subjects) {
+              if (m.subject_group_of[j] != row.subject_group_id) continue;
+              ++count;
+              if (subjects) subjects->insert(j);
+            }
           }
           return count;
         };
@@ -429,8 +453,9 @@ struct HardOracle {
       for (uint32_t t : L.teachers) {
         for (uint32_t k : m.cells_by_day[d]) {
           if (!st.teacher_busy[t].contains(k)) continue;
-          std::optional<uint32_t> v = other(st.teacher_cell_lesson, t, k);
-          if (v && clash(m.lessons[*v], k)) return {};
+          for (uint32_t v : others('t', t, k)) {
+            if (clash(m.lessons[v], k)) return {};
+          }
         }
       }
     }
@@ -465,43 +490,106 @@ struct HardOracle {
   }
 };
 
+// Whether two units share a class, a teacher or a fixed room.
+bool share_a_resource(const LessonUnit& a, const LessonUnit& b) {
+  for (uint32_t c : a.classes) {
+    if (has(b.classes, c)) return true;
+  }
+  for (uint32_t t : a.teachers) {
+    if (has(b.teachers, t)) return true;
+  }
+  for (uint32_t r : a.rooms) {
+    if (has(b.rooms, r)) return true;
+  }
+  return false;
+}
+
+struct Placement {
+  std::size_t unit, cell;
+  std::optional<uint32_t> room;
+};
+
+// The entries of the holder tables above one, counted plainly.
+std::size_t shared_cells(const PlacementState& state) {
+  std::size_t count = 0;
+  for (const std::vector<uint16_t>* table :
+       {&state.class_cell_holders, &state.teacher_cell_holders, &state.room_cell_holders})
+    count += static_cast<std::size_t>(
+        std::count_if(table->begin(), table->end(), [](uint16_t h) { return h > 1; }));
+  return count;
+}
+
 TEST(SolverHardConstraintsReference, MatchesAPlainReadingOnEveryCellOfRandomTimetables) {
   std::mt19937 rng(4711);
   auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-  std::size_t probes = 0, placeable = 0;
+  std::size_t probes = 0, placeable = 0, beside_a_clash = 0;
   for (int round = 0; round < 300; ++round) {
     ProjectBuilder builder = random_school(rng);
     SolverModel model = builder.model();
     if (model.cells.empty() || model.lessons.empty()) continue;
     PlacementState state = new_placement_state(model);
+    std::vector<Placement> placed;
+    auto put = [&](std::size_t unit, std::size_t cell, std::optional<uint32_t> room) {
+      place_lesson(state, model, unit, cell, room);
+      if (state.placed(unit)) placed.push_back({unit, cell, room});
+    };
     // Fill part of the timetable: mostly through the test, some units
-    // anywhere (a stored timetable may clash).
+    // anywhere, and some onto (or, a double, one period before) the cell of
+    // a placed unit with a class, teacher or room in common: a stored
+    // timetable may clash.
     for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
       if (pick(0, 3) == 0) continue;
+      if (!placed.empty() && pick(0, 5) == 0) {
+        const Placement& target =
+            placed[static_cast<std::size_t>(pick(0, static_cast<int>(placed.size()) - 1))];
+        std::size_t cell = target.cell;
+        if (model.lessons[unit].periods == 2 && model.cells[cell].period > 0 && pick(0, 1)) --cell;
+        if (share_a_resource(model.lessons[unit], model.lessons[target.unit])) {
+          put(unit, cell, std::nullopt);
+          continue;
+        }
+      }
       const std::size_t cell = static_cast<std::size_t>(pick(0, static_cast<int>(model.cells.size()) - 1));
       PlacementVerdict verdict = can_place_lesson(state, model, unit, cell);
       if (verdict.placeable())
-        place_lesson(state, model, unit, cell, verdict.chosen_room());
+        put(unit, cell, verdict.chosen_room());
       else if (pick(0, 4) == 0)
-        place_lesson(state, model, unit, cell, std::nullopt);
+        put(unit, cell, std::nullopt);
     }
+    // The same timetable placed in the other order: each cell of a stored
+    // clash names the other unit in its occupant entry.
+    PlacementState reversed = new_placement_state(model);
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+      place_lesson(reversed, model, it->unit, it->cell, it->room);
+    ASSERT_EQ(reversed.lesson_cell, state.lesson_cell) << "round " << round;
+    ASSERT_EQ(state.shared_cells, shared_cells(state)) << "round " << round;
+    ASSERT_EQ(reversed.shared_cells, state.shared_cells) << "round " << round;
+    const bool clash = state.shared_cells > 0;
     for (int probe = 0; probe < 4; ++probe) {
       const std::size_t unit = static_cast<std::size_t>(pick(0, static_cast<int>(model.lessons.size()) - 1));
-      PlacementState probed = state;
-      if (pick(0, 3) != 0) unplace_lesson(probed, model, unit);
+      PlacementState probed = state, probed_reversed = reversed;
+      if (pick(0, 3) != 0) {
+        unplace_lesson(probed, model, unit);
+        unplace_lesson(probed_reversed, model, unit);
+        ASSERT_EQ(probed.shared_cells, shared_cells(probed)) << "round " << round;
+      }
       for (std::size_t cell = 0; cell < model.cells.size(); ++cell) {
         PlacementVerdict tuned = can_place_lesson(probed, model, unit, cell);
         PlacementVerdict plain = HardOracle(model, probed, unit).run(static_cast<uint32_t>(cell));
         ASSERT_EQ(tuned.kind, plain.kind) << "round " << round << " unit " << unit << " cell " << cell;
         ASSERT_EQ(tuned.chosen_room(), plain.chosen_room()) << "round " << round << " unit " << unit;
+        ASSERT_EQ(can_place_lesson(probed_reversed, model, unit, cell), tuned)
+            << "other order: round " << round << " unit " << unit << " cell " << cell;
         ++probes;
         placeable += tuned.placeable();
+        beside_a_clash += clash;
       }
     }
   }
   EXPECT_GT(probes, 10000u);
   EXPECT_GT(placeable, probes / 10);
   EXPECT_LT(placeable, probes - probes / 10);
+  EXPECT_GT(beside_a_clash, probes / 4);
 }
 
 }  // namespace

@@ -228,6 +228,168 @@ TEST(SolverHardConstraints, EveryRule) {
   }
 }
 
+// A stored clash: two units holding one class, teacher or room in a cell,
+// placed (without the test) in both orders.  The unit judged beside them,
+// or one of them judged elsewhere while still in place, gets one verdict
+// whichever of the two was placed first.
+struct ClashCase {
+  const char* name;
+  std::function<ProjectBuilder()> school;
+  Placed first, second;
+  std::vector<Placed> before;
+  std::size_t unit;
+  CellCoord at;
+  Kind expected;
+};
+
+// 6A (grade 6, first period until 08:00), 10A and 10B (second period from
+// 07:50), each with its own teacher, all three taught Toán in room P1:
+// units 0: 6A, 1: 10A, 2: 10B.  One day of three morning periods.
+ProjectBuilder three_bell_classes_in_one_room() {
+  ProjectBuilder builder(1, 3, 0);
+  builder.project.school_info.period_times["0_0"] = {"07:00", "07:45"};
+  builder.project.school_info.period_times["0_1"] = {"07:50", "08:35"};
+  builder.project.school_info.period_times["0_2"] = {"08:40", "09:25"};
+  GradeInfo grade;
+  grade.grade_number = 6;
+  grade.period_times["0_0"] = {"07:00", "08:00"};
+  builder.project.grades.push_back(grade);
+  builder.add_class(1, "6A", 6);
+  builder.add_class(2, "10A", 10);
+  builder.add_class(3, "10B", 10);
+  for (int64_t id = 1; id <= 3; ++id) {
+    builder.add_teacher(id, "GV" + std::to_string(id));
+    builder.assign(id, id, 1, id, 1).room_id = 1;
+  }
+  builder.add_subject(1, "Toán");
+  builder.add_room(1, "P1");
+  return builder;
+}
+
+const ClashCase kClashCases[] = {
+    {"class clash: the other Toán period of the session is seen",
+     [] {
+       // Units 0, 1: A Toán (teacher 1), at most one a session; 2: A Văn (teacher 2).
+       ProjectBuilder b = base_school();
+       b.assign(1, 1, 1, 1, 2);
+       b.assign(2, 1, 3, 2, 1);
+       b.subject_rule(1).max_periods_per_session = 1;
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {2, {0, 0, 0}},
+     {},
+     1,
+     {0, 0, 3},
+     Kind::NotPlaceable},
+    {"class clash: a Văn period does not count as Toán",
+     [] {
+       ProjectBuilder b = base_school();
+       b.assign(1, 1, 1, 1, 2);
+       b.assign(2, 1, 3, 2, 1);
+       b.subject_rule(1).max_periods_per_session = 2;
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {2, {0, 0, 0}},
+     {},
+     1,
+     {0, 0, 3},
+     Kind::PlaceableNoRoom},
+    {"teacher clash: the teacher's period with the class is seen",
+     [] {
+       // Units 0: A Toán, 1: B Văn, 2: A Lý, all of teacher 1, one period a session per class.
+       ProjectBuilder b = base_school();
+       b.assign(1, 1, 1, 1, 1);
+       b.assign(2, 2, 3, 1, 1);
+       b.assign(3, 1, 2, 1, 1);
+       b.teacher_rule(1).max_periods_per_session_per_class = 1;
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {1, {0, 0, 0}},
+     {},
+     2,
+     {0, 0, 2},
+     Kind::NotPlaceable},
+    {"teacher clash: a unit of the clash judged elsewhere while in place",
+     [] {
+       // Units 0: A Toán, 1: B Văn, both of teacher 1, one period a session.
+       ProjectBuilder b = base_school();
+       b.assign(1, 1, 1, 1, 1);
+       b.assign(2, 2, 3, 1, 1);
+       b.teacher_rule(1).max_periods_per_session = 1;
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {1, {0, 0, 0}},
+     {},
+     1,
+     {0, 0, 2},
+     Kind::NotPlaceable},
+    {"room clash: the bell of the grade that overlaps is seen",
+     three_bell_classes_in_one_room,
+     {0, {0, 0, 0}},
+     {1, {0, 0, 0}},
+     {},
+     2,
+     {0, 0, 1},
+     Kind::NotPlaceable},
+    {"a double whose second period clashes: both its periods count",
+     [] {
+       // Units 0: a double and 1: a single of A Toán (teacher 1), at most
+       // two a session; 2: A Văn (teacher 2).
+       ProjectBuilder b = base_school();
+       toan_double_and_single(b).max_periods_per_session = 2;
+       b.assign(2, 1, 3, 2, 1);
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {2, {0, 0, 1}},
+     {},
+     1,
+     {0, 0, 3},
+     Kind::NotPlaceable},
+    {"a double whose second period clashes: the single after it",
+     [] {
+       ProjectBuilder b = base_school();
+       toan_double_and_single(b).avoid_double_23 = true;
+       b.assign(2, 1, 3, 2, 1);
+       return b;
+     },
+     {0, {0, 0, 0}},
+     {2, {0, 0, 1}},
+     {},
+     1,
+     {0, 0, 2},
+     Kind::NotPlaceable},
+};
+
+TEST(SolverHardConstraints, AStoredClashIsJudgedTheSameInBothOrders) {
+  for (const ClashCase& c : kClashCases) {
+    for (bool swapped : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) +
+                   (swapped ? ", second unit placed first" : ", first unit placed first"));
+      ProjectBuilder builder = c.school();
+      SolverModel model = builder.model();
+      PlacementState state = new_placement_state(model);
+      std::vector<Placed> order = c.before;
+      order.push_back(swapped ? c.second : c.first);
+      order.push_back(swapped ? c.first : c.second);
+      for (const Placed& placed : order) {
+        std::optional<uint32_t> cell = model.cell_index(placed.at.day, placed.at.session, placed.at.period);
+        ASSERT_TRUE(cell);
+        place_lesson(state, model, placed.unit, *cell,
+                     placed.room < 0 ? std::nullopt : std::optional<uint32_t>(placed.room));
+        ASSERT_TRUE(state.placed(placed.unit));
+      }
+      std::optional<uint32_t> cell = model.cell_index(c.at.day, c.at.session, c.at.period);
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(can_place_lesson(state, model, c.unit, *cell).kind, c.expected);
+    }
+  }
+}
+
 // Two grades whose bells differ: 6A's first period runs until 08:00 and
 // 10A's second period starts at 07:50.
 ProjectBuilder two_bell_school() {

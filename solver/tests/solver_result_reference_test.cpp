@@ -161,9 +161,18 @@ std::string plain_reason(const SolverModel& m, const PlacementState& st, std::si
         for (int p = 0; p < m.session_periods[at.session]; ++p) {
           std::optional<uint32_t> cell = m.cell_index(at.day, at.session, static_cast<uint8_t>(p));
           if (!cell) continue;
-          uint32_t v = st.class_cell_lesson[c * st.cell_count + *cell];
-          if (v != kNoIndex && std::count(m.lessons[v].subjects.begin(), m.lessons[v].subjects.end(), j))
-            ++count;
+          // Every placed unit of the class covering the cell, each of a
+          // stored clash too.
+          for (uint32_t v = 0; v < st.lesson_cell.size(); ++v) {
+            if (!st.placed(v)) continue;
+            const LessonUnit& V = m.lessons[v];
+            const uint32_t first = st.lesson_cell[v];
+            const bool covers =
+                first == *cell || (V.periods == 2 && m.has_next(first) && m.next_cell[first] == *cell);
+            if (covers && std::count(V.classes.begin(), V.classes.end(), c) &&
+                std::count(V.subjects.begin(), V.subjects.end(), j))
+              ++count;
+          }
         }
         subject_over = subject_over || count > L.max_periods_per_session;
       }

@@ -207,6 +207,19 @@ const ReasonCase kReasons[] = {
      },
      {{1, {0, 0, 0}}, {2, {0, 1, 0}}},
      "Bị chặn do: giới hạn số tiết môn/buổi của lớp."},
+    {"subject periods of the class, one of them in a stored clash",
+     [](ProjectBuilder& b) {
+       b.project.school_info.morning_periods = 4;
+       b.assign(1, 1, 1, 1, 1);
+       // A's other Toán in the first morning period, A's Văn stored there
+       // too and after it; B's Văn of teacher An in the first afternoon one.
+       b.assign(2, 1, 1, 2, 1);
+       b.assign(3, 1, 3, std::nullopt, 1);
+       b.assign(4, 2, 3, 1, 1);
+       b.subject_rule(1).max_periods_per_session = 1;
+     },
+     {{1, {0, 0, 0}}, {2, {0, 0, 0}}, {3, {0, 1, 0}}},
+     "Bị chặn do: giới hạn số tiết môn/buổi của lớp."},
     {"refused only by other rules",
      [](ProjectBuilder& b) { b.assign(1, 1, 1, 1, 1); },
      {},

@@ -164,7 +164,10 @@ ProposalVerdict judge_one(PlacementJudge& judge, const CoordinationProposal& pro
       std::optional<CoveredCells> covered = covered_cells(model, lesson, starts[i]);
       for (uint8_t k = 0; covered && k < covered->count && !broken; ++k) {
         const uint32_t cell = covered->cells[k];
-        const uint32_t holder = state.room_occupant(*room, cell);
+        uint32_t holder = kNoIndex;  // the first in unit order, also of a room booked twice
+        for_each_holder(state, model, ResourceKind::Room, *room, cell, [&](uint32_t other) {
+          if (holder == kNoIndex) holder = other;
+        });
         if (!model.room_allowed[*room].contains(cell))
           broken = refused("room",
                            fill_message("Phòng {} không dùng được vào {}.",

@@ -118,29 +118,31 @@ struct Judging {
   }
 
   // The lessons of the shown timetable at the covered cells (other than
-  // the unit itself), in unit order.
+  // the unit itself), in unit order; every lesson of a stored clash there.
   std::vector<uint32_t> occupants(const CoveredCells& covered) const {
     const SolverModel& model = judge.model;
     const PlacementState& state = judge.state;
     const LessonUnit& lesson = model.lessons[unit];
     std::vector<uint32_t> found;
-    const auto add = [&](uint32_t holder) {
-      if (holder != kNoIndex && holder != unit && !holds(found, holder)) found.push_back(holder);
+    const auto add = [&](ResourceKind kind, std::size_t resource, uint32_t cell) {
+      for_each_holder(state, model, kind, resource, cell, [&](uint32_t holder) {
+        if (holder != unit && !holds(found, holder)) found.push_back(holder);
+      });
     };
     const bool combined = lesson.combined_id.has_value();
     for (uint8_t i = 0; i < covered.count; ++i) {
       const uint32_t cell = covered.cells[i];
       if (combined)
-        for (uint32_t index : lesson.classes) add(state.class_occupant(index, cell));
+        for (uint32_t index : lesson.classes) add(ResourceKind::Class, index, cell);
       if (request.view_kind == "teacher") {
         if (auto teacher = model.teacher_by_id.find(request.entity_id))
-          add(state.teacher_occupant(*teacher, cell));
+          add(ResourceKind::Teacher, *teacher, cell);
       } else if (request.view_kind == "room") {
-        if (auto room = model.room_by_id.find(request.entity_id)) add(state.room_occupant(*room, cell));
+        if (auto room = model.room_by_id.find(request.entity_id)) add(ResourceKind::Room, *room, cell);
       } else if (auto index = model.class_by_id.find(request.entity_id)) {
-        add(state.class_occupant(*index, cell));
+        add(ResourceKind::Class, *index, cell);
       } else if (!combined) {
-        for (uint32_t own : lesson.classes) add(state.class_occupant(own, cell));
+        for (uint32_t own : lesson.classes) add(ResourceKind::Class, own, cell);
       }
     }
     std::sort(found.begin(), found.end());
@@ -170,8 +172,10 @@ struct Judging {
       std::optional<int64_t> room = slot.room_id;
       if (chosen) {
         std::optional<uint32_t> own = slot.room_id ? model.room_by_id.find(*slot.room_id) : std::nullopt;
-        const bool own_free =
-            own && model.room_allowed[*own].contains(cell) && gone(judge.state.room_occupant(*own, cell));
+        bool own_free = own && model.room_allowed[*own].contains(cell);
+        if (own_free)
+          for_each_holder(judge.state, model, ResourceKind::Room, *own, cell,
+                          [&](uint32_t holder) { own_free = own_free && gone(holder); });
         if (!own_free) room = model.room_ids[*chosen];
       }
       verdict.moves.push_back({slot.id, at.day, at.session, at.period, room});

@@ -254,8 +254,9 @@ struct Saved {
 };
 
 // The units in the way of `unit` at the covered cells: those holding one of
-// its classes, teachers or rooms there (candidate rooms only when all of
-// them are taken), and those of its teachers' day whose clock times overlap.
+// its classes, teachers or rooms there (every unit of a stored clash;
+// candidate rooms only when all of them are taken), and those of its
+// teachers' day whose clock times overlap.
 std::vector<uint32_t> blockers_of(const PlacementJudge& judge, uint32_t unit, const CoveredCells& covered) {
   const SolverModel& model = judge.model;
   const PlacementState& state = judge.state;
@@ -264,11 +265,14 @@ std::vector<uint32_t> blockers_of(const PlacementJudge& judge, uint32_t unit, co
   const auto add = [&](uint32_t holder) {
     if (holder != kNoIndex && holder != unit && !holds(found, holder)) found.push_back(holder);
   };
+  const auto add_holders = [&](ResourceKind kind, uint32_t resource, uint32_t cell) {
+    for_each_holder(state, model, kind, resource, cell, add);
+  };
   for (uint8_t i = 0; i < covered.count; ++i) {
     const uint32_t cell = covered.cells[i];
-    for (uint32_t index : lesson.classes) add(state.class_occupant(index, cell));
-    for (uint32_t teacher : lesson.teachers) add(state.teacher_occupant(teacher, cell));
-    for (uint32_t room : lesson.rooms) add(state.room_occupant(room, cell));
+    for (uint32_t index : lesson.classes) add_holders(ResourceKind::Class, index, cell);
+    for (uint32_t teacher : lesson.teachers) add_holders(ResourceKind::Teacher, teacher, cell);
+    for (uint32_t room : lesson.rooms) add_holders(ResourceKind::Room, room, cell);
   }
   const bool all_candidates_busy =
       !lesson.room_candidates.empty() &&
@@ -276,16 +280,17 @@ std::vector<uint32_t> blockers_of(const PlacementJudge& judge, uint32_t unit, co
                   [&](uint32_t room) { return state.room_busy[room].intersects(covered.set); });
   if (all_candidates_busy) {
     for (uint8_t i = 0; i < covered.count; ++i)
-      for (uint32_t room : lesson.room_candidates) add(state.room_occupant(room, covered.cells[i]));
+      for (uint32_t room : lesson.room_candidates) add_holders(ResourceKind::Room, room, covered.cells[i]);
   }
   if (model.clock_checks) {
     const uint8_t day = model.cells[covered.first()].day;
     for (uint32_t teacher : lesson.teachers) {
       (state.teacher_busy[teacher] & model.day_cells[day]).for_each([&](std::size_t cell) {
-        const uint32_t holder = state.teacher_occupant(teacher, cell);
-        if (holder != kNoIndex && holder != unit &&
-            clock_clash(model, lesson, covered, model.lessons[holder], static_cast<uint32_t>(cell)))
-          add(holder);
+        for_each_holder(state, model, ResourceKind::Teacher, teacher, cell, [&](uint32_t holder) {
+          if (holder != unit &&
+              clock_clash(model, lesson, covered, model.lessons[holder], static_cast<uint32_t>(cell)))
+            add(holder);
+        });
       });
     }
   }
@@ -305,9 +310,9 @@ std::string clash_message(const PlacementJudge& judge, uint32_t unit, const Cove
   for (uint8_t i = 0; i < covered.count; ++i) {
     const PlacementState& state = judge.state;
     for (uint32_t index : lesson.classes)
-      if (state.class_occupant(index, covered.cells[i]) == blocker) same_cell = true;
+      if (holds_at(state, model, blocker, ResourceKind::Class, index, covered.cells[i])) same_cell = true;
     for (uint32_t teacher : lesson.teachers)
-      if (state.teacher_occupant(teacher, covered.cells[i]) == blocker) same_cell = true;
+      if (holds_at(state, model, blocker, ResourceKind::Teacher, teacher, covered.cells[i])) same_cell = true;
   }
   for (uint32_t index : lesson.classes)
     if (same_cell && holds(other.classes, index))

@@ -149,8 +149,9 @@ void count_refusals(const SolverModel& model, const PlacementState& state, const
       for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
         std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
         if (!cell) continue;
-        uint32_t holder = state.class_occupant(class_index, *cell);
-        if (holder != kNoIndex && has(model.lessons[holder].subjects, subject)) ++count;
+        for_each_holder(state, model, ResourceKind::Class, class_index, *cell, [&](uint32_t holder) {
+          if (has(model.lessons[holder].subjects, subject)) ++count;
+        });
       }
       if (count > lesson.max_periods_per_session) return void(++counters[kClassSubjectPerSession]);
     }

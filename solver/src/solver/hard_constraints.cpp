@@ -37,7 +37,10 @@
 //     concurrent_limit_ok                     a limit on lessons of a kind at one time
 //
 // "Another unit" is always a placed unit other than the tested one: the
-// tested unit's own occupant entries never count against it.
+// tested unit's own occupant entries never count against it.  A cell of a
+// stored clash holds more than one unit; every one of them counts (each in
+// unit order), so the verdict never depends on which of them was placed
+// first, nor on whether the tested unit is one of them and still in place.
 #include "kestrova/solver/hard_constraints.hpp"
 
 #include <algorithm>
@@ -73,14 +76,23 @@ struct Probe {
   CoveredCells covered;
   uint8_t day, session, period, periods;
 
-  // The other unit holding a resource in a cell, or kNoIndex.
-  uint32_t other(uint32_t occupant) const { return occupant == unit ? kNoIndex : occupant; }
-  uint32_t other_in_class(uint32_t class_index, uint32_t cell) const {
-    return other(state.class_occupant(class_index, cell));
+  // Calls visit(holder) for each other unit holding the resource at the cell.
+  template <class Visit>
+  void for_each_other(ResourceKind kind, uint32_t resource, uint32_t cell, Visit visit) const {
+    for_each_holder(state, model, kind, resource, cell, [&](uint32_t holder) {
+      if (holder != unit) visit(holder);
+    });
   }
-  uint32_t other_in_teacher(uint32_t teacher, uint32_t cell) const {
-    return other(state.teacher_occupant(teacher, cell));
+  template <class Visit>
+  void for_each_other_in_class(uint32_t class_index, uint32_t cell, Visit visit) const {
+    for_each_other(ResourceKind::Class, class_index, cell, visit);
   }
+  template <class Visit>
+  void for_each_other_in_teacher(uint32_t teacher, uint32_t cell, Visit visit) const {
+    for_each_other(ResourceKind::Teacher, teacher, cell, visit);
+  }
+  // Whether another unit holding the class at the cell teaches the subject.
+  bool other_in_class_has_subject(uint32_t class_index, uint32_t cell, uint32_t subject) const;
 };
 
 // Calls visit(period, cell) for every period of a session of the school's
@@ -94,6 +106,13 @@ void for_each_session_cell(const SolverModel& model, uint8_t day, uint8_t sessio
 
 bool unit_has_subject(const SolverModel& model, uint32_t unit, uint32_t subject) {
   return has(model.lessons[unit].subjects, subject);
+}
+
+bool Probe::other_in_class_has_subject(uint32_t class_index, uint32_t cell, uint32_t subject) const {
+  bool found = false;
+  for_each_other_in_class(
+      class_index, cell, [&](uint32_t holder) { found = found || unit_has_subject(model, holder, subject); });
+  return found;
 }
 
 // ----- Cells and doubles ----------------------------------------------------------
@@ -140,10 +159,11 @@ bool clashes_in_teacher_clock_time(const Probe& probe) {
     const CellSet busy_today = probe.state.teacher_busy[teacher] & model.day_cells[probe.day];
     bool clash = false;
     busy_today.for_each([&](std::size_t cell) {
-      uint32_t holder = probe.other_in_teacher(teacher, static_cast<uint32_t>(cell));
-      if (!clash && holder != kNoIndex &&
-          clock_clash(model, probe.lesson, probe.covered, model.lessons[holder], static_cast<uint32_t>(cell)))
-        clash = true;
+      probe.for_each_other_in_teacher(teacher, static_cast<uint32_t>(cell), [&](uint32_t holder) {
+        if (!clash && clock_clash(model, probe.lesson, probe.covered, model.lessons[holder],
+                                  static_cast<uint32_t>(cell)))
+          clash = true;
+      });
     });
     if (clash) return true;
   }
@@ -171,8 +191,9 @@ bool own_room_unusable(const Probe& probe) {
 bool exceeds_subject_periods_per_session(const Probe& probe, uint32_t class_index, uint32_t subject) {
   unsigned total = probe.periods;
   for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
-    uint32_t holder = probe.other_in_class(class_index, cell);
-    if (holder != kNoIndex && unit_has_subject(probe.model, holder, subject)) ++total;
+    probe.for_each_other_in_class(class_index, cell, [&](uint32_t holder) {
+      if (unit_has_subject(probe.model, holder, subject)) ++total;
+    });
   });
   return total > probe.lesson.max_periods_per_session;
 }
@@ -191,11 +212,12 @@ bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint3
     for (uint8_t session = 0; session < model.session_kinds; ++session) {
       bool counted = day == probe.day && session == probe.session;
       for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
-        uint32_t holder = probe.other_in_class(class_index, cell);
-        if (holder == kNoIndex || !unit_has_subject(model, holder, subject)) return;
-        counted = true;
-        if (session == 0) morning = saturating_add(morning, 1);
-        if (session == 1) afternoon = saturating_add(afternoon, 1);
+        probe.for_each_other_in_class(class_index, cell, [&](uint32_t holder) {
+          if (!unit_has_subject(model, holder, subject)) return;
+          counted = true;
+          if (session == 0) morning = saturating_add(morning, 1);
+          if (session == 1) afternoon = saturating_add(afternoon, 1);
+        });
       });
       if (counted) ++sessions;
     }
@@ -235,15 +257,17 @@ bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_inde
     std::optional<uint32_t> cell =
         model.cell_index(probe.day, probe.session, static_cast<uint8_t>(neighbour));
     if (!cell) continue;
-    uint32_t holder = probe.other_in_class(class_index, *cell);
-    if (holder == kNoIndex || !unit_has_subject(model, holder, subject)) continue;
-    const LessonUnit& other = model.lessons[holder];
-    if (!own_rules && !has_double_position_rules(other)) continue;
     const uint8_t pair_first = static_cast<uint8_t>(neighbour < first ? neighbour : last);
     const uint32_t pair_first_cell = neighbour < first ? *cell : probe.covered.last();
-    if (rules_avoid_double_at(model, probe.lesson, probe.day, pair_first, pair_first_cell) ||
-        rules_avoid_double_at(model, other, probe.day, pair_first, pair_first_cell))
-      return true;
+    bool avoided = false;
+    probe.for_each_other_in_class(class_index, *cell, [&](uint32_t holder) {
+      if (avoided || !unit_has_subject(model, holder, subject)) return;
+      const LessonUnit& other = model.lessons[holder];
+      if (!own_rules && !has_double_position_rules(other)) return;
+      avoided = rules_avoid_double_at(model, probe.lesson, probe.day, pair_first, pair_first_cell) ||
+                rules_avoid_double_at(model, other, probe.day, pair_first, pair_first_cell);
+    });
+    if (avoided) return true;
   }
   return false;
 }
@@ -256,8 +280,7 @@ bool breaks_alternate_days(const Probe& probe, uint32_t class_index, uint32_t su
     int day = probe.day + offset;
     if (day < 0 || day >= model.days_per_week) continue;
     for (uint32_t cell : model.cells_by_day[day]) {
-      uint32_t holder = probe.other_in_class(class_index, cell);
-      if (holder != kNoIndex && unit_has_subject(model, holder, subject)) return true;
+      if (probe.other_in_class_has_subject(class_index, cell, subject)) return true;
     }
   }
   return false;
@@ -281,12 +304,21 @@ bool breaks_subject_rules(const Probe& probe) {
 // without the unit under test.
 struct TeacherToday {
   const TeacherDay& view;
+  uint32_t teacher;
   unsigned in_session = 0;      // periods of this session held by another unit
   unsigned other_sessions = 0;  // periods of the day's other sessions
 };
 
-TeacherToday teacher_today(const Probe& probe, const TeacherDay& view) {
-  TeacherToday today{view};
+// Calls visit(unit) for each other unit the teacher teaches in the taught
+// period: one, or each of a stored clash.
+template <class Visit>
+void for_each_taught_unit(const Probe& probe, uint32_t teacher, const TeacherDay::Lesson& taught,
+                          Visit visit) {
+  probe.for_each_other_in_teacher(teacher, taught.cell, visit);
+}
+
+TeacherToday teacher_today(const Probe& probe, const TeacherDay& view, uint32_t teacher) {
+  TeacherToday today{view, teacher};
   today.in_session = view.taught(probe.session);
   for (uint8_t session = 0; session < probe.model.session_kinds; ++session) {
     if (session != probe.session) today.other_sessions += view.taught(session);
@@ -304,10 +336,13 @@ bool teaches_last_morning_and_first_afternoon(const Probe& probe, const TeacherT
   const SolverModel& model = probe.model;
   if (model.session_periods[0] == 0 || model.session_periods[1] == 0) return false;
   if (probe.session == 1 && probe.period == 0) {
+    bool last = false;
     for (const TeacherDay::Lesson& other : today.view.in_session(0)) {
-      if (is_last_period_of_session(model, model.lessons[other.unit], 0, other.period)) return true;
+      for_each_taught_unit(probe, today.teacher, other, [&](uint32_t unit) {
+        last = last || is_last_period_of_session(model, model.lessons[unit], 0, other.period);
+      });
     }
-    return false;
+    return last;
   }
   if (probe.session != 0) return false;
   if (!is_last_period_of_session(model, probe.lesson, 0, probe.period + probe.periods - 1)) return false;
@@ -346,6 +381,7 @@ bool exceeds_teacher_week_limits(const Probe& probe, uint32_t teacher, const Tea
 struct LocationCheck {
   const TeacherConstraint* row = nullptr;
   const TeacherDay* day = nullptr;
+  uint32_t teacher = kNoIndex;
 };
 
 // A teacher who comes in once a day has no lesson in another session of it.
@@ -382,7 +418,9 @@ bool exceeds_teacher_periods_per_class(const Probe& probe, const TeacherConstrai
   for (uint32_t class_index : probe.lesson.classes) {
     unsigned count = 0;
     for (const TeacherDay::Lesson& other : today.view.in_session(probe.session)) {
-      if (has(probe.model.lessons[other.unit].classes, class_index)) ++count;
+      for_each_taught_unit(probe, today.teacher, other, [&](uint32_t unit) {
+        if (has(probe.model.lessons[unit].classes, class_index)) ++count;
+      });
     }
     if (count + probe.periods > *row.max_periods_per_session_per_class) return true;
   }
@@ -397,10 +435,12 @@ bool exceeds_teacher_lesson_plans(const Probe& probe, const TeacherConstraint& r
   thread_local std::vector<std::pair<uint8_t, uint32_t>> plans;  // reused, as the probe's other buffers
   plans.clear();
   for (const TeacherDay::Lesson& other : today.view.in_session(probe.session)) {
-    const LessonUnit& lesson = model.lessons[other.unit];
-    for (uint32_t class_index : lesson.classes) {
-      for (uint32_t subject : lesson.subjects) add_plan(plans, model.class_grade[class_index], subject);
-    }
+    for_each_taught_unit(probe, today.teacher, other, [&](uint32_t unit) {
+      const LessonUnit& lesson = model.lessons[unit];
+      for (uint32_t class_index : lesson.classes) {
+        for (uint32_t subject : lesson.subjects) add_plan(plans, model.class_grade[class_index], subject);
+      }
+    });
   }
   for (uint32_t class_index : probe.lesson.classes) {
     for (uint32_t subject : probe.lesson.subjects) add_plan(plans, model.class_grade[class_index], subject);
@@ -419,7 +459,7 @@ bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& locati
     if (!constraint) continue;
     const TeacherConstraint& row = *constraint;
     read_teacher_day(probe.model, probe.state, teacher, probe.day, days[i], probe.unit);
-    const TeacherToday today = teacher_today(probe, days[i]);
+    const TeacherToday today = teacher_today(probe, days[i], teacher);
     if (row.no_morning_last_and_afternoon_first && teaches_last_morning_and_first_afternoon(probe, today))
       return true;
     if (teaches_two_sessions_a_day(row, today)) return true;
@@ -430,7 +470,7 @@ bool breaks_teacher_rules(const Probe& probe, std::vector<LocationCheck>& locati
     if (exceeds_teacher_lesson_plans(probe, row, today)) return true;
     // The location rules depend on the room, so they wait for the room options.
     if (row.one_location_per_session || row.gap_between_locations || row.no_two_location_moves)
-      location_checks.push_back({&row, &days[i]});
+      location_checks.push_back({&row, &days[i], teacher});
     if (exceeds_teacher_week_limits(probe, teacher, row, today)) return true;
   }
   return false;
@@ -448,11 +488,11 @@ struct GroupProbe {
   // holding the class teaches at the cell (each one is a group period).
   template <class Visit>
   void for_each_group_period(uint32_t cell, Visit visit) const {
-    uint32_t holder = probe.other_in_class(class_index, cell);
-    if (holder == kNoIndex) return;
-    for (uint32_t subject : probe.model.lessons[holder].subjects) {
-      if (probe.model.subject_group_of[subject] == rule.subject_group_id) visit(subject);
-    }
+    probe.for_each_other_in_class(class_index, cell, [&](uint32_t holder) {
+      for (uint32_t subject : probe.model.lessons[holder].subjects) {
+        if (probe.model.subject_group_of[subject] == rule.subject_group_id) visit(subject);
+      }
+    });
   }
 };
 
@@ -547,10 +587,14 @@ bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64
   const TeacherConstraint& row = *check.row;
   const std::span<const TeacherDay::Lesson> others = check.day->in_session(probe.session);
   if (row.one_location_per_session) {
+    bool elsewhere = false;
     for (const TeacherDay::Lesson& other : others) {
-      std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit);
-      if (at && *at != location) return true;
+      for_each_taught_unit(probe, check.teacher, other, [&](uint32_t unit) {
+        std::optional<int64_t> at = placed_location(probe.state, probe.model, unit);
+        elsewhere = elsewhere || (at && *at != location);
+      });
     }
+    if (elsewhere) return true;
   }
   if (!row.gap_between_locations && !row.no_two_location_moves) return false;
   // The day's walk in period order: the other lessons come in period order,
@@ -564,10 +608,12 @@ bool breaks_location_rules(const Probe& probe, const LocationCheck& check, int64
       walk.emplace_back(static_cast<uint8_t>(probe.period + own), location);
   };
   for (const TeacherDay::Lesson& other : others) {
-    std::optional<int64_t> at = placed_location(probe.state, probe.model, other.unit);
-    if (!at) continue;
-    add_own_before(other.period);
-    walk.emplace_back(other.period, *at);
+    for_each_taught_unit(probe, check.teacher, other, [&](uint32_t unit) {
+      std::optional<int64_t> at = placed_location(probe.state, probe.model, unit);
+      if (!at) return;
+      add_own_before(other.period);
+      walk.emplace_back(other.period, *at);
+    });
   }
   add_own_before(UINT_MAX);
   unsigned moves = 0;
@@ -619,9 +665,9 @@ unsigned count_units_under_limit(const PlacementState& state, const SolverModel&
                                  std::vector<uint32_t>& seen) {
   seen.clear();
   for (std::size_t class_index = 0; class_index < model.class_count; ++class_index) {
-    uint32_t holder = state.class_occupant(class_index, cell);
-    if (holder == kNoIndex || holder == unit || has(seen, holder)) continue;
-    seen.push_back(holder);
+    for_each_holder(state, model, ResourceKind::Class, class_index, cell, [&](uint32_t holder) {
+      if (holder != unit && !has(seen, holder)) seen.push_back(holder);
+    });
   }
   unsigned count = 0;
   for (uint32_t holder : seen) {
@@ -653,10 +699,12 @@ bool room_clock_overlap(const PlacementState& state, const SolverModel& model, s
   const CellSet busy_today = state.room_busy[room] & model.day_cells[day];
   bool clash = false;
   busy_today.for_each([&](std::size_t cell) {
-    uint32_t holder = state.room_occupant(room, cell);
-    if (clash || holder == kNoIndex || holder == unit) return;
-    if (clock_clash(model, model.lessons[unit], covered, model.lessons[holder], static_cast<uint32_t>(cell)))
-      clash = true;
+    for_each_holder(state, model, ResourceKind::Room, room, cell, [&](uint32_t holder) {
+      if (clash || holder == unit) return;
+      if (clock_clash(model, model.lessons[unit], covered, model.lessons[holder],
+                      static_cast<uint32_t>(cell)))
+        clash = true;
+    });
   });
   return clash;
 }

@@ -6,7 +6,7 @@
 namespace kestrova {
 namespace {
 
-enum class Kind { Class, Teacher, Room };
+using Kind = ResourceKind;
 
 // The tables of one resource kind.
 struct Tables {
@@ -27,6 +27,13 @@ void log_busy(PlacementUndoLog* log, Kind kind, const Tables& tables, uint32_t r
 void log_lesson(PlacementUndoLog* log, const PlacementState& state, std::size_t unit) {
   if (log)
     log->lessons.push_back({static_cast<uint32_t>(unit), state.lesson_cell[unit], state.lesson_room[unit]});
+}
+
+// Sets a holder count, keeping the state's count of shared cells.
+void set_holders(PlacementState& state, uint16_t& holders, uint16_t value) {
+  if (holders > 1) --state.shared_cells;
+  if (value > 1) ++state.shared_cells;
+  holders = value;
 }
 
 Tables tables_of(PlacementState& state, Kind kind) {
@@ -69,7 +76,7 @@ void hold(PlacementState& state, Kind kind, uint32_t resource, const CoveredCell
     std::size_t slot = resource * state.cell_count + covered.cells[i];
     log_slot(log, kind, tables, slot);
     tables.occupant[slot] = unit;
-    ++tables.holders[slot];
+    set_holders(state, tables.holders[slot], static_cast<uint16_t>(tables.holders[slot] + 1));
   }
 }
 
@@ -83,7 +90,8 @@ void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_
     const uint32_t cell = covered.cells[i];
     std::size_t slot = resource * state.cell_count + cell;
     log_slot(log, kind, tables, slot);
-    if (tables.holders[slot] > 0) --tables.holders[slot];
+    if (tables.holders[slot] > 0)
+      set_holders(state, tables.holders[slot], static_cast<uint16_t>(tables.holders[slot] - 1));
     if (tables.holders[slot] == 0) {
       tables.busy[resource].erase(cell);
       tables.occupant[slot] = kNoIndex;
@@ -103,6 +111,17 @@ void release(PlacementState& state, const SolverModel& model, Kind kind, uint32_
     }
   }
 }
+
+}  // namespace
+
+bool holds_at(const PlacementState& state, const SolverModel& model, std::size_t unit, ResourceKind kind,
+              uint32_t resource, uint32_t cell) {
+  if (!state.placed(unit) || !holds(state, model, unit, kind, resource)) return false;
+  std::optional<CoveredCells> covered = covered_cells(model, model.lessons[unit], state.lesson_cell[unit]);
+  return covered && covered->set.contains(cell);
+}
+
+namespace {
 
 template <class Visit>
 void for_each_resource(const LessonUnit& lesson, uint32_t chosen_room, Visit visit) {
@@ -211,7 +230,7 @@ void roll_back(PlacementState& state, PlacementUndoLog& log, PlacementUndoLog::M
     const PlacementUndoLog::SlotEntry& entry = log.slots[i - 1];
     Tables tables = tables_of(state, static_cast<Kind>(entry.table));
     tables.occupant[entry.index] = entry.occupant;
-    tables.holders[entry.index] = entry.holders;
+    set_holders(state, tables.holders[entry.index], entry.holders);
   }
   for (std::size_t i = log.busy.size(); i > mark.busy; --i) {
     const PlacementUndoLog::BusyEntry& entry = log.busy[i - 1];

@@ -2,6 +2,23 @@
 #include "kestrova/solver/teacher_day.hpp"
 
 namespace kestrova {
+namespace {
+
+// The unit teaching the teacher's lesson at the cell, leaving `excluded`
+// out: the occupant entry, or, where it names the excluded unit, another
+// unit of a stored clash there (kNoIndex when there is none).
+uint32_t taught_by_other(const SolverModel& model, const PlacementState& state, uint32_t teacher,
+                         std::size_t cell, uint32_t excluded) {
+  const uint32_t unit = state.teacher_occupant(teacher, cell);
+  if (excluded == kNoIndex || unit != excluded) return unit;
+  uint32_t other = kNoIndex;
+  for_each_holder(state, model, ResourceKind::Teacher, teacher, cell, [&](uint32_t holder) {
+    if (other == kNoIndex && holder != excluded) other = holder;
+  });
+  return other;
+}
+
+}  // namespace
 
 void read_teacher_day(const SolverModel& model, const PlacementState& state, uint32_t teacher, uint8_t day,
                       TeacherDay& view, uint32_t excluded) {
@@ -10,8 +27,8 @@ void read_teacher_day(const SolverModel& model, const PlacementState& state, uin
   busy_today.for_each([&](std::size_t cell) {
     const CellCoord& at = model.cells[cell];
     if (!teacher_day_detail::counted(model, at)) return;
-    const uint32_t unit = state.teacher_occupant(teacher, cell);
-    if (unit == excluded) return;
+    const uint32_t unit = taught_by_other(model, state, teacher, cell, excluded);
+    if (unit == kNoIndex) return;
     teacher_day_detail::add_lesson(view, at, static_cast<uint32_t>(cell), unit);
   });
 }
@@ -23,7 +40,7 @@ TeacherWeekCounts count_teacher_week(const SolverModel& model, const PlacementSt
   state.teacher_busy[teacher].for_each([&](std::size_t cell) {
     const CellCoord& at = model.cells[cell];
     if (!teacher_day_detail::counted(model, at)) return;
-    if (excluded != kNoIndex && state.teacher_occupant(teacher, cell) == excluded) return;
+    if (excluded != kNoIndex && taught_by_other(model, state, teacher, cell, excluded) == kNoIndex) return;
     if (at.day != last_day) {
       ++week.days;
       last_day = at.day;

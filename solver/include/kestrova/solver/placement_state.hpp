@@ -39,6 +39,9 @@ struct PlacementState {
   // How many placed units hold the resource in the cell (more than one only
   // after a stored clash).
   std::vector<uint16_t> class_cell_holders, teacher_cell_holders, room_cell_holders;
+  // How many entries of the three holder tables are above one: while none
+  // is, every occupant entry names the one unit there, unasked.
+  std::size_t shared_cells = 0;
   std::size_t cell_count = 0;
 
   bool placed(std::size_t unit) const { return lesson_cell[unit] != kNoCell; }
@@ -60,6 +63,46 @@ struct PlacementState {
   // Every table equal, bit for bit.
   bool operator==(const PlacementState&) const = default;
 };
+
+// The three kinds of resource a unit holds in the cells it covers.
+enum class ResourceKind : uint8_t { Class, Teacher, Room };
+
+// Whether placed unit `unit` holds the resource at the cell: the resource
+// is one of its classes, teachers or rooms (its chosen room included) and
+// the cell one of those the unit covers.
+bool holds_at(const PlacementState& state, const SolverModel& model, std::size_t unit, ResourceKind kind,
+              uint32_t resource, uint32_t cell);
+
+// Calls visit(unit) once for each placed unit holding the resource at the
+// cell, in unit order.  A cell held once names its unit in the occupant
+// table; the occupant entry of a stored clash names only one of its units,
+// the one placed last, so there every unit is asked (rare), and the answer
+// never depends on the order the clashing units were placed in.  A state
+// without a shared cell (every timetable the search builds) reads only the
+// occupant entry.
+template <class Visit>
+void for_each_holder(const PlacementState& state, const SolverModel& model, ResourceKind kind,
+                     std::size_t resource, std::size_t cell, Visit visit) {
+  const std::size_t slot = resource * state.cell_count + cell;
+  const bool shared =
+      state.shared_cells != 0 && (kind == ResourceKind::Class     ? state.class_cell_holders[slot]
+                                  : kind == ResourceKind::Teacher ? state.teacher_cell_holders[slot]
+                                                                  : state.room_cell_holders[slot]) > 1;
+  if (!shared) {
+    const uint32_t unit = kind == ResourceKind::Class     ? state.class_cell_lesson[slot]
+                          : kind == ResourceKind::Teacher ? state.teacher_cell_lesson[slot]
+                                                          : state.room_cell_lesson[slot];
+    if (unit != kNoIndex) visit(unit);
+    return;
+  }
+  for (std::size_t unit = 0; unit < state.lesson_cell.size(); ++unit) {
+    // Only a unit starting at the cell or at the one before it can cover it.
+    const uint8_t start = state.lesson_cell[unit];
+    if (start == kNoCell || (start != cell && model.next_cell[start] != cell)) continue;
+    if (holds_at(state, model, unit, kind, static_cast<uint32_t>(resource), static_cast<uint32_t>(cell)))
+      visit(static_cast<uint32_t>(unit));
+  }
+}
 
 // A removed placement: where the unit started and its chosen room.
 struct RemovedPlacement {

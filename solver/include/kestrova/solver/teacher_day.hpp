@@ -12,7 +12,8 @@
 // counts only the sessions the school has and the periods within the
 // school's length of each.  The hard test leaves the unit under test out
 // (`excluded`), so that a unit still in place is never counted against
-// itself; the other readers see every unit.
+// itself; a period it shares with another unit of a stored clash stays
+// taught, by that unit.  The other readers see every unit.
 #pragma once
 
 #include <array>
