@@ -4,7 +4,7 @@
 // main grid's banner; a refused save keeps the planner open and the
 // timetable as it was.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { MovePreview, PlannedMove, ProjectData, ScheduleSlot } from "../../src/commands/generated";
+import type { MovePreview, ProjectData, ScheduleSlot } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
 import { applyPlan as applyOnGrid } from "../../src/pages/timetable-home/dropActions";
 import { applyPlan as applyOnSchool } from "../../src/pages/timetable-school/schoolDrops";
@@ -12,23 +12,11 @@ import type { SchoolView } from "../../src/pages/timetable-school/schoolView";
 import { cellKey } from "../../src/lib/cellKey";
 import { totalRequiredPeriods } from "../../src/lib/timetable/gridLayout";
 import { appStore } from "../../src/store";
+import { plannedMove } from "../helpers/plannedMove";
 import { baseSchool, lessonsOf } from "../timetable/school";
 
 // Lesson 1 (class 1, period 1) to Monday period 4.
-const move: PlannedMove = {
-  slotId: 1,
-  label: "",
-  teacherCode: "",
-  className: "",
-  subjectCode: "",
-  roomCode: "",
-  fromDay: 0,
-  fromSession: 0,
-  fromPeriod: 0,
-  toDay: 0,
-  toSession: 0,
-  toPeriod: 3,
-};
+const move = plannedMove({ slotId: 1, toPeriod: 3 });
 const option: MovePreview = { feasible: true, moves: [move], warnings: [], brokenConstraints: [], summary: "Chuyển M1 sang T4" };
 
 const stored = (slots: ScheduleSlot[]): ProjectData => ({ ...baseSchool(), scheduleSlots: slots });

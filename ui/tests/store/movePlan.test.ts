@@ -4,26 +4,12 @@
 // the rate saved only where the view asks, the notice the view shows; and a
 // refused save leaves the timetable and the undo history as they were.
 import { beforeEach, describe, expect, it } from "vitest";
-import type { BrokenConstraint, MovePreview, PlannedMove, ScheduleSlot } from "../../src/commands/generated";
+import type { BrokenConstraint, MovePreview, ScheduleSlot } from "../../src/commands/generated";
 import { createAppStore, type MovePlanSave } from "../../src/store";
 import { FakeBridge, makeProject, slot } from "../fakeBridge";
+import { plannedMove } from "../helpers/plannedMove";
 
-function move(slotId: number, toDay: number, toPeriod: number): PlannedMove {
-  return {
-    slotId,
-    label: "",
-    teacherCode: "",
-    className: "",
-    subjectCode: "",
-    roomCode: "",
-    fromDay: 0,
-    fromSession: 0,
-    fromPeriod: 0,
-    toDay,
-    toSession: 0,
-    toPeriod,
-  };
-}
+const move = (slotId: number, toDay: number, toPeriod: number) => plannedMove({ slotId, toDay, toPeriod });
 
 const rule: BrokenConstraint = { kind: "teacher_busy", recordId: 4, message: "GV bận" };
 

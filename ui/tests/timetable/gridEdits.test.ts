@@ -8,6 +8,7 @@ import { readPlan } from "../../src/lib/timetable/movePlan";
 import { approvalMessages } from "../../src/lib/timetable/solveRun";
 import { applyMoves, applySlotMoves, forcedDrop, moveLabel, moveWithSwap, toggleLock } from "../../src/lib/timetable/slotEdits";
 import { combined, schoolInfo, slot } from "../fixtures/records";
+import { plannedMove } from "../helpers/plannedMove";
 import { baseSchool, lessonsOf, withSlots } from "./school";
 
 describe("a stored rate judged alone", () => {
@@ -113,21 +114,7 @@ describe("slot edits", () => {
 });
 
 describe("move plan reading", () => {
-  const move = (slotId: number, className: string, teacherCode = ""): PlannedMove => ({
-    slotId,
-    label: "",
-    teacherId: null,
-    teacherCode,
-    className,
-    subjectCode: "",
-    roomCode: "",
-    fromDay: 0,
-    fromSession: 0,
-    fromPeriod: 0,
-    toDay: 1,
-    toSession: 0,
-    toPeriod: 0,
-  });
+  const move = (slotId: number, className: string, teacherCode = "") => plannedMove({ slotId, teacherId: null, teacherCode, className, toDay: 1 });
   const plan = (moves: PlannedMove[]): MovePreview => ({ feasible: true, moves, warnings: [], brokenConstraints: [], summary: "" });
 
   it("splits the main change from secondary moves by class and completes moves from their lessons", () => {
