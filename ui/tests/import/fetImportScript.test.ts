@@ -341,6 +341,47 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
     }
   });
 
+  // A file imported again changes nothing: not the morning file taken for
+  // the school's afternoon (its combined, split and fixed lessons included),
+  // not a lesson or a blocked cell written twice.
+  const unchanged = (p: ProjectData) => ({ ...p, auditLogs: [] });
+  const withEverything = fetFile({
+    ...school,
+    activities: [
+      { id: 1, subject: "Chào cờ", students: ["Khối 10"] },
+      { id: 2, subject: "Toán", teachers: ["Lê Văn Tâm", "Reena P C"], students: ["10A1", "10A2"], duration: 2 },
+      { id: 3, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"], duration: 2 },
+      { id: 4, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] },
+      ...[5, 6, 7].map((id) => ({ id, group: 5, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A2"] })),
+    ],
+    time: [rule.startingTime(1, "Thứ 2", "Tiết 1"), rule.startingTime(4, "Thứ 4", "Tiết 3"), rule.teacherNotAvailable("Lê Văn Tâm", [["Thứ 6", "Tiết 5"]]), rule.minDays([5, 6, 7], 1)],
+  });
+  const shipped = ["1-Le-Qui-Don_Lam-Ha/Khoi-sang.fet", "1-Le-Qui-Don_Lam-Ha/Khoi-chieu.fet", "2-secondary-school/VietNamHungYen.fet", "3-THCS-(Mo-hinh-truong-hoc-moi)/TKB-THCS-DucHop_KimDong_HungYen-(8_2015).fet"];
+  const twice: [string, () => string][] = [
+    ["a file with combined lessons, subgroups, fixed cells and an exception", () => withEverything],
+    ["the same file in a day of a morning and an afternoon", () => withEverything.replace(/<Hours_List>.*<\/Hours_List>/s, `<Hours_List>${["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"].map((h) => `<Hour><Name>${h}</Name></Hour>`).join("")}</Hours_List>`).replaceAll("Tiết ", "S")],
+    ...shipped.map((f): [string, () => string] => [f, () => readFileSync(join(examples, "Vietnam", f), "utf8")]),
+  ];
+  it.runIf(shipped.every((f) => existsSync(join(examples, "Vietnam", f)))).each(twice)("%s imported twice: the project data are equal after the second import", (_case, text) => {
+    const qvt = newProject();
+    expect(importFile(qvt, text()).status).toBe(0);
+    const once = read(qvt);
+    const again = importFile(qvt, text());
+    expect(again.status, again.summary).toBe(0);
+    expect(unchanged(read(qvt))).toEqual(unchanged(once));
+    expect(again.summary).toContain("không có gì thay đổi");
+    expect(again.summary).not.toContain("Đã nhập thêm");
+  });
+
+  it.runIf(existsSync(join(vietnamese, "Khoi-sang.fet")))("the morning and the afternoon file of one school, each imported again, change nothing", () => {
+    const qvt = newProject();
+    const files = ["Khoi-sang.fet", "Khoi-chieu.fet"].map((f) => readFileSync(join(vietnamese, f), "utf8"));
+    for (const text of files) expect(importFile(qvt, text).status).toBe(0);
+    const both = read(qvt);
+    for (const text of files) expect(importFile(qvt, text).summary).toContain("không có gì thay đổi");
+    expect(unchanged(read(qvt))).toEqual(unchanged(both));
+  });
+
   it("without a project it prints how to call it", () => {
     const run = spawnSync(process.execPath, [jiti, "scripts/fet-import.ts", "x.fet"], { cwd: ui, env: { ...process.env, KESTROVA_PROJECT: "" }, encoding: "utf8" });
     expect(run.status).toBe(2);

@@ -89,8 +89,11 @@ export function teacherLimits(rules: FetRules, data: FetData, teacherIds: Teache
         row.maxPeriodsPerDay = stored?.maxPeriodsPerDay != null && fileHours != null ? stored.maxPeriodsPerDay + fileHours : null;
         row.maxDaysPerWeek = null;
       } else if (fileHours != null && row.maxPeriodsPerSession == null && row.maxPeriodsPerDay == null) row.maxPeriodsPerSession = fileHours;
+      // A week's limit of days the row already holds at or under the
+      // file's keeps its sessions too (a morning file read again).
       const field = SESSIONS_FIELD[oneSession.file];
-      row[field] = tighter(row[field], fileDays) ?? null;
+      const impliedByDays = row.maxDaysPerWeek != null && fileDays != null && row.maxDaysPerWeek <= fileDays;
+      if (!impliedByDays) row[field] = tighter(row[field], fileDays) ?? null;
     }
     result.push(row);
   }

@@ -50,6 +50,7 @@ import { fetGrade, fetKey, studentsKey } from "./fetNames";
 import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
+import { changesNothing, repeatsLessons, sameCombined } from "./fetRepeat";
 import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits } from "./fetLimits";
 import { cellsFrom, fetWeek, inAfternoon, SESSION_LIMITS, type FetCell, type FetWeek } from "./fetWeek";
 
@@ -72,6 +73,7 @@ export const LEFT_FIXED_PAST_SESSION = "giờ cố định vượt quá buổi h
 export const LEFT_LONG_ACTIVITY = "hoạt động dài 3 tiết trở lên (nhập thành các tiết rời, không giữ liền)";
 export const LEFT_DOUBLES_SHARED = "tiết đôi của môn có hai PCGD trong một lớp (không giữ)";
 export const leftTooLong = (periods: number) => `hoạt động dài hơn một buổi học (${periods} tiết)`;
+export const NOTHING_NEW = "Dự án đã có đúng những dữ liệu này của tệp (tệp đã được nhập trước đó): không có gì thay đổi.";
 export const LEFT_RULE_UNKNOWN_STUDENTS = "ràng buộc của lớp/nhóm không có trong danh sách hoặc của nhóm con";
 
 const SESSION_NAMES = ["sáng", "chiều", "tối"];
@@ -340,8 +342,16 @@ const unionMode = (a: string, b: string) => modeOf([...new Set([...(SESSIONS_OF_
 export function planFetImport(data: FetData, project: ProjectData): FetPlanResult {
   const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, fixedBlocks(data)) : { ok: true as const, week: projectWeek(project.schoolInfo) };
   if (!readWeek.ok) return readWeek;
-  const shifted = data.dayNames !== null && data.hourNames !== null && afternoonFile(data, readWeek.week, project);
-  const week = shifted ? inAfternoon(readWeek.week) : readWeek.week;
+  const asRead = planInWeek(data, project, readWeek.week, false);
+  if (data.dayNames === null || data.hourNames === null || !afternoonFile(data, readWeek.week, project)) return asRead;
+  // The morning file read again holds exactly the project's lessons (its
+  // combined, split and fixed ones too, which the count above cannot
+  // match): it stays the morning, and changes nothing.
+  if (asRead.ok && repeatsLessons(asRead.plan.batch, project)) return asRead;
+  return planInWeek(data, project, inAfternoon(readWeek.week), true);
+}
+
+function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted: boolean): FetPlanResult {
   const info = data.dayNames && data.hourNames ? schoolWeek(project.schoolInfo, week, project.classes.length > 0) : project.schoolInfo;
   const rules = readFetRules(data.constraints, week);
   const left = new Tally();
@@ -747,7 +757,9 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     teachers,
     classes,
     assignments: [...assignments, ...pinnedAssignments],
-    combinedAssignments: [...combined, ...pinnedCombined],
+    // A combined lesson the project holds as it is stays out of the batch:
+    // rewriting it would only give its items new ids.
+    combinedAssignments: [...combined, ...pinnedCombined].filter((c) => !project.combinedAssignments.some((x) => x.id === c.id && sameCombined(c, x))),
     exceptions: newExceptions,
     blockedSlots,
     teacherConstraints,
@@ -757,7 +769,9 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
     `Đã nhập từ FET XML: ${classes.length} lớp, ${data.teachers.length} GV, ${data.subjects.length} môn, ${data.rooms.length} phòng, ${assignments.length} PCGD.`,
   ];
   if (data.dayNames && data.hourNames) lines.push(weekText(info));
-  if (added.counts.size > 0) lines.push(`Đã nhập thêm: ${added.text()}.`);
+  // A file read again: nothing is added, whatever the lists hold.
+  if (changesNothing(batch, project)) lines.push(NOTHING_NEW);
+  else if (added.counts.size > 0) lines.push(`Đã nhập thêm: ${added.text()}.`);
   lines.push(...notes);
   if (rules.wishes.size > 0) lines.push(`Đã nhập nhưng chỉ giữ như mong muốn, không bắt buộc: ${[...rules.wishes].map(([label, n]) => `${n} ${label}`).join(", ")}.`);
   if (left.counts.size > 0) lines.push(`Bỏ qua ${left.text()}.`);
