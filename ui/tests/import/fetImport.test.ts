@@ -178,10 +178,11 @@ describe("importing a FET file", () => {
   it("one batch: a lesson of several classes is one combined lesson, the others summed assignments; every activity left is counted", async () => {
     const { back, summary, project: p } = await imported(SCHOOL);
     expect(back.batches).toHaveLength(1);
+    // 11A1's Toán limit counts all its Toán: 3 periods alone and 2 with 10A5.
     expect(summary.split("\n")).toEqual([
       "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 3 PCGD.",
       "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con), 1 quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi), 2 tiết đôi.",
-      "Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 11A1 Toán 3.",
+      "Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 11A1 Toán 5.",
       "Bỏ qua 1 hoạt động đang tắt, 1 hoạt động không có lớp, 1 hoạt động có GV không có trong danh sách (nhập không có GV đó), 1 hoạt động có môn không có trong danh sách.",
     ]);
     expect(p.assignments.map((a) => [name(a.classId, p.classes), name(a.subjectId, p.subjects), name(a.teacherId, p.teachers), a.periodsPerWeek])).toEqual([
@@ -291,7 +292,7 @@ describe("the school's week", () => {
     ["S and C short names", ["S1", "S2", "S3", "C1", "C2", "C3", "C4"], [3, 4, 0]],
     ["clock times", ["07:00", "07:50", "08:40", "13:30", "14:20", "18:00"], [3, 2, 1]],
     ["an afternoon file", ["Tiết 1 chiều", "Tiết 2 chiều", "Tiết 3 chiều", "Tiết 4 chiều"], [0, 4, 0]],
-    ["names out of order are counted", ["Chiều 1", "Sáng 1", "3", "4", "5", "6"], [5, 1, 0]],
+    ["names out of order are counted, and a day of 6 is one session", ["Chiều 1", "Sáng 1", "3", "4", "5", "6"], [6, 0, 0]],
     ["T1..T5 are periods of a morning", ["T1", "T2", "T3", "T4", "T5"], [5, 0, 0]],
     ["Tiết 1..Tiết 5 are a morning", MORNING, [5, 0, 0]],
     ["Tối 1..Tối 3 are an evening", ["Tối 1", "Tối 2", "Tối 3"], [0, 0, 3]],
@@ -306,8 +307,11 @@ describe("the school's week", () => {
     ["a continuous day is cut where the file's timetable breaks no double", ["1", "2", "3", "4", "5", "6", "7"], [[4, 2]], [6, 1, 0]],
     ["a day of clock times past noon with a double across 12:00 stays one morning", ["07:30", "08:25", "09:15", "10:20", "11:15", "12:10"], [[4, 2]], [6, 0, 0]],
     ["without a timetable the cut is the usual one", ["1", "2", "3", "4", "5", "6", "7"], [], [5, 2, 0]],
-  ])("%s", (_case, hours, blocks, periods) => {
-    const week = fetWeek(["T2", "T3"], hours, blocks as [number, number][]);
+    ["a day of 10 hours of free doubles is cut where five of them fit", Array.from({ length: 10 }, (_, i) => `JP ${i + 1}`), [], [6, 4, 0], [2]],
+    ["a day of 6 counted hours stays one session", ["1", "2", "3", "4", "5", "6"], [], [6, 0, 0], [2]],
+    ["a timetable's doubles count before the free ones' room", ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"], [[3, 2], [5, 2]], [5, 5, 0], [2]],
+  ])("%s", (_case, hours, blocks, periods, freeLengths: number[] = []) => {
+    const week = fetWeek(["T2", "T3"], hours, { blocks: blocks as [number, number][], freeLengths });
     expect(week.ok && week.week.periods).toEqual(periods);
   });
 
@@ -467,15 +471,12 @@ describe("lessons and rules", () => {
         space: [rule.roomNotAvailable("P1")],
       }),
     );
-    // 10A2's Tin may stand twice in a session (its rule is a wish): the
-    // class's limit makes room for it.
-    expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.alternateDays])).toEqual([
-      [2, true],
-      [2, false],
-    ]);
+    // 10A2's Tin keeps the model's own spread: its rule is a wish, which
+    // is not taken but gives no room to stand twice in a session either.
+    expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.alternateDays])).toEqual([[2, true]]);
     const left = summary.split("\n").at(-1)!;
     expect(left).toContain("1 ràng buộc dưới 100% (số ngày tối thiểu giữa các hoạt động)");
-    expect(left).toContain("1 ràng buộc ngày giữa các hoạt động không khớp");
+    expect(left).toContain("1 ràng buộc ngày giữa các hoạt động của nhiều PCGD");
     expect(left).toContain("1 ràng buộc phòng");
   });
 
@@ -669,6 +670,28 @@ describe("the school comes over as the file has it", () => {
       ({ batch, summary }) => {
         expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.maxPeriodsPerSession])).toEqual([["Toán", "10A2", 3]]);
         expect(summary).toContain("Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 10A2 Toán 3.");
+      },
+    ],
+    [
+      "min days over a lesson of a class taught morning and afternoon: one period a session, in one session, never raised",
+      fetFile({
+        ...school,
+        hours: ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"],
+        activities: [1, 2, 3, 4, 5].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] })),
+        time: [rule.minDays([1, 2, 3, 4, 5], 1)],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.subjectConstraints!.map((c) => [subjectOf(batch, c.subjectId), classOf(batch, c.classId!), c.maxPeriodsPerSession, c.sessionOnly])).toEqual([["Toán", "10A2", 1, "morning"]]);
+        expect(summary).not.toContain("Đã ghi số tiết tối đa/buổi");
+        expect(summary).not.toContain("ràng buộc ngày giữa");
+      },
+    ],
+    [
+      "a lesson under a min-days rule below 100 % keeps the model's spread",
+      fetFile({ ...school, activities: [1, 2, 3].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A2"] })), time: [rule.minDays([1, 2, 3], 1, 95)] }),
+      ({ batch, summary }) => {
+        expect(batch.subjectConstraints).toEqual([]);
+        expect(summary).not.toContain("Đã ghi số tiết tối đa/buổi");
       },
     ],
     [

@@ -256,14 +256,25 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
 
   // A complete timetable FET wrote into its file (every activity at a
   // fixed starting time): imported, every lesson is at its cell, and the
-  // issue list holds no error.  The schools are five of FET's examples
+  // issue list holds no error.  The schools are eight of FET's examples
   // (one day of four hours and 74 groups; an evening by clock times; six
   // mornings with subgroups and doubles, the day running past 12:00; a
   // morning and an afternoon by count; lessons of several classes'
-  // subgroups side by side), solved by fet-cl here.
+  // subgroups side by side; continuous days of 7 hours by count and by
+  // clock, whose doubles every cut runs through somewhere; a day of 10
+  // hours of doubles), solved by fet-cl here.
   const fetCl = "/usr/bin/fet-cl";
   const examples = "/usr/share/doc/fet-data/examples/FET-5-official";
-  const solvedSchools = ["Denmark/small-school.fet", "Brazil/2/EEBLJ-Noturno.fet", "Italy/2007/simple/simpler-Italian.fet", "India/Chennai/Anna-University/timetable_July_Nov_09_9.fet", "Belize/Sacred-Heart-College/shc-2013/shc-2013.fet"];
+  const solvedSchools = [
+    "Denmark/small-school.fet",
+    "Brazil/2/EEBLJ-Noturno.fet",
+    "Italy/2007/simple/simpler-Italian.fet",
+    "India/Chennai/Anna-University/timetable_July_Nov_09_9.fet",
+    "Belize/Sacred-Heart-College/shc-2013/shc-2013.fet",
+    "Argentina/Horario_ISJ.fet",
+    "Bulgaria/Lom_high_school_2007-2008.fet",
+    "Indonesia/SMK-Negeri-1-Arahan-Kab-Indramayu/netura_2016-2017.fet",
+  ];
   it.runIf(existsSync(fetCl) && solvedSchools.every((f) => existsSync(join(examples, f)))).each(solvedSchools)("FET's timetable of %s imports with every lesson at its cell and no error", (school) => {
     const out = join(dir, `fet-cl-${++made}`);
     execFileSync(fetCl, [`--inputfile=${join(examples, school)}`, `--outputdir=${out}`, "--timelimitseconds=100"], { env, stdio: "ignore", timeout: 150_000 });
@@ -339,6 +350,39 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
       const pref = p.assignments.find((a) => a.id === s.assignmentId)?.sessionPref ?? p.combinedAssignments.find((c) => c.id === s.combinedId)?.sessionPref;
       expect([pref, s.session]).toEqual([["morning", "afternoon"][s.session], s.session]);
     }
+  });
+
+  // A 100 % min-days rule keeps the subject on different days whatever the
+  // week's shape: a class taught in the morning and the afternoon too.  The
+  // teacher is free all Monday and Tuesday but only in the day's last hour
+  // from Wednesday to Friday, so only one period a day on five days keeps
+  // the rule.
+  const weekShapes: [string, string[]][] = [
+    ["one session of 5 hours", MORNING_HOURS],
+    ["S1..S5 and C1..C5", ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"]],
+    ["6 unnamed hours", ["1", "2", "3", "4", "5", "6"]],
+  ];
+  it.each(weekShapes)("a week of %s: a min-days rule of weight 100 puts the subject on different days after solving", (_shape, hours) => {
+    const busy = VN_DAYS.flatMap((day, d) => (d < 2 ? [] : hours.filter((_, h) => d === 5 || h < hours.length - 1).map((h) => [day, h] as [string, string])));
+    const text = fetFile({
+      days: VN_DAYS,
+      hours,
+      subjects: ["Toán"],
+      teachers: ["Lê Văn Tâm"],
+      years: [{ name: "Khối 6", groups: [{ name: "6A" }] }],
+      activities: [1, 2, 3, 4, 5].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] })),
+      time: [rule.minDays([1, 2, 3, 4, 5], 1), rule.teacherNotAvailable("Lê Văn Tâm", busy)],
+    });
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    expect(run.summary).not.toContain("ràng buộc ngày giữa");
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    expect(read(qvt).scheduleSlots.map((s) => s.day).sort()).toEqual([0, 1, 2, 3, 4]);
   });
 
   // A file imported again changes nothing: not the morning file taken for

@@ -4,9 +4,9 @@
 // texts, so that the two can be compared whole.
 import { JSDOM } from "jsdom";
 import type { ProjectData } from "../../src/commands/generated";
-import { fixedBlocks } from "../../src/import/fet/fetPlan";
+import { weekOfFile } from "../../src/import/fet/fetPlan";
 import { childText, readFetText } from "../../src/import/fet/fetRead";
-import { cellsFrom, fetCell, fetWeek } from "../../src/import/fet/fetWeek";
+import { cellsAcross, fetCell } from "../../src/import/fet/fetWeek";
 
 const parser = new new JSDOM("").window.DOMParser();
 const at = (className: string, cell: { day: number; session: number; period: number }, subject: string) => `${className}@${cell.day}.${cell.session}.${cell.period}:${subject}`;
@@ -15,8 +15,8 @@ export function fileCells(text: string, project: ProjectData): string[] {
   const read = readFetText(text, parser);
   if (!read.ok) throw new Error(read.error);
   const data = read.data;
-  const week = fetWeek(data.dayNames!, data.hourNames!, fixedBlocks(data));
-  if (!week.ok) throw new Error(week.error);
+  const week = weekOfFile(data);
+  if (!week?.ok) throw new Error(week?.error ?? "no week");
   const classNames = new Set(project.classes.map((c) => c.name));
   // The classes of each students set.
   const classesOf = new Map<string, string[]>();
@@ -37,7 +37,7 @@ export function fileCells(text: string, project: ProjectData): string[] {
     const start = starts.get(activity.id);
     if (!activity.active || !start || activity.students.length === 0) continue;
     const first = fetCell(week.week, start.day, start.hour);
-    const covered = first && cellsFrom(week.week, first, activity.duration);
+    const covered = first && cellsAcross(week.week, first, activity.duration);
     if (!covered) throw new Error(`activity ${activity.id} has no cells in the week`);
     for (const set of activity.students)
       for (const className of classesOf.get(set) ?? [])

@@ -9,9 +9,9 @@ import { fetKey } from "./fetNames";
 import type { FetData } from "./fetRead";
 import { leaveRule, type FetRules, type TeacherLimits } from "./fetRules";
 import type { FetLesson } from "./fetLessons";
-import { SESSIONS_OF_MODE } from "../../lib/calendar";
 
-export const LEFT_SPREAD_NOT_FITTING = "ràng buộc ngày giữa các hoạt động không khớp một môn của một lớp học một buổi/ngày";
+export const LEFT_SPREAD_NOT_FITTING = "ràng buộc ngày giữa các hoạt động của nhiều PCGD hoặc của hoạt động cố định (không có tương ứng)";
+export const LEFT_SPREAD_NO_SESSION = "ràng buộc ngày giữa các hoạt động của môn không còn buổi nào đủ ngày trống cho lớp và GV";
 export const LEFT_RULE_UNKNOWN_TEACHER = "ràng buộc của GV không có trong danh sách";
 export const LEFT_RULE_UNKNOWN_ACTIVITY = "ràng buộc nêu hoạt động không có trong tệp";
 export const LEFT_SPREAD_MIXED_LENGTHS = "ràng buộc ngày giữa các hoạt động dài ngắn khác nhau (chỉ giữ số tiết tối đa/buổi, hai tiết lẻ vẫn có thể cùng ngày)";
@@ -143,15 +143,28 @@ export class SubjectRows {
   }
 }
 
-// Min days between the activities of one lesson: in a class taught one
-// session a day, at most one session of the subject a day is at most the
-// longest activity's periods per session; two days apart is also never on
-// neighbouring days.  A rule over activities of different lessons, or of
-// a class taught morning and afternoon, has no such equivalent.  Activities
-// of different lengths (1, 1 and 2) keep only the per-session limit: two
+// Min days between the activities of one lesson, each of the same length
+// L: at most one of them a day.  In a lesson taught in one session (its
+// class's only one, or the session its lesson or rule keeps it to) that is
+// at most L periods of the subject per session.  A lesson that may go to
+// either session of the day gets the same limit and is kept to one of
+// them (`chooseSession`, the one its class and teachers have room in), so
+// no morning and afternoon of one day hold it twice; two days apart is
+// also never on neighbouring days.  A rule over activities of different
+// lessons, or fixed ones, has no such equivalent.  Activities of
+// different lengths (1, 1 and 2) keep only the per-session limit: two
 // singles could still share a day, so the rule is listed as not kept.
 // Gives the lessons whose spread was taken.
-export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetLesson>, modeOfClass: Map<number, string>, rows: SubjectRows): Set<FetLesson> {
+export interface SpreadSessions {
+  // The sessions the lesson can be taught in, by its own preference, its
+  // classes' sessions and their subject rows.
+  of(lesson: FetLesson): number[];
+  // The one session to keep a lesson of `count` activities to, or null
+  // when none has a day for each of them.
+  choose(lesson: FetLesson, count: number): number | null;
+}
+
+export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetLesson>, sessions: SpreadSessions, rows: SubjectRows): Set<FetLesson> {
   const spread = new Set<FetLesson>();
   for (const rule of rules.spreads) {
     const lessons = rule.activityIds.map((id) => lessonOfActivity.get(id));
@@ -160,14 +173,15 @@ export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetL
       continue;
     }
     const first = lessons[0];
-    const fits =
-      first !== undefined &&
-      first.fixed.length === 0 &&
-      lessons.every((l) => l === first) &&
-      first.durations.length === rule.activityIds.length &&
-      first.classIds.every((id) => (SESSIONS_OF_MODE[modeOfClass.get(id) ?? "both"] ?? []).length === 1);
+    const fits = first !== undefined && first.fixed.length === 0 && lessons.every((l) => l === first) && first.durations.length === rule.activityIds.length;
     if (!fits) {
       leaveRule(rules, LEFT_SPREAD_NOT_FITTING);
+      continue;
+    }
+    const open = sessions.of(first);
+    const session = open.length === 1 ? open[0] : sessions.choose(first, rule.activityIds.length);
+    if (session === null) {
+      leaveRule(rules, LEFT_SPREAD_NO_SESSION);
       continue;
     }
     const longest = Math.max(...first.durations);
@@ -180,8 +194,11 @@ export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetL
         ...stored,
         maxPeriodsPerSession: current == null ? longest : Math.min(current, longest),
         alternateDays: stored.alternateDays || rule.minDays >= 2,
+        sessionOnly: open.length === 1 ? stored.sessionOnly : SESSION_ONLY[session],
       });
     }
   }
   return spread;
 }
+
+const SESSION_ONLY = ["morning", "afternoon", "evening"];

@@ -51,8 +51,8 @@ import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
 import { changesNothing, repeatsLessons, sameCombined } from "./fetRepeat";
-import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits } from "./fetLimits";
-import { cellsFrom, fetWeek, inAfternoon, SESSION_LIMITS, type FetCell, type FetWeek } from "./fetWeek";
+import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits, type SpreadSessions } from "./fetLimits";
+import { cellsAcross, fetWeek, inAfternoon, SESSION_LIMITS, type DayContent, type DayCut, type FetCell, type FetWeek, type FetWeekResult } from "./fetWeek";
 
 export interface FetPlan {
   batch: SchoolImportBatch;
@@ -69,7 +69,7 @@ export const LEFT_ACTIVITY_NO_STUDENTS = "hoạt động không có lớp";
 export const LEFT_ACTIVITY_UNKNOWN_STUDENTS = "hoạt động có lớp/nhóm không có trong danh sách";
 export const LEFT_ACTIVITY_UNKNOWN_SUBJECT = "hoạt động có môn không có trong danh sách";
 export const LEFT_ACTIVITY_UNKNOWN_TEACHER = "hoạt động có GV không có trong danh sách (nhập không có GV đó)";
-export const LEFT_FIXED_PAST_SESSION = "giờ cố định vượt quá buổi học (xếp tự do)";
+export const LEFT_FIXED_PAST_SESSION = "giờ cố định vượt quá cuối ngày (xếp tự do)";
 export const LEFT_LONG_ACTIVITY = "hoạt động dài 3 tiết trở lên (nhập thành các tiết rời, không giữ liền)";
 export const LEFT_DOUBLES_SHARED = "tiết đôi của môn có hai PCGD trong một lớp (không giữ)";
 export const leftTooLong = (periods: number) => `hoạt động dài hơn một buổi học (${periods} tiết)`;
@@ -90,7 +90,7 @@ function projectWeek(info: SchoolInfo): FetWeek {
   const periods: [number, number, number] = [sessionLength(info, 0), sessionLength(info, 1), sessionLength(info, 2)];
   const hours = periods.flatMap((count, session) => Array.from({ length: count }, (_, period) => ({ session, period })));
   const numbered = (n: number) => new Map(Array.from({ length: n }, (_, i) => [String(i + 1), i]));
-  return { days: info.daysPerWeek, periods, hours, counted: false, dayIndex: numbered(info.daysPerWeek), hourIndex: numbered(hours.length) };
+  return { days: info.daysPerWeek, periods, hours, counted: false, cut: null, dayIndex: numbered(info.daysPerWeek), hourIndex: numbered(hours.length) };
 }
 
 // The school's week after the import: the file's for a project without
@@ -320,27 +320,37 @@ function afternoonFile(data: FetData, week: FetWeek, project: ProjectData): bool
   return taught[1].size > 0 ? afternoon > morning : morning < fileLessons.size;
 }
 
-// The fixed activities of the file as [first hour, length], read before
-// the week: the hours of a day are cut into sessions where they break the
-// fewest.
-export function fixedBlocks(data: FetData): [number, number][] {
+// What a cut of the file's day can break, read before the week: its
+// fixed activities as [first hour, length] and the lengths of its free
+// activities of several periods.
+export function dayContent(data: FetData): DayContent {
   const hours = new Map((data.hourNames ?? []).map((name, i) => [fetKey(name), i]));
   const duration = new Map(data.activities.map((a) => [a.id, a.duration]));
   const blocks: [number, number][] = [];
+  const fixed = new Set<number>();
   for (const { kind, element } of data.constraints) {
     if (kind !== "ConstraintActivityPreferredStartingTime" || childText(element, "Active").toLowerCase() === "false") continue;
     if (!(Number(childText(element, "Weight_Percentage") || "100") >= 100)) continue;
     const hour = hours.get(fetKey(childText(element, "Preferred_Hour")));
-    const length = duration.get(Number(childText(element, "Activity_Id")));
-    if (hour !== undefined && length !== undefined && length > 1) blocks.push([hour, length]);
+    const id = Number(childText(element, "Activity_Id"));
+    const length = duration.get(id);
+    if (hour === undefined || length === undefined) continue;
+    fixed.add(id);
+    if (length > 1) blocks.push([hour, length]);
   }
-  return blocks;
+  const freeLengths = [...new Set(data.activities.filter((a) => a.active && a.duration > 1 && !fixed.has(a.id)).map((a) => a.duration))].sort((a, b) => a - b);
+  return { blocks, freeLengths };
+}
+
+// The file's week as read from its days and hours.
+export function weekOfFile(data: FetData): FetWeekResult | null {
+  return data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, dayContent(data)) : null;
 }
 
 const unionMode = (a: string, b: string) => modeOf([...new Set([...(SESSIONS_OF_MODE[a] ?? []), ...(SESSIONS_OF_MODE[b] ?? [])])].sort());
 
 export function planFetImport(data: FetData, project: ProjectData): FetPlanResult {
-  const readWeek = data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, fixedBlocks(data)) : { ok: true as const, week: projectWeek(project.schoolInfo) };
+  const readWeek = weekOfFile(data) ?? { ok: true as const, week: projectWeek(project.schoolInfo) };
   if (!readWeek.ok) return readWeek;
   const asRead = planInWeek(data, project, readWeek.week, false);
   if (data.dayNames === null || data.hourNames === null || !afternoonFile(data, readWeek.week, project)) return asRead;
@@ -446,7 +456,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   const fixedCells = (activity: FetActivity): FetCell[] | null => {
     const start = rules.fixedStarts.get(activity.id);
     if (!start) return null;
-    const cells = cellsFrom(week, start, activity.duration);
+    const cells = cellsAcross(week, start, activity.duration);
     if (!cells) leaveRule(rules, LEFT_FIXED_PAST_SESSION);
     return cells;
   };
@@ -560,7 +570,9 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
     const c = combinedFetLesson(lesson, project, inFileSession, newPref);
     if (c.id === 0 && project.combinedAssignments.some((x) => x.name === c.name && x.kind === c.kind)) joinedLessons += 1;
     combined.push(c);
+    prefOf.set(lesson, c.sessionPref);
   };
+  const prefOf = new Map<FetLesson, string>();
   for (const lesson of lessons) {
     const plain = lesson.classIds.length === 1 && lesson.teacherIds.length <= 1 && !lesson.split && lesson.fixed.length === 0;
     if (!plain) {
@@ -602,7 +614,8 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   // with two assignments of the subject would share one count, so a new
   // one with double periods becomes a lesson of its own that carries them.
   const rows = new SubjectRows(project);
-  const spread = spreadLimits(rules, lessonOfActivity, modeOfClass, rows);
+  for (const sum of sums.values()) for (const lesson of sum.lessons) prefOf.set(lesson, sum.assignment.sessionPref);
+  const spread = spreadLimits(rules, lessonOfActivity, spreadSessions(prefOf, rows, modeOfClass, info, closedCells(classBlocked, classIds, rules.teacherBlocked, teacherIds)), rows);
   const assignments: Assignment[] = [];
   const sumIds = new Set([...sums.values()].map((s) => s.assignment.id).filter((id) => id > 0));
   // Assignments of each class and subject after the import: the file's
@@ -637,8 +650,8 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
 
   // The spread here keeps a lesson to one period per session when its
   // periods fit, which FET does not: a lesson the file lets stand twice in
-  // one session (no min-days rule kept over it) gets its class's subject
-  // limit written to what the file allows.
+  // one session (no min-days rule of any weight over it) gets its class's
+  // subject limit written to what the file allows.
   const written: string[] = [];
   const className = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.name]));
   const subjectLabel = (id: number) => subjects.find((x) => subjectIds.get(fetKey(x.name)) === id)?.name ?? project.subjects.find((x) => x.id === id)?.name ?? "";
@@ -669,9 +682,23 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
     rows.set({ ...row, maxPeriodsPerSession: held, avoidDoubleAcrossBreak: isNew ? false : row.avoidDoubleAcrossBreak });
     written.push(`${className.get(classId) ?? ""} ${subjectLabel(subjectId)} ${held}`);
   }
+  // The limit is one per class and subject, counted over all of the
+  // class's lessons of the subject: their periods together, and none of
+  // them under a min-days rule (kept or not, at 100 % or below: the file
+  // wants those activities apart).
+  const periodsOfClass = new Map<string, number>();
+  const apartOfClass = new Set<string>();
+  const countPeriods = (classId: number, subjectId: number, periods: number) => periodsOfClass.set(`${classId}:${subjectId}`, (periodsOfClass.get(`${classId}:${subjectId}`) ?? 0) + periods);
+  for (const lesson of lessons)
+    for (const part of lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId }])
+      for (const classId of part.classIds) {
+        countPeriods(classId, part.subjectId, lesson.periods);
+        if (spread.has(lesson) || lesson.activityIds.some((id) => rules.spreadNamed.has(id))) apartOfClass.add(`${classId}:${part.subjectId}`);
+      }
+  for (const x of project.assignments) if (!sumIds.has(x.id)) countPeriods(x.classId, x.subjectId, x.periodsPerWeek);
   for (const sum of sums.values()) {
     const a = sum.assignment;
-    if (!assignments.includes(a) || sum.lessons.every((l) => spread.has(l)) || sum.lessons.reduce((n, l) => n + l.durations.length, 0) < 2) continue;
+    if (!assignments.includes(a) || apartOfClass.has(`${a.classId}:${a.subjectId}`) || sum.lessons.reduce((n, l) => n + l.durations.length, 0) < 2) continue;
     const row = rows.get(a.subjectId, a.classId);
     if (row.maxPeriodsPerSession != null) continue;
     const subject = subjects.find((x) => subjectIds.get(fetKey(x.name)) === a.subjectId) ?? project.subjects.find((x) => x.id === a.subjectId);
@@ -681,9 +708,10 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
     const sessions = (SESSIONS_OF_MODE[mode] ?? [0, 1]).filter((s) => sessionPeriods(info, s) > 0);
     const ownSession = SESSION_PREFS.indexOf(a.sessionPref);
     const usable = ownSession >= 0 ? [ownSession] : sessions;
-    const allowed = Math.min(a.periodsPerWeek, Math.max(0, ...usable.map((s) => sessionPeriods(info, s))));
+    const total = periodsOfClass.get(`${a.classId}:${a.subjectId}`) ?? a.periodsPerWeek;
+    const allowed = Math.min(total, Math.max(0, ...usable.map((s) => sessionPeriods(info, s))));
     const perWeek = info.daysPerWeek * Math.max(1, sessions.length);
-    const usual = perWeek < a.periodsPerWeek || (row.doublePeriodSessions ?? 0) > 0 ? 2 : 1;
+    const usual = perWeek < total || (row.doublePeriodSessions ?? 0) > 0 ? 2 : 1;
     if (allowed <= usual) continue;
     rows.set({ ...row, maxPeriodsPerSession: allowed, avoidDoubleAcrossBreak: row.id === 0 && rows.before(a.subjectId, a.classId) === undefined ? false : row.avoidDoubleAcrossBreak });
     written.push(`${className.get(a.classId) ?? ""} ${subject?.name ?? ""} ${allowed}`);
@@ -744,11 +772,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   added.add("tiết đôi", doubles);
   if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/tiết ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
   if (shifted) notes.unshift(`Tệp không ghi buổi của các tiết; các lớp của tệp đã học buổi sáng (tệp trước) nên các tiết của tệp được nhập vào buổi chiều.`);
-  if (week.counted && week.periods[0] > 0 && week.periods[1] > 0)
-    notes.push(
-      `Ngày học ${week.hours.length} tiết liền của tệp được chia thành buổi sáng ${week.periods[0]} tiết và buổi chiều ${week.periods[1]} tiết${week.periods[2] > 0 ? `, buổi tối ${week.periods[2]} tiết` : ""}` +
-        (teacherConstraints.some((c) => c.maxConsecutivePeriods != null) ? "; số tiết liền tối đa của GV chỉ được giữ trong từng buổi." : "."),
-    );
+  if (week.cut && week.periods[0] > 0 && week.periods[1] > 0) notes.push(cutText(week, week.cut, teacherConstraints.some((c) => c.maxConsecutivePeriods != null)));
 
   const batch: SchoolImportBatch = {
     schoolInfo: sameWeek(info, project.schoolInfo) ? null : info,
@@ -776,6 +800,106 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   if (rules.wishes.size > 0) lines.push(`Đã nhập nhưng chỉ giữ như mong muốn, không bắt buộc: ${[...rules.wishes].map(([label, n]) => `${n} ${label}`).join(", ")}.`);
   if (left.counts.size > 0) lines.push(`Bỏ qua ${left.text()}.`);
   return { ok: true, plan: { batch, summary: lines.join("\n"), somethingLeft: left.counts.size > 0 } };
+}
+
+// The cells closed to each class and teacher of the file, by id.
+function closedCells(classBlocked: Map<string, FetCell[]>, classIds: Ids, teacherBlocked: Map<string, FetCell[]>, teacherIds: Ids) {
+  const closed = { classes: new Map<number, Set<string>>(), teachers: new Map<number, Set<string>>() };
+  const add = (into: Map<number, Set<string>>, id: number | undefined, cells: readonly FetCell[]) => {
+    if (id === undefined) return;
+    const set = into.get(id) ?? new Set<string>();
+    for (const c of cells) set.add(cellKey(c.day, c.session, c.period));
+    into.set(id, set);
+  };
+  for (const [key, cells] of classBlocked) add(closed.classes, classIds.get(key), cells);
+  for (const [key, cells] of teacherBlocked) add(closed.teachers, teacherIds.get(key), cells);
+  return closed;
+}
+
+// Where a lesson under a min-days rule may be taught, and the one session
+// a lesson that may go to either is kept to: one with a day for each of
+// its activities (a run of its periods open to its classes and teachers),
+// and of those the one its classes have most room left in, counting the
+// lessons already kept to a session; the morning between equals.
+function spreadSessions(
+  prefOf: Map<FetLesson, string>,
+  rows: SubjectRows,
+  modeOfClass: Map<number, string>,
+  info: SchoolInfo,
+  closed: ReturnType<typeof closedCells>,
+): SpreadSessions {
+  const single = (pref: string | undefined) => SESSION_PREFS.indexOf(pref ?? "");
+  const of = (lesson: FetLesson): number[] => {
+    const own = single(prefOf.get(lesson));
+    if (own >= 0) return [own];
+    const kept = new Set(lesson.classIds.map((id) => single(rows.get(lesson.subjectId, id).sessionOnly)));
+    if (kept.size === 1 && !kept.has(-1)) return [...kept];
+    return [0, 1, 2].filter((session) => sessionPeriods(info, session) > 0 && lesson.classIds.every((id) => (SESSIONS_OF_MODE[modeOfClass.get(id) ?? "both"] ?? []).includes(session)));
+  };
+  const isOpen = (lesson: FetLesson, day: number, session: number, period: number) => {
+    const key = cellKey(day, session, period);
+    return lesson.classIds.every((id) => !closed.classes.get(id)?.has(key)) && lesson.teacherIds.every((id) => !closed.teachers.get(id)?.has(key));
+  };
+  // Periods kept to each session, by class.
+  let load: Map<string, number> | null = null;
+  const loadKey = (classId: number, session: number) => `${classId}:${session}`;
+  const addLoad = (lesson: FetLesson, session: number) => {
+    for (const id of lesson.classIds) load!.set(loadKey(id, session), (load!.get(loadKey(id, session)) ?? 0) + lesson.periods);
+  };
+  const choose = (lesson: FetLesson, count: number): number | null => {
+    if (load === null) {
+      load = new Map();
+      for (const [other, pref] of prefOf) if (single(pref) >= 0) addLoad(other, single(pref));
+    }
+    const length = Math.max(...lesson.durations);
+    let best: number | null = null;
+    let bestRoom = -Infinity;
+    for (const session of of(lesson)) {
+      const periods = sessionPeriods(info, session);
+      let days = 0;
+      for (let day = 0; day < info.daysPerWeek; day++) {
+        let run = 0;
+        let fits = false;
+        for (let period = 0; period < periods && !fits; period++) {
+          run = isOpen(lesson, day, session, period) ? run + 1 : 0;
+          fits = run >= length;
+        }
+        if (fits) days += 1;
+      }
+      if (days < count) continue;
+      const room = Math.min(
+        ...lesson.classIds.map((id) => {
+          let free = 0;
+          for (let day = 0; day < info.daysPerWeek; day++) for (let period = 0; period < periods; period++) if (!closed.classes.get(id)?.has(cellKey(day, session, period))) free += 1;
+          return free - (load!.get(loadKey(id, session)) ?? 0);
+        }),
+      );
+      if (room > bestRoom) {
+        best = session;
+        bestRoom = room;
+      }
+    }
+    if (best !== null) addLoad(lesson, best);
+    return best;
+  };
+  return { of, choose };
+}
+
+// What the cut of a continuous day into a morning and an afternoon costs
+// the file's lessons, in the planner's words.
+function cutText(week: FetWeek, cut: DayCut, consecutiveLimits: boolean): string {
+  const parts = [
+    `Ngày học ${week.hours.length} tiết liền của tệp được chia thành buổi sáng ${week.periods[0]} tiết và buổi chiều ${week.periods[1]} tiết${week.periods[2] > 0 ? `, buổi tối ${week.periods[2]} tiết` : ""}`,
+  ];
+  if (cut.brokenBlocks > 0) parts.push(`${cut.brokenBlocks} hoạt động nhiều tiết cố định của tệp nằm vắt qua chỗ chia (mỗi tiết vẫn ở đúng ô của tệp, nhưng không còn liền nhau)`);
+  if (cut.length > 1)
+    parts.push(
+      cut.perDay < cut.perDayWhole
+        ? `mỗi ngày chỉ còn chỗ cho ${cut.perDay} hoạt động ${cut.length} tiết liền, ngày liền có chỗ cho ${cut.perDayWhole}`
+        : `mỗi ngày vẫn có chỗ cho ${cut.perDay} hoạt động ${cut.length} tiết liền như ngày liền`,
+    );
+  if (consecutiveLimits) parts.push("số tiết liền tối đa của GV chỉ được giữ trong từng buổi");
+  return `${parts.join("; ")}.`;
 }
 
 // The periods of a session in the school's week, by the calendar's one rule.

@@ -39,6 +39,9 @@ export interface FetRules {
   teacherLimits: Map<string, TeacherLimits>;
   fixedStarts: Map<number, FetCell>;
   spreads: FetSpread[];
+  // Activities that a min-days rule of any weight names: the file wants
+  // them apart, so the import never gives them room to share a session.
+  spreadNamed: Set<number>;
   // Constraints of a kind with an equivalent that were taken, by kind.
   taken: number;
   // What was not taken: reason text to count.
@@ -243,6 +246,7 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
     teacherLimits: new Map(),
     fixedStarts: new Map(),
     spreads: [],
+    spreadNamed: new Set(),
     taken: 0,
     left: new Map(),
     wishes: new Map(),
@@ -258,6 +262,7 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
       count(rules.left, LEFT_SPACE);
       continue;
     }
+    if (kind === "ConstraintMinDaysBetweenActivities") for (const id of allTexts(element, "Activity_Id").map(Number)) rules.spreadNamed.add(id);
     const weight = Number(childText(element, "Weight_Percentage") || "100");
     if (!(weight >= 100)) {
       count(rules.left, leftWeak(kind));

@@ -36,6 +36,8 @@ export interface FetWeek {
   // True when the hours' names said nothing of the sessions and they were
   // counted into them.
   counted: boolean;
+  // How a continuous day was cut into a morning and an afternoon, or null.
+  cut: DayCut | null;
   dayIndex: Map<string, number>;
   hourIndex: Map<string, number>;
 }
@@ -94,25 +96,60 @@ function named(names: readonly string[]): number[] | null {
   return sessions;
 }
 
-// Where a day of a morning and an afternoon is cut when nothing but the
-// count or the clock decides it: a timetable written into the file (fixed
-// activities of several periods, `blocks` as [first hour, length]) keeps
-// its lessons whole where a cut allows: the cut that breaks the fewest,
-// nearest to the one counted or read from the clock, the longer morning
-// between two as near.
-function leastBrokenCut(sessions: number[], blocks: readonly (readonly [number, number])[]): number[] {
-  if (sessions.some((s) => s > 1) || !sessions.includes(1) || !sessions.includes(0)) return sessions;
-  const hours = sessions.length;
-  const usual = sessions.filter((s) => s === 0).length;
-  const broken = (cut: number) => blocks.filter(([start, length]) => start < cut && start + length > cut).length;
-  let best = usual;
-  // A day short enough for one morning may also stay whole.
-  for (let cut = Math.max(1, hours - SESSION_LIMITS[1]); cut <= Math.min(SESSION_LIMITS[0], hours); cut++)
-    if (broken(cut) < broken(best) || (broken(cut) === broken(best) && Math.abs(cut - usual) <= Math.abs(best - usual))) best = cut;
-  return sessions.map((_, h) => (h < best ? 0 : 1));
+// What the file's day holds that a cut between morning and afternoon can
+// break: the fixed activities of several periods of its timetable (as
+// [first hour, length]) and the lengths of its free activities of several
+// periods.
+export interface DayContent {
+  blocks: readonly (readonly [number, number])[];
+  freeLengths: readonly number[];
 }
 
-export function fetWeek(dayNames: readonly string[], hourNames: readonly string[], blocks: readonly (readonly [number, number])[] = []): FetWeekResult {
+// How a day was cut: the fixed activities the cut runs through, and the
+// most free activities of the longest length a day holds cut and whole.
+export interface DayCut {
+  brokenBlocks: number;
+  length: number;
+  perDay: number;
+  perDayWhole: number;
+}
+
+const runs = (hours: number, length: number) => Math.floor(hours / length);
+
+// Where a day of a morning and an afternoon is cut when nothing but the
+// count or the clock decides it, by what the cut costs, in this order:
+//   - the file's timetable keeps its lessons whole: the fewest fixed
+//     activities the cut runs through;
+//   - its free doubles (and longer activities) keep their room: the most
+//     of them a day holds, as in the day uncut (10 hours cut 5 + 5 hold 4
+//     doubles, 4 + 6 hold 5);
+//   - a day of counted hours no longer than one session stays whole (one
+//     of clock times may, when that costs less);
+//   - nearest to the cut counted or read from the clock, the longer
+//     morning between two as near.
+function leastBrokenCut(sessions: number[], content: DayContent, counted: boolean): { sessions: number[]; cut: DayCut | null } {
+  if (sessions.some((s) => s > 1) || !sessions.includes(0)) return { sessions, cut: null };
+  const hours = sessions.length;
+  const usual = sessions.filter((s) => s === 0).length;
+  const broken = (cut: number) => content.blocks.filter(([start, length]) => start < cut && start + length > cut).length;
+  const lost = (cut: number) => content.freeLengths.reduce((n, length) => n + runs(hours, length) - runs(cut, length) - runs(hours - cut, length), 0);
+  const cost = (cut: number) => [broken(cut), lost(cut), counted && cut !== hours ? 1 : 0, Math.abs(cut - usual), -cut];
+  const better = (a: number[], b: number[]) => {
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return a[i] < b[i];
+    return false;
+  };
+  // A day the clock puts in one morning stays so; a day short enough for
+  // one morning may also stay whole.
+  if (!sessions.includes(1) && !counted) return { sessions, cut: null };
+  let best = usual;
+  for (let cut = Math.max(1, hours - SESSION_LIMITS[1]); cut <= Math.min(SESSION_LIMITS[0], hours); cut++) if (better(cost(cut), cost(best))) best = cut;
+  const length = Math.max(0, ...content.freeLengths);
+  const cut: DayCut | null =
+    best === hours ? null : { brokenBlocks: broken(best), length, perDay: length > 1 ? runs(best, length) + runs(hours - best, length) : 0, perDayWhole: length > 1 ? runs(hours, length) : 0 };
+  return { sessions: sessions.map((_, h) => (h < best ? 0 : 1)), cut };
+}
+
+export function fetWeek(dayNames: readonly string[], hourNames: readonly string[], content: DayContent = { blocks: [], freeLengths: [] }): FetWeekResult {
   if (dayNames.length < 1 || dayNames.length > 7)
     return { ok: false, error: `Tệp FET có ${dayNames.length} ngày mỗi tuần; chương trình xếp từ 1 đến 7 ngày (Thứ 2 – Chủ nhật). Không có gì được nhập.` };
   const most = SESSION_LIMITS[0] + SESSION_LIMITS[1] + SESSION_LIMITS[2] - 1;
@@ -120,7 +157,7 @@ export function fetWeek(dayNames: readonly string[], hourNames: readonly string[
     return { ok: false, error: `Tệp FET có ${hourNames.length} tiết mỗi ngày; chương trình xếp từ 1 đến ${most} tiết một ngày (sáng, chiều, tối). Không có gì được nhập.` };
   const byName = named(hourNames);
   const cutFree = byName === null || hourNames.every(isClock);
-  const sessions = cutFree ? leastBrokenCut(byName ?? counted(hourNames.length), blocks) : byName!;
+  const { sessions, cut } = cutFree ? leastBrokenCut(byName ?? counted(hourNames.length), content, byName === null) : { sessions: byName!, cut: null };
   const periods: [number, number, number] = [0, 0, 0];
   const hours = sessions.map((session) => ({ session, period: periods[session]++ }));
   const index = (names: readonly string[]) => {
@@ -130,7 +167,7 @@ export function fetWeek(dayNames: readonly string[], hourNames: readonly string[
     });
     return map;
   };
-  return { ok: true, week: { days: dayNames.length, periods, hours, counted: byName === null, dayIndex: index(dayNames), hourIndex: index(hourNames) } };
+  return { ok: true, week: { days: dayNames.length, periods, hours, counted: byName === null, cut, dayIndex: index(dayNames), hourIndex: index(hourNames) } };
 }
 
 // The cell of a day and hour named as in the file, or null.
@@ -147,9 +184,14 @@ export function fetCell(week: FetWeek, dayName: string, hourName: string): FetCe
   return { day, ...week.hours[hour] };
 }
 
-// The cells a lesson of `duration` periods starting at `start` covers, or
-// null when it would run past the end of its session.
-export function cellsFrom(week: FetWeek, start: FetCell, duration: number): FetCell[] | null {
-  if (start.period + duration > week.periods[start.session]) return null;
-  return Array.from({ length: duration }, (_, i) => ({ day: start.day, session: start.session, period: start.period + i }));
+
+// The cells of FET's hours from `start` on, `duration` of them, or null
+// when they would run past the day: a fixed activity of the file's
+// timetable keeps every hour it holds, also where the day's cut into a
+// morning and an afternoon runs through it (its periods then lie at the
+// end of one session and the start of the next).
+export function cellsAcross(week: FetWeek, start: FetCell, duration: number): FetCell[] | null {
+  const first = week.hours.findIndex((h) => h.session === start.session && h.period === start.period);
+  if (first < 0 || first + duration > week.hours.length) return null;
+  return week.hours.slice(first, first + duration).map((h) => ({ day: start.day, ...h }));
 }
