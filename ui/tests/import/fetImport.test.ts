@@ -315,6 +315,48 @@ describe("the school's week", () => {
     expect(week.ok && week.week.periods).toEqual(periods);
   });
 
+  describe("FET's mornings-afternoons mode", () => {
+    const halfDays = ["T2 sáng", "T2 chiều", "T3 sáng", "T3 chiều", "T4 sáng", "T4 chiều"];
+    const inMode = (text: string) => text.replace("<Institution_Name>", "<Mode>Mornings_Afternoons</Mode>\n<Institution_Name>");
+    const file = inMode(
+      fetFile({
+        days: halfDays,
+        hours: ["1", "2", "3", "4"],
+        subjects: ["Toán"],
+        teachers: ["Lê Văn Tâm"],
+        years: [{ name: "6A" }],
+        activities: [...[1, 2, 3].map((id) => ({ id, group: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] })), { id: 4, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] }],
+        time: [
+          rule.startingTime(4, "T3 chiều", "2"),
+          rule.minDays([1, 2, 3], 1),
+          rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 4, "Lê Văn Tâm"),
+          rule.teacherLimit("ConstraintTeacherMaxRealDaysPerWeek", "Max_Real_Days_Per_Week", 2, "Lê Văn Tâm"),
+          rule.teacherLimit("ConstraintTeacherMaxHoursDaily", "Maximum_Hours_Daily", 3, "Lê Văn Tâm"),
+        ],
+      }),
+    );
+
+    it("each real day is a morning and an afternoon of the hours' length; a FET day is a session in the rules", () => {
+      const { batch, summary } = planned(file);
+      expect(batch.schoolInfo).toMatchObject({ daysPerWeek: 3, hasMorning: true, morningPeriods: 4, hasAfternoon: true, afternoonPeriods: 4 });
+      expect(batch.combinedAssignments!.map((c) => c.fixedSlots)).toEqual([[{ day: 1, session: 1, period: 1 }]]);
+      expect(batch.teacherConstraints).toMatchObject([{ maxSessionsPerWeek: 4, maxDaysPerWeek: 2, maxPeriodsPerSession: 3 }]);
+      // Different FET days are different sessions: one period a session.
+      expect(batch.subjectConstraints!.map((c) => [c.maxPeriodsPerSession, c.sessionOnly])).toEqual([[1, "any"]]);
+      expect(summary).not.toContain("Bỏ qua");
+    });
+
+    it.each([
+      ["an odd number of half days", halfDays.slice(0, 5), ["1", "2"], "5 buổi mỗi tuần"],
+      ["more than 6 hours a half day", halfDays, ["1", "2", "3", "4", "5", "6", "7"], "7 tiết mỗi buổi"],
+    ])("%s is refused", (_case, days, hours, text) => {
+      const read = readFetText(inMode(fetFile({ days, hours })), parser);
+      if (!read.ok) throw new Error(read.error);
+      const result = planFetImport(read.data, project());
+      expect(result.ok === false && result.error).toContain(text);
+    });
+  });
+
   it("a file of one session counts its teachers' days in that session, and the first file's days in theirs", async () => {
     const file = (hours: string[], days: number) =>
       fetFile({ hours, subjects: ["Toán"], teachers: ["Lê Văn Tâm"], years: [{ name: "6A" }], activities: [{ id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] }], time: [rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", days, "Lê Văn Tâm"), rule.teacherLimit("ConstraintTeacherMaxHoursDaily", "Maximum_Hours_Daily", days, "Lê Văn Tâm")] });

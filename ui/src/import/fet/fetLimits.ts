@@ -36,6 +36,8 @@ const LIMIT_FIELDS: [keyof TeacherLimits, boolean][] = [
   ["maxPeriodsPerDay", false],
   ["minPeriodsPerSession", true],
   ["maxConsecutivePeriods", false],
+  ["maxSessionsPerWeek", false],
+  ["maxPeriodsPerSession", false],
 ];
 
 // The sessions of a file of one session imported into a school of more:
@@ -178,7 +180,7 @@ export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetL
       leaveRule(rules, LEFT_SPREAD_NOT_FITTING);
       continue;
     }
-    const open = sessions.of(first);
+    const open = rule.perSession ? [-1] : sessions.of(first);
     const session = open.length === 1 ? open[0] : sessions.choose(first, rule.activityIds.length);
     if (session === null) {
       leaveRule(rules, LEFT_SPREAD_NO_SESSION);
@@ -190,8 +192,13 @@ export function spreadLimits(rules: FetRules, lessonOfActivity: Map<number, FetL
     for (const classId of first.classIds) {
       const stored = rows.get(first.subjectId, classId);
       const current = stored.maxPeriodsPerSession;
+      // A rule the import makes new lets two periods of the subject stand
+      // on both sides of the school's break, as FET (which knows no break
+      // inside a session) lets them; a planner's own rule keeps its choice.
+      const isNew = stored.id === 0 && rows.before(first.subjectId, classId) === undefined;
       rows.set({
         ...stored,
+        avoidDoubleAcrossBreak: isNew ? false : stored.avoidDoubleAcrossBreak,
         maxPeriodsPerSession: current == null ? longest : Math.min(current, longest),
         alternateDays: stored.alternateDays || rule.minDays >= 2,
         sessionOnly: open.length === 1 ? stored.sessionOnly : SESSION_ONLY[session],

@@ -342,9 +342,11 @@ export function dayContent(data: FetData): DayContent {
   return { blocks, freeLengths };
 }
 
+export const isHalfDays = (data: FetData) => data.mode.toLowerCase() === "mornings_afternoons";
+
 // The file's week as read from its days and hours.
 export function weekOfFile(data: FetData): FetWeekResult | null {
-  return data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, dayContent(data)) : null;
+  return data.dayNames && data.hourNames ? fetWeek(data.dayNames, data.hourNames, dayContent(data), isHalfDays(data)) : null;
 }
 
 const unionMode = (a: string, b: string) => modeOf([...new Set([...(SESSIONS_OF_MODE[a] ?? []), ...(SESSIONS_OF_MODE[b] ?? [])])].sort());

@@ -59,6 +59,8 @@ export interface FetConstraint {
 }
 
 export interface FetData {
+  // The file's <Mode> ("Official", "Mornings_Afternoons", …), "" when absent.
+  mode: string;
   // Null when the file has no Days_List / Hours_List (the project's week
   // then stays as it is).
   dayNames: string[] | null;
@@ -267,6 +269,7 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
   return {
     ok: true,
     data: {
+      mode: childText(root, "Mode"),
       dayNames: weekNames(doc, "Days_List", "Day"),
       hourNames: weekNames(doc, "Hours_List", "Hour"),
       subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),

@@ -24,11 +24,17 @@ import { allTexts, childText, type FetConstraint } from "./fetRead";
 import { fetKey, studentsKey } from "./fetNames";
 import { fetCell, type FetCell, type FetWeek } from "./fetWeek";
 
-export type TeacherLimits = Pick<TeacherConstraint, "maxDaysPerWeek" | "maxGapsPerSession" | "maxPeriodsPerDay" | "minPeriodsPerSession" | "maxConsecutivePeriods">;
+export type TeacherLimits = Pick<
+  TeacherConstraint,
+  "maxDaysPerWeek" | "maxGapsPerSession" | "maxPeriodsPerDay" | "minPeriodsPerSession" | "maxConsecutivePeriods" | "maxSessionsPerWeek" | "maxPeriodsPerSession"
+>;
 
 export interface FetSpread {
   activityIds: number[];
   minDays: number;
+  // In the mornings-afternoons mode a FET day is a session: the rule keeps
+  // the activities in different sessions, not on different days.
+  perSession: boolean;
 }
 
 export interface FetRules {
@@ -251,7 +257,9 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
     left: new Map(),
     wishes: new Map(),
   };
-  const oneSessionADay = week.periods.filter((n) => n > 0).length === 1;
+  // A FET day is one session of this program in a school of one session a
+  // day, and in FET's mornings-afternoons mode, where it is half a day.
+  const oneSessionADay = week.periods.filter((n) => n > 0).length === 1 || week.halfDays !== undefined;
   for (const { kind, space, element } of constraints) {
     if (BASIC.has(kind)) continue;
     if (childText(element, "Active").toLowerCase() === "false") {
@@ -275,6 +283,7 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
 
 // Takes one constraint of weight 100 %; false when it was counted as left.
 function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek, oneSessionADay: boolean): boolean {
+  const halfDays = week.halfDays !== undefined;
   const unsupported = () => (count(rules.left, leftUnsupported(kind)), false);
   const limit = (field: keyof TeacherLimits, value: number | null, isMinimum = false) => {
     if (value === null) return unsupported();
@@ -299,7 +308,13 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
     }
     case "ConstraintTeacherMaxDaysPerWeek":
     case "ConstraintTeachersMaxDaysPerWeek":
-      return limit("maxDaysPerWeek", number(element, "Max_Days_Per_Week"));
+      return limit(halfDays ? "maxSessionsPerWeek" : "maxDaysPerWeek", number(element, "Max_Days_Per_Week"));
+    case "ConstraintTeacherMaxRealDaysPerWeek":
+    case "ConstraintTeachersMaxRealDaysPerWeek":
+      return halfDays ? limit("maxDaysPerWeek", number(element, "Max_Real_Days_Per_Week")) : unsupported();
+    case "ConstraintTeacherMaxHoursDailyRealDays":
+    case "ConstraintTeachersMaxHoursDailyRealDays":
+      return halfDays ? limit("maxPeriodsPerDay", number(element, "Maximum_Hours_Daily")) : unsupported();
     case "ConstraintTeacherMaxGapsPerDay":
     case "ConstraintTeachersMaxGapsPerDay":
       return oneSessionADay ? limit("maxGapsPerSession", number(element, "Max_Gaps")) : unsupported();
@@ -310,7 +325,7 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
       return number(element, "Max_Gaps") === 0 ? limit("maxGapsPerSession", 0) : unsupported();
     case "ConstraintTeacherMaxHoursDaily":
     case "ConstraintTeachersMaxHoursDaily":
-      return limit("maxPeriodsPerDay", number(element, "Maximum_Hours_Daily"));
+      return limit(halfDays ? "maxPeriodsPerSession" : "maxPeriodsPerDay", number(element, "Maximum_Hours_Daily"));
     case "ConstraintTeacherMinHoursDaily":
     case "ConstraintTeachersMinHoursDaily": {
       // A free day must stay allowed: the limit here applies to the
@@ -334,8 +349,10 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
     case "ConstraintMinDaysBetweenActivities": {
       const minDays = number(element, "MinDays");
       const ids = allTexts(element, "Activity_Id").map(Number).filter((n) => Number.isInteger(n));
-      if (minDays === null || minDays < 1 || minDays > 2 || ids.length < 2) return unsupported();
-      rules.spreads.push({ activityIds: ids, minDays });
+      // Two half days apart in the mornings-afternoons mode has no
+      // equivalent (a morning and the next morning are two apart).
+      if (minDays === null || minDays < 1 || minDays > (halfDays ? 1 : 2) || ids.length < 2) return unsupported();
+      rules.spreads.push({ activityIds: ids, minDays, perSession: halfDays });
       return true;
     }
     default:

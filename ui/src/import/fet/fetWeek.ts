@@ -40,6 +40,9 @@ export interface FetWeek {
   cut: DayCut | null;
   dayIndex: Map<string, number>;
   hourIndex: Map<string, number>;
+  // In FET's mornings-afternoons mode each FET day is half a real day: the
+  // session of each FET day by name (0 the morning, 1 the afternoon).
+  halfDays?: Map<string, number>;
 }
 
 export type FetWeekResult = { ok: true; week: FetWeek } | { ok: false; error: string };
@@ -149,7 +152,33 @@ function leastBrokenCut(sessions: number[], content: DayContent, counted: boolea
   return { sessions: sessions.map((_, h) => (h < best ? 0 : 1)), cut };
 }
 
-export function fetWeek(dayNames: readonly string[], hourNames: readonly string[], content: DayContent = { blocks: [], freeLengths: [] }): FetWeekResult {
+// FET's mornings-afternoons mode: the days list gives each real day as a
+// morning and then an afternoon, each of the hours list's length, which is
+// the two-session day of a Vietnamese school.
+function halfDayWeek(dayNames: readonly string[], hourNames: readonly string[]): FetWeekResult {
+  const days = dayNames.length / 2;
+  if (!Number.isInteger(days) || days < 1 || days > 7)
+    return { ok: false, error: `Tệp FET ở chế độ sáng – chiều có ${dayNames.length} buổi mỗi tuần; chương trình xếp từ 1 đến 7 ngày, mỗi ngày một buổi sáng và một buổi chiều. Không có gì được nhập.` };
+  const most = Math.min(SESSION_LIMITS[0], SESSION_LIMITS[1]);
+  if (hourNames.length < 1 || hourNames.length > most)
+    return { ok: false, error: `Tệp FET ở chế độ sáng – chiều có ${hourNames.length} tiết mỗi buổi; chương trình xếp từ 1 đến ${most} tiết một buổi. Không có gì được nhập.` };
+  const dayIndex = new Map<string, number>();
+  const halfDays = new Map<string, number>();
+  dayNames.forEach((name, i) => {
+    if (dayIndex.has(fetKey(name))) return;
+    dayIndex.set(fetKey(name), Math.floor(i / 2));
+    halfDays.set(fetKey(name), i % 2);
+  });
+  const hourIndex = new Map<string, number>();
+  hourNames.forEach((name, i) => {
+    if (!hourIndex.has(fetKey(name))) hourIndex.set(fetKey(name), i);
+  });
+  const periods: [number, number, number] = [hourNames.length, hourNames.length, 0];
+  return { ok: true, week: { days, periods, hours: hourNames.map((_, period) => ({ session: 0, period })), counted: false, cut: null, dayIndex, hourIndex, halfDays } };
+}
+
+export function fetWeek(dayNames: readonly string[], hourNames: readonly string[], content: DayContent = { blocks: [], freeLengths: [] }, halfDays = false): FetWeekResult {
+  if (halfDays) return halfDayWeek(dayNames, hourNames);
   if (dayNames.length < 1 || dayNames.length > 7)
     return { ok: false, error: `Tệp FET có ${dayNames.length} ngày mỗi tuần; chương trình xếp từ 1 đến 7 ngày (Thứ 2 – Chủ nhật). Không có gì được nhập.` };
   const most = SESSION_LIMITS[0] + SESSION_LIMITS[1] + SESSION_LIMITS[2] - 1;
@@ -174,6 +203,7 @@ export function fetWeek(dayNames: readonly string[], hourNames: readonly string[
 // The same week with every hour in the afternoon: a file of one session
 // whose hours are not named, imported after the morning file of its school.
 export function inAfternoon(week: FetWeek): FetWeek {
+  if (week.halfDays) return week;
   return { ...week, periods: [0, week.periods[0], 0], hours: week.hours.map((h) => ({ session: 1, period: h.period })) };
 }
 
@@ -181,7 +211,8 @@ export function fetCell(week: FetWeek, dayName: string, hourName: string): FetCe
   const day = week.dayIndex.get(fetKey(dayName));
   const hour = week.hourIndex.get(fetKey(hourName));
   if (day === undefined || hour === undefined) return null;
-  return { day, ...week.hours[hour] };
+  const half = week.halfDays?.get(fetKey(dayName));
+  return half !== undefined ? { day, session: half, period: hour } : { day, ...week.hours[hour] };
 }
 
 
@@ -191,6 +222,11 @@ export function fetCell(week: FetWeek, dayName: string, hourName: string): FetCe
 // morning and an afternoon runs through it (its periods then lie at the
 // end of one session and the start of the next).
 export function cellsAcross(week: FetWeek, start: FetCell, duration: number): FetCell[] | null {
+  if (week.halfDays) {
+    // Half a real day is a session of its own.
+    if (start.period + duration > week.periods[start.session]) return null;
+    return Array.from({ length: duration }, (_, i) => ({ ...start, period: start.period + i }));
+  }
   const first = week.hours.findIndex((h) => h.session === start.session && h.period === start.period);
   if (first < 0 || first + duration > week.hours.length) return null;
   return week.hours.slice(first, first + duration).map((h) => ({ day: start.day, ...h }));
