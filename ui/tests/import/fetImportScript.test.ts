@@ -320,6 +320,31 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
     expect(read(qvt).scheduleSlots).toHaveLength(4);
   });
 
+  it("subgroups' lessons of unequal lengths are taught side by side: a 3 + 2 split in a day of three cells", () => {
+    const text = fetFile({
+      days: ["Thứ 2"],
+      hours: ["Tiết 1", "Tiết 2", "Tiết 3"],
+      subjects: ["Tin", "Anh"],
+      teachers: ["Reena P C", "Đỗ An"],
+      years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }] }],
+      activities: [
+        ...[1, 2, 3].map((id) => ({ id, group: 1, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"] })),
+        ...[4, 5].map((id) => ({ id, group: 4, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] })),
+      ],
+    });
+    const qvt = newProject();
+    const run = importFile(qvt, text);
+    expect(run.status, run.summary).toBe(0);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 10, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
+    const p = read(qvt);
+    const periodsOf = (subject: string) => placedCells(p).filter((c) => c.endsWith(`:${subject}`)).length;
+    expect([periodsOf("Tin"), periodsOf("Anh")]).toEqual([3, 2]);
+  });
+
   // The morning and the afternoon file of one Vietnamese school, both with
   // hours T1..T5 and the same classes: the second adds its periods in the
   // afternoon, and the school solves whole.

@@ -8,8 +8,9 @@
 // need twice the class's time.  The activities of different subgroups of
 // one class that FET may hold together become one split-group lesson with
 // an item per subgroup:
-//   - free ones pair when their periods come in the same lengths and no
-//     teacher teaches two of them (the same subject first, then any);
+//   - free ones join in the activities of the lengths they share when no
+//     teacher teaches two of them (the same subject first, then any), and
+//     what one has more stays its own subgroup's lesson;
 //   - fixed ones (a timetable written into the file) join cell by cell:
 //     the subgroups' activities at one cell that share a class (those of
 //     several classes' subgroups too) are one lesson, and the cells with
@@ -48,7 +49,6 @@ export interface FetLesson {
 }
 
 const partOf = (l: FetLesson): FetPart[] => l.parts ?? [{ classIds: l.classIds, subjectId: l.subjectId, subjectName: l.subjectName, teacherIds: l.teacherIds, setNames: l.setNames }];
-const lengths = (l: FetLesson) => [...l.durations].sort((a, b) => a - b).join(",");
 
 function joined(lessons: FetLesson[], parts: FetPart[], base: FetLesson, fixed: FetCell[], periods: number, durations: number[], doubles: number): FetLesson {
   return {
@@ -69,26 +69,72 @@ function joined(lessons: FetLesson[], parts: FetPart[], base: FetLesson, fixed: 
 // any classes join at their cells.
 const isSubgroupLesson = (l: FetLesson) => l.split && !l.parts && (l.classIds.length === 1 || l.fixed.length > 0);
 
+// The durations two lessons share, as a multiset (the first's order).
+function common(a: readonly number[], b: readonly number[]): number[] {
+  const left = [...b];
+  const shared: number[] = [];
+  for (const d of a) {
+    const at = left.indexOf(d);
+    if (at < 0) continue;
+    shared.push(d);
+    left.splice(at, 1);
+  }
+  return shared;
+}
+
+// The part of a lesson of one activity group made of activities of the
+// given durations (the first activity of each), and the rest.
+function divide(lesson: FetLesson, durations: readonly number[]): [FetLesson, FetLesson | null] {
+  const wanted = [...durations];
+  const taken: number[] = [];
+  lesson.durations.forEach((d, i) => {
+    const at = wanted.indexOf(d);
+    if (at < 0) return;
+    taken.push(i);
+    wanted.splice(at, 1);
+  });
+  const part = (indices: number[]): FetLesson => {
+    const ds = indices.map((i) => lesson.durations[i]);
+    return { ...lesson, durations: ds, activityIds: indices.map((i) => lesson.activityIds[i]), periods: ds.reduce((n, d) => n + d, 0), doubles: ds.filter((d) => d === 2).length };
+  };
+  const rest = lesson.durations.map((_, i) => i).filter((i) => !taken.includes(i));
+  return [part(taken), rest.length > 0 ? part(rest) : null];
+}
+
+// Subgroups' free lessons of one class taught at once where FET may: a
+// lesson joins others of disjoint subgroups and teachers (the same subject
+// first) in the activities of the lengths they share; what one of them has
+// more (3 periods against 2) stays a lesson of its own subgroup and may
+// join another in turn.
 function pairFree(bucket: FetLesson[]): FetLesson[] {
-  const used = new Set<FetLesson>();
+  const queue = [...bucket];
   const result: FetLesson[] = [];
-  for (const lesson of bucket) {
-    if (used.has(lesson)) continue;
-    used.add(lesson);
+  while (queue.length > 0) {
+    const lesson = queue.shift()!;
     const group = [lesson];
+    let shared = [...lesson.durations];
     const sets = new Set(lesson.setNames);
     const teachers = new Set(lesson.teacherIds);
     for (const sameSubject of [true, false])
-      for (const other of bucket) {
-        if (used.has(other) || lengths(other) !== lengths(lesson)) continue;
+      for (const other of [...queue]) {
         if (sameSubject && other.subjectId !== lesson.subjectId) continue;
         if (other.setNames.some((s) => sets.has(s)) || other.teacherIds.some((t) => teachers.has(t))) continue;
-        used.add(other);
+        const next = common(shared, other.durations);
+        if (next.length === 0) continue;
+        shared = next;
         group.push(other);
+        queue.splice(queue.indexOf(other), 1);
         other.setNames.forEach((s) => sets.add(s));
         other.teacherIds.forEach((t) => teachers.add(t));
       }
-    result.push(group.length === 1 ? lesson : joined(group, group.flatMap(partOf), lesson, [], lesson.periods, lesson.durations, lesson.doubles));
+    if (group.length === 1) {
+      result.push(lesson);
+      continue;
+    }
+    const parts = group.map((member) => divide(member, shared));
+    for (const [, rest] of parts) if (rest) queue.push(rest);
+    const [first] = parts[0];
+    result.push(joined(parts.map(([p]) => p), group.flatMap(partOf), first, [], first.periods, first.durations, first.doubles));
   }
   return result;
 }
@@ -142,11 +188,11 @@ export function joinSubgroups(lessons: FetLesson[]): FetLesson[] {
     const key = lesson.fixed.length > 0 ? "fixed" : `${lesson.classIds[0]}:free`;
     buckets.set(key, [...(buckets.get(key) ?? []), lesson]);
   }
+  // Each result goes where the first lesson it holds an activity of was.
   const resultsOf = new Map<FetLesson, FetLesson[]>();
   for (const [key, bucket] of buckets)
     for (const result of key === "fixed" ? joinFixed(bucket) : pairFree(bucket)) {
-      const members = result.parts ? bucket.filter((l) => l.activityIds.some((id) => result.activityIds.includes(id))) : [result];
-      const first = members[0];
+      const first = bucket.find((l) => l.activityIds.some((id) => result.activityIds.includes(id))) ?? result;
       resultsOf.set(first, [...(resultsOf.get(first) ?? []), result]);
     }
   return lessons.flatMap((lesson) => (isSubgroupLesson(lesson) ? (resultsOf.get(lesson) ?? []) : [lesson]));

@@ -688,35 +688,58 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   // class's lessons of the subject: their periods together, and none of
   // them under a min-days rule (kept or not, at 100 % or below: the file
   // wants those activities apart).
-  const periodsOfClass = new Map<string, number>();
-  const apartOfClass = new Set<string>();
-  const countPeriods = (classId: number, subjectId: number, periods: number) => periodsOfClass.set(`${classId}:${subjectId}`, (periodsOfClass.get(`${classId}:${subjectId}`) ?? 0) + periods);
+  interface PairLessons {
+    classId: number;
+    subjectId: number;
+    periods: number;
+    freeActivities: number;
+    apart: boolean;
+    prefs: Set<string>;
+    assigned: boolean;
+  }
+  const pairs = new Map<string, PairLessons>();
+  const pairOf = (classId: number, subjectId: number) => {
+    const key = `${classId}:${subjectId}`;
+    const pair = pairs.get(key) ?? { classId, subjectId, periods: 0, freeActivities: 0, apart: false, prefs: new Set<string>(), assigned: false };
+    pairs.set(key, pair);
+    return pair;
+  };
+  const assignedLessons = new Set(
+    [...sums.values()].filter((sum) => assignments.includes(sum.assignment)).flatMap((sum) => sum.lessons),
+  );
   for (const lesson of lessons)
     for (const part of lesson.parts ?? [{ classIds: lesson.classIds, subjectId: lesson.subjectId }])
       for (const classId of part.classIds) {
-        countPeriods(classId, part.subjectId, lesson.periods);
-        if (spread.has(lesson) || lesson.activityIds.some((id) => rules.spreadNamed.has(id))) apartOfClass.add(`${classId}:${part.subjectId}`);
+        const pair = pairOf(classId, part.subjectId);
+        pair.periods += lesson.periods;
+        if (lesson.fixed.length === 0) pair.freeActivities += lesson.durations.length;
+        pair.apart ||= spread.has(lesson) || lesson.activityIds.some((id) => rules.spreadNamed.has(id));
+        pair.prefs.add(prefOf.get(lesson) ?? "any");
+        pair.assigned ||= assignedLessons.has(lesson);
       }
-  for (const x of project.assignments) if (!sumIds.has(x.id)) countPeriods(x.classId, x.subjectId, x.periodsPerWeek);
-  for (const sum of sums.values()) {
-    const a = sum.assignment;
-    if (!assignments.includes(a) || apartOfClass.has(`${a.classId}:${a.subjectId}`) || sum.lessons.reduce((n, l) => n + l.durations.length, 0) < 2) continue;
-    const row = rows.get(a.subjectId, a.classId);
+  for (const x of project.assignments) if (!sumIds.has(x.id) && pairs.has(`${x.classId}:${x.subjectId}`)) pairOf(x.classId, x.subjectId).periods += x.periodsPerWeek;
+  for (const pair of pairs.values()) {
+    const { classId, subjectId } = pair;
+    if (pair.apart || pair.freeActivities < 2) continue;
+    const row = rows.get(subjectId, classId);
     if (row.maxPeriodsPerSession != null) continue;
-    const subject = subjects.find((x) => subjectIds.get(fetKey(x.name)) === a.subjectId) ?? project.subjects.find((x) => x.id === a.subjectId);
-    const grade = classes.find((c) => classIds.get(fetKey(c.name)) === a.classId)?.grade ?? 0;
+    const subject = subjects.find((x) => subjectIds.get(fetKey(x.name)) === subjectId) ?? project.subjects.find((x) => x.id === subjectId);
+    const grade = classes.find((c) => classIds.get(fetKey(c.name)) === classId)?.grade ?? 0;
     if ((subject?.maxPeriodsPerSessionByGrade?.[String(grade)] ?? 0) > 0) continue;
-    const mode = modeOfClass.get(a.classId) ?? "both";
+    const mode = modeOfClass.get(classId) ?? "both";
     const sessions = (SESSIONS_OF_MODE[mode] ?? [0, 1]).filter((s) => sessionPeriods(info, s) > 0);
-    const ownSession = SESSION_PREFS.indexOf(a.sessionPref);
+    const [onlyPref] = [...pair.prefs];
+    const ownSession = pair.prefs.size === 1 ? SESSION_PREFS.indexOf(onlyPref) : -1;
     const usable = ownSession >= 0 ? [ownSession] : sessions;
-    const total = periodsOfClass.get(`${a.classId}:${a.subjectId}`) ?? a.periodsPerWeek;
-    const allowed = Math.min(total, Math.max(0, ...usable.map((s) => sessionPeriods(info, s))));
+    const allowed = Math.min(pair.periods, Math.max(0, ...usable.map((s) => sessionPeriods(info, s))));
+    // The spread the model infers: for a class's own assignment one period
+    // a session while the week's sessions hold the periods, else two (or
+    // two with doubles); a combined lesson two.
     const perWeek = info.daysPerWeek * Math.max(1, sessions.length);
-    const usual = perWeek < total || (row.doublePeriodSessions ?? 0) > 0 ? 2 : 1;
+    const usual = !pair.assigned || perWeek < pair.periods || (row.doublePeriodSessions ?? 0) > 0 ? 2 : 1;
     if (allowed <= usual) continue;
-    rows.set({ ...row, maxPeriodsPerSession: allowed, avoidDoubleAcrossBreak: row.id === 0 && rows.before(a.subjectId, a.classId) === undefined ? false : row.avoidDoubleAcrossBreak });
-    written.push(`${className.get(a.classId) ?? ""} ${subject?.name ?? ""} ${allowed}`);
+    rows.set({ ...row, maxPeriodsPerSession: allowed, avoidDoubleAcrossBreak: row.id === 0 && rows.before(subjectId, classId) === undefined ? false : row.avoidDoubleAcrossBreak });
+    written.push(`${className.get(classId) ?? ""} ${subject?.name ?? ""} ${allowed}`);
   }
   if (written.length > 0) notes.push(`Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): ${listed(written)}.`);
 
