@@ -181,7 +181,7 @@ describe("importing a FET file", () => {
     // 11A1's Toán limit counts all its Toán: 3 periods alone and 2 with 10A5.
     expect(summary.split("\n")).toEqual([
       "Đã nhập từ FET XML: 4 lớp, 3 GV, 2 môn, 2 phòng, 3 PCGD.",
-      "Đã nhập thêm: 1 tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con), 1 quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi), 2 tiết đôi.",
+      "Đã nhập thêm: 1 PCGD ghép (một bài học của nhiều lớp, nhiều GV hoặc nhóm con), 1 quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi), 2 tiết đôi.",
       "Đã ghi số tiết tối đa/buổi của môn theo điều tệp cho phép (tệp không cấm một môn học nhiều tiết trong một buổi): 11A1 Toán 5.",
       "Bỏ qua 1 hoạt động đang tắt, 1 hoạt động không có lớp, 1 hoạt động có GV không có trong danh sách (nhập không có GV đó), 1 hoạt động có môn không có trong danh sách.",
     ]);
@@ -794,7 +794,7 @@ describe("the school comes over as the file has it", () => {
         expect(batch.assignments).toEqual([]);
         expect(summary).toContain("1 hoạt động dài hơn một buổi học (5 tiết)");
         expect(summary).toContain("ràng buộc chưa có tương ứng (các khung giờ ưa thích của nhóm hoạt động)");
-        expect(summary).toContain("ràng buộc chưa có tương ứng (GV tối đa khoảng mỗi ngày)");
+        expect(summary).toContain("ràng buộc chưa có tương ứng (độ dài ngày học tối đa mỗi ngày của GV)");
         expect(summary).toContain("1 ràng buộc nêu hoạt động không có trong tệp");
         expect(summary).not.toMatch(/Constraint/);
       },
@@ -826,6 +826,6 @@ describe("the school comes over as the file has it", () => {
     expect(p.classes.map((c) => c.sessionMode)).toEqual(["both"]);
     expect(p.schoolInfo).toMatchObject({ hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 5 });
     expect(results[1].summary).toContain("các tiết của tệp được nhập vào buổi chiều");
-    expect(results[1].summary).toContain("2 PCGD/tiết ghép đã có được thêm tiết của buổi chiều");
+    expect(results[1].summary).toContain("2 PCGD/PCGD ghép đã có được thêm tiết của buổi chiều");
   });
 });

@@ -46,13 +46,14 @@ import type {
 import { cellKey, sessionKey } from "../../lib/cellKey";
 import { personFullName } from "../../lib/labels";
 import { SESSIONS_OF_MODE, sessionLength } from "../../lib/calendar";
+import { DAY_LABELS } from "../../lib/vocabulary";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
 import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
 import { changesNothing, repeatsLessons, sameCombined } from "./fetRepeat";
 import { LEFT_RULE_UNKNOWN_ACTIVITY, LEFT_RULE_UNKNOWN_TEACHER, spreadLimits, SubjectRows, teacherLimits, type SpreadSessions } from "./fetLimits";
-import { cellsAcross, fetWeek, inAfternoon, SESSION_LIMITS, type DayContent, type DayCut, type FetCell, type FetWeek, type FetWeekResult } from "./fetWeek";
+import { cellsAcross, fetWeek, inAfternoon, weekdayOf, SESSION_LIMITS, type DayContent, type DayCut, type FetCell, type FetWeek, type FetWeekResult } from "./fetWeek";
 
 export interface FetPlan {
   batch: SchoolImportBatch;
@@ -77,6 +78,8 @@ export const NOTHING_NEW = "Dự án đã có đúng những dữ liệu này c�
 export const LEFT_RULE_UNKNOWN_STUDENTS = "ràng buộc của lớp/nhóm không có trong danh sách hoặc của nhóm con";
 
 const SESSION_NAMES = ["sáng", "chiều", "tối"];
+// The name a new project file gives the school until the planner names it.
+const NEW_PROJECT_NAME = "Trường học mới";
 const SESSION_PREFS = ["morning", "afternoon", "evening"];
 const BUSY_REASON = "Bận (nhập từ FET)";
 const BREAK_REASON = "Giờ nghỉ (nhập từ FET)";
@@ -364,7 +367,10 @@ export function planFetImport(data: FetData, project: ProjectData): FetPlanResul
 }
 
 function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted: boolean): FetPlanResult {
-  const info = data.dayNames && data.hourNames ? schoolWeek(project.schoolInfo, week, project.classes.length > 0) : project.schoolInfo;
+  const weekInfo = data.dayNames && data.hourNames ? schoolWeek(project.schoolInfo, week, project.classes.length > 0) : project.schoolInfo;
+  // A project still without a name of its own takes the file's.
+  const unnamed = project.schoolInfo.name.trim() === "" || project.schoolInfo.name === NEW_PROJECT_NAME;
+  const info = unnamed && data.institution !== "" ? { ...weekInfo, name: data.institution.slice(0, 200) } : weekInfo;
   const rules = readFetRules(data.constraints, week);
   const left = new Tally();
   const added = new Tally();
@@ -788,19 +794,19 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   const newExceptions = exceptions.filter((e, i) => !project.exceptions.some((x) => sameException(x, e)) && exceptions.findIndex((x) => sameException(x, e)) === i);
 
   for (const [reason, n] of rules.left) left.add(reason, n);
-  added.add("tiết học ghép (nhiều lớp, nhiều GV hoặc nhóm con)", combined.length);
+  added.add("PCGD ghép (một bài học của nhiều lớp, nhiều GV hoặc nhóm con)", combined.length);
   added.add("ngoại lệ (hoạt động cố định không có GV)", newExceptions.length);
   added.add("tiết bận của GV/lớp", blockedSlots.length);
   added.add("giới hạn của GV", teacherConstraints.length);
   added.add("tiết cố định", combined.reduce((n, c) => n + (c.fixedSlots?.length ?? 0), 0));
   added.add("quy tắc môn của lớp (rải môn, tiết đôi, số tiết/buổi)", subjectConstraints.length);
   added.add("tiết đôi", doubles);
-  if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/tiết ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
+  if (joinedLessons > 0 && fileSession !== null) added.add(`PCGD/PCGD ghép đã có được thêm tiết của buổi ${SESSION_NAMES[fileSession]}`, joinedLessons);
   if (shifted) notes.unshift(`Tệp không ghi buổi của các tiết; các lớp của tệp đã học buổi sáng (tệp trước) nên các tiết của tệp được nhập vào buổi chiều.`);
   if (week.cut && week.periods[0] > 0 && week.periods[1] > 0) notes.push(cutText(week, week.cut, teacherConstraints.some((c) => c.maxConsecutivePeriods != null)));
 
   const batch: SchoolImportBatch = {
-    schoolInfo: sameWeek(info, project.schoolInfo) ? null : info,
+    schoolInfo: sameWeek(info, project.schoolInfo) && info.name === project.schoolInfo.name ? null : info,
     rooms,
     subjects,
     teachers,
@@ -818,6 +824,9 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
     `Đã nhập từ FET XML: ${classes.length} lớp, ${data.teachers.length} GV, ${data.subjects.length} môn, ${data.rooms.length} phòng, ${assignments.length} PCGD.`,
   ];
   if (data.dayNames && data.hourNames) lines.push(weekText(info));
+  if (info.name !== project.schoolInfo.name) lines.push(`Tên trường lấy theo tệp: ${info.name}.`);
+  const shiftedDays = daysMoved(data.dayNames ?? [], week);
+  if (shiftedDays) lines.push(shiftedDays);
   // A file read again: nothing is added, whatever the lists hold.
   if (changesNothing(batch, project)) lines.push(NOTHING_NEW);
   else if (added.counts.size > 0) lines.push(`Đã nhập thêm: ${added.text()}.`);
@@ -908,6 +917,22 @@ function spreadSessions(
     return best;
   };
   return { of, choose };
+}
+
+// The week here always starts on Monday ("Thứ 2"): a file whose days are
+// named and start on another weekday, or skip one, has its days laid on
+// the week in their order, and the summary says which became which.
+function daysMoved(dayNames: readonly string[], week: FetWeek): string | null {
+  const seen = new Set<number>();
+  const moved: string[] = [];
+  dayNames.forEach((name) => {
+    const day = week.dayIndex.get(fetKey(name));
+    if (day === undefined || seen.has(day)) return;
+    seen.add(day);
+    const weekday = weekdayOf(name);
+    if (weekday !== null && weekday !== day) moved.push(`${name} → ${DAY_LABELS[day] ?? `ngày ${day + 1}`}`);
+  });
+  return moved.length > 0 ? `Các ngày của tệp được xếp theo thứ tự vào tuần học bắt đầu từ Thứ 2: ${moved.join(", ")}.` : null;
 }
 
 // What the cut of a continuous day into a morning and an afternoon costs

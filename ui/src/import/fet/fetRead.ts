@@ -61,6 +61,8 @@ export interface FetConstraint {
 export interface FetData {
   // The file's <Mode> ("Official", "Mornings_Afternoons", …), "" when absent.
   mode: string;
+  // The school's name (<Institution_Name>), "" when absent.
+  institution: string;
   // Null when the file has no Days_List / Hours_List (the project's week
   // then stays as it is).
   dayNames: string[] | null;
@@ -270,6 +272,7 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
     ok: true,
     data: {
       mode: childText(root, "Mode"),
+      institution: tidy(elementChildren(root, "Institution_Name")[0]?.textContent ?? ""),
       dayNames: weekNames(doc, "Days_List", "Day"),
       hourNames: weekNames(doc, "Hours_List", "Hour"),
       subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),

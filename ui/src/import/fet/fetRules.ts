@@ -116,88 +116,92 @@ const KIND_LABELS: Record<string, string> = {
   ConstraintActivitiesMaxSimultaneousInSelectedTimeSlots: "số hoạt động đồng thời tối đa",
 };
 
-// CamelCase words of a kind's tag, for kinds without a name above.
-const KIND_WORDS: Record<string, string> = {
-  Activity: "hoạt động",
-  Activities: "nhóm hoạt động",
-  Subactivities: "hoạt động con",
-  Teacher: "GV",
-  Teachers: "mọi GV",
-  Students: "mọi lớp",
-  Set: "lớp/nhóm",
-  Subject: "môn",
-  Room: "phòng",
-  Rooms: "phòng",
-  Home: "chính",
-  Tag: "nhãn",
-  Tags: "nhãn",
-  Preferred: "ưa thích",
-  Not: "không",
-  Available: "rảnh",
-  Times: "giờ",
-  Time: "giờ",
-  Slots: "khung",
-  Starting: "bắt đầu",
-  Max: "tối đa",
-  Min: "tối thiểu",
-  Hours: "tiết",
-  Hour: "tiết",
-  Daily: "mỗi ngày",
-  Day: "ngày",
-  Days: "ngày",
-  Real: "thực",
-  Half: "nửa",
-  Per: "mỗi",
-  Week: "tuần",
-  Gaps: "tiết trống",
-  Continuously: "liền",
-  Resting: "nghỉ",
-  Between: "giữa",
-  Building: "tòa nhà",
-  Changes: "lần đổi",
-  Span: "khoảng",
-  Mornings: "buổi sáng",
-  Afternoons: "buổi chiều",
-  Afternoon: "buổi chiều",
-  Morning: "buổi sáng",
-  Interval: "khoảng giờ",
-  Same: "cùng",
-  If: "nếu",
-  Consecutive: "liên tiếp",
-  Occupy: "chiếm",
-  Different: "khác nhau",
-  Terms: "kỳ",
-  Term: "kỳ",
-  In: "trong",
-  A: "một",
-  And: "và",
-  From: "từ",
-  Selection: "vùng chọn",
-  Selected: "đã chọn",
-  Simultaneous: "đồng thời",
-  Total: "tổng",
-  Zero: "không",
-  Early: "sớm",
-  Beginnings: "bắt đầu",
-  At: "ở",
-  Second: "thứ hai",
-  Ordered: "theo thứ tự",
-  Pair: "cặp",
-  Of: "của",
-  Three: "ba",
-  Two: "hai",
-  Grouped: "thành khối",
-  Ends: "kết thúc",
-  End: "kết thúc",
-  Overlapping: "trùng giờ",
-  Break: "nghỉ",
+// Kinds of one shape, "<who>[ActivityTag]<Max|Min><what>", are told as a
+// sentence: what is limited, the bound, per what, and whose.
+const WHO: [string, string][] = [
+  ["StudentsSet", "lớp/nhóm"],
+  ["Students", "mọi lớp"],
+  ["Teachers", "mọi GV"],
+  ["Teacher", "GV"],
+  ["Activities", "nhóm hoạt động"],
+  ["Activity", "hoạt động"],
+];
+
+// What a bound is on, by the rest of the tag: [what, per what].
+const WHAT: [string, string, string][] = [
+  ["HoursDailyRealDays", "số tiết", "mỗi ngày"],
+  ["HoursDailyHalfDays", "số tiết", "mỗi buổi"],
+  ["HoursDaily", "số tiết", "mỗi ngày"],
+  ["HoursContinuously", "số tiết liền", ""],
+  ["HoursPerMorning", "số tiết", "mỗi buổi sáng"],
+  ["HoursPerAfternoon", "số tiết", "mỗi buổi chiều"],
+  ["ZeroGapsPerAfternoon", "số buổi chiều không tiết trống", ""],
+  ["GapsPerRealDay", "số tiết trống", "mỗi ngày"],
+  ["GapsPerDay", "số tiết trống", "mỗi ngày"],
+  ["GapsPerWeek", "số tiết trống", "mỗi tuần"],
+  ["GapsPerMorningAndAfternoon", "số tiết trống", "mỗi buổi"],
+  ["GapsBetweenBuildingChanges", "số tiết trống", "giữa hai lần đổi tòa nhà"],
+  ["GapsBetweenRoomChanges", "số tiết trống", "giữa hai lần đổi phòng"],
+  ["GapsBetweenOrderedPairOfActivityTags", "số tiết trống", "giữa hai nhãn hoạt động theo thứ tự"],
+  ["GapsBetweenActivityTag", "số tiết trống", "giữa các hoạt động cùng nhãn"],
+  ["RestingHoursBetweenMorningAndAfternoon", "số tiết nghỉ", "giữa buổi sáng và buổi chiều"],
+  ["RestingHours", "số tiết nghỉ", "giữa hai ngày"],
+  ["SpanPerRealDay", "độ dài ngày học", "mỗi ngày"],
+  ["SpanPerDay", "độ dài ngày học", "mỗi ngày"],
+  ["BuildingChangesPerDay", "số lần đổi tòa nhà", "mỗi ngày"],
+  ["BuildingChangesPerWeek", "số lần đổi tòa nhà", "mỗi tuần"],
+  ["RoomChangesPerRealDay", "số lần đổi phòng", "mỗi ngày"],
+  ["RoomChangesPerDay", "số lần đổi phòng", "mỗi ngày"],
+  ["RoomChangesPerWeek", "số lần đổi phòng", "mỗi tuần"],
+  ["MorningsPerWeek", "số buổi sáng", "mỗi tuần"],
+  ["AfternoonsPerWeek", "số buổi chiều", "mỗi tuần"],
+  ["RealDaysPerWeek", "số ngày", "mỗi tuần"],
+  ["DaysPerWeek", "số ngày", "mỗi tuần"],
+  ["ThreeConsecutiveDays", "số ngày liền (ba ngày)", ""],
+  ["SimultaneousInSelectedTimeSlots", "số hoạt động đồng thời", "trong các khung giờ đã chọn"],
+  ["TimeSlotsFromSelection", "số khung giờ", "trong vùng chọn"],
+  ["DifferentRooms", "số phòng khác nhau", ""],
+  ["InATerm", "số hoạt động", "trong một kỳ"],
+  ["Terms", "số kỳ", ""],
+];
+
+function kindSentence(kind: string): string | null {
+  let rest = kind.replace(/^Constraint/, "");
+  const who = WHO.find(([prefix]) => rest.startsWith(prefix));
+  if (!who) return null;
+  rest = rest.slice(who[0].length);
+  const tagged = rest.startsWith("ActivityTag");
+  if (tagged) rest = rest.slice("ActivityTag".length);
+  const interval = rest.startsWith("Interval");
+  if (interval) rest = rest.slice("Interval".length);
+  const bound = rest.startsWith("Max") ? "tối đa" : rest.startsWith("Min") ? "tối thiểu" : null;
+  if (!bound) return null;
+  rest = rest.slice(3);
+  if (rest.startsWith("Occupy")) rest = rest.slice("Occupy".length);
+  const what = WHAT.find(([tail]) => tail === rest);
+  if (!what) return null;
+  const per = [what[2], interval ? "trong một khoảng giờ" : ""].filter((t) => t !== "").join(" ");
+  return `${what[1]} ${bound}${per ? ` ${per}` : ""} của ${who[1]}${tagged ? " (theo nhãn hoạt động)" : ""}`;
+}
+
+// Kinds of other shapes that FET's files use.
+const OTHER_KINDS: Record<string, string> = {
+  ConstraintActivitiesOccupyMaxTerms: "số kỳ tối đa của nhóm hoạt động",
+  ConstraintActivitiesMaxInATerm: "số hoạt động tối đa trong một kỳ",
+  ConstraintActivitiesMinSimultaneousInSelectedTimeSlots: "số hoạt động đồng thời tối thiểu trong các khung giờ đã chọn",
+  ConstraintActivitiesOccupyMinTimeSlotsFromSelection: "số khung giờ tối thiểu của nhóm hoạt động trong vùng chọn",
+  ConstraintActivityTagsNotOverlapping: "các nhãn hoạt động không trùng giờ",
+  ConstraintTwoActivitiesOrderedIfSameDay: "hai hoạt động theo thứ tự nếu cùng ngày",
+  ConstraintMaxTotalActivitiesFromSetInSelectedTimeSlots: "tổng số hoạt động tối đa của nhóm trong các khung giờ đã chọn",
+  ConstraintStudentsAfternoonsEarlyMaxBeginningsAtSecondHour: "lớp học buổi chiều từ tiết đầu",
+  ConstraintTeacherAfternoonsEarlyMaxBeginningsAtSecondHour: "GV dạy buổi chiều từ tiết đầu",
+  ConstraintActivitiesSameRoomIfConsecutive: "hoạt động liền nhau cùng phòng",
+  ConstraintTeacherMaxHoursDailyRealDays: "số tiết tối đa mỗi ngày của GV",
+  ConstraintTeachersMaxHoursDailyRealDays: "số tiết tối đa mỗi ngày của mọi GV",
 };
 
-function kindLabel(kind: string): string {
-  const known = KIND_LABELS[kind];
-  if (known) return known;
-  const words = kind.replace(/^Constraint/, "").match(/[A-Z][a-z]*|\d+/g) ?? [];
-  return words.map((w) => KIND_WORDS[w] ?? w.toLowerCase()).join(" ") || "không rõ";
+export function kindLabel(kind: string): string {
+  return KIND_LABELS[kind] ?? OTHER_KINDS[kind] ?? kindSentence(kind) ?? `ràng buộc loại ${kind.replace(/^Constraint/, "")}`;
 }
 
 export const LEFT_SPACE = "ràng buộc phòng";

@@ -47,7 +47,8 @@ export interface FetWeek {
 
 export type FetWeekResult = { ok: true; week: FetWeek } | { ok: false; error: string };
 
-const CLOCK = /(\d{1,2})\s*[:h]\s*(\d{2})/;
+// "9:30", "9h30" and "9.30" alike.
+const CLOCK = /(\d{1,2})\s*[:h.]\s*(\d{2})/;
 const WORDS = /\b(toi|evening|night|chieu|afternoon|pm|sang|morning|am)\b/;
 const isClock = (name: string) => CLOCK.test(foldAccents(name)) && !WORDS.test(foldAccents(name));
 
@@ -230,4 +231,23 @@ export function cellsAcross(week: FetWeek, start: FetCell, duration: number): Fe
   const first = week.hours.findIndex((h) => h.session === start.session && h.period === start.period);
   if (first < 0 || first + duration > week.hours.length) return null;
   return week.hours.slice(first, first + duration).map((h) => ({ day: start.day, ...h }));
+}
+
+// The weekday a FET day's name names (0 Monday … 6 Sunday), or null: the
+// Vietnamese names ("Thứ 2", "Thứ Hai", "T2", "Chủ nhật"), and the English,
+// French, Spanish, Portuguese and German ones and their short forms.
+const WEEKDAY_WORDS: [RegExp, number][] = [
+  [/^(thu\s*(2|hai)|t2|monday|mon|lundi|lun|lunes|segunda(-feira)?|seg|montag|mo)$/, 0],
+  [/^(thu\s*(3|ba)|t3|tuesday|tue|tues|mardi|mar|martes|terca(-feira)?|ter|dienstag|di)$/, 1],
+  [/^(thu\s*(4|tu)|t4|wednesday|wed|mercredi|mer|miercoles|mie|quarta(-feira)?|qua|mittwoch|mi)$/, 2],
+  [/^(thu\s*(5|nam)|t5|thursday|thu|thur|thurs|jeudi|jeu|jueves|jue|quinta(-feira)?|qui|donnerstag|do)$/, 3],
+  [/^(thu\s*(6|sau)|t6|friday|fri|vendredi|ven|viernes|vie|sexta(-feira)?|sex|freitag|fr)$/, 4],
+  [/^(thu\s*(7|bay)|t7|saturday|sat|samedi|sam|sabado|sab|samstag|sa)$/, 5],
+  [/^(chu\s*nhat|cn|sunday|sun|dimanche|dim|domingo|dom|sonntag|so)$/, 6],
+];
+
+export function weekdayOf(name: string): number | null {
+  const text = foldAccents(name).toLowerCase().replace(/\s+/g, " ").trim().replace(/\.$/, "");
+  for (const [pattern, day] of WEEKDAY_WORDS) if (pattern.test(text)) return day;
+  return null;
 }
