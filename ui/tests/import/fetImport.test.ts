@@ -298,6 +298,7 @@ describe("the school's week", () => {
     ["Tối 1..Tối 3 are an evening", ["Tối 1", "Tối 2", "Tối 3"], [0, 0, 3]],
     ["S1..S5, C1..C5 are 5 + 5", ["S1", "S2", "S3", "S4", "S5", "C1", "C2", "C3", "C4", "C5"], [5, 5, 0]],
     ["clock times from 19:00 are an evening", ["19:00", "19:50", "20:40", "21:50"], [0, 0, 4]],
+    ["clock times with a dot go to their session as with a colon", ["9.30 - 11.00", "11.15 - 12.45", "13.00 - 15.15", "15.30 - 17.30", "18.15 - 20.15"], [2, 2, 1]],
   ])("%s", (_case, hours, periods) => {
     const week = fetWeek(["T2", "T3"], hours);
     expect(week.ok && week.week.periods).toEqual(periods);
@@ -801,6 +802,57 @@ describe("the school comes over as the file has it", () => {
     ],
   ];
   it.each(cases)("%s", (_case, text, check) => check(planned(text)));
+
+  describe("names and days", () => {
+    it("teachers and subjects differing only in case or blanks are kept apart, and the summary says so", () => {
+      const { batch, summary } = planned(
+        fetFile({
+          subjects: ["Toán", "toán "],
+          teachers: ["Lê Văn Tâm", "lê văn tâm"],
+          years: [{ name: "6A" }],
+          activities: [
+            { id: 1, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["6A"] },
+            { id: 2, subject: "toán ", teachers: ["lê văn tâm"], students: ["6A"], duration: 2 },
+          ],
+          time: [rule.teacherLimit("ConstraintTeacherMaxDaysPerWeek", "Max_Days_Per_Week", 3, "lê văn tâm")],
+        }),
+      );
+      expect(batch.subjects!.map((x) => x.name)).toEqual(["Toán", "toán (2)"]);
+      expect(batch.teachers!.map((t) => `${t.lastName} ${t.firstName}`)).toEqual(["Lê Văn Tâm", "lê văn tâm (2)"]);
+      expect(batch.assignments!.map((a) => [subjectOf(batch, a.subjectId), teacherOf(batch, a.teacherId), a.periodsPerWeek])).toEqual([
+        ["Toán", "Tâm", 1],
+        ["toán (2)", "tâm (2)", 2],
+      ]);
+      expect(batch.teacherConstraints!.map((c) => [teacherOf(batch, c.teacherId), c.maxDaysPerWeek])).toEqual([["tâm (2)", 3]]);
+      expect(summary).toContain('được giữ riêng và đặt tên khác: "toán " → toán (2), "lê văn tâm" → lê văn tâm (2).');
+    });
+
+    it("a project without a name takes the school's name from the file", () => {
+      const unnamed = project({ schoolInfo: schoolInfo({ name: "Trường học mới" }) });
+      expect(planned(fetFile({}), unnamed).batch.schoolInfo?.name).toBe("Trường thử");
+      expect(planned(fetFile({}), unnamed).summary).toContain("Tên trường lấy theo tệp: Trường thử.");
+      expect(planned(fetFile({}), project()).batch.schoolInfo?.name ?? "Trường THCS Kiểm Thử").toBe("Trường THCS Kiểm Thử");
+    });
+
+    it("a week from Tuesday to Saturday is laid from Monday, and the summary says which day became which", () => {
+      const { summary } = planned(fetFile({ days: ["Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"] }));
+      expect(summary).toContain("Các ngày của tệp được xếp theo thứ tự vào tuần học bắt đầu từ Thứ 2: Tuesday → Thứ 2, Wednesday → Thứ 3, Thursday → Thứ 4, Friday → Thứ 5, Saturday → Thứ 6.");
+      expect(planned(fetFile({ days: ["Thứ Hai", "Thứ Ba", "Thứ Tư"] })).summary).not.toContain("Các ngày của tệp");
+    });
+
+    it("rule kinds without an equivalent are named in sentences", () => {
+      const { summary } = planned(
+        fetFile({
+          time: [
+            rule.teacherLimit("ConstraintTeachersMaxGapsPerRealDay", "Max_Gaps", 1),
+            `<ConstraintStudentsMinGapsBetweenOrderedPairOfActivityTags><Weight_Percentage>100</Weight_Percentage><Active>true</Active></ConstraintStudentsMinGapsBetweenOrderedPairOfActivityTags>`,
+          ],
+        }),
+      );
+      expect(summary).toContain("(số tiết trống tối đa mỗi ngày của mọi GV)");
+      expect(summary).toContain("(số tiết trống tối thiểu giữa hai nhãn hoạt động theo thứ tự của mọi lớp)");
+    });
+  });
 
   it("a second file of the school adds its periods in its own session, and the first file's stay in theirs", async () => {
     const file = (periods: number) =>

@@ -371,7 +371,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   // A project still without a name of its own takes the file's.
   const unnamed = project.schoolInfo.name.trim() === "" || project.schoolInfo.name === NEW_PROJECT_NAME;
   const info = unnamed && data.institution !== "" ? { ...weekInfo, name: data.institution.slice(0, 200) } : weekInfo;
-  const rules = readFetRules(data.constraints, week);
+  const rules = readFetRules(data.constraints, week, data.namesakes.teachers);
   const left = new Tally();
   const added = new Tally();
   const notes: string[] = [];
@@ -437,6 +437,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
     }),
   );
   const modeOfClass = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.sessionMode]));
+  if (data.namesakes.renamed.length > 0) notes.push(`GV/môn trùng tên chỉ khác chữ hoa/thường hoặc khoảng trắng được giữ riêng và đặt tên khác: ${data.namesakes.renamed.join(", ")}.`);
   if (students.renamed.length > 0) notes.push(`Lớp trùng tên chỉ khác chữ hoa/thường được đặt tên khác: ${students.renamed.join(", ")}.`);
 
   // Activities, by the lesson they belong to: the sub-activities of one

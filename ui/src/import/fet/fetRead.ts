@@ -61,6 +61,7 @@ export interface FetConstraint {
 export interface FetData {
   // The file's <Mode> ("Official", "Mornings_Afternoons", …), "" when absent.
   mode: string;
+  namesakes: Namesakes;
   // The school's name (<Institution_Name>), "" when absent.
   institution: string;
   // Null when the file has no Days_List / Hours_List (the project's week
@@ -90,6 +91,20 @@ function namedTexts(element: Element, name: string): string[] {
   const direct = elementChildren(element, name);
   const found = direct.length > 0 ? direct : Array.from(element.getElementsByTagName(name));
   return found.map((e) => e.textContent?.trim() ?? "");
+}
+
+// The text of the first element of that name inside `element` exactly as
+// written: FET tells names apart by every character, blanks and case.
+export function rawText(element: Element, name: string): string {
+  const direct = elementChildren(element, name);
+  const found = direct.length > 0 ? direct : Array.from(element.getElementsByTagName(name));
+  return (found[0]?.textContent ?? "").normalize("NFC");
+}
+
+function rawTexts(element: Element, name: string): string[] {
+  const direct = elementChildren(element, name);
+  const found = direct.length > 0 ? direct : Array.from(element.getElementsByTagName(name));
+  return found.map((e) => (e.textContent ?? "").normalize("NFC")).filter((t) => t.trim() !== "");
 }
 
 // The trimmed text of the first element of that name inside `element`.
@@ -208,7 +223,47 @@ function yearOf(element: Element): FetYear {
   return { name: tidy(childText(element, "Name")), groups: groups.filter((group) => group.name !== "") };
 }
 
-function activityOf(element: Element, position: number): FetActivity {
+// Names of the subjects and teachers lists as the file writes them, and
+// the name each is imported under.  Two that differ only in case or blanks
+// ("Toán" and "toán", "Lan" and "Lan ") are two subjects or teachers in
+// FET; matched here without case and blanks they would merge silently, so
+// the second gets a name of its own ("toán (2)"), as classes do.
+export interface Namesakes {
+  subjects: Map<string, string>;
+  teachers: Map<string, string>;
+  renamed: string[];
+}
+
+const looseKey = (text: string) => tidy(text.normalize("NFC")).toLowerCase();
+
+function separate(raws: readonly string[], rename: (i: number, name: string) => void, into: Map<string, string>, renamed: string[]) {
+  const firstRaw = new Map<string, string>();
+  const taken = new Set(raws.map(looseKey));
+  raws.forEach((raw, i) => {
+    const key = looseKey(raw);
+    if (key === "" || into.has(raw)) return;
+    const first = firstRaw.get(key);
+    if (first === undefined || first === raw) {
+      firstRaw.set(key, raw);
+      into.set(raw, tidy(raw));
+      return;
+    }
+    let name = tidy(raw);
+    for (let n = 2; taken.has(looseKey(name)); n++) name = `${tidy(raw)} (${n})`;
+    taken.add(looseKey(name));
+    into.set(raw, name);
+    rename(i, name);
+    renamed.push(`"${raw}" → ${name}`);
+  });
+}
+
+// The name an activity or rule gives, as imported: the list's own entry
+// by its exact text first, else the text tidied (matched loosely later).
+export function importedName(names: Map<string, string>, raw: string): string {
+  return names.get(raw.normalize("NFC")) ?? tidy(raw);
+}
+
+function activityOf(element: Element, position: number, namesakes: Namesakes): FetActivity {
   const id = Number(childText(element, "Id"));
   const groupId = Number(childText(element, "Activity_Group_Id"));
   return {
@@ -216,8 +271,8 @@ function activityOf(element: Element, position: number): FetActivity {
     id: Number.isInteger(id) && id > 0 ? id : position + 1,
     groupId: Number.isInteger(groupId) && groupId > 0 ? groupId : 0,
     active: childText(element, "Active").toLowerCase() !== "false",
-    subject: tidy(childText(element, "Subject")),
-    teachers: allTexts(element, "Teacher").map(tidy),
+    subject: importedName(namesakes.subjects, rawText(element, "Subject")),
+    teachers: rawTexts(element, "Teacher").map((t) => importedName(namesakes.teachers, t)),
     students: allTexts(element, "Students").map(tidy),
     duration: positiveNumber(childText(element, "Duration"), 1),
   };
@@ -266,7 +321,22 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
   const root = doc.documentElement;
   if (!root || root.localName.toLowerCase() !== "fet") return { ok: false, error: notFetText(root?.localName ?? "") };
 
-  const activities = listItems(doc, "Activities_List", "Activity").map(activityOf);
+  const namesakes: Namesakes = { subjects: new Map(), teachers: new Map(), renamed: [] };
+  const subjectElements = listItems(doc, "Subjects_List", "Subject").filter((e) => tidy(childText(e, "Name")) !== "");
+  const subjects = built(listItems(doc, "Subjects_List", "Subject"), subjectOf);
+  separate(subjectElements.map((e) => rawText(e, "Name")), (i, name) => (subjects[i] = { ...subjects[i], name, shortName: name.slice(0, 12) }), namesakes.subjects, namesakes.renamed);
+  const teacherElements = listItems(doc, "Teachers_List", "Teacher").filter((e) => tidy(childText(e, "Name")) !== "");
+  const teachers = built(listItems(doc, "Teachers_List", "Teacher"), teacherOf);
+  separate(
+    teacherElements.map((e) => rawText(e, "Name")),
+    (i, name) => {
+      const suffix = name.slice(tidy(rawText(teacherElements[i], "Name")).length);
+      teachers[i] = { ...teachers[i], firstName: teachers[i].firstName + suffix, shortName: teachers[i].shortName + suffix };
+    },
+    namesakes.teachers,
+    namesakes.renamed,
+  );
+  const activities = listItems(doc, "Activities_List", "Activity").map((element, position) => activityOf(element, position, namesakes));
   const complete = activities.filter((a) => a.subject !== "");
   return {
     ok: true,
@@ -275,8 +345,9 @@ export function readFetText(text: string, parser: XmlParser): FetReadResult {
       institution: tidy(elementChildren(root, "Institution_Name")[0]?.textContent ?? ""),
       dayNames: weekNames(doc, "Days_List", "Day"),
       hourNames: weekNames(doc, "Hours_List", "Hour"),
-      subjects: built(listItems(doc, "Subjects_List", "Subject"), subjectOf),
-      teachers: built(listItems(doc, "Teachers_List", "Teacher"), teacherOf),
+      subjects,
+      teachers,
+      namesakes,
       years: listItems(doc, "Students_List", "Year").map(yearOf),
       rooms: built(listItems(doc, "Rooms_List", "Room"), roomOf),
       activities: complete,

@@ -20,7 +20,7 @@
 // basic constraints are the rules every timetable keeps anyway and are not
 // counted.
 import type { TeacherConstraint } from "../../commands/generated";
-import { allTexts, childText, type FetConstraint } from "./fetRead";
+import { allTexts, childText, importedName, rawText, type FetConstraint } from "./fetRead";
 import { fetKey, studentsKey } from "./fetNames";
 import { fetCell, type FetCell, type FetWeek } from "./fetWeek";
 
@@ -232,8 +232,10 @@ function cellsOf(element: Element, item: string, week: FetWeek): FetCell[] | nul
   return cells;
 }
 
-function teacherOfRule(element: Element): string {
-  return fetKey(childText(element, "Teacher_Name") || childText(element, "Teacher"));
+// The teacher a rule names, by the name he is imported under.
+function teacherOfRule(element: Element, names: Map<string, string>): string {
+  const raw = childText(element, "Teacher_Name") ? rawText(element, "Teacher_Name") : rawText(element, "Teacher");
+  return fetKey(importedName(names, raw));
 }
 
 function addCells(map: Map<string, FetCell[]>, key: string, cells: FetCell[]) {
@@ -248,7 +250,7 @@ function tighten(limits: Map<string, TeacherLimits>, teacher: string, field: key
   limits.set(teacher, { ...current, [field]: tighter });
 }
 
-export function readFetRules(constraints: readonly FetConstraint[], week: FetWeek): FetRules {
+export function readFetRules(constraints: readonly FetConstraint[], week: FetWeek, teacherNames: Map<string, string> = new Map()): FetRules {
   const rules: FetRules = {
     teacherBlocked: new Map(),
     studentsBlocked: new Map(),
@@ -280,13 +282,13 @@ export function readFetRules(constraints: readonly FetConstraint[], week: FetWee
       count(rules.left, leftWeak(kind));
       continue;
     }
-    if (takeRule(rules, kind, element, week, oneSessionADay)) rules.taken += 1;
+    if (takeRule(rules, kind, element, week, oneSessionADay, teacherNames)) rules.taken += 1;
   }
   return rules;
 }
 
 // Takes one constraint of weight 100 %; false when it was counted as left.
-function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek, oneSessionADay: boolean): boolean {
+function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek, oneSessionADay: boolean, teacherNames: Map<string, string>): boolean {
   const halfDays = week.halfDays !== undefined;
   const unsupported = () => (count(rules.left, leftUnsupported(kind)), false);
   const limit = (field: keyof TeacherLimits, value: number | null, isMinimum = false) => {
@@ -295,7 +297,7 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
     // not rules it never breaks: the summary names them apart.
     if (field === "maxGapsPerSession" || field === "minPeriodsPerSession") count(rules.wishes, kindLabel(kind));
     const all = kind.startsWith("ConstraintTeachers");
-    tighten(rules.teacherLimits, all ? "" : teacherOfRule(element), field, value, isMinimum);
+    tighten(rules.teacherLimits, all ? "" : teacherOfRule(element, teacherNames), field, value, isMinimum);
     return true;
   };
   switch (kind) {
@@ -306,7 +308,7 @@ function takeRule(rules: FetRules, kind: string, element: Element, week: FetWeek
       const cells = cellsOf(element, item, week);
       if (!cells) return (count(rules.left, LEFT_UNKNOWN_TIME), false);
       if (kind === "ConstraintBreakTimes") rules.breaks.push(...cells);
-      else if (kind === "ConstraintTeacherNotAvailableTimes") addCells(rules.teacherBlocked, teacherOfRule(element), cells);
+      else if (kind === "ConstraintTeacherNotAvailableTimes") addCells(rules.teacherBlocked, teacherOfRule(element, teacherNames), cells);
       else addCells(rules.studentsBlocked, studentsKey(childText(element, "Students")), cells);
       return true;
     }
