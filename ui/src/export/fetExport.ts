@@ -1,7 +1,8 @@
 // The school as a FET data file (format 6.25.0), so that a school can go on
 // in that program: calendar, subjects, teachers, classes by grade, rooms,
-// one activity per taught period and the teachers' blocked periods.
-// Combined lessons, the other constraints and the timetable itself have no
+// one activity per taught period, the teachers' blocked periods and each
+// lesson's spread over the days as FET's own wish.  Combined
+// lessons, the other constraints and the timetable itself have no
 // faithful FET form here and are left out.
 //
 // The text is built line by line in a fixed order (no XML library): FET
@@ -141,6 +142,8 @@ export function buildFetXml(project: FetProject): string {
   const subjectById = new Map(project.subjects.map((s) => [s.id, s]));
   const teacherById = new Map(project.teachers.map((t) => [t.id, t]));
   let nextId = 1;
+  // The activities of each assignment, for its spread below.
+  const spreads: number[][] = [];
   line(1, "<Activities_List>");
   for (const a of project.assignments) {
     const schoolClass = classById.get(a.classId);
@@ -148,6 +151,7 @@ export function buildFetXml(project: FetProject): string {
     if (a.periodsPerWeek <= 0 || !schoolClass || !subject) continue;
     const teacher = a.teacherId != null ? teacherById.get(a.teacherId) : undefined;
     const groupId = nextId;
+    if (a.periodsPerWeek >= 2 && a.periodsPerWeek <= info.daysPerWeek) spreads.push(Array.from({ length: a.periodsPerWeek }, (_, k) => groupId + k));
     for (let k = 0; k < a.periodsPerWeek; k++) {
       line(2, "<Activity>");
       if (teacher) line(3, el("Teacher", teacherName(teacher)));
@@ -187,6 +191,20 @@ export function buildFetXml(project: FetProject): string {
       line(3, `<Not_Available_Time>${el("Day", fetDayName(t.day))}${el("Hour", t.hour)}</Not_Available_Time>`);
     line(3, el("Active", true));
     line(2, "</ConstraintTeacherNotAvailableTimes>");
+  }
+  // The spread of a lesson here, one period a day while the week's days
+  // hold them, as FET writes it for an activity split over the week: a
+  // wish of 95 %, which FET keeps where it can and an import reads back as
+  // this program's own spread.
+  for (const ids of spreads) {
+    line(2, "<ConstraintMinDaysBetweenActivities>");
+    line(3, el("Weight_Percentage", 95));
+    line(3, el("Consecutive_If_Same_Day", true));
+    line(3, el("Number_of_Activities", ids.length));
+    for (const id of ids) line(3, el("Activity_Id", id));
+    line(3, el("MinDays", 1));
+    line(3, el("Active", true));
+    line(2, "</ConstraintMinDaysBetweenActivities>");
   }
   line(1, "</Time_Constraints_List>");
   line(0, "</fet>");

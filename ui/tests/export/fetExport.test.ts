@@ -78,6 +78,11 @@ describe("FET export", () => {
     const fourth = xml.slice(xml.lastIndexOf("<Activity>"));
     expect(fourth).not.toContain("<Teacher>");
     expect(fourth).toContain("<Total_Duration>1</Total_Duration>");
+    // The 3-period lesson's spread, as FET's own wish; a single period has none.
+    const spreads = xml.split("<ConstraintMinDaysBetweenActivities>").slice(1);
+    expect(spreads).toHaveLength(1);
+    expect(spreads[0]).toContain("<Weight_Percentage>95</Weight_Percentage>");
+    expect(spreads[0].match(/<Activity_Id>(\d+)<\/Activity_Id>/g)).toEqual(["<Activity_Id>1</Activity_Id>", "<Activity_Id>2</Activity_Id>", "<Activity_Id>3</Activity_Id>"]);
   });
 
   it("keeps teacher blocked periods that are hours, grouped in first-seen order", () => {

@@ -583,6 +583,14 @@ describe("a file written by the FET export", () => {
       ["6A2", "Vật lý", null, 2],
     ]);
   });
+
+  it("keeps the school's own spread: no lesson is given room to stand twice in a session", async () => {
+    const { buildFetXml } = await import("../../src/export/fetExport");
+    const { smallSchool } = await import("./school");
+    const { batch, summary } = planned(buildFetXml(smallSchool()));
+    expect(batch.subjectConstraints).toEqual([]);
+    expect(summary).not.toContain("Đã ghi số tiết tối đa/buổi");
+  });
 });
 
 describe("the school comes over as the file has it", () => {
