@@ -164,7 +164,7 @@ export const tests = [
       await chooseFile(session, "[data-fet-file]", "truong.fet", Buffer.from(FET, "utf8"));
       // The lesson of both classes is one combined lesson, not a copy each.
       const notice = await noticeWith(session, "Đã nhập từ FET XML: 2 lớp, 1 GV, 1 môn, 1 phòng, 1 PCGD.");
-      assert(notice.includes("Đã nhập thêm: 1 tiết học ghép"), `summary: ${notice}`);
+      assert(notice.includes("Đã nhập thêm: 1 PCGD ghép"), `summary: ${notice}`);
       await saveScreenshot(session, "import-fet-done.png");
       await session.click('[data-nav-group="data"]');
       await session.click('[data-tab="classes"]');

@@ -651,6 +651,30 @@ describe("the school comes over as the file has it", () => {
       },
     ],
     [
+      "a group taught only in its subgroups, more periods of them than its week holds, has a class per subgroup",
+      fetFile({
+        ...school,
+        days: ["Thứ 2"],
+        hours: ["Tiết 1", "Tiết 2", "Tiết 3"],
+        activities: [
+          ...[1, 2, 3].map((id) => ({ id, group: 1, subject: "Tin", teachers: ["Lê Văn Tâm"], students: ["10A1 N1"] })),
+          ...[4, 5].map((id) => ({ id, group: 4, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] })),
+        ],
+      }),
+      ({ batch, summary }) => {
+        expect(batch.classes!.map((c) => [c.name, c.grade])).toEqual([
+          ["10A1 N1", 10],
+          ["10A1 N2", 10],
+          ["10A2", 10],
+        ]);
+        expect(batch.assignments!.map((a) => [classOf(batch, a.classId), subjectOf(batch, a.subjectId), a.periodsPerWeek])).toEqual([
+          ["10A1 N1", "Tin", 3],
+          ["10A1 N2", "Anh", 2],
+        ]);
+        expect(summary).toContain("mỗi nhóm con được nhập thành một lớp): 10A1.");
+      },
+    ],
+    [
       "the fixed activities of two subgroups at one cell are one lesson at that cell",
       fetFile({
         ...school,

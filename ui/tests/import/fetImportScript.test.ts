@@ -320,16 +320,17 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
     expect(read(qvt).scheduleSlots).toHaveLength(4);
   });
 
-  it("subgroups' lessons of unequal lengths are taught side by side: a 3 + 2 split in a day of three cells", () => {
+  it("subgroups' lessons of unequal lengths are taught side by side: a 3 + 2 split and a class lesson in a day of four cells", () => {
     const text = fetFile({
       days: ["Thứ 2"],
-      hours: ["Tiết 1", "Tiết 2", "Tiết 3"],
-      subjects: ["Tin", "Anh"],
-      teachers: ["Reena P C", "Đỗ An"],
+      hours: ["Tiết 1", "Tiết 2", "Tiết 3", "Tiết 4"],
+      subjects: ["Tin", "Anh", "Toán"],
+      teachers: ["Reena P C", "Đỗ An", "Lê Văn Tâm"],
       years: [{ name: "Khối 10", groups: [{ name: "10A1", subgroups: ["10A1 N1", "10A1 N2"] }] }],
       activities: [
         ...[1, 2, 3].map((id) => ({ id, group: 1, subject: "Tin", teachers: ["Reena P C"], students: ["10A1 N1"] })),
         ...[4, 5].map((id) => ({ id, group: 4, subject: "Anh", teachers: ["Đỗ An"], students: ["10A1 N2"] })),
+        { id: 6, subject: "Toán", teachers: ["Lê Văn Tâm"], students: ["10A1"] },
       ],
     });
     const qvt = newProject();
@@ -343,6 +344,21 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
     const p = read(qvt);
     const periodsOf = (subject: string) => placedCells(p).filter((c) => c.endsWith(`:${subject}`)).length;
     expect([periodsOf("Tin"), periodsOf("Anh")]).toEqual([3, 2]);
+  });
+
+  // FET's Saudi file: each group's lessons all name its seven subgroups,
+  // far more periods than a week holds for one class; each subgroup is
+  // a class, and the school solves whole.
+  const saudi = join(examples, "Saudi-Arabia/Arabic_Saudi_2.fet");
+  it.runIf(existsSync(saudi))("a file whose groups are taught only in their subgroups solves whole", () => {
+    const qvt = newProject();
+    const run = importFile(qvt, readFileSync(saudi, "utf8"));
+    expect(run.status, run.summary).toBe(0);
+    const answers = call([
+      { cmd: "open_project_cmd", args: { path: qvt, password: null } },
+      { cmd: "auto_solve_cmd", args: { config: { timeLimitSecs: 30, threads: 2, keepLocked: true, clearUnlocked: true, seed: 7 } } },
+    ]);
+    expect((answers[1].value as SolveResult).unplacedItems).toEqual([]);
   });
 
   // The morning and the afternoon file of one Vietnamese school, both with

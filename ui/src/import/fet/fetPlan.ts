@@ -48,7 +48,7 @@ import { personFullName } from "../../lib/labels";
 import { SESSIONS_OF_MODE, sessionLength } from "../../lib/calendar";
 import { DAY_LABELS } from "../../lib/vocabulary";
 import { fetGrade, fetKey, studentsKey } from "./fetNames";
-import { childText, FET_NOTE, type FetActivity, type FetData } from "./fetRead";
+import { childText, FET_NOTE, type FetActivity, type FetData, type FetGroup } from "./fetRead";
 import { leaveRule, readFetRules } from "./fetRules";
 import { joinSubgroups, type FetLesson } from "./fetLessons";
 import { changesNothing, repeatsLessons, sameCombined } from "./fetRepeat";
@@ -219,20 +219,20 @@ interface StudentsSet {
 // and "2d1" apart; here class names are matched without case, so the
 // second of two such groups gets a name of its own ("2d1 (2)"), the way
 // the FET export tells namesake teachers apart.
-function studentsOf(data: FetData, level: string) {
+function studentsOf(data: FetData, level: string, cells: number) {
   const classes: SchoolClass[] = [];
   const renamed: string[] = [];
   const exact = new Map<string, StudentsSet>();
   const loose = new Map<string, StudentsSet>();
   const classOfGroup = new Map<string, string>();
-  const addClass = (name: string, yearName: string): string => {
+  const addClass = (name: string, yearName: string, grade = fetGrade(name, yearName, level)): string => {
     const known = classOfGroup.get(studentsKey(name));
     if (known !== undefined) return known;
     let final = name;
     for (let n = 2; classes.some((c) => fetKey(c.name) === fetKey(final)); n++) final = `${name} (${n})`;
     if (final !== name) renamed.push(`${name} → ${final}`);
     classOfGroup.set(studentsKey(name), final);
-    classes.push({ id: 0, code: final, name: final, grade: fetGrade(name, yearName, level), groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: FET_NOTE });
+    classes.push({ id: 0, code: final, name: final, grade, groupId: null, sessionMode: "both", homeroomTeacherId: null, locationId: null, defaultRoomId: null, note: FET_NOTE });
     return final;
   };
   const addSet = (name: string, set: StudentsSet) => {
@@ -240,6 +240,24 @@ function studentsOf(data: FetData, level: string) {
     if (!loose.has(fetKey(name))) loose.set(fetKey(name), set);
   };
   const classKeyOf = (group: string) => fetKey(classOfGroup.get(studentsKey(group)) ?? group);
+  // A group whose lessons all name its subgroups, never the group or its
+  // year, and more of them than its week holds, is students sets FET
+  // timetables on their own (each subgroup a class in all but name), not
+  // one class whose halves take turns: each subgroup becomes a class, so
+  // their lessons run side by side as FET runs them.  A subgroup shared
+  // with another group stays a part of its groups.
+  const named = new Set(data.activities.filter((a) => a.active).flatMap((a) => a.students.map(studentsKey)));
+  const periodsOf = new Map<string, number>();
+  for (const a of data.activities) if (a.active) for (const set of a.students) periodsOf.set(studentsKey(set), (periodsOf.get(studentsKey(set)) ?? 0) + a.duration);
+  const overfull = (group: FetGroup) => group.subgroups.reduce((n, sub) => n + (periodsOf.get(studentsKey(sub)) ?? 0), 0) > cells;
+  const groupsOfSubgroup = new Map<string, number>();
+  for (const year of data.years) for (const group of year.groups) for (const sub of group.subgroups) groupsOfSubgroup.set(studentsKey(sub), (groupsOfSubgroup.get(studentsKey(sub)) ?? 0) + 1);
+  const splitGroups = new Set<FetGroup>();
+  for (const year of data.years)
+    for (const group of year.groups)
+      if (group.subgroups.length > 1 && overfull(group) && !named.has(studentsKey(group.name)) && !named.has(studentsKey(year.name)) && group.subgroups.every((sub) => groupsOfSubgroup.get(studentsKey(sub)) === 1 && named.has(studentsKey(sub))))
+        splitGroups.add(group);
+  const classesOfGroup = (group: FetGroup) => (splitGroups.has(group) ? group.subgroups.map(classKeyOf) : [classKeyOf(group.name)]);
   for (const year of data.years) {
     if (year.groups.length === 0) {
       if (!year.name) continue;
@@ -247,14 +265,19 @@ function studentsOf(data: FetData, level: string) {
       addSet(year.name, { classes: [classKeyOf(year.name)], subgroup: false });
       continue;
     }
-    for (const group of year.groups) addClass(group.name, year.name);
-    if (year.name) addSet(year.name, { classes: year.groups.map((g) => classKeyOf(g.name)), subgroup: false });
+    for (const group of year.groups) {
+      if (splitGroups.has(group)) for (const sub of group.subgroups) addClass(sub, year.name, fetGrade(group.name, year.name, level));
+      else addClass(group.name, year.name);
+    }
+    if (year.name) addSet(year.name, { classes: year.groups.flatMap(classesOfGroup), subgroup: false });
   }
-  for (const year of data.years) for (const group of year.groups) addSet(group.name, { classes: [classKeyOf(group.name)], subgroup: false });
+  for (const year of data.years) for (const group of year.groups) addSet(group.name, { classes: classesOfGroup(group), subgroup: false });
   for (const year of data.years)
-    for (const group of year.groups) for (const subgroup of group.subgroups) addSet(subgroup, { classes: [classKeyOf(group.name)], subgroup: true });
+    for (const group of year.groups)
+      for (const subgroup of group.subgroups) addSet(subgroup, splitGroups.has(group) ? { classes: [classKeyOf(subgroup)], subgroup: false } : { classes: [classKeyOf(group.name)], subgroup: true });
   const find = (name: string) => exact.get(studentsKey(name)) ?? loose.get(fetKey(name));
-  return { classes, find, renamed };
+  const asClasses = [...splitGroups].map((g) => g.name);
+  return { classes, find, renamed, asClasses };
 }
 
 // The sessions a class can be taught in: those of the week with at least
@@ -409,7 +432,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
 
   // Classes, with the sessions their free hours lie in; a class the
   // project has keeps the sessions it was taught in and gains the file's.
-  const students = studentsOf(data, project.schoolInfo.level);
+  const students = studentsOf(data, project.schoolInfo.level, week.days * week.hours.length);
   const classBlocked = new Map<string, FetCell[]>();
   for (const schoolClass of students.classes) classBlocked.set(fetKey(schoolClass.name), [...rules.breaks]);
   for (const [setName, cells] of rules.studentsBlocked) {
@@ -438,6 +461,7 @@ function planInWeek(data: FetData, project: ProjectData, week: FetWeek, shifted:
   );
   const modeOfClass = new Map(classes.map((c) => [classIds.get(fetKey(c.name)) ?? 0, c.sessionMode]));
   if (data.namesakes.renamed.length > 0) notes.push(`GV/môn trùng tên chỉ khác chữ hoa/thường hoặc khoảng trắng được giữ riêng và đặt tên khác: ${data.namesakes.renamed.join(", ")}.`);
+  if (students.asClasses.length > 0) notes.push(`Nhóm chỉ học theo các nhóm con (mỗi nhóm con được nhập thành một lớp): ${listed(students.asClasses)}.`);
   if (students.renamed.length > 0) notes.push(`Lớp trùng tên chỉ khác chữ hoa/thường được đặt tên khác: ${students.renamed.join(", ")}.`);
 
   // Activities, by the lesson they belong to: the sub-activities of one
