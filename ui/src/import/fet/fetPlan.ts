@@ -30,6 +30,8 @@
 // second of those files adds its periods in its own session: a lesson the
 // project holds in another session stays there, and the file's periods
 // are a lesson of their own with the file's session as its preference.
+// A file whose lessons are the project's own is the same file read again
+// (fetRepeat.ts): it stays in its session and changes nothing.
 import type {
   Assignment,
   BlockedSlot,

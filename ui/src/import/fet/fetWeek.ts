@@ -13,7 +13,10 @@
 // put the sessions out of order, or more hours into one session than the
 // school settings allow, are ignored for the counting.  A morning and an
 // afternoon cut by the count or the clock alone are cut where the file's
-// own timetable breaks the fewest lessons.
+// own timetable breaks the fewest lessons and its free doubles keep their
+// room, and a counted day that one session holds stays whole.  FET's
+// mornings-afternoons mode gives each real day as two FET days, a morning
+// and an afternoon of the hours' length.
 import { foldAccents } from "../../lib/text";
 import { fetKey } from "./fetNames";
 
