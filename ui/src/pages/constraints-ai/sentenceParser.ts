@@ -9,7 +9,11 @@
 // names and limits are taken out before the cells are read, so "Thầy Sang"
 // never says "morning" and "tối đa" never says "evening".  Every line ends
 // either as proposals or as a note saying why it was not read; a line that
-// could be read two ways is proposed without its tick.
+// could be read two ways is proposed without its tick.  A proposal is
+// pre-ticked only when every word of its clause was read: a word the
+// reading did not use (an unknown name, "đừng", "sau tiết 3", a typo) may
+// change what the planner meant, so the card quotes it ("Chưa hiểu: …")
+// and waits for him.
 import type { ProjectData, Subject, Teacher } from "../../commands/generated";
 import type { ConstraintDraft, DraftBlockedCell, DraftTargetType, SubjectPatch, TeacherPatch } from "./constraintDraft";
 import { joinTokens, tokenize, tokensOfMatch, type JoinedText, type Token } from "./sentenceTokens";
@@ -60,15 +64,23 @@ interface RuleHit {
   covered: number[];
 }
 
+// The first occurrence of any of the patterns gives the value; every
+// occurrence saying the same ("con nhỏ, tránh tiết 1") is read with it.  One
+// giving another number ("tối đa 3 … tối đa 4 tiết liên tiếp") is left
+// unread, so the proposal waits for the planner.
 function firstHit(joined: JoinedText, patterns: string[], valueGroup = 0): RuleHit | null {
-  let best: { index: number; hit: RuleHit } | null = null;
+  const hits: { index: number; value: number | boolean; covered: number[] }[] = [];
   for (const pattern of patterns) {
-    const match = new RegExp(pattern).exec(joined.text);
-    if (!match || (best && best.index <= match.index)) continue;
-    const value = valueGroup > 0 ? numberValue(match[valueGroup]) : true;
-    best = { index: match.index, hit: { value, covered: tokensOfMatch(joined, match.index, match[0].length) } };
+    for (const match of joined.text.matchAll(new RegExp(pattern, "g"))) {
+      const index = match.index ?? 0;
+      const value = valueGroup > 0 ? numberValue(match[valueGroup]) : true;
+      hits.push({ index, value, covered: tokensOfMatch(joined, index, match[0].length) });
+    }
   }
-  return best?.hit ?? null;
+  if (hits.length === 0) return null;
+  hits.sort((a, b) => a.index - b.index);
+  const value = hits[0].value;
+  return { value, covered: hits.filter((h) => h.value === value).flatMap((h) => h.covered) };
 }
 
 // The comma-delimited clause around a character of the joined text.
@@ -118,7 +130,10 @@ const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
   },
   {
     key: "noMorningLastAndAfternoonFirst",
-    patterns: [`${B}giao ca${E}`, `${B}(?:tiet )?cuoi (?:buoi )?sang (?:\\+ |va |& |voi |, )?(?:tiet )?dau (?:buoi )?chieu${E}`],
+    patterns: [
+      `${B}(?:khong (?:day |xep )?|tranh (?:day )?)?giao ca${E}`,
+      `${B}(?:khong (?:day |xep )?|tranh (?:day )?)?(?:tiet )?cuoi (?:buoi )?sang (?:\\+ |va |& |voi |, )?(?:tiet )?dau (?:buoi )?chieu${E}`,
+    ],
     numbered: false,
     label: () => "Không dạy cuối sáng + đầu chiều",
   },
@@ -198,6 +213,58 @@ function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: strin
 }
 
 // ---------------------------------------------------------------------------
+// Words read or said.
+
+// Words that carry no rule of their own: titles, "dạy"/"học", and the
+// joining and polite words planners put around a request.  Anything that
+// could change the cells or the limit ("không", "đừng", "từ", "sau",
+// "trước", "trưa", "vẫn") is not among them: it must be read by a rule.
+const FILLER_WORDS = new Set([
+  "gv", "gvcn", "gvbm", "giao", "vien", "thay", "co", "lop", "mon", "phong", "day", "hoc", "xep", "vao",
+  "cac", "buoi", "ngay", "duoc", "se", "can", "muon", "xin", "cho", "hay", "vui", "long", "nhe", "a", "la",
+  "va", "cua", "ca", "deu", "cung", "thi", "em", "minh", "nhau", "ma",
+]);
+// A reason after the request ("để đi khám bệnh", "vì có việc riêng") is
+// the planner's, kept in each cell's reason; it is read only when it names
+// no day, session or period, which would be a request of its own.
+const REASON_STARTS = new Set(["de", "vi", "do"]);
+const CALENDAR_IN_REASON = new Set(["thu", "t", "sang", "chieu", "toi", "tiet", "cn", "chu", "trua", "tuan"]);
+
+function reasonTokens(tokens: readonly Token[], hidden: ReadonlySet<number>): Set<number> {
+  const reason = new Set<number>();
+  for (let i = 1; i < tokens.length; i++) {
+    const starts = REASON_STARTS.has(tokens[i].norm) || (tokens[i].norm === "ly" && tokens[i + 1]?.norm === "do");
+    if (!starts || hidden.has(i)) continue;
+    let end = i;
+    while (end < tokens.length && ![",", ";", "."].includes(tokens[end].norm)) end++;
+    const span = tokens.slice(i, end);
+    if (span.some((t) => CALENDAR_IN_REASON.has(t.norm) || /^[0-9]/.test(t.norm))) continue;
+    for (let k = i; k < end; k++) reason.add(k);
+    i = end;
+  }
+  return reason;
+}
+
+// The words of the clause no reading used, as the planner typed them, in
+// runs ("Chưa hiểu: “đừng”, “từ tiết 3”"); null when every word was read.
+export function unreadWordsNote(tokens: readonly Token[], used: ReadonlySet<number>): string | null {
+  const runs: string[] = [];
+  let run: Token[] = [];
+  const flush = () => {
+    if (run.length > 0) runs.push(`“${run.map((t) => t.raw).join(" ")}”`);
+    run = [];
+  };
+  tokens.forEach((token, index) => {
+    const left = token.isWord && !used.has(index) && !FILLER_WORDS.has(token.norm);
+    if (left) run.push(token);
+    else if (token.isWord || ![",", ";", "."].includes(token.norm)) {
+      // A filler or a read word ends a run; so does a clause break.
+      flush();
+    } else flush();
+  });
+  flush();
+  return runs.length > 0 ? `Chưa hiểu: ${runs.join(", ")}.` : null;
+}
 
 function unique<T>(items: T[]): T[] {
   return [...new Set(items)];
@@ -411,8 +478,13 @@ function personProposals(
     return false;
   }
 
+  const used = new Set([...hidden, ...time.used, ...reasonTokens(tokens, hidden)]);
+  // The joining words a clause begins with (", còn cô Lan …").
+  for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
+  const unread = unreadWordsNote(tokens, used);
+  const doubts = unread ? [...time.doubts, unread] : time.doubts;
   for (const group of groups) {
-    const target = targetFields(kind, group, tokens, project, time.doubts);
+    const target = targetFields(kind, group, tokens, project, doubts);
     if (time.cells.length > 0) {
       const cells: DraftBlockedCell[] = time.cells.map((c) => ({ ...c, reason }));
       context.add({

@@ -37,7 +37,8 @@ const CORPUS: Row[] = [
   ["day", "Thầy Hùng con nhỏ tránh tiết 1, dạy tối đa 3 tiết liên tiếp", ["GV02 ✓ Hạn chế tiết 1 (mềm) · Tối đa 3 tiết liên tiếp"]],
   ["day", "GV T01 nghỉ tiết 1-2 thứ 4", ["T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Sáng/Chiều tiết 1-2)"]],
   ["day", "GV T01 họp thứ 2", ["T01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
-  ["day", "GV T01 dạy tối đa 4 tiết/ngày thứ 2", ["T01 ✓ Tối đa 4 tiết/ngày"]],
+  // A day no rule uses may be what the planner meant ("on Monday at most 4"): the week-wide limit waits for him.
+  ["day", "GV T01 dạy tối đa 4 tiết/ngày thứ 2", ["T01 ? Tối đa 4 tiết/ngày — Chưa hiểu: “thứ 2”."]],
   ["evening", "GV T01 nghỉ tối thứ 5, tối đa 3 tiết liên tiếp", ["T01 ✓ Khóa 3 tiết nghỉ (Thứ 5 · Tối)", "T01 ✓ Tối đa 3 tiết liên tiếp"]],
   ["day", "Cô Thu nghỉ thứ 2", ["GV03 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
   ["day", "cô thu nghỉ thứ 3", ["GV03 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
