@@ -497,12 +497,15 @@ export class TimeReader {
       }
       // Clock times and misspelt sessions are not read: rather than widen
       // them into the whole day unnoticed, the line says what it left.
-      const unreadLength = this.unreadTimeAt(i);
-      if (unreadLength > 0) {
+      // "từ 14 giờ", "sau 9h": the word before a clock time is part of it.
+      const lead = ["tu", "den", "sau", "truoc", "luc"].includes(word) && this.unreadTimeAt(i + 1) > 0 ? 1 : 0;
+      const unreadLength = lead + this.unreadTimeAt(i + lead);
+      if (unreadLength > lead) {
+        const clock = unreadLength - lead;
         const text = this.tokens
-          .slice(i, i + unreadLength)
+          .slice(i + lead, i + unreadLength)
           .map((t) => t.raw)
-          .join(unreadLength > 1 && this.norm(i + 1) !== ":" ? " " : "");
+          .join(clock > 1 && this.norm(i + lead + 1) !== ":" ? " " : "");
         unread.push(text);
         // Said, not read: the note names it.
         useSpan(i, i + unreadLength);
