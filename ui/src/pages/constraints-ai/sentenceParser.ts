@@ -247,11 +247,13 @@ function reasonTokens(tokens: readonly Token[], hidden: ReadonlySet<number>): Se
 
 // The words of the clause no reading used, as the planner typed them, in
 // runs ("Chưa hiểu: “đừng”, “từ tiết 3”"); null when every word was read.
-export function unreadWordsNote(tokens: readonly Token[], used: ReadonlySet<number>): string | null {
+export function unreadWordsNote(line: string, tokens: readonly Token[], used: ReadonlySet<number>): string | null {
+  const typed = line.normalize("NFC");
   const runs: string[] = [];
   let run: Token[] = [];
   const flush = () => {
-    if (run.length > 0) runs.push(`“${run.map((t) => t.raw).join(" ")}”`);
+    const last = run[run.length - 1];
+    if (last) runs.push(`“${typed.slice(run[0].offset, last.offset + last.raw.length)}”`);
     run = [];
   };
   tokens.forEach((token, index) => {
@@ -481,7 +483,7 @@ function personProposals(
   const used = new Set([...hidden, ...time.used, ...reasonTokens(tokens, hidden)]);
   // The joining words a clause begins with (", còn cô Lan …").
   for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
-  const unread = unreadWordsNote(tokens, used);
+  const unread = unreadWordsNote(line, tokens, used);
   const doubts = unread ? [...time.doubts, unread] : time.doubts;
   for (const group of groups) {
     const target = targetFields(kind, group, tokens, project, doubts);
@@ -555,27 +557,34 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
   const labels: string[] = [];
   const info = project.schoolInfo;
   const inUse = [info.hasMorning, info.hasAfternoon, info.hasEvening ?? false];
+  // The words each rule read, for the every-word check.
+  const read = new Set<number>();
+  const found = (pattern: string): RegExpExecArray | null => {
+    const match = new RegExp(pattern).exec(text);
+    if (match) tokensOfMatch(joined, match.index, match[0].length).forEach((t) => read.add(t));
+    return match;
+  };
 
-  // "không học tiết đôi", "không cần học cách ngày": the rule is asked to
-  // be off, not on.
-  const NOT = `${B}khong (?:(?:can|phai|duoc|nen|co|muon) )?(?:(?:hoc|xep|day) )?(?:theo )?`;
+  // "không học tiết đôi", "đừng xếp tiết đôi", "tránh tiết đôi": the rule
+  // is asked to be off, not on.
+  const NOT = `${B}(?:khong (?:(?:can|phai|duoc|nen|co|muon) )?|dung |tranh |han che )(?:(?:hoc|xep|day) )?(?:theo )?(?:vao )?`;
   const DOUBLE = `(?:tiet (?:doi|kep)|(?:2|hai) tiet (?:lien|lien tiep|lien nhau)|lien (?:2|hai) tiet)${E}`;
-  if (new RegExp(NOT + DOUBLE).test(text)) {
+  if (found(NOT + DOUBLE)) {
     patch.doublePeriodSessions = 0;
     labels.push("Không xếp tiết đôi");
-  } else if (new RegExp(`${B}${DOUBLE}`).test(text)) {
+  } else if (found(`${B}(?:(?:hoc|xep|co) )?${DOUBLE}`)) {
     const counted =
-      new RegExp(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`).exec(text) ??
-      new RegExp(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)${E}`).exec(text) ??
-      new RegExp(`${B}${NUM} tiet (?:doi|kep)${E}`).exec(text);
+      found(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`) ??
+      found(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)(?: (?:/ |mot |1 |moi |trong (?:1 |mot ))?tuan)?${E}`) ??
+      found(`${B}${NUM} tiet (?:doi|kep)${E}`);
     const sessions = counted ? numberValue(counted[1]) : 1;
     patch.doublePeriodSessions = sessions;
     labels.push(`${sessions} buổi tiết đôi`);
   }
-  if (new RegExp(`${NOT}cach ngay${E}`).test(text)) {
+  if (found(`${NOT}cach ngay${E}`)) {
     patch.alternateDays = false;
     labels.push("Không cần học cách ngày");
-  } else if (new RegExp(`${B}(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`).test(text)) {
+  } else if (found(`${B}(?:(?:hoc|xep) )?(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`)) {
     patch.alternateDays = true;
     labels.push("Học cách ngày");
   }
@@ -590,12 +599,15 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     patch.sessionOnly = SESSION_NAMES[session];
     labels.push(SESSION_LABELS[session]);
   };
-  const negated = new RegExp(`${B}khong (?:hoc|xep|day) (?:vao )?(?:buoi )?(sang|chieu|toi)${E}`).exec(text);
-  const positive = SESSION_WORDS.findIndex((w) =>
-    new RegExp(`${B}(?:chi (?:hoc |xep |day )?(?:vao )?(?:buoi )?${w}|buoi ${w}|(?:hoc|xep) (?:vao )?(?:buoi )?${w})${E}(?! da)`).test(
-      text.replace(negated?.[0] ?? "\u0000", "_"),
-    ),
-  );
+  const negated = found(`${B}khong (?:hoc|xep|day) (?:vao )?(?:buoi )?(sang|chieu|toi)${E}`);
+  const positivePattern = (w: string) =>
+    `${B}(?:chi (?:hoc |xep |day )?(?:vao )?(?:buoi )?${w}|buoi ${w}|(?:hoc|xep) (?:vao )?(?:buoi )?${w})${E}(?! da)`;
+  const withoutNegated = text.replace(negated?.[0] ?? "\u0000", "_".padEnd(negated?.[0].length ?? 1, "_"));
+  const positive = SESSION_WORDS.findIndex((w) => new RegExp(positivePattern(w)).test(withoutNegated));
+  if (positive >= 0) {
+    const match = new RegExp(positivePattern(SESSION_WORDS[positive])).exec(withoutNegated)!;
+    tokensOfMatch(joined, match.index, match[0].length).forEach((t) => read.add(t));
+  }
   if (positive >= 0) chooseSession(positive);
   else if (negated) {
     const others = [0, 1, 2].filter((s) => inUse[s] && SESSION_WORDS[s] !== negated[1]);
@@ -603,8 +615,7 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     else failures.push(NOTE_NO_RULE);
   }
   const perSession =
-    new RegExp(`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`).exec(text) ??
-    new RegExp(`${B}(?:moi|1|mot) buoi (?:chi )?(?:hoc )?${LIMIT} ?${NUM} tiet${E}`).exec(text);
+    found(`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`) ?? found(`${B}(?:moi|1|mot) buoi (?:chi )?(?:hoc )?${LIMIT} ?${NUM} tiet${E}`);
   if (perSession) {
     const n = numberValue(perSession[1]);
     patch.maxPeriodsPerSession = n;
@@ -617,12 +628,15 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     if (time.cells.length > 0) failures.push(NOTE_SUBJECT_DAYS);
     return false;
   }
+  const used = new Set([...names, ...read, ...reasonTokens(tokens, names)]);
+  for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
+  const unread = unreadWordsNote(line, tokens, used);
   const groups = targetGroups(matches);
   for (const group of groups) {
     const subject = project.subjects.find((s) => s.id === group[0].id)!;
     context.add({
       sourceLine: line,
-      ...targetFields("subject", group, tokens, project, []),
+      ...targetFields("subject", group, tokens, project, unread ? [unread] : []),
       kind: "subject_constraint",
       summary: `Môn ${subject.name}: ${labels.join(" · ")}`,
       subjectPatch: { ...patch },

@@ -161,6 +161,13 @@ export class TimeReader {
     return null;
   }
 
+  // Whether a negated day-off verb begins at i ("không nghỉ", "ko bận").
+  private negationAt(i: number): boolean {
+    if (this.norm(i) !== "khong") return false;
+    const k = ["duoc", "can", "phai", "co"].includes(this.norm(i + 1)) ? i + 2 : i + 1;
+    return ["nghi", "ban", "hop", "vang"].includes(this.norm(k));
+  }
+
   // "đến"/"tới" (or a bare "toi" that cannot be the evening) before a day.
   private isRangeWord(i: number): boolean {
     const word = this.norm(i);
@@ -266,6 +273,9 @@ export class TimeReader {
             if (bare === null) break;
             target = { day: bare, next: k + 1 };
           }
+          // "thứ 2, thứ 3 không nghỉ": the day a negation follows is its
+          // own, not the list's.
+          if (separator === "list" && this.negationAt(target.next)) break;
           if (separator === "range") {
             if (this.norm(j) === "toi" && this.raw(j) !== "tới" && usesEvening)
               doubts.push(`“toi” được hiểu là “tới” (khoảng ngày), không phải buổi tối.`);

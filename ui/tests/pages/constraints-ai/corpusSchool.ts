@@ -60,6 +60,19 @@ export const wordsSchool = {
   ],
 };
 
+// Short names that are also the day-off verbs, stored as the primary
+// sample stores them (the given name): Nghi ("nghỉ"), Hợp ("họp"), Khoa
+// ("khóa").
+export const verbsSchool = {
+  ...corpusSchool,
+  teachers: [
+    ...corpusSchool.teachers,
+    teacher({ id: 31, code: "GV31", lastName: "Trần Thị", firstName: "Nghi", shortName: "Nghi" }),
+    teacher({ id: 32, code: "GV32", lastName: "Lê Văn", firstName: "Hợp", shortName: "Hợp" }),
+    teacher({ id: 33, code: "GV33", lastName: "Hồ Văn", firstName: "Khoa", shortName: "Khoa" }),
+  ],
+};
+
 // The same school with an evening session of 3 periods.
 export const eveningSchool = { ...corpusSchool, schoolInfo: { ...corpusSchool.schoolInfo, hasEvening: true, eveningPeriods: 3 } };
 
