@@ -87,6 +87,10 @@ const HYPHENS = new Set(["-", "–", "—"]);
 // business trips, training, study, maintenance, personal matters.
 const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
 const BREAKS = new Set([";", ".", "nhung", ":"]);
+const VERB_TAILS: Record<string, string[][]> = {
+  nghi: [["phep"], ["om"], ["le"]],
+  hop: [["to"], ["hoi", "dong"], ["chuyen", "mon"], ["phu", "huynh"], ["giao", "ban"], ["chi", "bo"]],
+};
 // Words before which "dạy"/"học" belongs to another verb ("nghỉ học",
 // "không dạy", "chỉ dạy").
 const NOT_TEACH_BEFORE = new Set(["khong", "chi", "nghi", "ban", "hop", "vang", "khoa", "dung", "duoc"]);
@@ -268,6 +272,9 @@ export class TimeReader {
           k++;
           if (this.norm(k) === "het") k++;
           let target = this.dayAt(k);
+          // "thứ 4 đến hết tuần": to the school's last day.
+          if (!target && separator === "range" && this.norm(k) === "tuan" && this.norm(k - 1) === "het")
+            target = { day: Math.min(this.info.daysPerWeek, 7) - 1, next: k + 1 };
           if (!target) {
             const bare = /^[2-7]$/.test(this.norm(k)) ? Number(this.norm(k)) - 2 : null;
             if (bare === null) break;
@@ -308,7 +315,8 @@ export class TimeReader {
       if (word === "tu" && this.raw(i) !== "tư" && this.norm(i + 1) === "tiet") {
         const from = this.periodNumberAt(i + 2);
         const after = this.norm(i + 3);
-        if (from !== null && !RANGE_SEPARATORS.has(after) && !LIST_SEPARATORS.has(after) && !this.isRangeWord(i + 3)) {
+        const toEnd = (after === "den" || after === "toi") && ["het", "cuoi"].includes(this.norm(i + 4));
+        if (from !== null && (toEnd || (!RANGE_SEPARATORS.has(after) && !LIST_SEPARATORS.has(after) && !this.isRangeWord(i + 3)))) {
           let end = i + 3;
           if (this.norm(end) === "tro" && this.norm(end + 1) === "di") end += 2;
           else if ((this.norm(end) === "den" || this.norm(end) === "toi") && ["het", "cuoi"].includes(this.norm(end + 1))) {
@@ -478,8 +486,8 @@ export class TimeReader {
         continue;
       }
       if (["nghi", "ban", "hop", "vang", "khoa"].includes(word)) {
-        // "nghỉ phép", "nghỉ ốm": the kind of leave.
-        const tail = word === "nghi" && ["phep", "om"].includes(next) ? 1 : 0;
+        // "nghỉ phép", "họp tổ": the kind of leave or meeting.
+        const tail = (VERB_TAILS[word] ?? []).find((t) => t.every((w, k) => this.norm(i + 1 + k) === w))?.length ?? 0;
         pushVerb("dayoff", i, i + 1 + tail);
         i += 1 + tail;
         continue;
@@ -590,19 +598,19 @@ export class TimeReader {
         // Monday's list.  A verb after its group ("thứ 2 nghỉ sáng") does
         // not cut it.
         const group = current as BuildingGroup | null;
-        if (group && verbs.some((v) => v.order < group.position)) {
-          // "nghỉ thứ 2, thứ 3 không nghỉ": a negation right after a list
-          // takes the list's last part, which it follows.
-          const next = items[order + 1];
-          const endsClause = !next || next.type === "break" || next.type === "list";
-          if (item.verb === "negated" && endsClause && group.listedFrom > 0) {
-            const tail = group.atoms.splice(group.listedFrom);
-            const tailOrders = group.atomOrders.splice(group.listedFrom);
-            close();
-            current = { ...newGroup(tailOrders[0]), atoms: tail, atomOrders: tailOrders, verbAfter: true };
-          }
+        const ruled = group !== null && verbs.some((v) => v.order < group.position);
+        // "nghỉ thứ 2, thứ 3 không nghỉ", "thứ 2 nghỉ, thứ 3 không nghỉ": a
+        // negation right after a list takes the list's last part, which it
+        // follows.
+        const next = items[order + 1];
+        const endsClause = !next || next.type === "break" || next.type === "list";
+        if (group && item.verb === "negated" && endsClause && group.listedFrom > 0 && verbs.length > 0) {
+          const tail = group.atoms.splice(group.listedFrom);
+          const tailOrders = group.atomOrders.splice(group.listedFrom);
           close();
-        }
+          current = { ...newGroup(tailOrders[0]), atoms: tail, atomOrders: tailOrders, verbAfter: true };
+          close();
+        } else if (ruled) close();
         verbs.push({ verb: item.verb, order, span: item.span });
       }
     });
