@@ -175,7 +175,7 @@ const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
   },
   {
     key: "maxGapsPerSession",
-    patterns: [`${B}${LIMIT} ?${NUM} tiet trong${E}(?: (?:/ |moi |mot |1 |trong (?:1 |mot ))?buoi${E})?`],
+    patterns: [`${B}${LIMIT} ?${NUM} tiet trong${E}(?: (?:/ |moi |mot |1 |trong (?:1 |mot )?)?buoi${E})?`],
     numbered: true,
     label: (n) => `Tối đa ${n} tiết trống/buổi`,
   },
@@ -222,8 +222,11 @@ function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: strin
 const FILLER_WORDS = new Set([
   "gv", "gvcn", "gvbm", "giao", "vien", "thay", "co", "lop", "mon", "phong", "day", "hoc", "xep", "vao",
   "cac", "buoi", "ngay", "duoc", "se", "can", "muon", "xin", "cho", "hay", "vui", "long", "nhe", "a", "la",
-  "va", "cua", "ca", "deu", "cung", "thi", "em", "minh", "nhau", "ma",
+  "va", "cua", "ca", "deu", "cung", "thi", "em", "minh", "nhau", "ma", "nen",
 ]);
+// "sáng thứ 2 hoặc thứ 3" leaves the choice to the timetable, which no
+// blocked cell can say: the word is never read, so the card waits.
+const CHOICE_WORDS = new Set(["hoac"]);
 // A reason after the request ("để đi khám bệnh", "vì có việc riêng") is
 // the planner's, kept in each cell's reason; it is read only when it names
 // no day, session or period, which would be a request of its own.
@@ -483,6 +486,7 @@ function personProposals(
   const used = new Set([...hidden, ...time.used, ...reasonTokens(tokens, hidden)]);
   // The joining words a clause begins with (", còn cô Lan …").
   for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
+  tokens.forEach((t, k) => CHOICE_WORDS.has(t.norm) && used.delete(k));
   const unread = unreadWordsNote(line, tokens, used);
   const doubts = unread ? [...time.doubts, unread] : time.doubts;
   for (const group of groups) {
@@ -574,7 +578,7 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     labels.push("Không xếp tiết đôi");
   } else if (found(`${B}(?:(?:hoc|xep|co) )?${DOUBLE}`)) {
     const counted =
-      found(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`) ??
+      found(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)(?: (?:/ |moi |mot |1 |trong (?:1 |mot ))tuan)?${E}`) ??
       found(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)(?: (?:/ |mot |1 |moi |trong (?:1 |mot ))?tuan)?${E}`) ??
       found(`${B}${NUM} tiet (?:doi|kep)${E}`);
     const sessions = counted ? numberValue(counted[1]) : 1;

@@ -450,6 +450,8 @@ export class TimeReader {
       if (word === "khong") {
         let k = i + 1;
         if (["duoc", "can", "phai", "co"].includes(this.norm(k)) && ["nghi", "ban", "hop", "vang"].includes(this.norm(k + 1))) k++;
+        // "không thể dạy".
+        if (this.norm(k) === "the" && ["day", "hoc", "len"].includes(this.norm(k + 1))) k++;
         if (["nghi", "ban", "hop", "vang"].includes(this.norm(k))) {
           pushVerb("negated", i, k + 1);
           i = k + 1;

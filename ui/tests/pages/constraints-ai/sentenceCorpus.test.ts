@@ -171,7 +171,8 @@ const CORPUS: Row[] = [
   ["day", "GV A02 nghỉ thứ 2/4/6", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 2, Thứ 4, Thứ 6 · Sáng/Chiều)"]],
   ["day", "Thầy Sang nghỉ sáng thứ 2 để đi khám bệnh", ["GV04 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
   ["day", "GV A02 chiều thứ 3 bận việc riêng", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
-  ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ✓ Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng)"]],
+  // "hoặc" leaves the choice open, which blocked cells cannot say: the card waits.
+  ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ? Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng) — Chưa hiểu: “hoặc”."]],
   ["day", "GV A02, T01 nghỉ chiều thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)", "T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
   ["day", "Cô Lan nghỉ thứ 2, cô Mai dạy giỏi", ["GV01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Phần “cô Mai dạy giỏi”: Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
   ["day", "GV A02 chỉ nghỉ thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
