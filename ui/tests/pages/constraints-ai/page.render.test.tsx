@@ -239,6 +239,55 @@ describe("constraint assistant page", () => {
     expect(new Set(saved.mock.calls[0][0].map((c) => `${c.targetType}${c.targetId}`))).toEqual(new Set(["class9"]));
   });
 
+  // A model reply of three cards: the second fails in the back end (its
+  // teacher was deleted meanwhile), so the one batch writes none of them;
+  // the third named an evening the school does not have, which its card
+  // says and which is never sent.
+  it("writes a model reply all or nothing and names the cells outside the week", async () => {
+    vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
+    const answer = JSON.stringify([
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, teacherPatch: { maxConsecutivePeriods: 3 } },
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 2, teacherPatch: { maxDaysPerWeek: 4 } },
+      {
+        kind: "blocked_slots",
+        targetType: "teacher",
+        matchedId: 1,
+        blockedSlots: [
+          { day: 0, session: 0, period: 0 },
+          { day: 0, session: 0, period: 0 },
+          { day: 0, session: 2, period: 0 },
+        ],
+      },
+    ]);
+    vi.stubGlobal(
+      "fetch",
+      vi.fn().mockResolvedValue(new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: answer }] } }] }), { status: 200 })),
+    );
+    const stored = { ...school, teachers: school.teachers.filter((t) => t.id !== 2), notebook: "as stored" };
+    const batch = vi
+      .spyOn(client, "applyConstraintBatch")
+      .mockRejectedValue("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    const reload = vi.spyOn(client, "getProjectData").mockResolvedValue(stored);
+    await draw();
+    await flush();
+    type(container.querySelector("[data-ai-request]")!, "T01 tối đa 3 tiết liên tiếp, T02 tối đa 4 ngày, T01 nghỉ tối thứ 2");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    await flush();
+    expect(text()).toContain("Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 1)");
+    expect(text()).toContain("Đã bỏ 1 tiết trường không có, không ghi: Thứ 2 · Tối tiết 1.");
+    expect(text()).toContain("(2/3 sẽ được áp dụng)");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    // One call for both ticked cards; the unticked one is not in it.
+    expect(batch).toHaveBeenCalledTimes(1);
+    const [slots, limits] = batch.mock.calls[0];
+    expect([slots, limits.map((l) => l.teacherId)]).toEqual([[], [1, 2]]);
+    expect(lastToast()).toBe("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(appStore.getState().project).toEqual(stored);
+    expect(text()).toContain("(2/3 sẽ được áp dụng)");
+  });
+
   it("offers no language-model proposal with nothing to write, and counts only the written ones", async () => {
     vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
     const upsert = vi.spyOn(client, "applyConstraintBatch").mockResolvedValue(school);
