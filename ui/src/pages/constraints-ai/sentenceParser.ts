@@ -259,13 +259,10 @@ export function unreadWordsNote(line: string, tokens: readonly Token[], used: Re
     if (last) runs.push(`“${typed.slice(run[0].offset, last.offset + last.raw.length)}”`);
     run = [];
   };
+  // A read word, a filler or a mark ends a run.
   tokens.forEach((token, index) => {
-    const left = token.isWord && !used.has(index) && !FILLER_WORDS.has(token.norm);
-    if (left) run.push(token);
-    else if (token.isWord || ![",", ";", "."].includes(token.norm)) {
-      // A filler or a read word ends a run; so does a clause break.
-      flush();
-    } else flush();
+    if (token.isWord && !used.has(index) && !FILLER_WORDS.has(token.norm)) run.push(token);
+    else flush();
   });
   flush();
   return runs.length > 0 ? `Chưa hiểu: ${runs.join(", ")}.` : null;
