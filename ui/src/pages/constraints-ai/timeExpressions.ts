@@ -532,10 +532,12 @@ export class TimeReader {
         i += unreadLength;
         continue;
       }
+      // "…, còn chiều thì dạy": "còn" opens a clause of its own.
+      const opensClause = word === "con" && (this.raw(i) === "còn" || this.sessionWordAt(i + 1) !== null || this.dayAt(i + 1) !== null);
       if (LIST_SEPARATORS.has(word)) {
         items.push({ type: "list" });
         used.add(i);
-      } else if (BREAKS.has(word)) {
+      } else if (BREAKS.has(word) || opensClause) {
         items.push({ type: "break" });
         used.add(i);
       }
@@ -554,6 +556,12 @@ export class TimeReader {
     const close = () => {
       const building = current as BuildingGroup | null;
       if (building && building.atoms.length > 0) {
+        // "nghỉ thứ 2 nhưng chiều vẫn dạy", "…, sáng không nghỉ": a clause
+        // whose own "dạy" or negation follows it is governed by that.
+        const before = items[building.atomOrders[0] - 1];
+        const after = items[building.atomOrders[building.atomOrders.length - 1] + 1];
+        const startsClause = before?.type === "break" || before?.type === "list";
+        if (startsClause && after?.type === "verb" && (after.verb === "teach" || after.verb === "negated")) building.verbAfter = true;
         const group: Group = {
           days: null,
           allDays: false,

@@ -279,6 +279,9 @@ const CORPUS: Row[] = [
   ["verbs", "Hợp họp chiều thứ 6", ["GV32 ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)"]],
   ["verbs", "Phòng Âm nhạc khóa sáng thứ 2", ["AN1 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
   ["verbs", "Cô Nghi (GV31) nghỉ thứ 4", ["GV31 ✓ Khóa 9 tiết nghỉ (Thứ 4 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2 nhưng chiều vẫn dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 còn chiều thì dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "Thầy Hùng nghỉ thứ 2, còn thứ 3 không nghỉ", ["GV02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
 ];
 
 describe("sentence corpus", () => {
