@@ -657,7 +657,12 @@ export class TimeReader {
       if (verb === null) continue;
       // "không nghỉ thứ 3" takes its cells out of what the line blocks.
       if (verb === "negated" || verb === "teach") {
-        for (const cell of this.expand(group, false, [])) removed.add(key(cell));
+        // What such a clause names must exist for the rest to be right:
+        // "vẫn dạy tiết 5 chiều" in four-period afternoons cannot be kept,
+        // so the proposal waits for the planner.
+        const missing: string[] = [];
+        for (const cell of this.expand(group, false, missing)) removed.add(key(cell));
+        for (const problem of missing) doubts.push(`Phần không nghỉ: ${problem}`);
         continue;
       }
       if (group.except) {

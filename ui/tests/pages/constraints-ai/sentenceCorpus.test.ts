@@ -282,6 +282,7 @@ const CORPUS: Row[] = [
   ["day", "GV A02 nghỉ thứ 2 nhưng chiều vẫn dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
   ["day", "GV A02 nghỉ sáng thứ 2 còn chiều thì dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
   ["day", "Thầy Hùng nghỉ thứ 2, còn thứ 3 không nghỉ", ["GV02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "Thầy Tuấn nghỉ thứ 6 nhưng vẫn dạy tiết 5 chiều", ["A02 ? Khóa 9 tiết nghỉ (Thứ 6 · Sáng/Chiều)"]],
 ];
 
 describe("sentence corpus", () => {
