@@ -81,6 +81,81 @@ TEST_F(Constraints, EachTargetKindIsReplacedTheSameWay) {
   EXPECT_EQ(one("SELECT count(*) FROM blocked_slots WHERE target_type = 'teacher' AND target_id = 2"), "1");
 }
 
+TEST_F(Constraints, ACellGivenTwiceIsStoredOnceWithItsFirstReason) {
+  edit("set_blocked_slots_cmd",
+       blocked_args("teacher", 1, {cell(4, 1, 2, "Họp"), cell(4, 1, 2, "Lần hai"), cell(4, 1, 3)}));
+  EXPECT_EQ(rows("SELECT day, session, period, reason FROM blocked_slots WHERE target_type = 'teacher' AND "
+                 "target_id = 1 ORDER BY id"),
+            (std::vector<std::string>{"4|1|2|Họp", "4|1|3|"}));
+}
+
+TEST_F(Constraints, AStoredDuplicateIsFoldedIntoOneRowOnTheNextSave) {
+  exec(
+      "INSERT INTO blocked_slots (target_type, target_id, day, session, period) VALUES ('teacher', 1, 0, 0, "
+      "0)");
+  edit("set_blocked_slots_cmd", blocked_args("teacher", 1, {cell(0, 0, 0, "Mới"), cell(0, 0, 1)}));
+  EXPECT_EQ(one("SELECT count(*) FROM blocked_slots WHERE target_type = 'teacher' AND target_id = 1"), "2");
+}
+
+// ----- the assistant's batch ----------------------------------------------------------
+
+std::string batch_args(const std::vector<BlockedSlot>& cells, const std::vector<TeacherConstraint>& limits,
+                       const std::vector<SubjectConstraint>& rules) {
+  return "{\"blockedSlots\":" + to_json_text(cells) + ",\"teacherConstraints\":" + to_json_text(limits) +
+         ",\"subjectConstraints\":" + to_json_text(rules) + "}";
+}
+
+BlockedSlot cell_of(std::string type, int64_t id, uint8_t day, uint8_t session, uint8_t period) {
+  BlockedSlot slot = cell(day, session, period, "Trợ lý");
+  slot.target_type = std::move(type);
+  slot.target_id = id;
+  return slot;
+}
+
+TEST_F(Constraints, TheBatchReplacesEachNamedTargetsCellsAndSavesEveryRule) {
+  TeacherConstraint limits;
+  limits.teacher_id = 1;
+  limits.max_days_per_week = 4;
+  SubjectConstraint rule;
+  rule.subject_id = 1;
+  rule.alternate_days = true;
+  ProjectData data = edit("apply_constraint_batch_cmd",
+                          batch_args({cell_of("teacher", 1, 0, 0, 0), cell_of("teacher", 1, 3, 1, 0),
+                                      cell_of("teacher", 1, 3, 1, 0), cell_of("class", 1, 2, 1, 1)},
+                                     {limits}, {rule}));
+  EXPECT_EQ(blocked(), (std::vector<std::string>{"teacher|1|0|0|0|Trợ lý", "teacher|2|1|0|0|",
+                                                 "teacher|1|3|1|0|Trợ lý", "class|1|2|1|1|Trợ lý"}));
+  ASSERT_EQ(data.teacher_constraints.size(), 1u);
+  EXPECT_EQ(data.teacher_constraints[0].max_days_per_week, 4);
+  ASSERT_EQ(data.subject_constraints.size(), 1u);
+  EXPECT_TRUE(data.subject_constraints[0].alternate_days);
+}
+
+TEST_F(Constraints, TheBatchIsAllOrNothing) {
+  const std::vector<std::string> before = blocked();
+  TeacherConstraint first;
+  first.teacher_id = 1;
+  first.max_days_per_week = 3;
+  TeacherConstraint missing;
+  missing.teacher_id = 9;
+  // The second teacher row fails: the cells and the first row go too.
+  CommandReply reply =
+      run("apply_constraint_batch_cmd", batch_args({cell_of("teacher", 1, 4, 0, 0)}, {first, missing}, {}));
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error(),
+            "Không có giáo viên #9 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+  EXPECT_EQ(blocked(), before);
+  EXPECT_EQ(one("SELECT count(*) FROM teacher_constraints"), "0");
+
+  // A cell outside the week is refused before anything is written.
+  CommandReply outside =
+      run("apply_constraint_batch_cmd", batch_args({cell_of("teacher", 1, 0, 2, 0)}, {first}, {}));
+  ASSERT_FALSE(outside.ok());
+  EXPECT_NE(outside.error().find("Buổi tối"), std::string::npos);
+  EXPECT_EQ(one("SELECT count(*) FROM teacher_constraints"), "0");
+  EXPECT_EQ(blocked(), before);
+}
+
 // ----- clearing by scope -----------------------------------------------------------
 
 class ClearByScope : public Constraints {

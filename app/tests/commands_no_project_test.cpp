@@ -39,7 +39,7 @@ TEST(CommandsWithoutAProject, EveryEditingCommandIsRefused) {
     EXPECT_EQ(reply.error(), kNoProjectOpenText);
     ++tried;
   }
-  EXPECT_EQ(tried, 27u + 8u + 12u + 1u);
+  EXPECT_EQ(tried, 27u + 9u + 12u + 1u);
 }
 
 TEST(CommandsWithoutAProject, TableNamesAreCheckedFirst) {

@@ -73,6 +73,20 @@ TEST_F(ScenarioCommands, ActivateWithoutRestoringLeavesEveryConstraint) {
   EXPECT_EQ(audit_count(), "0");
 }
 
+TEST_F(ScenarioCommands, RestoringASnapshotThatHoldsACellTwiceStoresItOnce) {
+  exec(
+      "UPDATE scenarios SET constraints_snapshot_json = '{\"blockedSlots\":["
+      "{\"id\":1,\"targetType\":\"teacher\",\"targetId\":1,\"day\":0,\"session\":0,\"period\":1,\"reason\":"
+      "\"\"},"
+      "{\"id\":2,\"targetType\":\"teacher\",\"targetId\":1,\"day\":0,\"session\":0,\"period\":1,\"reason\":"
+      "\"\"}],"
+      "\"teacherConstraints\":[],\"subjectConstraints\":[],\"subjectGroupConstraints\":[],"
+      "\"concurrentLimits\":[]}' "
+      "WHERE id = 2");
+  edit("activate_scenario_cmd", R"({"scenarioId":2,"restoreConstraints":true})");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM blocked_slots"), "1");
+}
+
 TEST_F(ScenarioCommands, ActivateWithRestoreOnAScenarioWithoutSnapshotOnlySwitches) {
   for (const char* stored : {"{}", ""}) {
     SCOPED_TRACE(stored);

@@ -190,8 +190,7 @@ TEST(DbConstraintStore, BlockedCellsReplaceTheTargetsCellsExactly) {
   EXPECT_EQ(rows(db,
                  "SELECT target_type, target_id, day, session, period, reason FROM blocked_slots ORDER BY "
                  "target_type, target_id, id"),
-            (std::vector<std::string>{"class|7|2|0|0|", "teacher|7|3|0|2|họp", "teacher|7|3|0|2|họp",
-                                      "teacher|8|1|0|0|"}));
+            (std::vector<std::string>{"class|7|2|0|0|", "teacher|7|3|0|2|họp", "teacher|8|1|0|0|"}));
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM blocked_slots WHERE id = 1"), "0");  // new ids
 
   ASSERT_TRUE(set_blocked_slots(db, "teacher", 7, {}).ok());

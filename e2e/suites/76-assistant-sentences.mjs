@@ -4,7 +4,9 @@
 // (like "sáng") through the teacher command.  Two typed sentences must give
 // exactly the proposals they say, pre-ticked, and nothing for the teachers
 // whose names only look like the day words; a sentence of two clauses gives
-// each teacher the days of its own clause.
+// each teacher the days of its own clause.  Confirming several proposals is
+// one write: when the second fails, the first is not kept either, and the
+// page shows the project as the file holds it.
 import { assert, assertEqual, waitFor, saveScreenshot, openSampleFresh, INSTALL_PROBE, DASHBOARD_READY, Session } from "../harness.mjs";
 
 async function projectData(session) {
@@ -94,6 +96,63 @@ export const tests = [
       ].sort();
       assertEqual(daysOf(thu.id), [1, 3], "Thu's new days (Thứ 3 and Thứ 5)");
       assertEqual(daysOf(trang.id), [2], "Trang's new days (Thứ 4)");
+    },
+  ],
+  [
+    "confirming several proposals writes all or none, and a failure shows the stored project",
+    async (session, context) => {
+      await openSampleFresh(context, "tieu_hoc", "10");
+      session = context.session;
+      const start = await projectData(session);
+      const added = await session.runAsync(`return await __e2e.outcome("upsert_teacher_cmd", { item: arguments[0] });`, {
+        ...start.teachers[0],
+        id: 0,
+        code: "GV99",
+        lastName: "Tạ Văn",
+        firstName: "Tạm",
+        shortName: "Tạm",
+        email: "",
+      });
+      assert(added.ok, `adding GV99: ${JSON.stringify(added).slice(0, 300)}`);
+      await session.end().catch(() => {});
+      context.session = await Session.start();
+      session = context.session;
+      await waitFor(session, DASHBOARD_READY, "the dashboard", 30000);
+      const before = await projectData(session);
+      const extra = before.teachers.find((t) => t.code === "GV99");
+      const first = before.teachers.find((t) => t.code === "GV01");
+
+      await session.click('[data-nav-group="constraints"]');
+      await session.click('[data-tab="constraints_ai"]');
+      await waitFor(session, `return document.querySelector("[data-constraints-ai-page]") !== null;`, "the assistant page");
+      await session.type("[data-ai-request]", "GV01 nghỉ sáng thứ 2, tối đa 3 tiết liên tiếp\uE007GV99 tối đa 4 ngày/tuần");
+      await session.click("[data-ai-offline]");
+      await waitFor(session, `return document.querySelectorAll("[data-ai-draft]").length === 3;`, "the three proposals");
+      assert(
+        await session.run(`return [...document.querySelectorAll('[data-ai-draft] input[type="checkbox"]')].every((box) => box.checked);`),
+        "every proposal is pre-ticked",
+      );
+      // GV99 leaves the file behind the page's back: the third card fails.
+      await session.run(INSTALL_PROBE);
+      const removed = await session.runAsync(`return await __e2e.outcome("delete_entity_cmd", { table: "teachers", id: arguments[0] });`, extra.id);
+      assert(removed.ok, `removing GV99: ${JSON.stringify(removed).slice(0, 300)}`);
+      await session.click("[data-ai-apply]");
+      await waitFor(session, `return document.body.textContent.includes("nên thay đổi không được lưu");`, "the refusal");
+      // The page reloaded the stored project: GV99 is no longer a target to pick.
+      await waitFor(
+        session,
+        `return ![...document.querySelectorAll("[data-ai-draft] select option")].some((o) => o.textContent.startsWith("GV99"));`,
+        "the reloaded project on the page",
+      );
+      assertEqual(await session.run(`return document.querySelectorAll("[data-ai-draft]").length;`), 3, "the proposals stay for the planner");
+      const after = await projectData(session);
+      const cellsOf = (data) => data.blockedSlots.filter((b) => b.targetType === "teacher" && b.targetId === first.id).map((b) => `${b.day}/${b.session}/${b.period}`).sort();
+      assertEqual(cellsOf(after), cellsOf(before), "GV01's blocked cells (nothing of the batch was kept)");
+      assertEqual(
+        after.teacherConstraints.find((c) => c.teacherId === first.id) ?? null,
+        before.teacherConstraints.find((c) => c.teacherId === first.id) ?? null,
+        "GV01's limits (nothing of the batch was kept)",
+      );
     },
   ],
 ];

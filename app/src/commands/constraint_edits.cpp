@@ -1,12 +1,18 @@
 // constraint_edits.cpp - editing the constraints the solver honours: a
 // teacher's limits, the rules of a subject or subject group, the limits on
 // simultaneous lessons, the blocked cells of one target, and clearing a
-// whole kind of constraint.
+// whole kind of constraint, and the constraint assistant's confirmed
+// proposals written together.
 //
 // Each command is one store operation in the editing frame and answers the
 // reloaded project; none writes an audit row.  Deleting single subject,
 // subject-group and concurrent rules or blocked cells goes through the
 // school-data delete commands with those tables' names.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/week_checks.hpp"
@@ -60,6 +66,42 @@ Result<ProjectData> set_blocked_slots_cmd(AppState& state, const std::string& ta
     KESTROVA_TRY(check_blocked_target_type(target_type));
     KESTROVA_TRY(check_cells_in_week(project.db, slots));
     return db::set_blocked_slots(project.db, target_type, target_id, slots);
+  });
+}
+
+// The assistant's confirmed proposals: each target the cells name gets
+// exactly the cells listed for it (its stored ones, merged by the page,
+// and the proposed ones), then the teachers' limit rows and the subjects'
+// rules are saved.  One transaction: the first failure (a cell outside the
+// week, a teacher deleted meanwhile) rolls all of it back, so the planner
+// never keeps the first half of what he confirmed while his page shows the
+// old project.
+Result<ProjectData> apply_constraint_batch_cmd(AppState& state, const std::vector<BlockedSlot>& blocked_slots,
+                                               const std::vector<TeacherConstraint>& teacher_constraints,
+                                               const std::vector<SubjectConstraint>& subject_constraints) {
+  return edit_project(state, [&](OpenProject& project) -> Status {
+    for (const BlockedSlot& cell : blocked_slots) KESTROVA_TRY(check_blocked_target_type(cell.target_type));
+    KESTROVA_TRY(check_cells_in_week(project.db, blocked_slots));
+    return in_transaction(project.db, [&]() -> Status {
+      std::vector<std::pair<std::string, int64_t>> targets;  // in the order the list first names them
+      for (const BlockedSlot& cell : blocked_slots) {
+        std::pair<std::string, int64_t> target{cell.target_type, cell.target_id};
+        if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+      }
+      for (const std::pair<std::string, int64_t>& target : targets) {
+        std::vector<BlockedSlot> cells;
+        for (const BlockedSlot& cell : blocked_slots)
+          if (cell.target_type == target.first && cell.target_id == target.second) cells.push_back(cell);
+        KESTROVA_TRY(db::replace_blocked_slots(project.db, target.first, target.second, cells));
+      }
+      for (const TeacherConstraint& item : teacher_constraints)
+        KESTROVA_TRY(db::upsert_teacher_constraint(project.db, item));
+      for (const SubjectConstraint& item : subject_constraints) {
+        Result<int64_t> saved = db::upsert_subject_constraint(project.db, item);
+        if (!saved.ok()) return std::move(saved).take_error();
+      }
+      return {};
+    });
   });
 }
 

@@ -4,6 +4,7 @@
 #include "kestrova/db/constraint_store.hpp"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "table_lists.hpp"
 
@@ -56,8 +57,17 @@ Status replace_blocked_slots(Database& db, std::string_view target_type, int64_t
     }
   }
 
+  // A target holds a cell once: a cell given twice is stored once, with
+  // the reason it was first given; a stored duplicate (left by an older
+  // version) is deleted below like any stored cell not kept.
   const TableColumns<BlockedSlot>& table = blocked_slots_columns();
-  for (BlockedSlot cell : cells) {
+  for (size_t index = 0; index < cells.size(); ++index) {
+    BlockedSlot cell = cells[index];
+    auto given_before = std::find_if(
+        cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(index), [&](const BlockedSlot& earlier) {
+          return earlier.day == cell.day && earlier.session == cell.session && earlier.period == cell.period;
+        });
+    if (given_before != cells.begin() + static_cast<std::ptrdiff_t>(index)) continue;
     cell.target_type = std::string(target_type);
     cell.target_id = target_id;
     auto same = std::find_if(stored.begin(), stored.end(), [&](const StoredCell& s) {

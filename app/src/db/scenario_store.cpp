@@ -4,6 +4,9 @@
 #include "kestrova/db/scenario_store.hpp"
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "foreign_key_failure.hpp"
 #include "kestrova/db/audit_log_store.hpp"
@@ -210,8 +213,14 @@ Status restore_snapshot(Database& db, int64_t scenario_id, const ConstraintsSnap
   KESTROVA_TRY(clear_constraints(db, "all"));
   int64_t skipped = 0;
   const TableColumns<BlockedSlot>& blocked = blocked_slots_columns();
-  for (const BlockedSlot& cell : snapshot.blocked_slots)
+  // One row per cell of a target, even if the snapshot was taken from a
+  // file that held one twice.
+  std::set<std::tuple<std::string, int64_t, int, int, int>> restored;
+  for (const BlockedSlot& cell : snapshot.blocked_slots) {
+    if (!restored.emplace(cell.target_type, cell.target_id, cell.day, cell.session, cell.period).second)
+      continue;
     KESTROVA_TRY(restore_row(blocked.run_insert(db, cell), skipped));
+  }
   for (const TeacherConstraint& constraint : snapshot.teacher_constraints)
     KESTROVA_TRY(restore_row(upsert_teacher_constraint(db, constraint), skipped));
   for (SubjectConstraint constraint : snapshot.subject_constraints) {

@@ -63,6 +63,8 @@ std::vector<CommandRow> build_table() {
       COMMAND(upsert_teacher_group_cmd, school_data, "item"),
 
       // Constraints.
+      COMMAND(apply_constraint_batch_cmd, constraints, "blockedSlots", "teacherConstraints",
+              "subjectConstraints"),
       COMMAND(bulk_upsert_teacher_constraints_cmd, constraints, "items"),
       COMMAND(clear_constraints_cmd, constraints, "scope"),
       COMMAND(delete_teacher_constraint_cmd, constraints, "teacherId"),

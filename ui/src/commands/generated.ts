@@ -909,6 +909,7 @@ export const COMMAND_NAMES = [
   "upsert_subject_group_cmd",
   "upsert_teacher_cmd",
   "upsert_teacher_group_cmd",
+  "apply_constraint_batch_cmd",
   "bulk_upsert_teacher_constraints_cmd",
   "clear_constraints_cmd",
   "delete_teacher_constraint_cmd",
@@ -1035,6 +1036,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   upsert_subject_group_cmd: ["item"],
   upsert_teacher_cmd: ["item"],
   upsert_teacher_group_cmd: ["item"],
+  apply_constraint_batch_cmd: ["blockedSlots", "teacherConstraints", "subjectConstraints"],
   bulk_upsert_teacher_constraints_cmd: ["items"],
   clear_constraints_cmd: ["scope"],
   delete_teacher_constraint_cmd: ["teacherId"],
@@ -1275,6 +1277,11 @@ export class GeneratedCommands {
   /** upsert_teacher_group_cmd (school_data) */
   upsertTeacherGroup(item: TeacherGroup): Promise<ProjectData> {
     return this.call("upsert_teacher_group_cmd", { item });
+  }
+
+  /** apply_constraint_batch_cmd (constraints) */
+  applyConstraintBatch(blockedSlots: BlockedSlot[], teacherConstraints: TeacherConstraint[], subjectConstraints: SubjectConstraint[]): Promise<ProjectData> {
+    return this.call("apply_constraint_batch_cmd", { blockedSlots, teacherConstraints, subjectConstraints });
   }
 
   /** bulk_upsert_teacher_constraints_cmd (constraints) */

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 import {
   GEMINI_ENDPOINT,
   NOT_AN_ARRAY_ERROR,
+  NOT_JSON_ERROR,
   NOTHING_TO_WRITE_NOTE,
   OPENAI_ENDPOINT,
   UNMAPPED_TARGET_NOTE,
@@ -52,9 +53,9 @@ describe("reading the answer", () => {
     expect(readLlmAnswer("[]", "x", school)).toEqual([]);
   });
 
-  it("refuses what is not an array, and passes on the parser's message", () => {
+  it("refuses what is not an array, and what is not JSON in Vietnamese", () => {
     expect(() => readLlmAnswer('{"kind":"x"}', "x", school)).toThrow(NOT_AN_ARRAY_ERROR);
-    expect(() => readLlmAnswer("không phải JSON", "x", school)).toThrow(SyntaxError);
+    expect(() => readLlmAnswer("không phải JSON", "x", school)).toThrow(NOT_JSON_ERROR);
   });
 
   it("accepts ids of the whole project and leaves unknown ones unmatched", () => {
@@ -81,7 +82,7 @@ describe("reading the answer", () => {
     ['{"kind":"teacher_constraint","targetType":"teacher","matchedId":1,"summary":"Hạn chế tiết 1 (mềm)","teacherPatch":{"maxDaysPerWeek":1}}', "teacher", 1, "Tối đa 1 ngày/tuần"],
     ['{"kind":"subject_constraint","targetType":"subject","matchedId":500,"summary":"Học tiết đôi","subjectPatch":{"doublePeriodSessions":0,"alternateDays":false}}', "subject", 500, "Môn Toán: Không cần học cách ngày · Không xếp tiết đôi"],
     ['{"kind":"blocked_slots","targetType":"class","matchedId":1,"summary":"GV 1 nghỉ","blockedSlots":[{"day":0,"session":0,"period":0}]}', "class", 1, "Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 1)"],
-    ['{"kind":"blocked_slots","targetType":"room","matchedId":7,"blockedSlots":[{"day":1,"session":1,"period":0}]}', "room", null, "Khóa 1 tiết nghỉ (Thứ 3 · Chiều tiết 1)"],
+    ['{"kind":"blocked_slots","targetType":"room","matchedId":7,"blockedSlots":[{"day":1,"session":0,"period":0}]}', "room", null, "Khóa 1 tiết nghỉ (Thứ 3 · Sáng tiết 1)"],
   ])("card text and target of %s", (element, targetType, matchedId, summary) => {
     const withClass = { ...school, classes: [schoolClass({ id: 1, code: "6A1", name: "6A1" })] };
     const [draft] = readLlmAnswer(`[${element}]`, "x", withClass);
@@ -92,7 +93,7 @@ describe("reading the answer", () => {
     expect(readLlmAnswer('[{"kind":"blocked_slots","targetType":"student","matchedId":1,"blockedSlots":[{"day":0,"session":0,"period":0}]}]', "x", school)).toEqual([]);
   });
 
-  it("keeps only cells inside the calendar (days clamped up to 5) with whole numbers", () => {
+  it("keeps only cells of the school's week, each once, and names the rest", () => {
     const [draft] = readLlmAnswer(
       JSON.stringify([
         {
@@ -112,10 +113,40 @@ describe("reading the answer", () => {
       "x",
       school,
     );
-    expect(draft.blockedSlots).toEqual([
-      { day: 4, session: 0, period: 0, reason: "họp" },
-      { day: 0, session: 2, period: 5, reason: "AI trích xuất" },
+    // A four-day school with mornings of five periods only: Friday, the
+    // afternoon, the evening and a sixth period are not in its week.
+    expect(draft.blockedSlots).toEqual([]);
+    expect(draft.selected).toBe(false);
+    expect(draft.ambiguousNote).toBe(
+      `${NOTHING_TO_WRITE_NOTE} ` +
+        "Đã bỏ 5 tiết trường không có, không ghi: Thứ 6 · Sáng tiết 1, Thứ 7 · Sáng tiết 1, Thứ 2 · Buổi 4 tiết 1, Thứ 2 · Sáng tiết 7, Thứ 2 · Tối tiết 6. " +
+        "Đã bỏ 1 ô không đọc được (thứ/buổi/tiết phải là số nguyên).",
+    );
+    const [kept] = readLlmAnswer(
+      JSON.stringify([
+        {
+          kind: "blocked_slots",
+          targetType: "teacher",
+          matchedId: 1,
+          blockedSlots: [
+            { day: 3, session: 0, period: 4, reason: "họp" },
+            { day: 3, session: 0, period: 4, reason: "lặp" },
+            { day: 0, session: 0, period: 0, reason: 42 },
+            { day: 0, session: 1, period: 0 },
+          ],
+        },
+      ]),
+      "x",
+      school,
+    );
+    // A cell repeated counts once, with its first reason.
+    expect(kept.blockedSlots).toEqual([
+      { day: 3, session: 0, period: 4, reason: "họp" },
+      { day: 0, session: 0, period: 0, reason: "AI trích xuất" },
     ]);
+    expect(kept.summary).toBe("Khóa 2 tiết nghỉ (Thứ 2 · Sáng tiết 1; Thứ 5 · Sáng tiết 5)");
+    expect(kept.selected).toBe(false);
+    expect(kept.ambiguousNote).toBe("Đã bỏ 1 tiết trường không có, không ghi: Thứ 2 · Chiều tiết 1.");
   });
 
   it("drops a proposal whose kind does not fit its target", () => {
@@ -184,7 +215,7 @@ describe("reading the answer", () => {
     expect(drafts.map((d) => [d.selected, d.ambiguousNote ?? null])).toEqual([
       [false, NOTHING_TO_WRITE_NOTE],
       [false, NOTHING_TO_WRITE_NOTE],
-      [false, NOTHING_TO_WRITE_NOTE],
+      [false, `${NOTHING_TO_WRITE_NOTE} Đã bỏ 1 tiết trường không có, không ghi: Ngày 10 · Sáng tiết 1.`],
       [true, null],
     ]);
   });

@@ -26,6 +26,12 @@ Result<ProjectData> upsert_concurrent_limit_cmd(AppState& state, const Concurren
 // Replaces every blocked cell of the one target (targetType, targetId).
 Result<ProjectData> set_blocked_slots_cmd(AppState& state, const std::string& target_type, int64_t target_id,
                                           const std::vector<BlockedSlot>& slots);
+// Writes the assistant's confirmed proposals in one transaction: each target
+// the cells name gets exactly its listed cells; then the limit rows and the
+// subject rules.  All or nothing.
+Result<ProjectData> apply_constraint_batch_cmd(AppState& state, const std::vector<BlockedSlot>& blocked_slots,
+                                               const std::vector<TeacherConstraint>& teacher_constraints,
+                                               const std::vector<SubjectConstraint>& subject_constraints);
 Result<ProjectData> clear_constraints_cmd(AppState& state, const std::string& scope);
 
 }  // namespace kestrova

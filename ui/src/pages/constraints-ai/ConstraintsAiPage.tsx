@@ -15,7 +15,7 @@ import { Field, SelectInput, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { errorText } from "../../store/busySlice";
-import { draftsToApply, draftWrite, hasChanges, type DraftWrite } from "./applyDrafts";
+import { draftBatch, draftsToApply, hasChanges } from "./applyDrafts";
 import type { ConstraintDraft } from "./constraintDraft";
 import { requestLlmDrafts } from "./llmDrafts";
 import { appendSample, sampleSentences } from "./samples";
@@ -38,10 +38,13 @@ const KIND_BADGES: Record<ConstraintDraft["kind"], string> = {
   subject_constraint: "Yêu cầu Môn",
 };
 
-function runWrite(write: DraftWrite): Promise<ProjectData> {
-  if (write.command === "set_blocked_slots") return client.setBlockedSlots(write.targetType, write.targetId, write.slots);
-  if (write.command === "upsert_teacher_constraint") return client.upsertTeacherConstraint(write.item);
-  return client.upsertSubjectConstraint(write.item);
+// The record reader's own texts ("invalid args `item` for command …") are
+// for developers; the planner reads what happened.
+export function applyFailureText(error: unknown): string {
+  const text = errorText(error);
+  if (/^(?:invalid args|command |Command )/.test(text))
+    return "Đề xuất có giá trị mà ràng buộc không nhận được; không có thay đổi nào được lưu.";
+  return text;
 }
 
 export default function ConstraintsAiPage() {
@@ -122,21 +125,26 @@ export default function ConstraintsAiPage() {
   };
 
   const apply = async () => {
-    // Only proposals that write something are counted in the notice.
-    const taken = draftsToApply(drafts).filter((draft) => draftWrite(draft, project) !== null);
-    if (taken.length === 0) {
+    const batch = draftBatch(draftsToApply(drafts), project);
+    if (batch.written === 0) {
       showToast("error", "Hãy chọn ít nhất 1 ràng buộc hợp lệ để áp dụng.");
       return;
     }
+    // One command, one transaction: every card is written or none is.
     const result = await runAction(async () => {
-      let current: ProjectData = project;
-      for (const draft of taken) {
-        const write = draftWrite(draft, current);
-        if (write) current = await runWrite(write);
+      try {
+        return await client.applyConstraintBatch(batch.blockedSlots, batch.teacherConstraints, batch.subjectConstraints);
+      } catch (error) {
+        throw new Error(applyFailureText(error));
       }
-      return current;
-    }, `Đã áp dụng ${taken.length} ràng buộc vào cơ sở dữ liệu!`);
-    if (!result) return;
+    }, `Đã áp dụng ${batch.written} ràng buộc vào cơ sở dữ liệu!`);
+    if (!result) {
+      // The cards stay for the planner to mend; the pages show the project
+      // as the file holds it.
+      const stored = await client.getProjectData().catch(() => null);
+      if (stored) setProject(stored);
+      return;
+    }
     setProject(result);
     setDrafts([]);
     setNotes([]);

@@ -1,8 +1,9 @@
 // How a confirmed proposal of the constraint assistant becomes a write:
 // the whole record (or the whole list of blocked cells) that the constraint
 // command expects, merged from what the project already holds and what the
-// proposal sets.  Pure; the page runs the writes one after another, each
-// draft against the project the previous write returned.
+// proposal sets.  Pure.  The confirmed proposals are merged one after
+// another, each against the project as the earlier ones left it, and sent
+// as one batch that the back end writes whole or not at all.
 //
 // A proposal is written only to an entity of a type its kind fits: blocked
 // cells to an existing teacher, class or room, teacher limits to a teacher,
@@ -136,4 +137,49 @@ export function draftWrite(draft: ConstraintDraft, project: ApplyProject): Draft
   }
   if (draft.targetType !== "subject") return null;
   return { command: "upsert_subject_constraint", item: mergeSubjectConstraint(project, id, draft) };
+}
+
+// What one confirm writes: every blocked cell of each target a proposal
+// touches (stored and proposed, merged), and the whole limit row or rule
+// of each teacher and subject, the later proposal for one target built on
+// the earlier.  `written` counts the proposals that wrote something.
+export interface DraftBatch {
+  blockedSlots: BlockedSlot[];
+  teacherConstraints: TeacherConstraint[];
+  subjectConstraints: SubjectConstraint[];
+  written: number;
+}
+
+export function draftBatch(drafts: readonly ConstraintDraft[], project: ApplyProject): DraftBatch {
+  let current: ApplyProject = project;
+  const cellsOf = new Map<string, BlockedSlot[]>();
+  const teacherRows = new Map<number, TeacherConstraint>();
+  const subjectRules = new Map<number, SubjectConstraint>();
+  let written = 0;
+  for (const draft of drafts) {
+    const write = draftWrite(draft, current);
+    if (!write) continue;
+    written++;
+    if (write.command === "set_blocked_slots") {
+      const { targetType, targetId, slots } = write;
+      cellsOf.set(`${targetType}|${targetId}`, slots);
+      const others = current.blockedSlots.filter((s) => s.targetType !== targetType || s.targetId !== targetId);
+      current = { ...current, blockedSlots: [...others, ...slots] };
+    } else if (write.command === "upsert_teacher_constraint") {
+      teacherRows.set(write.item.teacherId, write.item);
+      const others = current.teacherConstraints.filter((c) => c.teacherId !== write.item.teacherId);
+      current = { ...current, teacherConstraints: [...others, write.item] };
+    } else {
+      const rule = write.item;
+      subjectRules.set(rule.subjectId, rule);
+      const others = current.subjectConstraints.filter((c) => c.subjectId !== rule.subjectId || c.classId != null || c.classGroupId != null);
+      current = { ...current, subjectConstraints: [...others, rule] };
+    }
+  }
+  return {
+    blockedSlots: [...cellsOf.values()].flat(),
+    teacherConstraints: [...teacherRows.values()],
+    subjectConstraints: [...subjectRules.values()],
+    written,
+  };
 }

@@ -17,6 +17,9 @@ import type { ConstraintDraft, ConstraintDraftKind, DraftBlockedCell, DraftTarge
 import { personFullName } from "../../lib/labels";
 import { subjectPatchLabels, teacherPatchLabels } from "./patchLabels";
 import { describeCells, TimeReader } from "./timeExpressions";
+import { cellKey } from "../../lib/cellKey";
+import { sessionLength } from "../../lib/calendar";
+import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 
 export type LlmProvider = "gemini" | "openai";
 
@@ -24,6 +27,7 @@ export const GEMINI_ENDPOINT =
   "https://generativelanguage.googleapis.com/v1beta/models/gemini-2.0-flash:generateContent";
 export const OPENAI_ENDPOINT = "https://api.openai.com/v1/chat/completions";
 export const LLM_TIMEOUT_MS = 25_000;
+export const NOT_JSON_ERROR = "Phản hồi AI không phải JSON đọc được.";
 export const NOT_AN_ARRAY_ERROR = "Phản hồi AI không phải mảng JSON hợp lệ.";
 export const UNMAPPED_TARGET_NOTE = "AI không ánh xạ được mã đối tượng tồn tại trong dự án — vui lòng chọn lại.";
 export const NOTHING_TO_WRITE_NOTE = "Đề xuất này không có thay đổi nào ghi được vào ràng buộc.";
@@ -157,19 +161,54 @@ function readSubjectPatch(value: Json, refused: string[]): SubjectPatch {
   return patch;
 }
 
-function readCells(value: Json, daysPerWeek: number): DraftBlockedCell[] | undefined {
+interface ReadCells {
+  cells: DraftBlockedCell[];
+  // Cells the school's week does not have ("Tối Thứ 5 tiết 1"), and
+  // entries that are no cell at all (a fraction, a text).
+  outside: string[];
+  unreadable: number;
+}
+
+// The reply's cells that lie in the school's own week, each once (the
+// first reason kept).  What the school does not have is named, never sent
+// for the back end to refuse.
+function readCells(value: Json, info: LlmProject["schoolInfo"]): ReadCells | undefined {
   if (!Array.isArray(value)) return undefined;
-  const days = Math.min(7, Math.max(5, daysPerWeek || 6));
-  const cells: DraftBlockedCell[] = [];
+  const read: ReadCells = { cells: [], outside: [], unreadable: 0 };
+  const seen = new Set<string>();
   for (const entry of value) {
-    if (!isObject(entry)) continue;
+    if (!isObject(entry)) {
+      read.unreadable++;
+      continue;
+    }
     const { day, session, period, reason } = entry;
-    if (!isInteger(day) || day < 0 || day >= days) continue;
-    if (!isInteger(session) || session < 0 || session > 2) continue;
-    if (!isInteger(period) || period < 0 || period > 5) continue;
-    cells.push({ day, session, period, reason: typeof reason === "string" ? reason.slice(0, REASON_LENGTH) : "AI trích xuất" });
+    if (!isInteger(day) || !isInteger(session) || !isInteger(period) || day < 0 || session < 0 || period < 0) {
+      read.unreadable++;
+      continue;
+    }
+    const key = cellKey(day, session, period);
+    if (seen.has(key)) continue;
+    seen.add(key);
+    if (day >= Math.min(7, info.daysPerWeek) || session > 2 || period >= sessionLength(info, session)) {
+      read.outside.push(`${dayLabel(day)} · ${sessionLabel(session)} tiết ${period + 1}`);
+      continue;
+    }
+    read.cells.push({ day, session, period, reason: typeof reason === "string" ? reason.slice(0, REASON_LENGTH) : "AI trích xuất" });
   }
-  return cells;
+  return read;
+}
+
+const LISTED_OUTSIDE = 6;
+
+function outsideNote(read: ReadCells): string[] {
+  const notes: string[] = [];
+  if (read.outside.length > 0) {
+    const listed = read.outside.slice(0, LISTED_OUTSIDE).join(", ");
+    const more = read.outside.length > LISTED_OUTSIDE ? ` và ${read.outside.length - LISTED_OUTSIDE} tiết khác` : "";
+    notes.push(`Đã bỏ ${read.outside.length} tiết trường không có, không ghi: ${listed}${more}.`);
+  }
+  if (read.unreadable > 0) notes.push(`Đã bỏ ${read.unreadable} ô không đọc được (thứ/buổi/tiết phải là số nguyên).`);
+  return notes;
 }
 
 const KINDS_OF_TARGET: Record<DraftTargetType, ConstraintDraftKind[]> = {
@@ -184,7 +223,14 @@ const DRAFT_KINDS = new Set<string>(["blocked_slots", "teacher_constraint", "sub
 // Turns the service's answer text into proposals; throws with the text the
 // page shows after "Lỗi phân tích: ".
 export function readLlmAnswer(answer: string, requestText: string, project: LlmProject): ConstraintDraft[] {
-  const parsed: Json = JSON.parse(stripFences(answer));
+  let parsed: Json;
+  try {
+    parsed = JSON.parse(stripFences(answer));
+  } catch {
+    // The engine's own parse message is English and names a character
+    // position; the planner reads what went wrong.
+    throw new Error(NOT_JSON_ERROR);
+  }
   if (!Array.isArray(parsed)) throw new Error(NOT_AN_ARRAY_ERROR);
   const idsOf: Record<DraftTargetType, Set<number>> = {
     teacher: new Set(project.teachers.map((t) => t.id)),
@@ -215,8 +261,10 @@ export function readLlmAnswer(answer: string, requestText: string, project: LlmP
       matchedId,
       candidateIds: matchedId !== null ? [matchedId] : [],
       summary: "",
-      blockedSlots: readCells(element.blockedSlots, project.schoolInfo.daysPerWeek) ?? [],
+      blockedSlots: [],
     };
+    const cells = readCells(element.blockedSlots, project.schoolInfo);
+    if (draftKind === "blocked_slots") draft.blockedSlots = cells?.cells ?? [];
     if (draftKind === "teacher_constraint") draft.teacherPatch = readTeacherPatch(element.teacherPatch, refused);
     if (draftKind === "subject_constraint") draft.subjectPatch = readSubjectPatch(element.subjectPatch, refused);
     draft.summary = summaryOf(draft, project);
@@ -227,6 +275,11 @@ export function readLlmAnswer(answer: string, requestText: string, project: LlmP
       // offered for writing.
       draft.selected = false;
       notes.push(NOTHING_TO_WRITE_NOTE);
+    }
+    const dropped = draftKind === "blocked_slots" && cells ? outsideNote(cells) : [];
+    if (dropped.length > 0) {
+      draft.selected = false;
+      notes.push(...dropped);
     }
     if (refused.length > 0) {
       draft.selected = false;
@@ -295,7 +348,12 @@ export async function requestLlmDrafts(
     const text = await response.text();
     if (!response.ok)
       throw new Error(`${gemini ? "Gemini" : "OpenAI"} API lỗi (${response.status}): ${text.slice(0, ERROR_BODY_LENGTH)}`);
-    const reply: Json = JSON.parse(text);
+    let reply: Json;
+    try {
+      reply = JSON.parse(text);
+    } catch {
+      throw new Error(NOT_JSON_ERROR);
+    }
     const answer = gemini ? geminiAnswerText(reply) : openaiAnswerText(reply);
     return readLlmAnswer(answer, requestText, project);
   } catch (error) {

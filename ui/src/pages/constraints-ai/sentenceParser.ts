@@ -9,7 +9,11 @@
 // names and limits are taken out before the cells are read, so "Thầy Sang"
 // never says "morning" and "tối đa" never says "evening".  Every line ends
 // either as proposals or as a note saying why it was not read; a line that
-// could be read two ways is proposed without its tick.
+// could be read two ways is proposed without its tick.  A proposal is
+// pre-ticked only when every word of its clause was read: a word the
+// reading did not use (an unknown name, "đừng", "sau tiết 3", a typo) may
+// change what the planner meant, so the card quotes it ("Chưa hiểu: …")
+// and waits for him.
 import type { ProjectData, Subject, Teacher } from "../../commands/generated";
 import type { ConstraintDraft, DraftBlockedCell, DraftTargetType, SubjectPatch, TeacherPatch } from "./constraintDraft";
 import { joinTokens, tokenize, tokensOfMatch, type JoinedText, type Token } from "./sentenceTokens";
@@ -60,15 +64,23 @@ interface RuleHit {
   covered: number[];
 }
 
+// The first occurrence of any of the patterns gives the value; every
+// occurrence saying the same ("con nhỏ, tránh tiết 1") is read with it.  One
+// giving another number ("tối đa 3 … tối đa 4 tiết liên tiếp") is left
+// unread, so the proposal waits for the planner.
 function firstHit(joined: JoinedText, patterns: string[], valueGroup = 0): RuleHit | null {
-  let best: { index: number; hit: RuleHit } | null = null;
+  const hits: { index: number; value: number | boolean; covered: number[] }[] = [];
   for (const pattern of patterns) {
-    const match = new RegExp(pattern).exec(joined.text);
-    if (!match || (best && best.index <= match.index)) continue;
-    const value = valueGroup > 0 ? numberValue(match[valueGroup]) : true;
-    best = { index: match.index, hit: { value, covered: tokensOfMatch(joined, match.index, match[0].length) } };
+    for (const match of joined.text.matchAll(new RegExp(pattern, "g"))) {
+      const index = match.index ?? 0;
+      const value = valueGroup > 0 ? numberValue(match[valueGroup]) : true;
+      hits.push({ index, value, covered: tokensOfMatch(joined, index, match[0].length) });
+    }
   }
-  return best?.hit ?? null;
+  if (hits.length === 0) return null;
+  hits.sort((a, b) => a.index - b.index);
+  const value = hits[0].value;
+  return { value, covered: hits.filter((h) => h.value === value).flatMap((h) => h.covered) };
 }
 
 // The comma-delimited clause around a character of the joined text.
@@ -118,7 +130,10 @@ const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
   },
   {
     key: "noMorningLastAndAfternoonFirst",
-    patterns: [`${B}giao ca${E}`, `${B}(?:tiet )?cuoi (?:buoi )?sang (?:\\+ |va |& |voi |, )?(?:tiet )?dau (?:buoi )?chieu${E}`],
+    patterns: [
+      `${B}(?:khong (?:day |xep )?|tranh (?:day )?)?giao ca${E}`,
+      `${B}(?:khong (?:day |xep )?|tranh (?:day )?)?(?:tiet )?cuoi (?:buoi )?sang (?:\\+ |va |& |voi |, )?(?:tiet )?dau (?:buoi )?chieu${E}`,
+    ],
     numbered: false,
     label: () => "Không dạy cuối sáng + đầu chiều",
   },
@@ -160,7 +175,7 @@ const TEACHER_LIMIT_RULES: TeacherLimitRule[] = [
   },
   {
     key: "maxGapsPerSession",
-    patterns: [`${B}${LIMIT} ?${NUM} tiet trong${E}(?: (?:/ |moi |mot |1 |trong (?:1 |mot ))?buoi${E})?`],
+    patterns: [`${B}${LIMIT} ?${NUM} tiet trong${E}(?: (?:/ |moi |mot |1 |trong (?:1 |mot )?)?buoi${E})?`],
     numbered: true,
     label: (n) => `Tối đa ${n} tiết trống/buổi`,
   },
@@ -198,6 +213,60 @@ function teacherLimits(joined: JoinedText): { patch: TeacherPatch; labels: strin
 }
 
 // ---------------------------------------------------------------------------
+// Words read or said.
+
+// Words that carry no rule of their own: titles, "dạy"/"học", and the
+// joining and polite words planners put around a request.  Anything that
+// could change the cells or the limit ("không", "đừng", "từ", "sau",
+// "trước", "trưa", "vẫn") is not among them: it must be read by a rule.
+const FILLER_WORDS = new Set([
+  "gv", "gvcn", "gvbm", "giao", "vien", "thay", "co", "lop", "mon", "phong", "day", "hoc", "xep", "vao",
+  "cac", "buoi", "ngay", "duoc", "se", "can", "muon", "xin", "cho", "hay", "vui", "long", "nhe", "a", "la",
+  "va", "cua", "ca", "deu", "cung", "thi", "em", "minh", "nhau", "ma", "nen",
+]);
+// "sáng thứ 2 hoặc thứ 3" leaves the choice to the timetable, which no
+// blocked cell can say: the word is never read, so the card waits.
+const CHOICE_WORDS = new Set(["hoac"]);
+// A reason after the request ("để đi khám bệnh", "vì có việc riêng") is
+// the planner's, kept in each cell's reason; it is read only when it names
+// no day, session or period, which would be a request of its own.
+const REASON_STARTS = new Set(["de", "vi", "do"]);
+const CALENDAR_IN_REASON = new Set(["thu", "t", "sang", "chieu", "toi", "tiet", "cn", "chu", "trua", "tuan"]);
+
+function reasonTokens(tokens: readonly Token[], hidden: ReadonlySet<number>): Set<number> {
+  const reason = new Set<number>();
+  for (let i = 1; i < tokens.length; i++) {
+    const starts = REASON_STARTS.has(tokens[i].norm) || (tokens[i].norm === "ly" && tokens[i + 1]?.norm === "do");
+    if (!starts || hidden.has(i)) continue;
+    let end = i;
+    while (end < tokens.length && ![",", ";", "."].includes(tokens[end].norm)) end++;
+    const span = tokens.slice(i, end);
+    if (span.some((t) => CALENDAR_IN_REASON.has(t.norm) || /^[0-9]/.test(t.norm))) continue;
+    for (let k = i; k < end; k++) reason.add(k);
+    i = end;
+  }
+  return reason;
+}
+
+// The words of the clause no reading used, as the planner typed them, in
+// runs ("Chưa hiểu: “đừng”, “từ tiết 3”"); null when every word was read.
+export function unreadWordsNote(line: string, tokens: readonly Token[], used: ReadonlySet<number>): string | null {
+  const typed = line.normalize("NFC");
+  const runs: string[] = [];
+  let run: Token[] = [];
+  const flush = () => {
+    const last = run[run.length - 1];
+    if (last) runs.push(`“${typed.slice(run[0].offset, last.offset + last.raw.length)}”`);
+    run = [];
+  };
+  // A read word, a filler or a mark ends a run.
+  tokens.forEach((token, index) => {
+    if (token.isWord && !used.has(index) && !FILLER_WORDS.has(token.norm)) run.push(token);
+    else flush();
+  });
+  flush();
+  return runs.length > 0 ? `Chưa hiểu: ${runs.join(", ")}.` : null;
+}
 
 function unique<T>(items: T[]): T[] {
   return [...new Set(items)];
@@ -411,8 +480,14 @@ function personProposals(
     return false;
   }
 
+  const used = new Set([...hidden, ...time.used, ...reasonTokens(tokens, hidden)]);
+  // The joining words a clause begins with (", còn cô Lan …").
+  for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
+  tokens.forEach((t, k) => CHOICE_WORDS.has(t.norm) && used.delete(k));
+  const unread = unreadWordsNote(line, tokens, used);
+  const doubts = unread ? [...time.doubts, unread] : time.doubts;
   for (const group of groups) {
-    const target = targetFields(kind, group, tokens, project, time.doubts);
+    const target = targetFields(kind, group, tokens, project, doubts);
     if (time.cells.length > 0) {
       const cells: DraftBlockedCell[] = time.cells.map((c) => ({ ...c, reason }));
       context.add({
@@ -483,27 +558,34 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
   const labels: string[] = [];
   const info = project.schoolInfo;
   const inUse = [info.hasMorning, info.hasAfternoon, info.hasEvening ?? false];
+  // The words each rule read, for the every-word check.
+  const read = new Set<number>();
+  const found = (pattern: string): RegExpExecArray | null => {
+    const match = new RegExp(pattern).exec(text);
+    if (match) tokensOfMatch(joined, match.index, match[0].length).forEach((t) => read.add(t));
+    return match;
+  };
 
-  // "không học tiết đôi", "không cần học cách ngày": the rule is asked to
-  // be off, not on.
-  const NOT = `${B}khong (?:(?:can|phai|duoc|nen|co|muon) )?(?:(?:hoc|xep|day) )?(?:theo )?`;
+  // "không học tiết đôi", "đừng xếp tiết đôi", "tránh tiết đôi": the rule
+  // is asked to be off, not on.
+  const NOT = `${B}(?:khong (?:(?:can|phai|duoc|nen|co|muon) )?|dung |tranh |han che )(?:(?:hoc|xep|day) )?(?:theo )?(?:vao )?`;
   const DOUBLE = `(?:tiet (?:doi|kep)|(?:2|hai) tiet (?:lien|lien tiep|lien nhau)|lien (?:2|hai) tiet)${E}`;
-  if (new RegExp(NOT + DOUBLE).test(text)) {
+  if (found(NOT + DOUBLE)) {
     patch.doublePeriodSessions = 0;
     labels.push("Không xếp tiết đôi");
-  } else if (new RegExp(`${B}${DOUBLE}`).test(text)) {
+  } else if (found(`${B}(?:(?:hoc|xep|co) )?${DOUBLE}`)) {
     const counted =
-      new RegExp(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)${E}`).exec(text) ??
-      new RegExp(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)${E}`).exec(text) ??
-      new RegExp(`${B}${NUM} tiet (?:doi|kep)${E}`).exec(text);
+      found(`${B}${NUM} (?:buoi|cap|lan) (?:co |hoc |xep )?tiet (?:doi|kep)(?: (?:/ |moi |mot |1 |trong (?:1 |mot ))tuan)?${E}`) ??
+      found(`${B}tiet (?:doi|kep) ${NUM} (?:buoi|lan)(?: (?:/ |mot |1 |moi |trong (?:1 |mot ))?tuan)?${E}`) ??
+      found(`${B}${NUM} tiet (?:doi|kep)${E}`);
     const sessions = counted ? numberValue(counted[1]) : 1;
     patch.doublePeriodSessions = sessions;
     labels.push(`${sessions} buổi tiết đôi`);
   }
-  if (new RegExp(`${NOT}cach ngay${E}`).test(text)) {
+  if (found(`${NOT}cach ngay${E}`)) {
     patch.alternateDays = false;
     labels.push("Không cần học cách ngày");
-  } else if (new RegExp(`${B}(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`).test(text)) {
+  } else if (found(`${B}(?:(?:hoc|xep) )?(?:cach ngay|khong (?:hoc|xep) (?:2|hai) ngay (?:lien|lien tiep|lien nhau))${E}`)) {
     patch.alternateDays = true;
     labels.push("Học cách ngày");
   }
@@ -518,12 +600,15 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     patch.sessionOnly = SESSION_NAMES[session];
     labels.push(SESSION_LABELS[session]);
   };
-  const negated = new RegExp(`${B}khong (?:hoc|xep|day) (?:vao )?(?:buoi )?(sang|chieu|toi)${E}`).exec(text);
-  const positive = SESSION_WORDS.findIndex((w) =>
-    new RegExp(`${B}(?:chi (?:hoc |xep |day )?(?:vao )?(?:buoi )?${w}|buoi ${w}|(?:hoc|xep) (?:vao )?(?:buoi )?${w})${E}(?! da)`).test(
-      text.replace(negated?.[0] ?? "\u0000", "_"),
-    ),
-  );
+  const negated = found(`${B}khong (?:hoc|xep|day) (?:vao )?(?:buoi )?(sang|chieu|toi)${E}`);
+  const positivePattern = (w: string) =>
+    `${B}(?:chi (?:hoc |xep |day )?(?:vao )?(?:buoi )?${w}|buoi ${w}|(?:hoc|xep) (?:vao )?(?:buoi )?${w})${E}(?! da)`;
+  const withoutNegated = text.replace(negated?.[0] ?? "\u0000", "_".padEnd(negated?.[0].length ?? 1, "_"));
+  const positive = SESSION_WORDS.findIndex((w) => new RegExp(positivePattern(w)).test(withoutNegated));
+  if (positive >= 0) {
+    const match = new RegExp(positivePattern(SESSION_WORDS[positive])).exec(withoutNegated)!;
+    tokensOfMatch(joined, match.index, match[0].length).forEach((t) => read.add(t));
+  }
   if (positive >= 0) chooseSession(positive);
   else if (negated) {
     const others = [0, 1, 2].filter((s) => inUse[s] && SESSION_WORDS[s] !== negated[1]);
@@ -531,8 +616,7 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     else failures.push(NOTE_NO_RULE);
   }
   const perSession =
-    new RegExp(`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`).exec(text) ??
-    new RegExp(`${B}(?:moi|1|mot) buoi (?:chi )?(?:hoc )?${LIMIT} ?${NUM} tiet${E}`).exec(text);
+    found(`${B}${LIMIT} ?${NUM} tiet ${PER}buoi${E}`) ?? found(`${B}(?:moi|1|mot) buoi (?:chi )?(?:hoc )?${LIMIT} ?${NUM} tiet${E}`);
   if (perSession) {
     const n = numberValue(perSession[1]);
     patch.maxPeriodsPerSession = n;
@@ -545,12 +629,15 @@ function subjectProposals(context: LineContext, matches: TargetMatch[], names: S
     if (time.cells.length > 0) failures.push(NOTE_SUBJECT_DAYS);
     return false;
   }
+  const used = new Set([...names, ...read, ...reasonTokens(tokens, names)]);
+  for (let k = 0; k < tokens.length && CLAUSE_JOINS.has(tokens[k].norm); k++) used.add(k);
+  const unread = unreadWordsNote(line, tokens, used);
   const groups = targetGroups(matches);
   for (const group of groups) {
     const subject = project.subjects.find((s) => s.id === group[0].id)!;
     context.add({
       sourceLine: line,
-      ...targetFields("subject", group, tokens, project, []),
+      ...targetFields("subject", group, tokens, project, unread ? [unread] : []),
       kind: "subject_constraint",
       summary: `Môn ${subject.name}: ${labels.join(" · ")}`,
       subjectPatch: { ...patch },

@@ -8,7 +8,9 @@
 // ("nghỉ sáng", "sáng thứ 2").  Where the planner typed the word with its
 // marks, the marks must agree too, so "thứ" is never "Thu".  A bare word
 // whose reading the position does not settle gives an uncertain match,
-// which is proposed but never pre-ticked.
+// which is proposed but never pre-ticked.  A name that is also a day-off
+// verb ("Nghi" and "nghỉ", "Hợp" and "họp", "Khoa" and "khóa") is a name
+// only after a title, or at the head of the line typed as the name is.
 import type { Room, SchoolClass, Subject, Teacher } from "../../commands/generated";
 import { findSequences, tokenize, type Token } from "./sentenceTokens";
 import { personFullName } from "../../lib/labels";
@@ -35,6 +37,8 @@ export interface MatchableProject {
 // Words of the calendar that names can collide with.
 const CALENDAR_WORDS = new Set(["thu", "t", "sang", "chieu", "toi", "cn", "chu", "nhat", "tiet", "hai", "ba", "tu", "bon", "nam", "sau", "bay", "buoi", "ngay", "tuan"]);
 const SESSION_WORDS = new Set(["sang", "chieu", "toi"]);
+const VERB_WORDS = new Set(["nghi", "hop", "ban", "vang", "khoa"]);
+for (const word of VERB_WORDS) CALENDAR_WORDS.add(word);
 const DAY_NUMBER_WORDS = new Set(["hai", "ba", "tu", "bon", "nam", "sau", "bay"]);
 // Words after which a session word is a session ("nghỉ sáng", "buổi sáng").
 const BEFORE_SESSION = new Set(["buoi", "nghi", "ban", "hop", "vang", "day", "hoc", "ca", "cac", "moi", "hang", "vao", "/", "tru", "khoa", "va", ","]);
@@ -135,6 +139,14 @@ function occurrences(kind: TargetKind, id: number, line: readonly Token[], form:
       if (typed.accented && typed.raw !== nameToken.raw) rejected = true;
       // In a name of several words the others settle it ("Phạm Thu Trang").
       if (form.tokens.length > 1) return;
+      if (VERB_WORDS.has(typed.fold)) {
+        if (isTitleBefore(line, start)) return;
+        const head = start === 0 || line[start - 1].norm === "(";
+        const typedAsName = typed.raw === nameToken.raw && line.some((t) => t.accented);
+        if (!head) rejected = true;
+        else if (!typedAsName) uncertain = true;
+        return;
+      }
       const reading = readingAt(line, start + k);
       if (reading === "calendar") rejected = true;
       if (reading === "unsure" && !typed.accented) uncertain = true;

@@ -33,12 +33,15 @@ export interface Cell {
   period: number;
 }
 
-type Verb = "dayoff" | "negated" | "only";
+// "teach" is a positive "dạy"/"vẫn dạy" after a day off: its cells are
+// taken out, as a negation's ("không dạy thứ 2 nhưng dạy thứ 3").
+type Verb = "dayoff" | "negated" | "only" | "teach";
 
 interface PeriodSet {
   numbers: number[]; // 1-based, as typed
   first: number; // "2 tiết đầu"
   last: number; // "tiết cuối"
+  from: number; // "từ tiết 3": 3 to the session's end; 0 when not said
 }
 
 interface Group {
@@ -50,6 +53,9 @@ interface Group {
   except: boolean;
   position: number;
   kinds: Set<AtomKind>;
+  atoms: number[];
+  // Governed by the verb right after it ("…, thứ 3 không nghỉ").
+  verbAfter: boolean;
 }
 
 type AtomKind = "D" | "S" | "P";
@@ -66,6 +72,9 @@ export interface TimeReading {
   // Days and (1-based) periods named anywhere in the line.
   namedDays: number[];
   namedPeriods: number[];
+  // The tokens the reading used: the days, sessions and periods of groups
+  // a verb governs, the verbs that govern one, markers and joining words.
+  used: Set<number>;
 }
 
 const LIST_SEPARATORS = new Set([",", "va", "&", "+", "/", "hoac", "voi", "cung"]);
@@ -78,6 +87,13 @@ const HYPHENS = new Set(["-", "–", "—"]);
 // business trips, training, study, maintenance, personal matters.
 const DAYOFF_PHRASES = new Set(["cong tac", "tap huan", "di hoc", "bao tri", "sua chua", "co viec", "viec rieng", "boi duong", "di hop"]);
 const BREAKS = new Set([";", ".", "nhung", ":"]);
+const VERB_TAILS: Record<string, string[][]> = {
+  nghi: [["phep"], ["om"], ["le"]],
+  hop: [["to"], ["hoi", "dong"], ["chuyen", "mon"], ["phu", "huynh"], ["giao", "ban"], ["chi", "bo"]],
+};
+// Words before which "dạy"/"học" belongs to another verb ("nghỉ học",
+// "không dạy", "chỉ dạy").
+const NOT_TEACH_BEFORE = new Set(["khong", "chi", "nghi", "ban", "hop", "vang", "khoa", "dung", "duoc"]);
 
 const PERIOD_WORDS: Record<string, number> = { mot: 1, hai: 2, ba: 3, bon: 4, tu: 4, nam: 5, sau: 6 };
 
@@ -149,6 +165,13 @@ export class TimeReader {
     return null;
   }
 
+  // Whether a negated day-off verb begins at i ("không nghỉ", "ko bận").
+  private negationAt(i: number): boolean {
+    if (this.norm(i) !== "khong") return false;
+    const k = ["duoc", "can", "phai", "co"].includes(this.norm(i + 1)) ? i + 2 : i + 1;
+    return ["nghi", "ban", "hop", "vang"].includes(this.norm(k));
+  }
+
   // "đến"/"tới" (or a bare "toi" that cannot be the evening) before a day.
   private isRangeWord(i: number): boolean {
     const word = this.norm(i);
@@ -181,8 +204,22 @@ export class TimeReader {
   }
 
   read(): TimeReading {
-    const atoms: { kind: AtomKind; position: number; apply: (g: Group) => void }[] = [];
-    const items: ({ type: "atom"; atom: number } | { type: "list" | "break" | "except" } | { type: "verb"; verb: Verb })[] = [];
+    const atoms: { kind: AtomKind; position: number; apply: (g: Group) => void; span: [number, number] }[] = [];
+    const items: ({ type: "atom"; atom: number } | { type: "list" | "break" | "except" } | { type: "verb"; verb: Verb; span: [number, number] })[] = [];
+    const used = new Set<number>();
+    const useSpan = (from: number, to: number) => {
+      for (let k = from; k < to; k++) used.add(k);
+    };
+    // A verb right after one of its kind is the same request said longer
+    // ("bận việc riêng", "nghỉ phép"): one verb over both.
+    const pushVerb = (verb: Verb, from: number, to: number) => {
+      const last = items[items.length - 1];
+      if (last?.type === "verb" && last.verb === verb && last.span[1] === from) {
+        last.span = [last.span[0], to];
+        return;
+      }
+      items.push({ type: "verb", verb, span: [from, to] });
+    };
     const doubts: string[] = [];
     const unread: string[] = [];
     const namedDays = new Set<number>();
@@ -190,14 +227,15 @@ export class TimeReader {
     const tokens = this.tokens;
     const usesEvening = this.info.hasEvening ?? false;
     let fromPending = false;
+    let fromToken = -1;
 
-    const pushAtom = (kind: AtomKind, position: number, apply: (g: Group) => void) => {
-      atoms.push({ kind, position, apply });
+    const pushAtom = (kind: AtomKind, position: number, apply: (g: Group) => void, end = position + 1) => {
+      atoms.push({ kind, position, apply, span: [position, end] });
       items.push({ type: "atom", atom: atoms.length - 1 });
     };
-    const pushDays = (days: number[], position: number) => {
+    const pushDays = (days: number[], position: number, end: number) => {
       days.forEach((d) => namedDays.add(d));
-      pushAtom("D", position, (g) => (g.days = [...(g.days ?? []), ...days]));
+      pushAtom("D", position, (g) => (g.days = [...(g.days ?? []), ...days]), end);
     };
     const range = (a: number, b: number) => {
       const out: number[] = [];
@@ -234,11 +272,17 @@ export class TimeReader {
           k++;
           if (this.norm(k) === "het") k++;
           let target = this.dayAt(k);
+          // "thứ 4 đến hết tuần": to the school's last day.
+          if (!target && separator === "range" && this.norm(k) === "tuan" && this.norm(k - 1) === "het")
+            target = { day: Math.min(this.info.daysPerWeek, 7) - 1, next: k + 1 };
           if (!target) {
             const bare = /^[2-7]$/.test(this.norm(k)) ? Number(this.norm(k)) - 2 : null;
             if (bare === null) break;
             target = { day: bare, next: k + 1 };
           }
+          // "thứ 2, thứ 3 không nghỉ": the day a negation follows is its
+          // own, not the list's.
+          if (separator === "list" && this.negationAt(target.next)) break;
           if (separator === "range") {
             if (this.norm(j) === "toi" && this.raw(j) !== "tới" && usesEvening)
               doubts.push(`“toi” được hiểu là “tới” (khoảng ngày), không phải buổi tối.`);
@@ -246,11 +290,15 @@ export class TimeReader {
           } else days.push(target.day);
           j = target.next;
         }
+        let start = position;
         if (fromPending) {
           fromPending = false;
+          start = fromToken;
           if (days.length === 1) days = range(days[0], Math.min(this.info.daysPerWeek, 7) - 1);
+          // "từ thứ 5 trở đi"
+          if (this.norm(j) === "tro" && this.norm(j + 1) === "di") j += 2;
         }
-        pushDays(days, position);
+        pushDays(days, start, j);
         i = j;
         continue;
       }
@@ -258,8 +306,34 @@ export class TimeReader {
       // "từ thứ 4 (trở đi)", "từ thứ 2 đến thứ 4".
       if (word === "tu" && this.raw(i) !== "tư" && this.dayAt(i + 1)) {
         fromPending = true;
+        fromToken = i;
         i++;
         continue;
+      }
+      // "từ tiết 3 (trở đi / đến hết buổi)": that period to the session's
+      // end.  "từ tiết 2 đến tiết 4" is a range, read below.
+      if (word === "tu" && this.raw(i) !== "tư" && this.norm(i + 1) === "tiet") {
+        const from = this.periodNumberAt(i + 2);
+        const after = this.norm(i + 3);
+        const toEnd = (after === "den" || after === "toi") && ["het", "cuoi"].includes(this.norm(i + 4));
+        if (from !== null && (toEnd || (!RANGE_SEPARATORS.has(after) && !LIST_SEPARATORS.has(after) && !this.isRangeWord(i + 3)))) {
+          let end = i + 3;
+          if (this.norm(end) === "tro" && this.norm(end + 1) === "di") end += 2;
+          else if ((this.norm(end) === "den" || this.norm(end) === "toi") && ["het", "cuoi"].includes(this.norm(end + 1))) {
+            end += 2;
+            if (this.norm(end) === "buoi") end++;
+          }
+          namedPeriods.push(from);
+          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, { numbers: [], first: 0, last: 0, from })), end);
+          i = end;
+          continue;
+        }
+        if (from !== null) {
+          // The range after it is read as "tiết A đến B"; "từ" is its word.
+          used.add(i);
+          i++;
+          continue;
+        }
       }
 
       // "tới thứ 5", "đến hết thứ 5": from the first day up to that day.
@@ -269,7 +343,7 @@ export class TimeReader {
         if (target) {
           const typedEvening = this.raw(i) === "tối";
           if (word === "den" || this.raw(i) === "tới" || (!typedEvening && !usesEvening)) {
-            pushDays(range(0, target.day), i);
+            pushDays(range(0, target.day), i, target.next);
             i = target.next;
             continue;
           }
@@ -282,31 +356,33 @@ export class TimeReader {
         ((word === "moi" || word === "hang" || word === "cac") && next === "ngay" && !this.dayAt(i + 2)) ||
         ((word === "ca" || word === "suot") && next === "tuan")
       ) {
-        pushAtom("D", i, (g) => (g.allDays = true));
+        pushAtom("D", i, (g) => (g.allDays = true), i + 2);
         i += 2;
         continue;
       }
       if (word === "tat" && next === "ca" && this.norm(i + 2) === "cac" && this.norm(i + 3) === "ngay") {
-        pushAtom("D", i, (g) => (g.allDays = true));
+        pushAtom("D", i, (g) => (g.allDays = true), i + 4);
         i += 4;
         continue;
       }
 
       // Every session of the day.
       if ((word === "ca" || word === "nguyen" || word === "tron") && next === "ngay") {
-        pushAtom("S", i, (g) => (g.allSessions = true));
+        pushAtom("S", i, (g) => (g.allSessions = true), i + 2);
         i += 2;
         continue;
       }
       if (word === "ca" && (next === "2" || next === "hai") && this.norm(i + 2) === "buoi") {
-        pushAtom("S", i, (g) => (g.allSessions = true));
+        pushAtom("S", i, (g) => (g.allSessions = true), i + 3);
         i += 3;
         continue;
       }
 
       const session = this.sessionWordAt(i);
       if (session !== null) {
-        pushAtom("S", i, (g) => (g.sessions = [...(g.sessions ?? []), session]));
+        // "buổi sáng": the word before is the session's too.
+        const start = this.norm(i - 1) === "buoi" && !this.hidden.has(i - 1) ? i - 1 : i;
+        pushAtom("S", start, (g) => (g.sessions = [...(g.sessions ?? []), session]), i + 1);
         i++;
         continue;
       }
@@ -337,21 +413,21 @@ export class TimeReader {
             j = k + 1;
           }
           namedPeriods.push(...numbers);
-          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, { numbers, first: 0, last: 0 })));
+          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, { numbers, first: 0, last: 0, from: 0 })), j);
           i = j;
           continue;
         }
         if (next === "dau" || next === "cuoi") {
-          const set = next === "dau" ? { numbers: [], first: 1, last: 0 } : { numbers: [], first: 0, last: 1 };
-          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)));
+          const set = next === "dau" ? { numbers: [], first: 1, last: 0, from: 0 } : { numbers: [], first: 0, last: 1, from: 0 };
+          pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)), i + 2);
           i += 2;
           continue;
         }
       }
       if (/^[1-9]$/.test(word) && next === "tiet" && (this.norm(i + 2) === "dau" || this.norm(i + 2) === "cuoi")) {
         const count = Number(word);
-        const set = this.norm(i + 2) === "dau" ? { numbers: [], first: count, last: 0 } : { numbers: [], first: 0, last: count };
-        pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)));
+        const set = this.norm(i + 2) === "dau" ? { numbers: [], first: count, last: 0, from: 0 } : { numbers: [], first: 0, last: count, from: 0 };
+        pushAtom("P", i, (g) => (g.periods = mergePeriods(g.periods, set)), i + 3);
         i += 3;
         continue;
       }
@@ -359,65 +435,148 @@ export class TimeReader {
       // Markers.
       if (word === "tru" || (word === "ngoai" && next === "tru")) {
         items.push({ type: "except" });
+        useSpan(i, i + (word === "ngoai" ? 2 : 1));
         i += word === "ngoai" ? 2 : 1;
+        continue;
+      }
+      // "… chứ không phải thứ 3", "không phải thứ 3": the days after it
+      // are not meant.
+      if ((word === "chu" && next === "khong" && this.norm(i + 2) === "phai") || (word === "khong" && next === "phai" && !["nghi", "ban", "hop", "vang", "day", "hoc"].includes(this.norm(i + 2)))) {
+        const end = word === "chu" ? i + 3 : i + 2;
+        pushVerb("negated", i, end);
+        i = end;
         continue;
       }
       if (word === "khong") {
         let k = i + 1;
         if (["duoc", "can", "phai", "co"].includes(this.norm(k)) && ["nghi", "ban", "hop", "vang"].includes(this.norm(k + 1))) k++;
+        // "không thể dạy".
+        if (this.norm(k) === "the" && ["day", "hoc", "len"].includes(this.norm(k + 1))) k++;
         if (["nghi", "ban", "hop", "vang"].includes(this.norm(k))) {
-          items.push({ type: "verb", verb: "negated" });
+          pushVerb("negated", i, k + 1);
           i = k + 1;
           continue;
         }
         if (["day", "hoc", "xep", "len", "the", "co", "dung"].includes(this.norm(k))) {
-          items.push({ type: "verb", verb: "dayoff" });
-          i = k + 1;
+          // "không lên lớp", "không thể dạy", "không dùng": the words of
+          // the verb go with it.
+          let end = k + 1;
+          if (this.norm(k) === "len" && this.norm(end) === "lop") end++;
+          if (this.norm(k) === "the" && ["day", "hoc", "len"].includes(this.norm(end))) end++;
+          pushVerb("dayoff", i, end);
+          i = end;
           continue;
         }
       }
+      // "đừng xếp thứ 2": the cells are not to be used.
+      if (word === "dung" && this.raw(i) === "đừng" && ["xep", "day", "cho"].includes(next)) {
+        let end = i + 2;
+        if (next === "cho" && ["day", "hoc"].includes(this.norm(end))) end++;
+        pushVerb("dayoff", i, end);
+        i = end;
+        continue;
+      }
+      // "chỉ nghỉ thứ 2" is "nghỉ thứ 2" said firmly, not "only".
+      if (word === "chi" && ["nghi", "ban", "hop", "vang"].includes(next)) {
+        pushVerb("dayoff", i, i + 2);
+        i += 2;
+        continue;
+      }
       if (word === "chi") {
-        items.push({ type: "verb", verb: "only" });
+        pushVerb("only", i, i + 1);
         i++;
         continue;
       }
       if (["nghi", "ban", "hop", "vang", "khoa"].includes(word)) {
-        items.push({ type: "verb", verb: "dayoff" });
-        i++;
+        // "nghỉ phép", "họp tổ": the kind of leave or meeting.
+        const tail = (VERB_TAILS[word] ?? []).find((t) => t.every((w, k) => this.norm(i + 1 + k) === w))?.length ?? 0;
+        pushVerb("dayoff", i, i + 1 + tail);
+        i += 1 + tail;
         continue;
       }
       const phrase = `${word} ${next}`;
       if (DAYOFF_PHRASES.has(phrase)) {
-        items.push({ type: "verb", verb: "dayoff" });
+        pushVerb("dayoff", i, i + 2);
         i += 2;
+        continue;
+      }
+      // "đi công tác", "đi tập huấn".
+      if (word === "di" && DAYOFF_PHRASES.has(`${next} ${this.norm(i + 2)}`)) {
+        pushVerb("dayoff", i, i + 3);
+        i += 3;
+        continue;
+      }
+      // "nhưng (vẫn) dạy tiết 1": teaching again, after a day off.
+      if ((word === "van" && ["day", "hoc", "len"].includes(next)) || ((word === "day" || word === "hoc" || (word === "len" && next === "lop")) && !NOT_TEACH_BEFORE.has(this.norm(i - 1)))) {
+        let end = i + 1;
+        if (word === "van") end++;
+        if (this.norm(end - 1) === "len" && this.norm(end) === "lop") end++;
+        pushVerb("teach", i, end);
+        i = end;
         continue;
       }
       // Clock times and misspelt sessions are not read: rather than widen
       // them into the whole day unnoticed, the line says what it left.
-      const unreadLength = this.unreadTimeAt(i);
-      if (unreadLength > 0) {
+      // "từ 14 giờ", "sau 9h": the word before a clock time is part of it.
+      const lead = ["tu", "den", "sau", "truoc", "luc"].includes(word) && this.unreadTimeAt(i + 1) > 0 ? 1 : 0;
+      const unreadLength = lead + this.unreadTimeAt(i + lead);
+      if (unreadLength > lead) {
+        const clock = unreadLength - lead;
         const text = this.tokens
-          .slice(i, i + unreadLength)
+          .slice(i + lead, i + unreadLength)
           .map((t) => t.raw)
-          .join(unreadLength > 1 && this.norm(i + 1) !== ":" ? " " : "");
+          .join(clock > 1 && this.norm(i + lead + 1) !== ":" ? " " : "");
         unread.push(text);
+        // Said, not read: the note names it.
+        useSpan(i, i + unreadLength);
         i += unreadLength;
         continue;
       }
-      if (LIST_SEPARATORS.has(word)) items.push({ type: "list" });
-      else if (BREAKS.has(word)) items.push({ type: "break" });
+      // "…, còn chiều thì dạy": "còn" opens a clause of its own.
+      const opensClause = word === "con" && (this.raw(i) === "còn" || this.sessionWordAt(i + 1) !== null || this.dayAt(i + 1) !== null);
+      if (LIST_SEPARATORS.has(word)) {
+        items.push({ type: "list" });
+        used.add(i);
+      } else if (BREAKS.has(word) || opensClause) {
+        items.push({ type: "break" });
+        used.add(i);
+      }
       i++;
     }
 
     // Gather atoms into groups.
     const groups: Group[] = [];
-    const verbs: { verb: Verb; order: number }[] = [];
-    let current: Group | null = null;
+    const verbs: { verb: Verb; order: number; span: [number, number] }[] = [];
+    type BuildingGroup = { position: number; except: boolean; kinds: Set<AtomKind>; atoms: number[]; atomOrders: number[]; listedFrom: number; verbAfter: boolean };
+    const newGroup = (position: number): BuildingGroup => ({ position, except, kinds: new Set(), atoms: [], atomOrders: [], listedFrom: 0, verbAfter: false });
+    let current: BuildingGroup | null = null;
     let lastKind: AtomKind | null = null;
     let listed = false;
     let except = false;
     const close = () => {
-      if (current) groups.push(current);
+      const building = current as BuildingGroup | null;
+      if (building && building.atoms.length > 0) {
+        // "nghỉ thứ 2 nhưng chiều vẫn dạy", "…, sáng không nghỉ": a clause
+        // whose own "dạy" or negation follows it is governed by that.
+        const before = items[building.atomOrders[0] - 1];
+        const after = items[building.atomOrders[building.atomOrders.length - 1] + 1];
+        const startsClause = before?.type === "break" || before?.type === "list";
+        if (startsClause && after?.type === "verb" && (after.verb === "teach" || after.verb === "negated")) building.verbAfter = true;
+        const group: Group = {
+          days: null,
+          allDays: false,
+          sessions: null,
+          allSessions: false,
+          periods: null,
+          except: building.except,
+          position: building.atomOrders[0],
+          kinds: new Set(building.atoms.map((a) => atoms[a].kind)),
+          atoms: building.atoms,
+          verbAfter: building.verbAfter,
+        };
+        for (const a of building.atoms) atoms[a].apply(group);
+        groups.push(group);
+      }
       current = null;
       lastKind = null;
       listed = false;
@@ -428,10 +587,11 @@ export class TimeReader {
         const extendsList = atom.kind === lastKind;
         if (current && current.kinds.has(atom.kind) && !extendsList) close();
         else if (current && listed && lastKind !== null && !extendsList) close();
-        if (!current)
-          current = { days: null, allDays: false, sessions: null, allSessions: false, periods: null, except, position: order, kinds: new Set() };
+        if (!current) current = newGroup(order);
+        if (listed) current.listedFrom = current.atoms.length;
         current.kinds.add(atom.kind);
-        atom.apply(current);
+        current.atoms.push(item.atom);
+        current.atomOrders.push(order);
         lastKind = atom.kind;
         listed = false;
       } else if (item.type === "list") {
@@ -447,18 +607,42 @@ export class TimeReader {
         // thứ 2, không nghỉ thứ 3" Tuesday belongs to the negation, not to
         // Monday's list.  A verb after its group ("thứ 2 nghỉ sáng") does
         // not cut it.
-        const group = current as Group | null;
-        if (group && verbs.some((v) => v.order < group.position)) close();
-        verbs.push({ verb: item.verb, order });
+        const group = current as BuildingGroup | null;
+        const ruled = group !== null && verbs.some((v) => v.order < group.position);
+        // "nghỉ thứ 2, thứ 3 không nghỉ", "thứ 2 nghỉ, thứ 3 không nghỉ": a
+        // negation right after a list takes the list's last part, which it
+        // follows.
+        const next = items[order + 1];
+        const endsClause = !next || next.type === "break" || next.type === "list";
+        if (group && item.verb === "negated" && endsClause && group.listedFrom > 0 && verbs.length > 0) {
+          const tail = group.atoms.splice(group.listedFrom);
+          const tailOrders = group.atomOrders.splice(group.listedFrom);
+          close();
+          current = { ...newGroup(tailOrders[0]), atoms: tail, atomOrders: tailOrders, verbAfter: true };
+          close();
+        } else if (ruled) close();
+        verbs.push({ verb: item.verb, order, span: item.span });
       }
     });
     close();
 
-    const verbOf = (group: Group): Verb | null => {
-      let before: Verb | null = null;
-      for (const v of verbs) if (v.order < group.position) before = v.verb;
+    const verbEntryOf = (group: Group) => {
+      if (group.verbAfter) return verbs.find((v) => v.order > group.position) ?? null;
+      let before: (typeof verbs)[number] | null = null;
+      for (const v of verbs) if (v.order < group.position) before = v;
       if (before) return before;
-      return verbs.find((v) => v.order > group.position)?.verb ?? null;
+      return verbs.find((v) => v.order > group.position) ?? null;
+    };
+    const verbOf = (group: Group): Verb | null => {
+      const entry = verbEntryOf(group);
+      if (!entry) return null;
+      // What a group says is used when a verb governs it; a "dạy" with no
+      // day off in the line says nothing of cells.
+      if (entry.verb !== "teach" || verbs.some((v) => v.verb === "dayoff" || v.verb === "only")) {
+        useSpan(...entry.span);
+        for (const a of group.atoms) useSpan(...atoms[a].span);
+      }
+      return entry.verb;
     };
 
     const problems: string[] = [];
@@ -472,8 +656,13 @@ export class TimeReader {
       const verb = verbOf(group);
       if (verb === null) continue;
       // "không nghỉ thứ 3" takes its cells out of what the line blocks.
-      if (verb === "negated") {
-        for (const cell of this.expand(group, false, [])) removed.add(key(cell));
+      if (verb === "negated" || verb === "teach") {
+        // What such a clause names must exist for the rest to be right:
+        // "vẫn dạy tiết 5 chiều" in four-period afternoons cannot be kept,
+        // so the proposal waits for the planner.
+        const missing: string[] = [];
+        for (const cell of this.expand(group, false, missing)) removed.add(key(cell));
+        for (const problem of missing) doubts.push(`Phần không nghỉ: ${problem}`);
         continue;
       }
       if (group.except) {
@@ -501,7 +690,9 @@ export class TimeReader {
       problems.push(`Chưa đọc được “${text}”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”).`);
       doubts.push(`Có phần chưa đọc được (“${text}”): hãy kiểm tra các tiết đề xuất.`);
     }
-    return { cells, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods };
+    // "dạy" is a word of teaching wherever it stands.
+    for (const v of verbs) if (v.verb === "teach") useSpan(...v.span);
+    return { cells, negatedOnly, problems: [...new Set(problems)], doubts, namedDays: [...namedDays].sort((a, b) => a - b), namedPeriods, used };
   }
 
   // How many tokens at i make a time the reader does not understand: a
@@ -576,6 +767,7 @@ export class TimeReader {
           for (const n of group.periods.numbers) if (n <= length) chosen.add(n - 1);
           for (let p = 0; p < Math.min(group.periods.first, length); p++) chosen.add(p);
           for (let p = Math.max(0, length - group.periods.last); p < length && group.periods.last > 0; p++) chosen.add(p);
+          for (let p = group.periods.from - 1; p < length && group.periods.from > 0; p++) chosen.add(p);
           periods = [...chosen].sort((a, b) => a - b);
         }
         for (const period of periods) cells.push({ day, session, period });
@@ -596,6 +788,7 @@ function mergePeriods(existing: PeriodSet | null, added: PeriodSet): PeriodSet {
     numbers: [...existing.numbers, ...added.numbers],
     first: Math.max(existing.first, added.first),
     last: Math.max(existing.last, added.last),
+    from: existing.from > 0 && added.from > 0 ? Math.min(existing.from, added.from) : Math.max(existing.from, added.from),
   };
 }
 

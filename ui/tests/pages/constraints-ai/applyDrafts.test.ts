@@ -2,7 +2,7 @@
 // from the stored records, and which proposals write nothing.
 import { describe, expect, it } from "vitest";
 import type { ConstraintDraft } from "../../../src/pages/constraints-ai/constraintDraft";
-import { draftsToApply, draftWrite } from "../../../src/pages/constraints-ai/applyDrafts";
+import { draftBatch, draftsToApply, draftWrite } from "../../../src/pages/constraints-ai/applyDrafts";
 import { appendSample, sampleSentences } from "../../../src/pages/constraints-ai/samples";
 import { defaultTeacherConstraint } from "../../../src/lib/teacherConstraint";
 import { blockedSlot, project, subject, teacher } from "../../fixtures/records";
@@ -150,6 +150,35 @@ describe("what writes nothing", () => {
       draft({ id: "e", teacherPatch: {} }),
     ];
     expect(draftsToApply(list).map((d) => d.id)).toEqual(["a", "d"]);
+  });
+});
+
+describe("one batch for every confirmed proposal", () => {
+  it("merges each proposal on the ones before it and sends each target once", () => {
+    const batch = draftBatch(
+      [
+        draft({ kind: "blocked_slots", blockedSlots: [{ day: 3, session: 1, period: 0, reason: "Mới" }] }),
+        draft({ kind: "blocked_slots", blockedSlots: [{ day: 3, session: 1, period: 0, reason: "Lại" }, { day: 4, session: 0, period: 1, reason: "Lại" }] }),
+        draft({ teacherPatch: { maxConsecutivePeriods: 3 } }),
+        draft({ teacherPatch: { maxPeriodsPerDay: 5 } }),
+        draft({ kind: "subject_constraint", targetType: "subject", matchedId: 7, subjectPatch: { alternateDays: true } }),
+        draft({ kind: "subject_constraint", targetType: "subject", matchedId: 7, subjectPatch: { doublePeriodSessions: 1 } }),
+        draft({ matchedId: 99, teacherPatch: { maxDaysPerWeek: 2 } }),
+      ],
+      school,
+    );
+    expect(batch.written).toBe(6);
+    // Teacher 1's stored cells, then the proposed ones, each once.
+    expect(batch.blockedSlots.map((c) => [c.id, c.day, c.session, c.period, c.reason])).toEqual([
+      [11, 0, 0, 0, "Họp tổ"],
+      [12, 1, 0, 2, "Cũ"],
+      [0, 3, 1, 0, "Lại"],
+      [0, 4, 0, 1, "Lại"],
+    ]);
+    expect(batch.teacherConstraints).toHaveLength(1);
+    expect(batch.teacherConstraints[0]).toMatchObject({ teacherId: 1, maxDaysPerWeek: 4, maxConsecutivePeriods: 3, maxPeriodsPerDay: 5, weight: 8 });
+    expect(batch.subjectConstraints).toHaveLength(1);
+    expect(batch.subjectConstraints[0]).toMatchObject({ id: 0, subjectId: 7, classId: null, alternateDays: true, doublePeriodSessions: 1 });
   });
 });
 

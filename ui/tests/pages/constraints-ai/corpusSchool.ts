@@ -60,12 +60,26 @@ export const wordsSchool = {
   ],
 };
 
+// Short names that are also the day-off verbs, stored as the primary
+// sample stores them (the given name): Nghi ("nghỉ"), Hợp ("họp"), Khoa
+// ("khóa").
+export const verbsSchool = {
+  ...corpusSchool,
+  teachers: [
+    ...corpusSchool.teachers,
+    teacher({ id: 31, code: "GV31", lastName: "Trần Thị", firstName: "Nghi", shortName: "Nghi" }),
+    teacher({ id: 32, code: "GV32", lastName: "Lê Văn", firstName: "Hợp", shortName: "Hợp" }),
+    teacher({ id: 33, code: "GV33", lastName: "Hồ Văn", firstName: "Khoa", shortName: "Khoa" }),
+  ],
+};
+
 // The same school with an evening session of 3 periods.
 export const eveningSchool = { ...corpusSchool, schoolInfo: { ...corpusSchool.schoolInfo, hasEvening: true, eveningPeriods: 3 } };
 
 // One proposal as a line of text: the target's code (codes of every
-// candidate when several), "✓" when pre-ticked or "?" when not, and the
-// summary; a note as "! " and its reason.
+// candidate when several), "✓" when pre-ticked or "?" when not, the
+// summary, and the words its card says were not read (" — Chưa hiểu: …");
+// a note as "! " and its reason.
 export function renderReading(reading: SentenceReading, school: typeof corpusSchool = corpusSchool): string[] {
   const codeOf = (draft: ConstraintDraft, id: number) => {
     const list =
@@ -79,7 +93,10 @@ export function renderReading(reading: SentenceReading, school: typeof corpusSch
     return list.find((e) => e.id === id)?.code ?? `#${id}`;
   };
   return [
-    ...reading.drafts.map((d) => `${d.candidateIds.map((id) => codeOf(d, id)).join("/")} ${d.selected ? "✓" : "?"} ${d.summary}`),
+    ...reading.drafts.map((d) => {
+      const unread = /Chưa hiểu: .*$/.exec(d.ambiguousNote ?? "")?.[0];
+      return `${d.candidateIds.map((id) => codeOf(d, id)).join("/")} ${d.selected ? "✓" : "?"} ${d.summary}${unread ? ` — ${unread}` : ""}`;
+    }),
     ...reading.notes.map((n) => `! ${n.reason}`),
   ];
 }

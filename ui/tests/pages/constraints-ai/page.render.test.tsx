@@ -49,7 +49,7 @@ async function draw() {
 
 describe("constraint assistant page", () => {
   it("previews a sentence and writes the confirmed proposal, then empties the page", async () => {
-    const saved = vi.spyOn(client, "setBlockedSlots").mockResolvedValue({ ...school, notebook: "saved" });
+    const saved = vi.spyOn(client, "applyConstraintBatch").mockResolvedValue({ ...school, notebook: "saved" });
     await draw();
     expect(text()).toContain("Trợ lý nhập ràng buộc bằng tiếng Việt (AI & Offline)");
     type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ sáng thứ 3");
@@ -60,17 +60,15 @@ describe("constraint assistant page", () => {
     await act(async () => button("Xác nhận áp dụng vào CSDL").click());
     await flush();
     expect(saved).toHaveBeenCalledTimes(1);
-    const [targetType, targetId, slots] = saved.mock.calls[0];
-    expect([targetType, targetId, slots.length]).toEqual(["teacher", 1, 5]);
+    const [slots, limits, rules] = saved.mock.calls[0];
+    expect([slots.map((c) => `${c.targetType}${c.targetId}`), limits, rules]).toEqual([Array(5).fill("teacher1"), [], []]);
     expect(appStore.getState().project?.notebook).toBe("saved");
     expect(text()).not.toContain("Xem trước & Xác nhận");
     expect((container.querySelector("[data-ai-request]") as HTMLTextAreaElement).value).toBe("");
   });
 
-  it("applies proposals one after another, each on the project the previous write returned", async () => {
-    const first = { ...school, notebook: "after-1" };
-    const blocked = vi.spyOn(client, "setBlockedSlots").mockResolvedValue(first);
-    const limits = vi.spyOn(client, "upsertTeacherConstraint").mockResolvedValue({ ...school, notebook: "after-2" });
+  it("applies every confirmed proposal in one batch, each merged on the ones before it", async () => {
+    const batch = vi.spyOn(client, "applyConstraintBatch").mockResolvedValue({ ...school, notebook: "after" });
     await draw();
     act(() => (container.querySelectorAll("[data-ai-sample]")[0] as HTMLButtonElement).click());
     act(() => (container.querySelectorAll("[data-ai-sample]")[1] as HTMLButtonElement).click());
@@ -78,19 +76,45 @@ describe("constraint assistant page", () => {
     expect(text()).toContain("(2/2 sẽ được áp dụng)");
     await act(async () => button("Xác nhận áp dụng vào CSDL").click());
     await flush();
-    expect(blocked).toHaveBeenCalledTimes(1);
-    expect(limits.mock.calls[0][0]).toMatchObject({ teacherId: 2, avoidFirstPeriod: true, maxConsecutivePeriods: 3, maxDaysPerWeek: 4, weight: 5 });
-    expect(appStore.getState().project?.notebook).toBe("after-2");
+    expect(batch).toHaveBeenCalledTimes(1);
+    const [slots, limits] = batch.mock.calls[0];
+    expect(slots.length).toBeGreaterThan(0);
+    expect(limits).toHaveLength(1);
+    expect(limits[0]).toMatchObject({ teacherId: 2, avoidFirstPeriod: true, maxConsecutivePeriods: 3, maxDaysPerWeek: 4, weight: 5 });
+    expect(appStore.getState().project?.notebook).toBe("after");
   });
 
-  it("keeps the proposals when a write fails", async () => {
-    vi.spyOn(client, "setBlockedSlots").mockRejectedValue("Lỗi ghi");
+  // The back end refuses the batch at its second card (a teacher deleted
+  // meanwhile): nothing was written, the cards stay, and the store shows
+  // the project as the file holds it, reloaded.
+  it("keeps the proposals and reloads the stored project when the batch fails", async () => {
+    const batch = vi.spyOn(client, "applyConstraintBatch").mockRejectedValue("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    const reload = vi.spyOn(client, "getProjectData").mockResolvedValue({ ...school, notebook: "as stored" });
+    const single = vi.spyOn(client, "upsertTeacherConstraint");
+    await draw();
+    type(container.querySelector("[data-ai-request]")!, "GV T01 tối đa 3 tiết liên tiếp\nGV T02 tối đa 4 ngày/tuần");
+    act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
+    expect(text()).toContain("(2/2 sẽ được áp dụng)");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    expect(batch).toHaveBeenCalledTimes(1);
+    expect(batch.mock.calls[0][1].map((c) => c.teacherId)).toEqual([1, 2]);
+    expect(single).not.toHaveBeenCalled();
+    expect(lastToast()).toBe("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(appStore.getState().project?.notebook).toBe("as stored");
+    expect(text()).toContain("(2/2 sẽ được áp dụng)");
+  });
+
+  it("never shows the record reader's own text", async () => {
+    vi.spyOn(client, "applyConstraintBatch").mockRejectedValue("invalid args `teacherConstraints` for command `apply_constraint_batch_cmd`: expected u8");
+    vi.spyOn(client, "getProjectData").mockResolvedValue(school);
     await draw();
     type(container.querySelector("[data-ai-request]")!, "GV T01 nghỉ sáng thứ 3");
     act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
     await act(async () => button("Xác nhận áp dụng vào CSDL").click());
     await flush();
-    expect(lastToast()).toBe("Lỗi ghi");
+    expect(lastToast()).toBe("Đề xuất có giá trị mà ràng buộc không nhận được; không có thay đổi nào được lưu.");
     expect(text()).toContain("(1/1 sẽ được áp dụng)");
   });
 
@@ -205,19 +229,68 @@ describe("constraint assistant page", () => {
   });
 
   it("writes a class's blocked cells to the class", async () => {
-    const saved = vi.spyOn(client, "setBlockedSlots").mockResolvedValue(school);
+    const saved = vi.spyOn(client, "applyConstraintBatch").mockResolvedValue(school);
     await draw();
     type(container.querySelector("[data-ai-request]")!, "Lớp 1A nghỉ học thứ 2");
     act(() => button("Phân tích ngay (Offline — Miễn phí)").click());
     expect((container.querySelector("[data-ai-draft] select") as HTMLSelectElement).selectedOptions[0].textContent).toBe("1A — 1A");
     await act(async () => button("Xác nhận áp dụng vào CSDL").click());
     await flush();
-    expect(saved.mock.calls[0].slice(0, 2)).toEqual(["class", 9]);
+    expect(new Set(saved.mock.calls[0][0].map((c) => `${c.targetType}${c.targetId}`))).toEqual(new Set(["class9"]));
+  });
+
+  // A model reply of three cards: the second fails in the back end (its
+  // teacher was deleted meanwhile), so the one batch writes none of them;
+  // the third named an evening the school does not have, which its card
+  // says and which is never sent.
+  it("writes a model reply all or nothing and names the cells outside the week", async () => {
+    vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
+    const answer = JSON.stringify([
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, teacherPatch: { maxConsecutivePeriods: 3 } },
+      { kind: "teacher_constraint", targetType: "teacher", matchedId: 2, teacherPatch: { maxDaysPerWeek: 4 } },
+      {
+        kind: "blocked_slots",
+        targetType: "teacher",
+        matchedId: 1,
+        blockedSlots: [
+          { day: 0, session: 0, period: 0 },
+          { day: 0, session: 0, period: 0 },
+          { day: 0, session: 2, period: 0 },
+        ],
+      },
+    ]);
+    vi.stubGlobal(
+      "fetch",
+      vi.fn().mockResolvedValue(new Response(JSON.stringify({ candidates: [{ content: { parts: [{ text: answer }] } }] }), { status: 200 })),
+    );
+    const stored = { ...school, teachers: school.teachers.filter((t) => t.id !== 2), notebook: "as stored" };
+    const batch = vi
+      .spyOn(client, "applyConstraintBatch")
+      .mockRejectedValue("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    const reload = vi.spyOn(client, "getProjectData").mockResolvedValue(stored);
+    await draw();
+    await flush();
+    type(container.querySelector("[data-ai-request]")!, "T01 tối đa 3 tiết liên tiếp, T02 tối đa 4 ngày, T01 nghỉ tối thứ 2");
+    await act(async () => button("Phân tích bằng LLM API").click());
+    await flush();
+    expect(text()).toContain("Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 1)");
+    expect(text()).toContain("Đã bỏ 1 tiết trường không có, không ghi: Thứ 2 · Tối tiết 1.");
+    expect(text()).toContain("(2/3 sẽ được áp dụng)");
+    await act(async () => button("Xác nhận áp dụng vào CSDL").click());
+    await flush();
+    // One call for both ticked cards; the unticked one is not in it.
+    expect(batch).toHaveBeenCalledTimes(1);
+    const [slots, limits] = batch.mock.calls[0];
+    expect([slots, limits.map((l) => l.teacherId)]).toEqual([[], [1, 2]]);
+    expect(lastToast()).toBe("Không có giáo viên #2 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(appStore.getState().project).toEqual(stored);
+    expect(text()).toContain("(2/3 sẽ được áp dụng)");
   });
 
   it("offers no language-model proposal with nothing to write, and counts only the written ones", async () => {
     vi.spyOn(client, "getAiApiKey").mockResolvedValue("gm-key");
-    const upsert = vi.spyOn(client, "upsertTeacherConstraint").mockResolvedValue(school);
+    const upsert = vi.spyOn(client, "applyConstraintBatch").mockResolvedValue(school);
     const answer = JSON.stringify([
       { kind: "teacher_constraint", targetType: "teacher", matchedId: 1, summary: "Tối đa 4 tiết/ngày", teacherPatch: { maxPeriodsPerDay: 4 } },
       { kind: "teacher_constraint", targetType: "teacher", matchedId: 2, summary: "Không rõ", teacherPatch: { teacherId: 2 } },
@@ -240,7 +313,8 @@ describe("constraint assistant page", () => {
     await act(async () => button("Xác nhận áp dụng vào CSDL").click());
     await flush();
     expect(upsert).toHaveBeenCalledTimes(1);
-    expect(upsert.mock.calls[0][0]).toMatchObject({ teacherId: 1, maxPeriodsPerDay: 4 });
+    expect(upsert.mock.calls[0][1]).toHaveLength(1);
+    expect(upsert.mock.calls[0][1][0]).toMatchObject({ teacherId: 1, maxPeriodsPerDay: 4 });
     expect(lastToast()).toBe("Đã áp dụng 1 ràng buộc vào cơ sở dữ liệu!");
   });
 });

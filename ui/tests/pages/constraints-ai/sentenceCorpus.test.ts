@@ -5,14 +5,17 @@
 // school, the line, and what comes out, one entry per proposal (target
 // codes, "✓" when pre-ticked or "?" when the planner must confirm, the
 // summary) or per note ("! " and why the line, or part of it, was not
-// read).  The day school teaches 6 days, 5 morning and 4 afternoon periods
-// and no evening; the evening school adds 3 evening periods; the words
-// school has seven days and teachers called Nhật, Sáng and Hai.
+// read).  A proposal whose clause kept words no rule read is never ticked
+// and quotes them (" — Chưa hiểu: …").  The day school teaches 6 days, 5
+// morning and 4 afternoon periods and no evening; the evening school adds 3
+// evening periods; the words school has seven days and teachers called
+// Nhật, Sáng and Hai; the verbs school adds teachers called Nghi, Hợp and
+// Khoa, like the day-off verbs.
 import { describe, expect, it } from "vitest";
 import { readConstraintSentences } from "../../../src/pages/constraints-ai/sentenceParser";
-import { corpusSchool, eveningSchool, renderReading, wordsSchool } from "./corpusSchool";
+import { corpusSchool, eveningSchool, renderReading, verbsSchool, wordsSchool } from "./corpusSchool";
 
-type Row = ["day" | "evening" | "words", string, string[]];
+type Row = ["day" | "evening" | "words" | "verbs", string, string[]];
 
 const CORPUS: Row[] = [
   ["day", "Lớp 1A nghỉ học chiều thứ 6", ["1A ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)"]],
@@ -37,7 +40,8 @@ const CORPUS: Row[] = [
   ["day", "Thầy Hùng con nhỏ tránh tiết 1, dạy tối đa 3 tiết liên tiếp", ["GV02 ✓ Hạn chế tiết 1 (mềm) · Tối đa 3 tiết liên tiếp"]],
   ["day", "GV T01 nghỉ tiết 1-2 thứ 4", ["T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Sáng/Chiều tiết 1-2)"]],
   ["day", "GV T01 họp thứ 2", ["T01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
-  ["day", "GV T01 dạy tối đa 4 tiết/ngày thứ 2", ["T01 ✓ Tối đa 4 tiết/ngày"]],
+  // A day no rule uses may be what the planner meant ("on Monday at most 4"): the week-wide limit waits for him.
+  ["day", "GV T01 dạy tối đa 4 tiết/ngày thứ 2", ["T01 ? Tối đa 4 tiết/ngày — Chưa hiểu: “thứ 2”."]],
   ["evening", "GV T01 nghỉ tối thứ 5, tối đa 3 tiết liên tiếp", ["T01 ✓ Khóa 3 tiết nghỉ (Thứ 5 · Tối)", "T01 ✓ Tối đa 3 tiết liên tiếp"]],
   ["day", "Cô Thu nghỉ thứ 2", ["GV03 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
   ["day", "cô thu nghỉ thứ 3", ["GV03 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
@@ -167,7 +171,8 @@ const CORPUS: Row[] = [
   ["day", "GV A02 nghỉ thứ 2/4/6", ["A02 ✓ Khóa 27 tiết nghỉ (Thứ 2, Thứ 4, Thứ 6 · Sáng/Chiều)"]],
   ["day", "Thầy Sang nghỉ sáng thứ 2 để đi khám bệnh", ["GV04 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
   ["day", "GV A02 chiều thứ 3 bận việc riêng", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
-  ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ✓ Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng)"]],
+  // "hoặc" leaves the choice open, which blocked cells cannot say: the card waits.
+  ["day", "GV A02 nghỉ sáng thứ 2 hoặc thứ 3", ["A02 ? Khóa 10 tiết nghỉ (Thứ 2, Thứ 3 · Sáng) — Chưa hiểu: “hoặc”."]],
   ["day", "GV A02, T01 nghỉ chiều thứ 4", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)", "T01 ✓ Khóa 4 tiết nghỉ (Thứ 4 · Chiều)"]],
   ["day", "Cô Lan nghỉ thứ 2, cô Mai dạy giỏi", ["GV01 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Phần “cô Mai dạy giỏi”: Chưa nhận ra yêu cầu nào (thứ/buổi/tiết nghỉ hoặc giới hạn số tiết) trong câu."]],
   ["day", "GV A02 chỉ nghỉ thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
@@ -214,6 +219,70 @@ const CORPUS: Row[] = [
   ["day", "GV A02 nghỉ 7h30 thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “7h30”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
   ["day", "GV A02 nghỉ chìu thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “chìu”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
   ["day", "GV A02 nghỉ thứ 2 từ 14 giờ", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)", "! Chưa đọc được “14 giờ”: hãy ghi theo buổi và tiết (ví dụ “tiết 1 sáng thứ 2”)."]],
+  // Every word of a clause is read, or the proposal waits and quotes what was left.
+  ["day", "GV T01 nghỉ sáng thứ 2 và GV T99 nghỉ chiều thứ 2", ["T01 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “T99”."]],
+  ["day", "Môn Toán đừng xếp tiết đôi", ["TOAN ✓ Môn Toán học: Không xếp tiết đôi"]],
+  ["day", "Môn Toán tránh tiết đôi", ["TOAN ✓ Môn Toán học: Không xếp tiết đôi"]],
+  ["day", "Môn Văn hạn chế tiết đôi", ["VAN ✓ Môn Ngữ văn: Không xếp tiết đôi"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 từ tiết 3", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 2 · Sáng tiết 3-5)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 từ tiết 3 trở đi", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 2 · Sáng tiết 3-5)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 đến hết", ["A02 ? Khóa 5 tiết nghỉ (Thứ 2 · Sáng) — Chưa hiểu: “đến hết”."]],
+  ["day", "GV A02 nghỉ sáng thứ 2 sau tiết 3", ["A02 ? Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 3) — Chưa hiểu: “sau”."]],
+  ["day", "GV A02 nghỉ trưa thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “trưa”."]],
+  ["day", "GV A02 nghỉ sánh thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “sánh”."]],
+  ["day", "GV A02 đừng xếp thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 không dạy thứ 2 nhưng dạy thứ 3", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2 chứ không phải thứ 3", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2, thứ 3 không nghỉ", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 nhưng vẫn dạy tiết 1", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 2 · Sáng tiết 2-5)"]],
+  ["day", "GV A02 nghỉ thứ 4 nhưng vẫn dạy tiết 1", ["A02 ✓ Khóa 7 tiết nghỉ (Thứ 4 · Sáng tiết 2-5, Chiều tiết 2-4)"]],
+  ["day", "GV A02 nghỉ thứ 2 không phải thứ 4", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["verbs", "GV A02 nghỉ thứ 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["verbs", "gv a02 nghi thu 2", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["verbs", "GV T01 họp chiều thứ 3", ["T01 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
+  ["verbs", "gv t01 hop chieu thu 3", ["T01 ✓ Khóa 4 tiết nghỉ (Thứ 3 · Chiều)"]],
+  ["verbs", "Cô Nghi nghỉ thứ 2", ["GV31 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["verbs", "Thầy Hợp họp sáng thứ 4", ["GV32 ✓ Khóa 5 tiết nghỉ (Thứ 4 · Sáng)"]],
+  ["verbs", "Nghi nghỉ thứ 6", ["GV31 ✓ Khóa 9 tiết nghỉ (Thứ 6 · Sáng/Chiều)"]],
+  ["verbs", "Lớp 1A khóa thứ 7", ["1A ✓ Khóa 9 tiết nghỉ (Thứ 7 · Sáng/Chiều)"]],
+  ["verbs", "Thầy Khoa nghỉ thứ 3", ["GV33 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["verbs", "GV31 nghỉ sáng thứ 5", ["GV31 ✓ Khóa 5 tiết nghỉ (Thứ 5 · Sáng)"]],
+  ["day", "GV A02 tối đa 3 tiết liên tiếp, tối đa 4 tiết liên tiếp", ["A02 ? Tối đa 3 tiết liên tiếp — Chưa hiểu: “tối đa 4 tiết liên tiếp”."]],
+  ["day", "GV T01 nghỉ sáng thứ 2 và cô Xuân nghỉ chiều thứ 2", ["T01 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “Xuân”."]],
+  ["day", "GV A02 và GV X99 nghỉ thứ 2", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “X99”."]],
+  ["day", "Môn Văn đừng học cách ngày", ["VAN ✓ Môn Ngữ văn: Không cần học cách ngày"]],
+  ["day", "Môn Toán học tiết đôi thứ 2", ["TOAN ? Môn Toán học: 1 buổi tiết đôi — Chưa hiểu: “thứ 2”."]],
+  ["day", "GV A02 nghỉ chiều thứ 3 từ tiết 2", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 3 · Chiều tiết 2-4)"]],
+  ["day", "GV A02 nghỉ thứ 5 từ tiết 4", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 5 · Sáng tiết 4-5, Chiều tiết 4)"]],
+  ["day", "GV A02 nghỉ sáng thứ 6 từ tiết 3 đến hết buổi", ["A02 ✓ Khóa 3 tiết nghỉ (Thứ 6 · Sáng tiết 3-5)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 trước tiết 3", ["A02 ? Khóa 1 tiết nghỉ (Thứ 2 · Sáng tiết 3) — Chưa hiểu: “trước”."]],
+  ["day", "GV A02 nghỉ buổi trưa thứ 4", ["A02 ? Khóa 9 tiết nghỉ (Thứ 4 · Sáng/Chiều) — Chưa hiểu: “trưa”."]],
+  ["day", "GV A02 nghỉ sáng thứ 2 và thứ 3 nhưng vẫn dạy tiết 5", ["A02 ✓ Khóa 8 tiết nghỉ (Thứ 2, Thứ 3 · Sáng tiết 1-4)"]],
+  ["day", "GV A02 không dạy thứ 2 nhưng vẫn dạy tiết 1", ["A02 ✓ Khóa 7 tiết nghỉ (Thứ 2 · Sáng tiết 2-5, Chiều tiết 2-4)"]],
+  ["day", "GV A02 không dạy sáng thứ 2 nhưng dạy chiều thứ 2", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "GV A02 nghỉ thứ 3 chứ không phải thứ 5", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ chiều thứ 2 chứ không phải sáng thứ 2", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 2 · Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2, thứ 4, thứ 6 không nghỉ", ["A02 ✓ Khóa 18 tiết nghỉ (Thứ 2, Thứ 4 · Sáng/Chiều)"]],
+  ["day", "GV A02 thứ 2 nghỉ, thứ 3 không nghỉ", ["A02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "GV A02 đừng xếp tiết 1 thứ 2", ["A02 ✓ Khóa 2 tiết nghỉ (Thứ 2 · Sáng/Chiều tiết 1)"]],
+  ["day", "GV A02 đừng xếp sáng thứ 7", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 7 · Sáng)"]],
+  ["day", "Cô Lan nghỉ thứ 2 đến hết tuần", ["GV01 ✓ Khóa 54 tiết nghỉ (Thứ 2, Thứ 3, Thứ 4, Thứ 5, Thứ 6, Thứ 7 · Sáng/Chiều)"]],
+  ["day", "Cô Lan nghỉ thứ 2 hết ngày", ["GV01 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “hết”."]],
+  ["day", "GV A02 nghỉ thứ 2 vì họp chiều thứ 3", ["A02 ? Khóa 13 tiết nghỉ (Thứ 2 · Sáng/Chiều; Thứ 3 · Chiều) — Chưa hiểu: “vì”."]],
+  ["day", "GV A02 nghỉ thứ 2 tuần sau", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “tuần sau”."]],
+  ["day", "GV A02 nghỉ thứ 2 tuần này", ["A02 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều) — Chưa hiểu: “tuần này”."]],
+  ["day", "GV A02 tối đa 4 tiết/ngày, riêng thứ 2 tối đa 2 tiết", ["A02 ? Tối đa 4 tiết/ngày — Chưa hiểu: “riêng thứ 2 tối đa 2 tiết”."]],
+  ["verbs", "Nghi nghỉ sáng thứ 2", ["GV31 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["verbs", "nghi nghi thu 2", ["GV31 ? Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["verbs", "GV T01 và cô Nghi nghỉ thứ 3", ["T01 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)","GV31 ✓ Khóa 9 tiết nghỉ (Thứ 3 · Sáng/Chiều)"]],
+  ["verbs", "GV A02 họp tổ chiều thứ 5", ["A02 ✓ Khóa 4 tiết nghỉ (Thứ 5 · Chiều)"]],
+  ["verbs", "Hợp họp chiều thứ 6", ["GV32 ✓ Khóa 4 tiết nghỉ (Thứ 6 · Chiều)"]],
+  ["verbs", "Phòng Âm nhạc khóa sáng thứ 2", ["AN1 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["verbs", "Cô Nghi (GV31) nghỉ thứ 4", ["GV31 ✓ Khóa 9 tiết nghỉ (Thứ 4 · Sáng/Chiều)"]],
+  ["day", "GV A02 nghỉ thứ 2 nhưng chiều vẫn dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "GV A02 nghỉ sáng thứ 2 còn chiều thì dạy", ["A02 ✓ Khóa 5 tiết nghỉ (Thứ 2 · Sáng)"]],
+  ["day", "Thầy Hùng nghỉ thứ 2, còn thứ 3 không nghỉ", ["GV02 ✓ Khóa 9 tiết nghỉ (Thứ 2 · Sáng/Chiều)"]],
+  ["day", "Thầy Tuấn nghỉ thứ 6 nhưng vẫn dạy tiết 5 chiều", ["A02 ? Khóa 9 tiết nghỉ (Thứ 6 · Sáng/Chiều)"]],
 ];
 
 describe("sentence corpus", () => {
@@ -222,7 +291,7 @@ describe("sentence corpus", () => {
   });
 
   it.each(CORPUS)("%s school: %s", (kind, sentence, expected) => {
-    const school = kind === "evening" ? eveningSchool : kind === "words" ? wordsSchool : corpusSchool;
+    const school = kind === "evening" ? eveningSchool : kind === "words" ? wordsSchool : kind === "verbs" ? verbsSchool : corpusSchool;
     expect(renderReading(readConstraintSentences(sentence, school), school)).toEqual(expected);
   });
 });
