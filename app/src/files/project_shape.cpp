@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kestrova/db/schema.hpp"
+#include "kestrova/db/schema_match.hpp"
 #include "kestrova/db/statement.hpp"
 
 namespace kestrova::files {
@@ -85,6 +86,12 @@ std::string foreign_object_text(std::string_view kind, std::string_view name) {
          "dự án.";
 }
 
+std::string changed_definition_text(std::string_view object) {
+  return "Tệp dự án bị hỏng: " + std::string(object) +
+         " có cấu trúc khác với cấu trúc Kestrova tạo ra nên không được mở (tệp được giữ nguyên). Hãy mở "
+         "một bản sao lưu của dự án.";
+}
+
 }  // namespace
 
 std::string not_a_project_text(const std::string& path) {
@@ -129,6 +136,12 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
   if (!referenced.ok()) return std::move(referenced).take_error();
   for (const std::string& table : *referenced)
     if (!tables.count(table)) return fail(damaged_text(table));
+  // Every definition as ours, once the migrations ran on a copy of it: a
+  // cascade, a CHECK or a UNIQUE of the file's own would change what the
+  // planner's edits do, so the file is refused before any of them.
+  Result<std::optional<std::string>> difference = db::schema_difference(db);
+  if (!difference.ok()) return std::move(difference).take_error();
+  if (*difference) return fail(changed_definition_text(**difference));
   return ProjectShape::project;
 }
 
