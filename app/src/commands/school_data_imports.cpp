@@ -30,6 +30,7 @@
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/json_columns.hpp"
+#include "kestrova/db/locked_history.hpp"
 #include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
@@ -145,7 +146,9 @@ Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::v
   return {};
 }
 
-Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
+namespace {
+
+Status write_combined_rows(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
   int64_t id = c.id;
   if (id < 1) {
     const std::string fixed_slots =
@@ -171,6 +174,16 @@ Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCe
     KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
   }
   return db::insert_combined_items(db, id, c.items);
+}
+
+}  // namespace
+
+// An updated lesson keeps what its lessons in a locked scenario show, as
+// the one-record edit does.
+Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
+  return db::keep_locked_history(
+      db, db::HistoryWrite::save, [&]() { return write_combined_rows(db, c, cells); },
+      db::LessonOwner::combined, c.id);
 }
 
 }  // namespace import_writers

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "kestrova/db/locked_history.hpp"
 #include "kestrova/db/record_codes.hpp"
 #include "table_lists.hpp"
 
@@ -71,8 +72,20 @@ Result<int64_t> upsert_exception(Database& db, const ExceptionItem& e) {
   return upsert_row(db, exceptions_columns(), e, "tiết ngoại lệ");
 }
 
+// An assignment's lessons in a scenario locked as history show its class,
+// subject, teacher and periods, so an edit of those is refused there.
 Result<int64_t> upsert_assignment(Database& db, const Assignment& a) {
-  return upsert_row(db, assignments_columns(), a, "phân công");
+  int64_t id = 0;
+  KESTROVA_TRY(keep_locked_history(
+      db, HistoryWrite::save,
+      [&]() -> Status {
+        Result<int64_t> written = upsert_row(db, assignments_columns(), a, "phân công");
+        if (!written.ok()) return std::move(written).take_error();
+        id = *written;
+        return {};
+      },
+      LessonOwner::assignment, a.id));
+  return id;
 }
 
 Status insert_combined_items(Database& db, int64_t combined_id,
@@ -88,11 +101,18 @@ Status insert_combined_items(Database& db, int64_t combined_id,
 Result<int64_t> upsert_combined_assignment(Database& db, const CombinedAssignment& c) {
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  Result<int64_t> id = upsert_row(db, combined_assignments_columns(), c, "tiết ghép");
-  if (!id.ok()) return id;
-  if (c.id >= 1)
-    KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", *id));
-  KESTROVA_TRY(insert_combined_items(db, *id, c.items));
+  int64_t id = 0;
+  KESTROVA_TRY(keep_locked_history(
+      db, HistoryWrite::save,
+      [&]() -> Status {
+        Result<int64_t> written = upsert_row(db, combined_assignments_columns(), c, "tiết ghép");
+        if (!written.ok()) return std::move(written).take_error();
+        id = *written;
+        if (c.id >= 1)
+          KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
+        return insert_combined_items(db, id, c.items);
+      },
+      LessonOwner::combined, c.id));
   KESTROVA_TRY(tx->commit());
   return id;
 }
