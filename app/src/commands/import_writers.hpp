@@ -48,8 +48,9 @@ inline std::string match_key(std::string_view text) { return db::fold_student_co
 // The rows a record may match: those in the file when the import started,
 // then those it inserted, each as last written.  Two records of one list
 // that update one row end in that row, the later winning; but two new
-// records with one code are two things the sheet meant (two teachers, two
-// rooms) and are refused (two_new_rows_text), not merged into one.
+// records with one code or one name are two things the sheet meant (two
+// teachers, two classes 10A1) and are refused (two_new_rows_text), not
+// merged into one with the first lost.
 template <class Record>
 class Candidates {
  public:
@@ -83,15 +84,21 @@ class Candidates {
     positions_.push_back(position);
   }
 
-  // The list position of the record that inserted `row` when it was inserted
-  // by this import under the code of `record`; nullopt for a row the file
-  // held, or one matched by name only.
-  std::optional<size_t> inserted_with_code_of(const Record* row, const Record& record) const {
+  // The list position of the record that inserted `row` when it was
+  // inserted by this import; nullopt for a row the file held.  A second
+  // record that meets a row of the same list, by code or by name, is a
+  // second new thing under one key, not an update of the first.
+  std::optional<size_t> inserted_by_this_list(const Record* row) const {
     const size_t i = size_t(row - rows_.data());
     const size_t first_inserted = rows_.size() - positions_.size();
-    const std::string code = match_key(record.code);
-    if (i < first_inserted || code.empty() || keys_[i].code != code) return std::nullopt;
+    if (i < first_inserted) return std::nullopt;
     return positions_[i - first_inserted];
+  }
+
+  // True when `row` was met by the record's code (false: by its name).
+  bool same_code(const Record* row, const Record& record) const {
+    const std::string code = match_key(record.code);
+    return !code.empty() && keys_[size_t(row - rows_.data())].code == code;
   }
 
  private:
@@ -110,6 +117,9 @@ class Candidates {
 // {second})...": the positions count from 1.
 std::string two_new_rows_text(std::string_view code, size_t first, size_t second);
 
+// The same for two new rows of one name: "... cùng tên "{name}" ...".
+std::string two_new_rows_named_text(std::string_view name, size_t first, size_t second);
+
 // Writes every record over its match, or as a new row.  `merge(record,
 // matched)` gives the values written over a match (the record itself for
 // rooms and classes).
@@ -121,8 +131,10 @@ Status write_matched(db::Database& db, Candidates<Record>& candidates, const std
     const Record& item = items[position];
     int64_t row_id = 0;
     if (Record* matched = candidates.find(item)) {
-      if (std::optional<size_t> first = candidates.inserted_with_code_of(matched, item))
-        return fail(two_new_rows_text(trim_unicode_space(item.code), *first + 1, position + 1));
+      if (std::optional<size_t> first = candidates.inserted_by_this_list(matched))
+        return fail(candidates.same_code(matched, item)
+                        ? two_new_rows_text(trim_unicode_space(item.code), *first + 1, position + 1)
+                        : two_new_rows_named_text(trim_unicode_space(item.name), *first + 1, position + 1));
       Record merged = merge(item, *matched);
       merged.id = matched->id;
       KESTROVA_TRY(upsert(db, merged));

@@ -89,6 +89,12 @@ std::string two_new_rows_text(std::string_view code, size_t first, size_t second
          "), nên chưa nhập gì. Hãy sửa mã để mỗi dòng có một mã riêng, hoặc bỏ dòng trùng.";
 }
 
+std::string two_new_rows_named_text(std::string_view name, size_t first, size_t second) {
+  return "Danh sách nhập có hai dòng mới cùng tên \"" + std::string(name) + "\" (dòng " +
+         std::to_string(first) + " và dòng " + std::to_string(second) +
+         "), nên chưa nhập gì. Hãy sửa tên để mỗi dòng có một tên riêng, hoặc bỏ dòng trùng.";
+}
+
 Subject keep_existing(const Subject& record, const Subject& matched) {
   Subject merged = record;
   if (!merged.group_id) merged.group_id = matched.group_id;

@@ -11,6 +11,7 @@
 
 #include "kestrova/db/locked_history.hpp"
 #include "kestrova/db/record_codes.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {
@@ -27,6 +28,7 @@ Result<int64_t> upsert_room(Database& db, const Room& r) {
 }
 
 Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
+  KESTROVA_TRY(check_class_grade(c));
   KESTROVA_TRY(check_class_name_free(db, c));
   return upsert_row(db, classes_columns(), c, "lớp");
 }
@@ -35,6 +37,7 @@ Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
 // grade of an existing number takes that row's place.  No table refers to a
 // grade by id, so the fresh id breaks nothing.
 Result<int64_t> upsert_grade(Database& db, const GradeInfo& g) {
+  KESTROVA_TRY(check_grade_number(g));
   return upsert_row(db, grades_columns(), g, "khối", "INSERT OR REPLACE INTO");
 }
 
@@ -75,6 +78,7 @@ Result<int64_t> upsert_exception(Database& db, const ExceptionItem& e) {
 // An assignment's lessons in a scenario locked as history show its class,
 // subject, teacher and periods, so an edit of those is refused there.
 Result<int64_t> upsert_assignment(Database& db, const Assignment& a) {
+  KESTROVA_TRY(check_assignment_periods(a));
   int64_t id = 0;
   KESTROVA_TRY(keep_locked_history(
       db, HistoryWrite::save,
