@@ -27,6 +27,7 @@
 #include "kestrova/db/migrations.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/single_row_reads.hpp"
+#include "kestrova/files/data_copy.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/project_shape.hpp"
@@ -89,12 +90,21 @@ bool has_journal(const std::string& path) {
 // writing there: SQLite rolls the interrupted save back in the copy, so the
 // file reads as it was before that save, as opening it would, and the other
 // file itself is still never written.
+// Only the data is copied, never the holes of a sparse file, and a copy the
+// scratch folder's disk cannot hold is refused before it starts.
 Result<db::Database> open_rolled_back_copy(const std::string& path, const fs::path& folder) {
   const fs::path copy = folder / "interrupted.qvt";
-  std::error_code error;
-  fs::copy_file(path + "-journal", copy.string() + "-journal", error);
-  if (!error) fs::copy_file(path, copy, error);
-  if (error) return fail("Không thể đọc tệp hợp nhất " + path + ": " + system_message(error));
+  const std::string journal = path + "-journal";
+  Result<uintmax_t> file_data = allocated_bytes(path);
+  Result<uintmax_t> journal_data = allocated_bytes(journal);
+  if (!file_data.ok() || !journal_data.ok())
+    return fail("Không thể đọc tệp hợp nhất " + path + ": " +
+                (file_data.ok() ? journal_data.error() : file_data.error()));
+  Status room = check_free_space(folder, *file_data + *journal_data);
+  if (!room.ok()) return fail("Không thể đọc tệp hợp nhất " + path + ": " + room.error());
+  Status copied = copy_file_data(journal, copy.string() + "-journal");
+  if (copied.ok()) copied = copy_file_data(path, copy);
+  if (!copied.ok()) return fail("Không thể đọc tệp hợp nhất " + path + ": " + copied.error());
   Result<db::Database> opened = db::Database::open(copy.string(), db::OpenMode::read_write);
   if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
   return opened;
