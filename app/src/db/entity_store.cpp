@@ -48,6 +48,10 @@ Result<int64_t> upsert_subject(Database& db, const Subject& s) {
 
 Result<int64_t> upsert_teacher(Database& db, const Teacher& t) {
   KESTROVA_TRY(check_teacher_code_free(db, t));
+  return upsert_teacher_row(db, t);
+}
+
+Result<int64_t> upsert_teacher_row(Database& db, const Teacher& t) {
   return upsert_row(db, teachers_columns(), t, "giáo viên");
 }
 

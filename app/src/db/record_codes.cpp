@@ -87,6 +87,11 @@ void list_clashes(const std::vector<Record>& records, KeyOf&& key_of, Describe&&
 
 }  // namespace
 
+std::string teacher_code_held_text(std::string_view code, const Teacher& holder) {
+  return "Mã giáo viên \"" + trim_unicode_space(code) + "\" đã được dùng cho giáo viên " +
+         teacher_name(holder) + " (#" + std::to_string(holder.id) + ").";
+}
+
 Status check_teacher_code_free(Database& db, const Teacher& teacher) {
   return refuse_if_held(
       find_holder(db, "teachers", "code", "TRIM(last_name || ' ' || first_name)", teacher.code, teacher.id),
