@@ -13,34 +13,22 @@
 #include <vector>
 
 #include "kestrova/db/locked_history.hpp"
+#include "kestrova/db/schema.hpp"
 #include "kestrova/db/timestamp.hpp"
 #include "table_columns.hpp"
 
 namespace kestrova::db {
 
-const std::array<DeletableTable, 21> kDeletableTables = {{
-    {"rooms", "id"},
-    {"grades", "id"},
-    {"locations", "id"},
-    {"scenarios", "id"},
-    {"room_groups", "id"},
-    {"assignments", "id"},
-    {"class_groups", "id"},
-    {"teacher_groups", "id"},
-    {"subject_groups", "id"},
-    {"classes", "id"},
-    {"teachers", "id"},
-    {"subjects", "id"},
-    {"exceptions", "id"},
-    {"blocked_slots", "id"},
-    {"gdpt_students", "id"},
-    {"concurrent_limits", "id"},
-    {"teacher_constraints", "teacher_id"},
-    {"subject_constraints", "id"},
-    {"combined_assignments", "id"},
-    {"gdpt_running_classes", "id"},
-    {"subject_group_constraints", "id"},
-}};
+// The deletable tables are those of the schema's table list that name a
+// delete key.
+const std::array<DeletableTable, 21> kDeletableTables = [] {
+  static_assert(kDeletableTableCount == 21);
+  std::array<DeletableTable, 21> tables{};
+  size_t at = 0;
+  for (const ProjectTable& table : kProjectTables)
+    if (!table.delete_key.empty()) tables[at++] = DeletableTable{table.name, table.delete_key};
+  return tables;
+}();
 
 const DeletableTable* find_deletable_table(std::string_view name) {
   for (const DeletableTable& table : kDeletableTables)

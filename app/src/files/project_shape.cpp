@@ -12,34 +12,6 @@
 
 namespace kestrova::files {
 
-const std::string_view kCoreProjectTables[] = {
-    "app_meta",
-    "school_info",
-    "grades",
-    "locations",
-    "room_groups",
-    "rooms",
-    "class_groups",
-    "teacher_groups",
-    "teachers",
-    "classes",
-    "subject_groups",
-    "subjects",
-    "assignments",
-    "combined_assignments",
-    "combined_assignment_items",
-    "exceptions",
-    "blocked_slots",
-    "teacher_constraints",
-    "subject_constraints",
-    "subject_group_constraints",
-    "concurrent_limits",
-    "scenarios",
-    "schedule_slots",
-    "substitution_logs",
-    "audit_logs",
-};
-
 namespace {
 
 Result<std::vector<std::string>> read_texts(db::Database& db, std::string_view sql) {
@@ -114,7 +86,7 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
   }
 
   size_t core_present = 0;
-  for (std::string_view table : kCoreProjectTables) core_present += tables.count(std::string(table));
+  for (std::string_view table : db::kCoreTableNames) core_present += tables.count(std::string(table));
   const bool has_meta = tables.count("app_meta") > 0;
   if (!has_meta || core_present < 2) return fail(not_a_project_text(path));
 
@@ -125,7 +97,7 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
     if (kind == "table" && is_project_table(name)) continue;
     return fail(foreign_object_text(kind, name));
   }
-  for (std::string_view table : kCoreProjectTables)
+  for (std::string_view table : db::kCoreTableNames)
     if (!tables.count(std::string(table))) return fail(damaged_text(table));
   // A table that rows of the file point at is as needed as the core: made
   // anew and empty, every reference into it would break on the next edit.
