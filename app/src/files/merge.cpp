@@ -26,6 +26,7 @@
 #include "db/table_lists.hpp"
 #include "kestrova/db/migrations.hpp"
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/files/data_copy.hpp"
 #include "kestrova/files/path_checks.hpp"
@@ -365,6 +366,7 @@ class MergeRun {
       row.homeroom_teacher_id = translate(c.homeroom_teacher_id, teachers_);
       row.location_id = translate(c.location_id, locations_);
       row.default_room_id = translate(c.default_room_id, rooms_);
+      KESTROVA_TRY(db::check_class_grade(row));
       Result<int64_t> id = insert(db::classes_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       classes_[c.id] = *id;
@@ -413,6 +415,7 @@ class MergeRun {
       row.subject_id = *subject_id;
       row.teacher_id = teacher_id;
       row.room_id = translate(a.room_id, rooms_);
+      KESTROVA_TRY(db::check_assignment_periods(row));
       Result<int64_t> id = insert(db::assignments_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       ++counts_.assignments_added;
@@ -478,6 +481,7 @@ class MergeRun {
   Status merge_grades(const ProjectData& other) {
     for (const GradeInfo& g : other.grades) {
       // A grade the open project has already (same number) keeps its own.
+      KESTROVA_TRY(db::check_grade_number(g));
       Result<int64_t> id = insert(db::grades_columns(), g, "INSERT OR IGNORE INTO");
       if (!id.ok()) return std::move(id).take_error();
     }
