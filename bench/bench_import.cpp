@@ -4,6 +4,8 @@
 //   ImportTeachers/N   bulk_import_teachers_cmd of N new teachers into an
 //                      empty project file, through the dispatcher, from the
 //                      JSON list to the JSON of the reloaded project.
+//   ImportRooms/N      bulk_import_rooms_cmd of N new rooms, likewise (rooms,
+//                      classes and subjects share one matcher).
 //
 // Each run starts from a new file, so every teacher is inserted; the
 // complexity fit Google Benchmark reports (BigO, RMS) tells linear from
@@ -41,6 +43,18 @@ std::string teachers_args(int64_t count) {
   return "{\"items\":" + to_json_text(teachers) + "}";
 }
 
+std::string rooms_args(int64_t count) {
+  std::vector<Room> rooms;
+  rooms.reserve(size_t(count));
+  for (int64_t i = 1; i <= count; ++i) {
+    Room r;
+    r.code = "P" + std::to_string(i);
+    r.name = "Phòng " + std::to_string(i);
+    rooms.push_back(std::move(r));
+  }
+  return "{\"items\":" + to_json_text(rooms) + "}";
+}
+
 void open_new_project(AppState& state, const std::string& path) {
   std::filesystem::remove(path);
   Result<db::Database> db = db::Database::open(path);
@@ -50,8 +64,9 @@ void open_new_project(AppState& state, const std::string& path) {
   **state.current_path.lock() = path;
 }
 
-void BM_ImportTeachers(benchmark::State& state) {
-  const std::string args = teachers_args(state.range(0));
+// One bulk import of `command` with `args` per iteration, each into a new
+// file.
+void run_import(benchmark::State& state, const char* command, const std::string& args, const char* per) {
   const std::string path = (std::filesystem::temp_directory_path() / "kestrova_bench_import.qvt").string();
   AppState app;
   for (auto _ : state) {
@@ -59,8 +74,7 @@ void BM_ImportTeachers(benchmark::State& state) {
     open_new_project(app, path);
     state.ResumeTiming();
     CommandReply answer = fail("no answer");
-    dispatch_command(app, "bulk_import_teachers_cmd", args,
-                     [&](CommandReply reply) { answer = std::move(reply); });
+    dispatch_command(app, command, args, [&](CommandReply reply) { answer = std::move(reply); });
     if (!answer.ok()) {
       std::fprintf(stderr, "bench_import: %s\n", answer.error().c_str());
       std::abort();
@@ -69,11 +83,27 @@ void BM_ImportTeachers(benchmark::State& state) {
   **app.connection.lock() = std::nullopt;
   std::filesystem::remove(path);
   state.SetComplexityN(state.range(0));
-  state.counters["per_teacher_us"] = benchmark::Counter(
+  state.counters[per] = benchmark::Counter(
       double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_ImportTeachers(benchmark::State& state) {
+  run_import(state, "bulk_import_teachers_cmd", teachers_args(state.range(0)), "per_teacher");
+}
+
+void BM_ImportRooms(benchmark::State& state) {
+  run_import(state, "bulk_import_rooms_cmd", rooms_args(state.range(0)), "per_room");
+}
+
 BENCHMARK(BM_ImportTeachers)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Iterations(1)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportRooms)
     ->Arg(1000)
     ->Arg(2000)
     ->Arg(4000)

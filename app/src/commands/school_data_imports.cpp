@@ -264,19 +264,19 @@ Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vect
 
 Result<ProjectData> bulk_import_rooms_cmd(AppState& state, const std::vector<Room>& items) {
   return import_matched(
-      state, items, &db::upsert_room, [](ProjectData& p) { return std::move(p.rooms); },
+      state, items, &db::upsert_room_row, [](ProjectData& p) { return std::move(p.rooms); },
       import_writers::as_given<Room>);
 }
 
 Result<ProjectData> bulk_import_classes_cmd(AppState& state, const std::vector<SchoolClass>& items) {
   return import_matched(
-      state, items, &db::upsert_class, [](ProjectData& p) { return std::move(p.classes); },
+      state, items, &db::upsert_class_row, [](ProjectData& p) { return std::move(p.classes); },
       import_writers::as_given<SchoolClass>);
 }
 
 Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<Subject>& items) {
   return import_matched(
-      state, items, &db::upsert_subject, [](ProjectData& p) { return std::move(p.subjects); },
+      state, items, &db::upsert_subject_row, [](ProjectData& p) { return std::move(p.subjects); },
       import_writers::keep_existing);
 }
 

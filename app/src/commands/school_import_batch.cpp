@@ -149,15 +149,15 @@ Result<std::vector<Record>> resolved(const BatchRows& rows, std::vector<Record> 
 Status write_entities(db::Database& db, ProjectData& before, const SchoolImportBatch& batch,
                       BatchRows& rows) {
   Candidates<Room> rooms(std::move(before.rooms));
-  KESTROVA_TRY(import_writers::write_matched(db, rooms, batch.rooms, &db::upsert_room,
+  KESTROVA_TRY(import_writers::write_matched(db, rooms, batch.rooms, &db::upsert_room_row,
                                              import_writers::as_given<Room>, rows.rooms.recorder()));
   Candidates<Subject> subjects(std::move(before.subjects));
-  KESTROVA_TRY(import_writers::write_matched(db, subjects, batch.subjects, &db::upsert_subject,
+  KESTROVA_TRY(import_writers::write_matched(db, subjects, batch.subjects, &db::upsert_subject_row,
                                              import_writers::keep_existing, rows.subjects.recorder()));
   KESTROVA_TRY(import_writers::write_teachers(db, std::move(before.teachers), batch.teachers,
                                               rows.teachers.recorder()));
   Candidates<SchoolClass> classes(std::move(before.classes));
-  return import_writers::write_matched(db, classes, batch.classes, &db::upsert_class,
+  return import_writers::write_matched(db, classes, batch.classes, &db::upsert_class_row,
                                        import_writers::as_given<SchoolClass>, rows.classes.recorder());
 }
 

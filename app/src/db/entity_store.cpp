@@ -24,12 +24,21 @@ std::string missing_row_text(std::string_view what, int64_t id) {
 // (record_codes.hpp); the rest is the plain id rule.
 Result<int64_t> upsert_room(Database& db, const Room& r) {
   KESTROVA_TRY(check_room_code_free(db, r));
+  return upsert_room_row(db, r);
+}
+
+Result<int64_t> upsert_room_row(Database& db, const Room& r) {
   return upsert_row(db, rooms_columns(), r, "phòng học");
 }
 
 Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
   KESTROVA_TRY(check_class_grade(c));
   KESTROVA_TRY(check_class_name_free(db, c));
+  return upsert_class_row(db, c);
+}
+
+Result<int64_t> upsert_class_row(Database& db, const SchoolClass& c) {
+  KESTROVA_TRY(check_class_grade(c));
   return upsert_row(db, classes_columns(), c, "lớp");
 }
 
@@ -43,6 +52,10 @@ Result<int64_t> upsert_grade(Database& db, const GradeInfo& g) {
 
 Result<int64_t> upsert_subject(Database& db, const Subject& s) {
   KESTROVA_TRY(check_subject_code_free(db, s));
+  return upsert_subject_row(db, s);
+}
+
+Result<int64_t> upsert_subject_row(Database& db, const Subject& s) {
   return upsert_row(db, subjects_columns(), s, "môn học");
 }
 
