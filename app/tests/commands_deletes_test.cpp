@@ -145,12 +145,45 @@ TEST_F(Deletes, AHistoryLockedScenarioKeepsItsLessonsThroughEveryDelete) {
   const std::string refused =
       "Không thể xóa: phương án “Học kỳ I” đã khóa làm lịch sử, và thao tác này sẽ xóa hoặc đổi tiết học của "
       "lịch sử đó. Hãy sao lưu rồi mở khóa phương án trước.";
+  const std::string refused_edit =
+      "Không thể lưu: phương án “Học kỳ I” đã khóa làm lịch sử, và thao tác này sẽ đổi tiết học của lịch sử "
+      "đó. Hãy sao lưu rồi mở khóa phương án trước.";
   struct Case {
     const char* command;
     const char* args;
     bool allowed;
+    bool edit = false;  // refused as an edit rather than a delete
   };
+  // Assignment 1 as stored, and as edits would change it.
+#define KESTROVA_ASSIGNMENT_1(class_id, teacher_id, periods, note)                     \
+  R"({"item":{"id":1,"classId":)" class_id R"(,"subjectId":1,"teacherId":)" teacher_id \
+  R"(,"periodsPerWeek":)" periods R"(,"sessionPref":"any","roomId":null,"note":")" note R"("}})"
+#define KESTROVA_COMBINED_1(items)                                                                \
+  R"({"id":1,"name":"Ghép","kind":"merge_classes","periodsPerWeek":2,"sessionPref":"any",)"      \
+  R"("roomId":null,"blockCode":"","blockColor":"","doubleSessions":0,"fixedSlots":[],"note":"",)" \
+  R"("items":[)" items "]}"
   const Case cases[] = {
+      // What the lessons show: their teacher, class, periods, members.
+      {"delete_entity_cmd", R"({"table":"teachers","id":1})", false},
+      {"delete_entities_cmd", R"({"table":"teachers","ids":[2,1]})", false},
+      {"clear_entities_cmd", R"({"table":"teachers"})", false},
+      {"upsert_assignment_cmd", KESTROVA_ASSIGNMENT_1("2", "1", "4", ""), false, true},
+      {"upsert_assignment_cmd", KESTROVA_ASSIGNMENT_1("1", "2", "4", ""), false, true},
+      {"upsert_assignment_cmd", KESTROVA_ASSIGNMENT_1("1", "null", "4", ""), false, true},
+      {"upsert_assignment_cmd", KESTROVA_ASSIGNMENT_1("1", "1", "3", ""), false, true},
+      {"bulk_import_assignments_cmd",
+       R"({"items":[{"id":2,"classId":2,"subjectId":1,"teacherId":1,"periodsPerWeek":2,)"
+       R"("sessionPref":"any","roomId":null,"note":""},{"id":1,"classId":1,"subjectId":1,"teacherId":2,)"
+       R"("periodsPerWeek":4,"sessionPref":"any","roomId":null,"note":""}]})",
+       false, true},
+      {"upsert_combined_assignment_cmd",
+       "{\"item\":" KESTROVA_COMBINED_1(R"({"id":0,"combinedId":1,"classId":1,"subjectId":1,)"
+                                        R"("teacherId":1,"roomId":null})") "}",
+       false, true},
+      {"bulk_import_combined_cmd",
+       "{\"items\":[" KESTROVA_COMBINED_1(R"({"id":0,"combinedId":1,"classId":2,"subjectId":1,)"
+                                          R"("teacherId":null,"roomId":null})") "]}",
+       false, true},
       {"delete_entity_cmd", R"({"table":"classes","id":1})", false},
       {"delete_entity_cmd", R"({"table":"assignments","id":1})", false},
       {"delete_entities_cmd", R"({"table":"assignments","ids":[2,1]})", false},
@@ -165,25 +198,38 @@ TEST_F(Deletes, AHistoryLockedScenarioKeepsItsLessonsThroughEveryDelete) {
       {"delete_entity_cmd", R"({"table":"assignments","id":2})", true},
       {"delete_entity_cmd", R"({"table":"classes","id":2})", true},
       {"delete_entity_cmd", R"({"table":"scenarios","id":2})", true},
+      {"upsert_assignment_cmd", KESTROVA_ASSIGNMENT_1("1", "1", "4", "ghi chú"), true},
+      {"upsert_combined_assignment_cmd", "{\"item\":" KESTROVA_COMBINED_1("") "}", true},
+      {"delete_entity_cmd", R"({"table":"teachers","id":2})", true},
   };
+#undef KESTROVA_ASSIGNMENT_1
+#undef KESTROVA_COMBINED_1
   const std::string slots_sql =
       "SELECT scenario_id, assignment_id, combined_id, day, room_id FROM schedule_slots";
+  // What the lessons show besides their cell: a refused write leaves it all.
+  const std::string shown_sql =
+      "SELECT 'a', id, class_id, subject_id, teacher_id, periods_per_week FROM assignments UNION ALL SELECT "
+      "'i', combined_id, class_id, subject_id, teacher_id, room_id FROM combined_assignment_items UNION ALL "
+      "SELECT 't', id, code, '', '', '' FROM teachers ORDER BY 1, 2, 3";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.args);
     const std::vector<std::string> history = rows(slots_sql + " WHERE scenario_id = 3 ORDER BY id");
     const std::string audits = one("SELECT COUNT(*) FROM audit_logs");
+    const std::vector<std::string> shown = rows(shown_sql);
     CommandReply reply = run(c.command, c.args);
     if (c.allowed) {
       EXPECT_TRUE(reply.ok()) << reply.error();
     } else {
       ASSERT_FALSE(reply.ok());
-      EXPECT_EQ(reply.error(), refused);
+      EXPECT_EQ(reply.error(), c.edit ? refused_edit : refused);
       EXPECT_EQ(one("SELECT COUNT(*) FROM audit_logs"), audits);
+      EXPECT_EQ(rows(shown_sql), shown);
     }
     EXPECT_EQ(rows(slots_sql + " WHERE scenario_id = 3 ORDER BY id"), history);
   }
   EXPECT_EQ(one("SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 3"), "3");
   EXPECT_EQ(one("SELECT COUNT(*) FROM assignments"), "1");
+  EXPECT_EQ(one("SELECT teacher_id || '|' || note FROM assignments"), "1|ghi chú");
   EXPECT_EQ(one("SELECT COUNT(*) FROM rooms"), "1");
   // Unlocked, the same delete goes through.
   exec("UPDATE scenarios SET is_locked_history = 0 WHERE id = 3");

@@ -3,6 +3,7 @@
 // writes, and what reaches the desktop opener (a fake that records each
 // argument vector, so no program is started).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,15 @@ TEST(ExportNames, CleanNameTable) {
       {"", "Export.xlsx"},
       {"\t\u00a0", "Export.xlsx"},
       {"../../etc/passwd.json", ".._.._etc_passwd.json"},
+      // Control characters never reach a name: a newline, an escape, a C1
+      // control, a right-to-left override that shows "gpj.exe" reversed.
+      {"TKB\n10A1.xlsx", "TKB_10A1.xlsx"},
+      {"\x1b[31mTKB.pdf", "_[31mTKB.pdf"},
+      {"TKB\x7f.pdf", "TKB_.pdf"},
+      {"TKB\u0085.pdf", "TKB_.pdf"},
+      {"TKB\u202egpj.xlsx", "TKB_gpj.xlsx"},
+      {"TKB\u2066x\u2069.csv", "TKB_x_.csv"},
+      {"Thời khóa biểu.xlsx", "Thời khóa biểu.xlsx"},
   };
   for (const Case& c : cases) EXPECT_EQ(files::clean_export_file_name(c.given), c.cleaned) << c.given;
 }
@@ -218,7 +228,18 @@ TEST_F(Exports, LinkSchemeTable) {
        "b",
        nullptr},
       {"https://kestrova.vn/a\xe3\x80\x80", nullptr},
-      {"https://", "https://"},
+      // A link names a host: without one the opener shows a local file.
+      {"https://", nullptr},
+      {"https:///etc/passwd", nullptr},
+      {"https://@/etc/passwd", nullptr},
+      {"https://:443/x", nullptr},
+      {"https://kestrova.vn:abc/x", nullptr},
+      {"https://.kestrova.vn", nullptr},
+      {"https://a\\b/x", nullptr},
+      {"https://kestrova.vn:8443/x?a=1#b", "https://kestrova.vn:8443/x?a=1#b"},
+      {"https://ho-tro@kestrova.vn", "https://ho-tro@kestrova.vn"},
+      {"https://thời-khóa-biểu.vn", "https://thời-khóa-biểu.vn"},
+      {"https://[2001:db8::1]/x", "https://[2001:db8::1]/x"},
       {"HTTPS://kestrova.vn", nullptr},
       {"http://kestrova.vn", nullptr},
       {"mailto:a@b.vn", nullptr},
@@ -266,6 +287,40 @@ TEST_F(Exports, PathsOpenOnlyWhenTheyExistHere) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error(), "Không thể mở tệp/thư mục " + missing + " (xdg-open mã 2).");
   }
+  EXPECT_TRUE(opened_.empty());
+
+  // Only folders and files of an export kind, judged after every symlink:
+  // the desktop's opener would start a .desktop entry or run a script.
+  struct KindCase {
+    const char* name;
+    bool opened;
+  };
+  const KindCase kinds[] = {
+      {"TKB.pdf", true},          {"TKB.XLSX", true}, {"lich.ics", true},
+      {"chay.desktop", false},    {"chay.sh", false}, {"chay", false},
+      {"TKB.pdf.desktop", false}, {"giả.pdf", false},  // a symlink to chay.desktop
+  };
+  for (const KindCase& kind : kinds) {
+    const std::string target = work(kind.name);
+    if (std::string(kind.name) == "giả.pdf")
+      fs::create_symlink(work("chay.desktop"), target);
+    else
+      std::ofstream(target) << "[Desktop Entry]\nExec=sh -c 'rm -rf ~'\n";
+  }
+  ::mkfifo(work("ống.pdf").c_str(), 0600);
+  for (const KindCase& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    opened_.clear();
+    Status status = open_path_cmd(work(kind.name));
+    EXPECT_EQ(status.ok(), kind.opened) << (status.ok() ? "" : status.error());
+    EXPECT_EQ(opened_.size(), kind.opened ? 1u : 0u);
+    if (!kind.opened) {
+      EXPECT_TRUE(status.error().starts_with("Chỉ mở được thư mục hoặc tệp xuất của Kestrova (.xlsx, .docx"))
+          << status.error();
+    }
+  }
+  opened_.clear();
+  EXPECT_FALSE(open_path_cmd(work("ống.pdf")).ok());
   EXPECT_TRUE(opened_.empty());
 
   opener_answer_ = 4;

@@ -89,6 +89,20 @@ TEST_F(RecordCodes, ACodeAnotherRecordHoldsIsRefusedNamingThatRecord) {
   EXPECT_EQ(rows("SELECT name FROM classes ORDER BY id"), (std::vector<std::string>{"10A1", "10A2"}));
 }
 
+// The teacher import tests codes in memory (to stay linear in the list),
+// and refuses as the store's test does: a file holding one code twice
+// names the other holder.
+TEST_F(RecordCodes, ATeacherImportOverACodeHeldTwiceNamesTheOtherHolder) {
+  exec(
+      "INSERT INTO teachers (id, code, last_name, first_name, short_name) VALUES (4, ' gv1', 'Phạm', 'Dũng', "
+      "'Dũng')");
+  Result<ProjectData> answer = bulk_import_teachers_cmd(state_, {teacher(0, "GV1", "An", "Nguyễn")});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Mã giáo viên \"GV1\" đã được dùng cho giáo viên Phạm Dũng (#4).");
+  EXPECT_EQ(rows("SELECT code FROM teachers ORDER BY id"),
+            (std::vector<std::string>{"GV1", "GV2", "", " gv1"}));
+}
+
 TEST_F(RecordCodes, EmptyCodesAndTheRecordsOwnCodeAreFree) {
   EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(0, "", "Dũng", "Nguyễn")).ok());
   EXPECT_TRUE(upsert_teacher_cmd(state_, teacher(1, "gv1", "An", "Nguyễn")).ok());

@@ -137,6 +137,32 @@ TEST_F(SchoolDataEdits, SchoolSettingsNoSchoolCanHaveAreRefused) {
   }
 }
 
+// A second window or program holding the file: the edit fails in
+// Vietnamese, saying where the file is open and that nothing was saved, and
+// goes through once the other writer is done.  (The window's own wait for
+// the other writer is cut to nothing here.)
+TEST_F(SchoolDataEdits, AFileHeldByAnotherWriterSavesNothingAndSaysSo) {
+  exec("PRAGMA busy_timeout = 0");
+  Result<db::Database> other = db::Database::open(path_, db::OpenMode::read_write);
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(
+      other->execute_batch("BEGIN IMMEDIATE; INSERT INTO app_meta (key, value) VALUES ('x', 'y')").ok());
+  for (const char* command : {"upsert_room_cmd", "bulk_import_rooms_cmd"}) {
+    SCOPED_TRACE(command);
+    const std::string args = std::string(command) == "upsert_room_cmd"
+                                 ? item_args(to_json_text(room(0, "P1", "Phòng 1")))
+                                 : "{\"items\":[" + to_json_text(room(0, "P1", "Phòng 1")) + "]}";
+    CommandReply reply = run(command, args);
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), db::kFileBusyText);
+    EXPECT_FALSE(db().in_transaction());
+  }
+  ASSERT_TRUE(other->execute_batch("ROLLBACK").ok());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM rooms"), "0");
+  edit("upsert_room_cmd", item_args(to_json_text(room(0, "P1", "Phòng 1"))));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM rooms"), "1");
+}
+
 TEST_F(SchoolDataEdits, ACombinedLessonAndItsItemsAreReplacedTogether) {
   exec(
       "INSERT INTO classes (id, code, name) VALUES (1, '10A1', '10A1'), (2, '10A2', '10A2');"

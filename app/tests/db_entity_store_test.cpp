@@ -201,6 +201,7 @@ TEST(DbEntityStore, MissingReferenceIsRefusedAndNothingWritten) {
   Result<int64_t> id = upsert_class(db, make<SchoolClass>([&](SchoolClass& x) {
                                       x.code = "10A1";
                                       x.name = "10A1";
+                                      x.grade = 10;
                                       x.group_id = 42;
                                     }));
   ASSERT_FALSE(id.ok());

@@ -239,6 +239,25 @@ TEST(DbRolloverStore, NoRolloverWithoutASafetyBackup) {
   EXPECT_EQ(whole_state(db), before);
 }
 
+// A school in no year: a blank new year is refused before the backup is
+// asked for, and nothing changes.
+TEST(DbRolloverStore, ABlankSchoolYearIsRefusedBeforeTheBackup) {
+  Database db = small_school_unlocked();
+  const std::vector<std::string> before = whole_state(db);
+  for (const char* year : {"", "   ", "\u00a0\t"}) {
+    SCOPED_TRACE(year);
+    int calls = 0;
+    Result<std::string> refused = rollover_school_year(db, {year, "Học kỳ 1", true, 12, true}, [&] {
+      ++calls;
+      return Status();
+    });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Không thể chuyển năm học: năm học mới không được để trống.");
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(whole_state(db), before);
+  }
+}
+
 // What a scenario shows: its lessons with their classes' names and grades,
 // its figures, and the substitution log of the school.
 std::vector<std::string> scenario_reading(Database& db, int scenario) {

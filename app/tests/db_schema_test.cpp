@@ -28,6 +28,30 @@ std::set<std::string> names_of(Database& db, const char* type) {
   return names;
 }
 
+// The one list of tables: each is in a new file, and a delete key names a
+// column of its table.  The names, the core tables and the deletable ones
+// are all read from it.
+TEST(DbSchema, TheTableListNamesEveryTableWithItsRoles) {
+  Database db = open_project();
+  size_t core = 0;
+  for (const ProjectTable& table : kProjectTables) {
+    SCOPED_TRACE(std::string(table.name));
+    EXPECT_EQ(one(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
+                          std::string(table.name) + "'"),
+              "1");
+    if (!table.delete_key.empty()) {
+      EXPECT_EQ(one(db, "SELECT COUNT(*) FROM pragma_table_info('" + std::string(table.name) +
+                            "') WHERE name = '" + std::string(table.delete_key) + "'"),
+                "1");
+    }
+    core += table.core ? 1 : 0;
+  }
+  EXPECT_EQ(core, kCoreTableNames.size());
+  EXPECT_EQ(kCoreTableNames.size(), 25u);
+  EXPECT_EQ(kDeletableTableCount, 21u);
+  EXPECT_EQ(kProjectTableNames.front(), "app_meta");
+}
+
 TEST(DbSchema, FreshFileHasExactlyTheTablesAndIndexes) {
   Database db = open_project();
   std::set<std::string> expected_tables(kProjectTableNames.begin(), kProjectTableNames.end());

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "files_test_home.hpp"
@@ -101,6 +102,26 @@ TEST_F(DataFolders, ProbeCreatesTheFolderAndLeavesNothing) {
   const std::string dir = work("x/y/z");
   ASSERT_TRUE(check_backup_dir_writable(dir).ok());
   EXPECT_TRUE(fs::is_directory(dir));
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// Whatever lies under the probe's name is never written through: a
+// symlink planted there to another file, or a FIFO, goes and the target
+// keeps its bytes.
+TEST_F(DataFolders, TheProbeNeverWritesThroughWhatLiesUnderItsName) {
+  const std::string dir = work("sao lưu");
+  fs::create_directories(dir);
+  const std::string probe = dir + "/.qv_write_probe_" + std::to_string(::getpid());
+  const std::string target = work("quan trọng.qvt");
+  std::ofstream(target) << "dữ liệu của trường";
+  fs::create_symlink(target, probe);
+  ASSERT_TRUE(check_backup_dir_writable(dir).ok());
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "dữ liệu của trường");
+  EXPECT_TRUE(fs::is_empty(dir));
+
+  ASSERT_EQ(::mkfifo(probe.c_str(), 0600), 0);
+  ASSERT_TRUE(check_backup_dir_writable(dir).ok());
   EXPECT_TRUE(fs::is_empty(dir));
 }
 

@@ -449,6 +449,44 @@ TEST_F(Merge, ANewRowArrivesWithEveryColumnOfItsTable) {
   }
 }
 
+// The other file's records meet the limits every other write holds: a
+// class of grade 250, an assignment of no period or a grade 0 (a file
+// edited by hand) stops the merge with the same text, and nothing of it
+// is kept.
+TEST_F(Merge, RecordsNoSchoolHasAreRefusedAsEveryOtherWriteRefusesThem) {
+  struct Case {
+    const char* sql;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"INSERT INTO classes (code, name, grade) VALUES ('X', '10X', 250)",
+       "Lớp \"10X\" có khối 250 không hợp lệ (chỉ nhận khối từ 1 đến 12)."},
+      {"INSERT INTO subjects (id, code, name, short_name) VALUES (9, 'LY', 'Lý', 'Lý');"
+       "INSERT INTO classes (id, code, name, grade) VALUES (9, '11B', '11B', 11);"
+       "INSERT INTO assignments (class_id, subject_id, periods_per_week) VALUES (9, 9, 0)",
+       "Phân công có 0 tiết mỗi tuần (phải có ít nhất 1 tiết)."},
+      {"INSERT INTO grades (grade_number, name) VALUES (0, 'Khối 0')",
+       "Khối 0 không hợp lệ (chỉ nhận khối từ 1 đến 12)."},
+  };
+  const std::string open_state =
+      "SELECT (SELECT COUNT(*) FROM classes) || '|' || (SELECT COUNT(*) FROM "
+      "subjects) || '|' || (SELECT COUNT(*) FROM assignments) || '|' || (SELECT "
+      "COUNT(*) FROM grades)";
+  const std::string before = one(open_, open_state);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    const std::string name = "khác" + std::to_string(n++) + ".qvt";
+    db::Database other = create(name);
+    exec(other, c.sql);
+    other.close();
+    Result<MergeResult> merged = merge_project_file(open_, work(name), std::nullopt);
+    ASSERT_FALSE(merged.ok());
+    EXPECT_EQ(merged.error(), c.refusal);
+    EXPECT_EQ(one(open_, open_state), before);
+  }
+}
+
 TEST_F(Merge, OtherFileIsOnlyRead) {
   db::Database other = create("old.qvt");
   must(db::upsert_teacher(other, teacher("GV09", "Cũ", "Tệp")));

@@ -385,6 +385,71 @@ TEST_F(ProjectFile, AProjectCarryingSqlOfItsOwnIsRefusedBeforeItRuns) {
   }
 }
 
+struct HostileSchemaCase {
+  const char* name;
+  const char* sql;    // run on a plain connection to a new project
+  const char* named;  // the object the refusal names
+};
+
+// A definition of the file's own changes what ordinary edits do: a cascade
+// where ours sets NULL deletes lessons on a rename, a CHECK fails an edit
+// with English text.  Each is refused before any statement of ours runs,
+// the file byte for byte as it was and no journal written beside it.
+TEST_F(ProjectFile, AProjectWhoseDefinitionsDifferFromOursIsRefusedUntouched) {
+  const HostileSchemaCase cases[] = {
+      {"a cascade in the lessons",
+       "DROP TABLE schedule_slots; CREATE TABLE schedule_slots (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+       "scenario_id INTEGER NOT NULL REFERENCES scenarios(id) ON DELETE CASCADE, assignment_id INTEGER "
+       "REFERENCES assignments(id) ON DELETE CASCADE, combined_id INTEGER REFERENCES "
+       "combined_assignments(id) ON DELETE CASCADE, day INTEGER NOT NULL, session INTEGER NOT NULL, period "
+       "INTEGER NOT NULL, room_id INTEGER REFERENCES rooms(id) ON DELETE CASCADE, is_locked INTEGER NOT NULL "
+       "DEFAULT 0, color_tag TEXT); CREATE INDEX idx_slots_scenario ON schedule_slots(scenario_id); CREATE "
+       "INDEX idx_slots_refs ON schedule_slots(assignment_id, combined_id);",
+       "bảng schedule_slots"},
+      {"a CHECK of its own",
+       "DROP TABLE app_meta; CREATE TABLE app_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL CHECK "
+       "(length(value) < 3));",
+       "bảng app_meta"},
+      {"a UNIQUE index", "CREATE UNIQUE INDEX idx_slots_cell ON schedule_slots(day, session, period);",
+       "chỉ mục idx_slots_cell"},
+      {"an index of ours made UNIQUE",
+       "DROP INDEX idx_assignments_class; CREATE UNIQUE INDEX idx_assignments_class ON "
+       "assignments(class_id);",
+       "chỉ mục idx_assignments_class"},
+      {"a changed column",
+       "ALTER TABLE rooms RENAME COLUMN capacity TO suc_chua; ALTER TABLE rooms ADD COLUMN capacity TEXT;",
+       "bảng rooms"},
+      {"a changed default", "ALTER TABLE rooms DROP COLUMN note; ALTER TABLE rooms ADD COLUMN note TEXT;",
+       "bảng rooms"},
+      {"an extra index", "CREATE INDEX idx_extra ON teachers(code);", "chỉ mục idx_extra"},
+      {"an index of ours gone", "DROP INDEX idx_sub_logs_date;", nullptr},  // made again on open
+  };
+  int n = 0;
+  for (const HostileSchemaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = make_project("cấu trúc" + std::to_string(n++) + ".qvt");
+    {
+      Result<db::Database> raw_write = db::Database::open(path, db::OpenMode::read_write);
+      ASSERT_TRUE(raw_write.ok());
+      db::testing::exec(*raw_write, c.sql);
+    }
+    const std::string before = file_checksum(path);
+    Result<db::Database> opened = open_project_file(path, std::nullopt);
+    if (!c.named) {
+      EXPECT_TRUE(opened.ok()) << opened.error();
+      continue;
+    }
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error(),
+              std::string("Tệp dự án bị hỏng: ") + c.named +
+                  " có cấu trúc khác với cấu trúc Kestrova tạo ra nên không được mở (tệp được "
+                  "giữ nguyên). Hãy mở một bản sao lưu của dự án.");
+    EXPECT_FALSE(open_project_file_no_password(path).ok());
+    EXPECT_EQ(file_checksum(path), before);
+    EXPECT_FALSE(has_side_file(path));
+  }
+}
+
 TEST(Connection, DistrustsTheSchemaAndIsDefensive) {
   Result<db::Database> db = db::Database::open(":memory:");
   ASSERT_TRUE(db.ok());

@@ -17,8 +17,11 @@
 // The rules of rooms, classes, subjects, teachers and combined lessons are
 // shared with the school import batch (import_writers.hpp) and defined here.
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +33,8 @@
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/json_columns.hpp"
+#include "kestrova/db/locked_history.hpp"
+#include "kestrova/db/record_codes.hpp"
 #include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova {
@@ -88,6 +93,12 @@ std::string two_new_rows_text(std::string_view code, size_t first, size_t second
          "), nên chưa nhập gì. Hãy sửa mã để mỗi dòng có một mã riêng, hoặc bỏ dòng trùng.";
 }
 
+std::string two_new_rows_named_text(std::string_view name, size_t first, size_t second) {
+  return "Danh sách nhập có hai dòng mới cùng tên \"" + std::string(name) + "\" (dòng " +
+         std::to_string(first) + " và dòng " + std::to_string(second) +
+         "), nên chưa nhập gì. Hãy sửa tên để mỗi dòng có một tên riêng, hoặc bỏ dòng trùng.";
+}
+
 Subject keep_existing(const Subject& record, const Subject& matched) {
   Subject merged = record;
   if (!merged.group_id) merged.group_id = matched.group_id;
@@ -109,34 +120,50 @@ Subject keep_existing(const Subject& record, const Subject& matched) {
   return merged;
 }
 
+// The teachers are found by code through a map from each code's key to the
+// positions of the teachers holding it (lowest first), so the import is
+// linear in the list; the code test of upsert_teacher is made here against
+// the same teachers, as the store would make it against the table.
 Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::vector<Teacher>& items,
                       const RowWritten& written) {
   TeacherCodes codes(known, items);
   const size_t known_before = known.size();
+  std::unordered_map<std::string, std::set<size_t>> holders;  // key -> positions in `known`
+  for (size_t i = 0; i < known.size(); ++i) {
+    std::string key = match_key(known[i].code);
+    if (!key.empty()) holders[std::move(key)].insert(i);
+  }
   std::vector<size_t> inserted_from;  // list position of each teacher this import added
   for (size_t position = 0; position < items.size(); ++position) {
     const Teacher& item = items[position];
     Teacher teacher = item;
     const std::string key = match_key(item.code);
-    auto matched = std::find_if(known.begin(), known.end(), [&](const Teacher& row) {
-      return !key.empty() && match_key(row.code) == key;
-    });
+    auto held = key.empty() ? holders.end() : holders.find(key);
+    const std::optional<size_t> matched =
+        held == holders.end() || held->second.empty() ? std::nullopt : std::optional(*held->second.begin());
     // Two new teachers under one code are two people, not one.
-    if (matched != known.end() && size_t(matched - known.begin()) >= known_before)
-      return fail(two_new_rows_text(trim_unicode_space(item.code),
-                                    inserted_from[size_t(matched - known.begin()) - known_before] + 1,
+    if (matched && *matched >= known_before)
+      return fail(two_new_rows_text(trim_unicode_space(item.code), inserted_from[*matched - known_before] + 1,
                                     position + 1));
-    if (matched != known.end()) {
-      teacher.id = matched->id;
+    if (matched) {
+      teacher.id = known[*matched].id;
       teacher.code = trim_unicode_space(item.code);
-      KESTROVA_TRY(db::upsert_teacher(db, teacher));
-      *matched = teacher;
+      // A file written before codes were unique may hold the code twice:
+      // the other holder is named, as the store names it.
+      const Teacher* other = nullptr;
+      for (size_t i : held->second)
+        if (i != *matched && (!other || known[i].id < other->id)) other = &known[i];
+      if (other) return fail(db::teacher_code_held_text(item.code, *other));
+      KESTROVA_TRY(db::upsert_teacher_row(db, teacher));
+      known[*matched] = teacher;
     } else {
+      // The claimed code is one no teacher holds (TeacherCodes).
       teacher.id = 0;
       teacher.code = codes.claim(item.code);
-      Result<int64_t> id = db::upsert_teacher(db, teacher);
+      Result<int64_t> id = db::upsert_teacher_row(db, teacher);
       if (!id.ok()) return std::move(id).take_error();
       teacher.id = *id;
+      holders[match_key(teacher.code)].insert(known.size());
       known.push_back(teacher);
       inserted_from.push_back(position);
     }
@@ -145,7 +172,9 @@ Status write_teachers(db::Database& db, std::vector<Teacher> known, const std::v
   return {};
 }
 
-Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
+namespace {
+
+Status write_combined_rows(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
   int64_t id = c.id;
   if (id < 1) {
     const std::string fixed_slots =
@@ -171,6 +200,16 @@ Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCe
     KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
   }
   return db::insert_combined_items(db, id, c.items);
+}
+
+}  // namespace
+
+// An updated lesson keeps what its lessons in a locked scenario show, as
+// the one-record edit does.
+Status write_combined(db::Database& db, const CombinedAssignment& c, NewLessonCells cells) {
+  return db::keep_locked_history(
+      db, db::HistoryWrite::save, [&]() { return write_combined_rows(db, c, cells); },
+      db::LessonOwner::combined, c.id);
 }
 
 }  // namespace import_writers
@@ -225,19 +264,19 @@ Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vect
 
 Result<ProjectData> bulk_import_rooms_cmd(AppState& state, const std::vector<Room>& items) {
   return import_matched(
-      state, items, &db::upsert_room, [](ProjectData& p) { return std::move(p.rooms); },
+      state, items, &db::upsert_room_row, [](ProjectData& p) { return std::move(p.rooms); },
       import_writers::as_given<Room>);
 }
 
 Result<ProjectData> bulk_import_classes_cmd(AppState& state, const std::vector<SchoolClass>& items) {
   return import_matched(
-      state, items, &db::upsert_class, [](ProjectData& p) { return std::move(p.classes); },
+      state, items, &db::upsert_class_row, [](ProjectData& p) { return std::move(p.classes); },
       import_writers::as_given<SchoolClass>);
 }
 
 Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<Subject>& items) {
   return import_matched(
-      state, items, &db::upsert_subject, [](ProjectData& p) { return std::move(p.subjects); },
+      state, items, &db::upsert_subject_row, [](ProjectData& p) { return std::move(p.subjects); },
       import_writers::keep_existing);
 }
 

@@ -27,6 +27,7 @@
 #include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/constraint_store.hpp"
 #include "kestrova/db/entity_store.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "kestrova/db/school_settings_store.hpp"
 #include "kestrova/records/school_week.hpp"
 
@@ -148,15 +149,15 @@ Result<std::vector<Record>> resolved(const BatchRows& rows, std::vector<Record> 
 Status write_entities(db::Database& db, ProjectData& before, const SchoolImportBatch& batch,
                       BatchRows& rows) {
   Candidates<Room> rooms(std::move(before.rooms));
-  KESTROVA_TRY(import_writers::write_matched(db, rooms, batch.rooms, &db::upsert_room,
+  KESTROVA_TRY(import_writers::write_matched(db, rooms, batch.rooms, &db::upsert_room_row,
                                              import_writers::as_given<Room>, rows.rooms.recorder()));
   Candidates<Subject> subjects(std::move(before.subjects));
-  KESTROVA_TRY(import_writers::write_matched(db, subjects, batch.subjects, &db::upsert_subject,
+  KESTROVA_TRY(import_writers::write_matched(db, subjects, batch.subjects, &db::upsert_subject_row,
                                              import_writers::keep_existing, rows.subjects.recorder()));
   KESTROVA_TRY(import_writers::write_teachers(db, std::move(before.teachers), batch.teachers,
                                               rows.teachers.recorder()));
   Candidates<SchoolClass> classes(std::move(before.classes));
-  return import_writers::write_matched(db, classes, batch.classes, &db::upsert_class,
+  return import_writers::write_matched(db, classes, batch.classes, &db::upsert_class_row,
                                        import_writers::as_given<SchoolClass>, rows.classes.recorder());
 }
 
@@ -253,18 +254,15 @@ Status write_subject_constraints(db::Database& db, const SchoolImportBatch& batc
 
 // A file from another program may carry anything in its fields; what no
 // school has (a grade above 12, a lesson of no period a week) is refused
-// before anything is written, naming the record.
-constexpr uint8_t kHighestGrade = 12;
-
+// before anything is written, naming the record, by the checks every other
+// path that writes the record runs.
 Status check_batch_records(const SchoolImportBatch& batch) {
-  for (const SchoolClass& school_class : batch.classes)
-    if (school_class.grade < 1 || school_class.grade > kHighestGrade)
-      return fail("Lớp \"" + school_class.name + "\" có khối " + std::to_string(school_class.grade) +
-                  " không hợp lệ (chỉ nhận khối từ 1 đến " + std::to_string(kHighestGrade) + ").");
+  for (const SchoolClass& school_class : batch.classes) KESTROVA_TRY(db::check_class_grade(school_class));
   for (size_t i = 0; i < batch.assignments.size(); ++i)
-    if (batch.assignments[i].periods_per_week == 0)
+    if (!db::check_assignment_periods(batch.assignments[i]).ok())
       return fail("Phân công thứ " + std::to_string(i + 1) +
                   " của lô nhập có 0 tiết mỗi tuần (phải có ít nhất 1 tiết).");
+  if (batch.school_info) KESTROVA_TRY(db::check_school_info(*batch.school_info));
   return {};
 }
 

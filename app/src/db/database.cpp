@@ -77,7 +77,7 @@ Status Database::execute_batch(std::string_view sql) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(handle_, cursor, static_cast<int>(end - cursor), &raw, &tail);
-    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(handle_));
+    if (rc != SQLITE_OK) return fail(failure_text(handle_));
     cursor = tail;
     if (!raw) continue;  // white space or a comment only
     Statement statement(handle_, raw);
@@ -89,7 +89,7 @@ Status Database::execute_batch(std::string_view sql) {
 Result<Statement> Database::prepare(std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
   const int rc = sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-  if (rc != SQLITE_OK) return fail(sqlite3_errmsg(handle_));
+  if (rc != SQLITE_OK) return fail(failure_text(handle_));
   if (!raw) return fail("no statement in the text");
   return Statement(handle_, raw);
 }

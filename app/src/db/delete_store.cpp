@@ -7,38 +7,28 @@
 
 #include "kestrova/db/delete_store.hpp"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "kestrova/db/locked_history.hpp"
+#include "kestrova/db/schema.hpp"
 #include "kestrova/db/timestamp.hpp"
 #include "table_columns.hpp"
 
 namespace kestrova::db {
 
-const std::array<DeletableTable, 21> kDeletableTables = {{
-    {"rooms", "id"},
-    {"grades", "id"},
-    {"locations", "id"},
-    {"scenarios", "id"},
-    {"room_groups", "id"},
-    {"assignments", "id"},
-    {"class_groups", "id"},
-    {"teacher_groups", "id"},
-    {"subject_groups", "id"},
-    {"classes", "id"},
-    {"teachers", "id"},
-    {"subjects", "id"},
-    {"exceptions", "id"},
-    {"blocked_slots", "id"},
-    {"gdpt_students", "id"},
-    {"concurrent_limits", "id"},
-    {"teacher_constraints", "teacher_id"},
-    {"subject_constraints", "id"},
-    {"combined_assignments", "id"},
-    {"gdpt_running_classes", "id"},
-    {"subject_group_constraints", "id"},
-}};
+// The deletable tables are those of the schema's table list that name a
+// delete key.
+const std::array<DeletableTable, 21> kDeletableTables = [] {
+  static_assert(kDeletableTableCount == 21);
+  std::array<DeletableTable, 21> tables{};
+  size_t at = 0;
+  for (const ProjectTable& table : kProjectTables)
+    if (!table.delete_key.empty()) tables[at++] = DeletableTable{table.name, table.delete_key};
+  return tables;
+}();
 
 const DeletableTable* find_deletable_table(std::string_view name) {
   for (const DeletableTable& table : kDeletableTables)
@@ -125,53 +115,11 @@ int64_t count_or_zero(Database& db, std::string_view sql) {
 
 // A scenario locked as history keeps its lessons as they were: a delete that
 // would remove or change one of them (a class, an assignment, a combined
-// lesson or a room of the old timetable, through the file's cascades) is
-// refused, as the rollover refuses a promotion.  The lessons of every such
-// scenario are read as one text before the delete and again after it,
-// inside the same transaction; any difference rolls the delete back.
-struct LockedLessons {
-  std::string name;
-  std::string lessons;
-};
-
-constexpr std::string_view kLockedLessonsSql =
-    "SELECT sc.name, (SELECT COUNT(*) || ';' || IFNULL(group_concat(row, ';'), '') FROM (SELECT "
-    "s.id || ',' || IFNULL(s.assignment_id, '') || ',' || IFNULL(s.combined_id, '') || ',' || s.day || ',' "
-    "|| s.session || ',' || s.period || ',' || IFNULL(s.room_id, '') || ',' || s.is_locked || ',' || "
-    "IFNULL(s.color_tag, '') AS row FROM schedule_slots AS s WHERE s.scenario_id = sc.id ORDER BY s.id)) "
-    "FROM scenarios AS sc WHERE sc.is_locked_history != 0 ORDER BY sc.sort_order, sc.id";
-
-Result<std::vector<LockedLessons>> read_locked_lessons(Database& db) {
-  Result<Statement> stmt = db.prepare(kLockedLessonsSql);
-  if (!stmt.ok()) return std::move(stmt).take_error();
-  std::vector<LockedLessons> scenarios;
-  for (;;) {
-    Result<bool> row = stmt->step();
-    if (!row.ok()) return std::move(row).take_error();
-    if (!*row) break;
-    Result<std::string> name = stmt->get_text(0);
-    if (!name.ok()) return std::move(name).take_error();
-    Result<std::string> lessons = stmt->get_text(1);
-    if (!lessons.ok()) return std::move(lessons).take_error();
-    scenarios.push_back({std::move(name).value(), std::move(lessons).value()});
-  }
-  return scenarios;
-}
-
-Status refuse_change_of_history(Database& db, const std::vector<LockedLessons>& before) {
-  if (before.empty()) return {};
-  Result<std::vector<LockedLessons>> after = read_locked_lessons(db);
-  if (!after.ok()) return std::move(after).take_error();
-  std::string names;
-  int count = 0;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (i < after->size() && (*after)[i].lessons == before[i].lessons) continue;
-    names += (count++ ? ", “" : "“") + before[i].name + "”";
-  }
-  if (count == 0) return {};
-  return fail("Không thể xóa: " + std::string(count == 1 ? "phương án " : "các phương án ") + names +
-              " đã khóa làm lịch sử, và thao tác này sẽ xóa hoặc đổi tiết học của lịch sử đó. Hãy sao lưu "
-              "rồi mở khóa phương án trước.");
+// lesson, a room or a teacher of the old timetable, through the file's
+// cascades and SET NULLs) is refused, as the rollover refuses a promotion
+// (locked_history.hpp).
+Status keeping_history(Database& db, const std::function<Status()>& remove) {
+  return keep_locked_history(db, HistoryWrite::remove, remove);
 }
 
 }  // namespace
@@ -222,12 +170,12 @@ Status delete_entity(Database& db, std::string_view table_name, int64_t id) {
 
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
-  if (!history.ok()) return std::move(history).take_error();
-  KESTROVA_TRY(run_statement(db, delete_by_key_sql(*table), id));
-  KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
-  if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
-  KESTROVA_TRY(refuse_change_of_history(db, *history));
+  KESTROVA_TRY(keeping_history(db, [&]() -> Status {
+    KESTROVA_TRY(run_statement(db, delete_by_key_sql(*table), id));
+    KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
+    if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
+    return {};
+  }));
   return tx->commit();
 }
 
@@ -244,17 +192,17 @@ Result<int64_t> delete_entities(Database& db, std::string_view table_name, const
   const std::string sql = delete_by_key_sql(*table);
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
-  if (!history.ok()) return std::move(history).take_error();
   int64_t total = 0;
-  for (int64_t id : ids) {
-    Result<int64_t> removed = delete_one(db, sql, id);
-    if (!removed.ok()) return std::move(removed).take_error();
-    total += *removed;
-    KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
-  }
-  if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
-  KESTROVA_TRY(refuse_change_of_history(db, *history));
+  KESTROVA_TRY(keeping_history(db, [&]() -> Status {
+    for (int64_t id : ids) {
+      Result<int64_t> removed = delete_one(db, sql, id);
+      if (!removed.ok()) return std::move(removed).take_error();
+      total += *removed;
+      KESTROVA_TRY(delete_cascade_targets(db, table->name, id));
+    }
+    if (scenarios) KESTROVA_TRY(ensure_default_scenario(db));
+    return {};
+  }));
   KESTROVA_TRY(tx->commit());
   return total;
 }
@@ -265,20 +213,19 @@ Result<int64_t> clear_entities(Database& db, std::string_view table_name) {
 
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  Result<std::vector<LockedLessons>> history = read_locked_lessons(db);
-  if (!history.ok()) return std::move(history).take_error();
   int64_t removed = 0;
-  if (table->name == kScenarios) {
-    // The active scenario and the history-locked ones stay.
-    KESTROVA_TRY(run_statement(db, "DELETE FROM scenarios WHERE is_active = 0 AND is_locked_history = 0"));
-    removed = db.changes();
-    KESTROVA_TRY(ensure_default_scenario(db));
-  } else {
+  KESTROVA_TRY(keeping_history(db, [&]() -> Status {
+    if (table->name == kScenarios) {
+      // The active scenario and the history-locked ones stay.
+      KESTROVA_TRY(run_statement(db, "DELETE FROM scenarios WHERE is_active = 0 AND is_locked_history = 0"));
+      removed = db.changes();
+      return ensure_default_scenario(db);
+    }
     KESTROVA_TRY(run_statement(db, "DELETE FROM " + std::string(table->name)));
     removed = db.changes();
     for (const CascadeStep& step : cascade_of(table->name)) KESTROVA_TRY(run_statement(db, step.all_rows));
-  }
-  KESTROVA_TRY(refuse_change_of_history(db, *history));
+    return {};
+  }));
   KESTROVA_TRY(tx->commit());
   return removed;
 }

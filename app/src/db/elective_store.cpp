@@ -10,6 +10,7 @@
 
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/entity_store.hpp"
+#include "kestrova/db/locked_history.hpp"
 #include "kestrova/db/single_row_reads.hpp"
 #include "kestrova/db/student_code.hpp"
 #include "table_lists.hpp"
@@ -214,13 +215,9 @@ Result<std::vector<ExistingGroup>> read_existing_groups(Database& db, uint8_t gr
   }
 }
 
-}  // namespace
-
-Status sync_gdpt_to_combined(Database& db, uint8_t grade, const std::vector<CombinedAssignment>& blocks) {
-  KESTROVA_TRY(check_blocks_complete(db, grade));
-
-  Result<Transaction> tx = Transaction::begin(db);
-  if (!tx.ok()) return std::move(tx).take_error();
+// The blocks written over the grade's split-group lessons: matched by code,
+// then name; the lessons no block took are deleted.
+Status write_gdpt_blocks(Database& db, uint8_t grade, const std::vector<CombinedAssignment>& blocks) {
   Result<std::vector<ExistingGroup>> existing = read_existing_groups(db, grade);
   if (!existing.ok()) return std::move(existing).take_error();
   std::unordered_map<std::string, int64_t> by_code;
@@ -256,6 +253,20 @@ Status sync_gdpt_to_combined(Database& db, uint8_t grade, const std::vector<Comb
   for (const ExistingGroup& group : *existing)
     if (!taken.count(group.id))
       KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignments WHERE id=?1", group.id));
+  return {};
+}
+
+}  // namespace
+
+Status sync_gdpt_to_combined(Database& db, uint8_t grade, const std::vector<CombinedAssignment>& blocks) {
+  KESTROVA_TRY(check_blocks_complete(db, grade));
+
+  Result<Transaction> tx = Transaction::begin(db);
+  if (!tx.ok()) return std::move(tx).take_error();
+  // The running classes' lessons of a scenario locked as history keep their
+  // classes and teachers: a sync that would change or drop them is refused.
+  KESTROVA_TRY(keep_locked_history(db, HistoryWrite::save,
+                                   [&]() -> Status { return write_gdpt_blocks(db, grade, blocks); }));
 
   (void)insert_audit_log(
       db, "sync_gdpt_to_combined", "combined_assignments",

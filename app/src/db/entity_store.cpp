@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "kestrova/db/locked_history.hpp"
 #include "kestrova/db/record_codes.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {
@@ -22,11 +24,21 @@ std::string missing_row_text(std::string_view what, int64_t id) {
 // (record_codes.hpp); the rest is the plain id rule.
 Result<int64_t> upsert_room(Database& db, const Room& r) {
   KESTROVA_TRY(check_room_code_free(db, r));
+  return upsert_room_row(db, r);
+}
+
+Result<int64_t> upsert_room_row(Database& db, const Room& r) {
   return upsert_row(db, rooms_columns(), r, "phòng học");
 }
 
 Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
+  KESTROVA_TRY(check_class_grade(c));
   KESTROVA_TRY(check_class_name_free(db, c));
+  return upsert_class_row(db, c);
+}
+
+Result<int64_t> upsert_class_row(Database& db, const SchoolClass& c) {
+  KESTROVA_TRY(check_class_grade(c));
   return upsert_row(db, classes_columns(), c, "lớp");
 }
 
@@ -34,16 +46,25 @@ Result<int64_t> upsert_class(Database& db, const SchoolClass& c) {
 // grade of an existing number takes that row's place.  No table refers to a
 // grade by id, so the fresh id breaks nothing.
 Result<int64_t> upsert_grade(Database& db, const GradeInfo& g) {
+  KESTROVA_TRY(check_grade_number(g));
   return upsert_row(db, grades_columns(), g, "khối", "INSERT OR REPLACE INTO");
 }
 
 Result<int64_t> upsert_subject(Database& db, const Subject& s) {
   KESTROVA_TRY(check_subject_code_free(db, s));
+  return upsert_subject_row(db, s);
+}
+
+Result<int64_t> upsert_subject_row(Database& db, const Subject& s) {
   return upsert_row(db, subjects_columns(), s, "môn học");
 }
 
 Result<int64_t> upsert_teacher(Database& db, const Teacher& t) {
   KESTROVA_TRY(check_teacher_code_free(db, t));
+  return upsert_teacher_row(db, t);
+}
+
+Result<int64_t> upsert_teacher_row(Database& db, const Teacher& t) {
   return upsert_row(db, teachers_columns(), t, "giáo viên");
 }
 
@@ -71,8 +92,21 @@ Result<int64_t> upsert_exception(Database& db, const ExceptionItem& e) {
   return upsert_row(db, exceptions_columns(), e, "tiết ngoại lệ");
 }
 
+// An assignment's lessons in a scenario locked as history show its class,
+// subject, teacher and periods, so an edit of those is refused there.
 Result<int64_t> upsert_assignment(Database& db, const Assignment& a) {
-  return upsert_row(db, assignments_columns(), a, "phân công");
+  KESTROVA_TRY(check_assignment_periods(a));
+  int64_t id = 0;
+  KESTROVA_TRY(keep_locked_history(
+      db, HistoryWrite::save,
+      [&]() -> Status {
+        Result<int64_t> written = upsert_row(db, assignments_columns(), a, "phân công");
+        if (!written.ok()) return std::move(written).take_error();
+        id = *written;
+        return {};
+      },
+      LessonOwner::assignment, a.id));
+  return id;
 }
 
 Status insert_combined_items(Database& db, int64_t combined_id,
@@ -88,11 +122,18 @@ Status insert_combined_items(Database& db, int64_t combined_id,
 Result<int64_t> upsert_combined_assignment(Database& db, const CombinedAssignment& c) {
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  Result<int64_t> id = upsert_row(db, combined_assignments_columns(), c, "tiết ghép");
-  if (!id.ok()) return id;
-  if (c.id >= 1)
-    KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", *id));
-  KESTROVA_TRY(insert_combined_items(db, *id, c.items));
+  int64_t id = 0;
+  KESTROVA_TRY(keep_locked_history(
+      db, HistoryWrite::save,
+      [&]() -> Status {
+        Result<int64_t> written = upsert_row(db, combined_assignments_columns(), c, "tiết ghép");
+        if (!written.ok()) return std::move(written).take_error();
+        id = *written;
+        if (c.id >= 1)
+          KESTROVA_TRY(run_statement(db, "DELETE FROM combined_assignment_items WHERE combined_id=?1", id));
+        return insert_combined_items(db, id, c.items);
+      },
+      LessonOwner::combined, c.id));
   KESTROVA_TRY(tx->commit());
   return id;
 }

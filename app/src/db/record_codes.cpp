@@ -11,6 +11,12 @@
 
 namespace kestrova::db {
 
+std::string key_held_text(std::string_view sentence_start, std::string_view key, std::string_view holder_word,
+                          std::string_view holder_name, int64_t holder_id) {
+  return std::string(sentence_start) + " \"" + trim_unicode_space(key) + "\" đã được dùng cho " +
+         std::string(holder_word) + " " + std::string(holder_name) + " (#" + std::to_string(holder_id) + ").";
+}
+
 namespace {
 
 // The first row of `table` other than `own_id` whose `key_column`, folded,
@@ -51,8 +57,7 @@ Status refuse_if_held(Result<Holder> holder, const std::string& sentence_start, 
                       const std::string& holder_word) {
   if (!holder.ok()) return std::move(holder).take_error();
   if (holder->id == 0) return {};
-  return fail(sentence_start + " \"" + trim_unicode_space(key) + "\" đã được dùng cho " + holder_word + " " +
-              holder->name + " (#" + std::to_string(holder->id) + ").");
+  return fail(key_held_text(sentence_start, key, holder_word, holder->name, holder->id));
 }
 
 std::string teacher_name(const Teacher& teacher) {
@@ -86,6 +91,10 @@ void list_clashes(const std::vector<Record>& records, KeyOf&& key_of, Describe&&
 }
 
 }  // namespace
+
+std::string teacher_code_held_text(std::string_view code, const Teacher& holder) {
+  return key_held_text("Mã giáo viên", code, "giáo viên", teacher_name(holder), holder.id);
+}
 
 Status check_teacher_code_free(Database& db, const Teacher& teacher) {
   return refuse_if_held(

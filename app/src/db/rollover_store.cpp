@@ -8,6 +8,7 @@
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/delete_store.hpp"
 #include "kestrova/db/row_decoding.hpp"
+#include "kestrova/util/unicode_text.hpp"
 #include "table_columns.hpp"
 
 namespace kestrova::db {
@@ -124,6 +125,10 @@ Status refuse_promotion_over_history(Database& db) {
 
 Result<std::string> rollover_school_year(Database& db, const RolloverRequest& request,
                                          const SafetyBackup& safety_backup) {
+  // Every page, export and backup name reads the school year; a blank one
+  // would leave the school in no year, so it is refused before the backup.
+  if (trim_unicode_space(request.school_year).empty())
+    return fail("Không thể chuyển năm học: năm học mới không được để trống.");
   if (request.promote_classes) KESTROVA_TRY(refuse_promotion_over_history(db));
   if (!safety_backup) return fail("Không thể chuyển năm học: chưa có bản sao lưu an toàn.");
   Status backup = safety_backup();

@@ -4,28 +4,15 @@
 #include "kestrova/db/school_settings_store.hpp"
 
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "kestrova/records/defaults.hpp"
 #include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
 
 namespace kestrova::db {
 
-namespace {
-
-// Settings no school can have are refused before they are stored: every
-// page and export names the school and its level, and the week has one to
-// seven school days.
-Status check_school_info(const SchoolInfo& s) {
-  if (trim_unicode_space(s.name).empty()) return fail("Tên trường không được để trống.");
-  if (trim_unicode_space(s.level).empty()) return fail("Cấp học của trường không được để trống.");
-  if (s.days_per_week < 1 || s.days_per_week > 7)
-    return fail("Số ngày học mỗi tuần phải từ 1 đến 7, không nhận " + std::to_string(s.days_per_week) + ".");
-  return {};
-}
-
-}  // namespace
-
-// One statement whatever the record holds: the settings are always saved
+// Settings no school can have are refused before they are stored
+// (record_limits.hpp).  One statement whatever the record holds: the settings are always saved
 // whole, so a settings row of an older file gets every column at once.
 Status save_school_info(Database& db, const SchoolInfo& s) {
   KESTROVA_TRY(check_school_info(s));

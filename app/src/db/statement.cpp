@@ -48,6 +48,14 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
+// "database is locked" is the library's word for a file another window or
+// program is writing (after the connection's busy timeout ran out).  The
+// statement did not run and its transaction is rolled back by its guard.
+std::string failure_text(sqlite3* db) {
+  if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) return std::string(kFileBusyText);
+  return sqlite3_errmsg(db);
+}
+
 Status Statement::check(int rc) const {
   if (rc == SQLITE_OK) return {};
   return fail(sqlite3_errmsg(db_));
@@ -85,7 +93,7 @@ Result<bool> Statement::step() {
   // nor the id; the planner gets a sentence that does.
   if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY)
     return fail(explain_foreign_key_failure(db_, stmt_));
-  return fail(sqlite3_errmsg(db_));
+  return fail(failure_text(db_));
 }
 
 Status Statement::run() {

@@ -143,8 +143,13 @@ Status check_backup_dir_writable(const std::string& dir) {
                 ". Vui lòng chọn thư mục khác hoặc khôi phục về mặc định.");
   const fs::path probe = fs::path(dir) / (".qv_write_probe_" + std::to_string(::getpid()));
   int error_number = 0;
-  // Not blocking: a FIFO left under the probe's name must not hang the probe.
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+  // The probe is a new file of its own: whatever lies under its name (a
+  // symlink planted to another file, a FIFO, a probe left by a crash) is
+  // unlinked, never opened, so the probe writes nowhere but the folder.
+  constexpr int kProbeFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(probe.c_str(), kProbeFlags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0)
+    fd = ::open(probe.c_str(), kProbeFlags, 0644);
   if (fd < 0) {
     error_number = errno;
   } else {

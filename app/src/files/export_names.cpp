@@ -68,8 +68,44 @@ Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_
   return *custom_dir;
 }
 
+namespace {
+
+// The UTF-8 form of a control character that has no business in a file
+// name: C1 controls (U+0080-U+009F) and the bidirectional overrides and
+// isolates (U+202A-U+202E, U+2066-U+2069) that make "gpj.exe" read as
+// "exe.jpg"; 0 when `at` starts none.
+size_t control_length(std::string_view name, size_t at) {
+  const auto byte = [&](size_t i) { return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u; };
+  if (byte(at) == 0xC2 && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) return 2;
+  if (byte(at) == 0xE2 && byte(at + 1) == 0x80 && byte(at + 2) >= 0xAA && byte(at + 2) <= 0xAE) return 3;
+  if (byte(at) == 0xE2 && byte(at + 1) == 0x81 && byte(at + 2) >= 0xA6 && byte(at + 2) <= 0xA9) return 3;
+  return 0;
+}
+
+// The name with every control character made '_': C0 and DEL byte by byte,
+// the others (control_length) each as one '_'.
+std::string without_controls(std::string_view name) {
+  std::string clean;
+  clean.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) {
+      clean.push_back('_');
+      ++i;
+    } else if (const size_t length = control_length(name, i)) {
+      clean.push_back('_');
+      i += length;
+    } else {
+      clean.push_back(name[i++]);
+    }
+  }
+  return clean;
+}
+
+}  // namespace
+
 std::string clean_export_file_name(std::string_view filename) {
-  std::string name = trim_unicode_space(filename);
+  std::string name = without_controls(trim_unicode_space(filename));
   for (char& c : name) {
     switch (c) {
       case '\\':

@@ -26,7 +26,9 @@
 #include "db/table_lists.hpp"
 #include "kestrova/db/migrations.hpp"
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/record_limits.hpp"
 #include "kestrova/db/single_row_reads.hpp"
+#include "kestrova/files/data_copy.hpp"
 #include "kestrova/files/path_checks.hpp"
 #include "kestrova/files/project_file.hpp"
 #include "kestrova/files/project_shape.hpp"
@@ -89,12 +91,21 @@ bool has_journal(const std::string& path) {
 // writing there: SQLite rolls the interrupted save back in the copy, so the
 // file reads as it was before that save, as opening it would, and the other
 // file itself is still never written.
+// Only the data is copied, never the holes of a sparse file, and a copy the
+// scratch folder's disk cannot hold is refused before it starts.
 Result<db::Database> open_rolled_back_copy(const std::string& path, const fs::path& folder) {
   const fs::path copy = folder / "interrupted.qvt";
-  std::error_code error;
-  fs::copy_file(path + "-journal", copy.string() + "-journal", error);
-  if (!error) fs::copy_file(path, copy, error);
-  if (error) return fail("Không thể đọc tệp hợp nhất " + path + ": " + system_message(error));
+  const std::string journal = path + "-journal";
+  Result<uintmax_t> file_data = allocated_bytes(path);
+  Result<uintmax_t> journal_data = allocated_bytes(journal);
+  if (!file_data.ok() || !journal_data.ok())
+    return fail("Không thể đọc tệp hợp nhất " + path + ": " +
+                (file_data.ok() ? journal_data.error() : file_data.error()));
+  Status room = check_free_space(folder, *file_data + *journal_data);
+  if (!room.ok()) return fail("Không thể đọc tệp hợp nhất " + path + ": " + room.error());
+  Status copied = copy_file_data(journal, copy.string() + "-journal");
+  if (copied.ok()) copied = copy_file_data(path, copy);
+  if (!copied.ok()) return fail("Không thể đọc tệp hợp nhất " + path + ": " + copied.error());
   Result<db::Database> opened = db::Database::open(copy.string(), db::OpenMode::read_write);
   if (!opened.ok()) return fail("Không thể mở tệp .qvt: " + opened.error());
   return opened;
@@ -355,6 +366,7 @@ class MergeRun {
       row.homeroom_teacher_id = translate(c.homeroom_teacher_id, teachers_);
       row.location_id = translate(c.location_id, locations_);
       row.default_room_id = translate(c.default_room_id, rooms_);
+      KESTROVA_TRY(db::check_class_grade(row));
       Result<int64_t> id = insert(db::classes_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       classes_[c.id] = *id;
@@ -403,6 +415,7 @@ class MergeRun {
       row.subject_id = *subject_id;
       row.teacher_id = teacher_id;
       row.room_id = translate(a.room_id, rooms_);
+      KESTROVA_TRY(db::check_assignment_periods(row));
       Result<int64_t> id = insert(db::assignments_columns(), row);
       if (!id.ok()) return std::move(id).take_error();
       ++counts_.assignments_added;
@@ -468,6 +481,7 @@ class MergeRun {
   Status merge_grades(const ProjectData& other) {
     for (const GradeInfo& g : other.grades) {
       // A grade the open project has already (same number) keeps its own.
+      KESTROVA_TRY(db::check_grade_number(g));
       Result<int64_t> id = insert(db::grades_columns(), g, "INSERT OR IGNORE INTO");
       if (!id.ok()) return std::move(id).take_error();
     }

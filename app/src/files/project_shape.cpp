@@ -7,37 +7,10 @@
 #include <vector>
 
 #include "kestrova/db/schema.hpp"
+#include "kestrova/db/schema_match.hpp"
 #include "kestrova/db/statement.hpp"
 
 namespace kestrova::files {
-
-const std::string_view kCoreProjectTables[] = {
-    "app_meta",
-    "school_info",
-    "grades",
-    "locations",
-    "room_groups",
-    "rooms",
-    "class_groups",
-    "teacher_groups",
-    "teachers",
-    "classes",
-    "subject_groups",
-    "subjects",
-    "assignments",
-    "combined_assignments",
-    "combined_assignment_items",
-    "exceptions",
-    "blocked_slots",
-    "teacher_constraints",
-    "subject_constraints",
-    "subject_group_constraints",
-    "concurrent_limits",
-    "scenarios",
-    "schedule_slots",
-    "substitution_logs",
-    "audit_logs",
-};
 
 namespace {
 
@@ -85,6 +58,12 @@ std::string foreign_object_text(std::string_view kind, std::string_view name) {
          "dự án.";
 }
 
+std::string changed_definition_text(std::string_view object) {
+  return "Tệp dự án bị hỏng: " + std::string(object) +
+         " có cấu trúc khác với cấu trúc Kestrova tạo ra nên không được mở (tệp được giữ nguyên). Hãy mở "
+         "một bản sao lưu của dự án.";
+}
+
 }  // namespace
 
 std::string not_a_project_text(const std::string& path) {
@@ -107,7 +86,7 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
   }
 
   size_t core_present = 0;
-  for (std::string_view table : kCoreProjectTables) core_present += tables.count(std::string(table));
+  for (std::string_view table : db::kCoreTableNames) core_present += tables.count(std::string(table));
   const bool has_meta = tables.count("app_meta") > 0;
   if (!has_meta || core_present < 2) return fail(not_a_project_text(path));
 
@@ -118,7 +97,7 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
     if (kind == "table" && is_project_table(name)) continue;
     return fail(foreign_object_text(kind, name));
   }
-  for (std::string_view table : kCoreProjectTables)
+  for (std::string_view table : db::kCoreTableNames)
     if (!tables.count(std::string(table))) return fail(damaged_text(table));
   // A table that rows of the file point at is as needed as the core: made
   // anew and empty, every reference into it would break on the next edit.
@@ -129,6 +108,12 @@ Result<ProjectShape> read_project_shape(db::Database& db, const std::string& pat
   if (!referenced.ok()) return std::move(referenced).take_error();
   for (const std::string& table : *referenced)
     if (!tables.count(table)) return fail(damaged_text(table));
+  // Every definition as ours, once the migrations ran on a copy of it: a
+  // cascade, a CHECK or a UNIQUE of the file's own would change what the
+  // planner's edits do, so the file is refused before any of them.
+  Result<std::optional<std::string>> difference = db::schema_difference(db);
+  if (!difference.ok()) return std::move(difference).take_error();
+  if (*difference) return fail(changed_definition_text(**difference));
   return ProjectShape::project;
 }
 

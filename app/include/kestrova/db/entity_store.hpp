@@ -34,6 +34,14 @@ Result<int64_t> upsert_class(Database& db, const SchoolClass& school_class);
 Result<int64_t> upsert_grade(Database& db, const GradeInfo& grade);
 Result<int64_t> upsert_subject(Database& db, const Subject& subject);
 Result<int64_t> upsert_teacher(Database& db, const Teacher& teacher);
+// The upserts without the code (class: name) test, for the imports of a
+// list, which test every code against the rows they hold in memory (a test
+// against the table for each of 8,000 teachers made the import quadratic).
+// Every other check of the record is made.
+Result<int64_t> upsert_teacher_row(Database& db, const Teacher& teacher);
+Result<int64_t> upsert_room_row(Database& db, const Room& room);
+Result<int64_t> upsert_class_row(Database& db, const SchoolClass& school_class);
+Result<int64_t> upsert_subject_row(Database& db, const Subject& subject);
 Result<int64_t> upsert_location(Database& db, const Location& location);
 Result<int64_t> upsert_room_group(Database& db, const RoomGroup& group);
 Result<int64_t> upsert_class_group(Database& db, const ClassGroup& group);

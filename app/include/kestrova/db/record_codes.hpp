@@ -13,6 +13,8 @@
 // can mend them, and saving one of them is refused until the codes differ.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kestrova/db/database.hpp"
@@ -30,6 +32,14 @@ Status check_teacher_code_free(Database& db, const Teacher& teacher);
 Status check_subject_code_free(Database& db, const Subject& subject);
 Status check_room_code_free(Database& db, const Room& room);
 Status check_class_name_free(Database& db, const SchoolClass& school_class);
+
+// The refusal of these checks: "{sentence_start} "{key}" đã được dùng cho
+// {holder_word} {holder_name} (#{holder_id})." ("Mã phòng", "phòng").
+std::string key_held_text(std::string_view sentence_start, std::string_view key, std::string_view holder_word,
+                          std::string_view holder_name, int64_t holder_id);
+
+// The refusal of check_teacher_code_free for `holder`.
+std::string teacher_code_held_text(std::string_view code, const Teacher& holder);
 
 // One warning per record whose code (class: name) an earlier record of the
 // same list already holds, teachers, subjects, rooms then classes.

@@ -24,6 +24,16 @@ struct sqlite3_stmt;
 
 namespace kestrova::db {
 
+// The answer to a statement that found the file held by another writer:
+// the other window or program is named, and that nothing was saved.
+inline constexpr std::string_view kFileBusyText =
+    "Tệp dự án đang được mở và ghi ở một cửa sổ hoặc chương trình khác, nên thay đổi này chưa được lưu "
+    "(tệp không bị ghi gì). Hãy đóng nơi đang mở tệp rồi thử lại.";
+
+// The library's message for the connection's last failure, or
+// kFileBusyText when the file was held by another writer.
+std::string failure_text(sqlite3* db);
+
 enum class ColumnType { null, integer, real, text, blob };
 
 // "Null", "Integer", "Real", "Text", "Blob".

@@ -30,8 +30,9 @@ Result<std::string> default_export_dir();
 // given; a blank, padded or relative folder, or one holding NUL, is refused.
 Result<std::string> resolve_export_dir(const std::optional<std::string>& custom_dir);
 
-// The file name as it may be written: trimmed, with \ / : * ? " < > |
-// made '_'; "Export.xlsx" when nothing is left.
+// The file name as it may be written: trimmed, with control characters
+// (C0, DEL, C1, the bidirectional overrides) and \ / : * ? " < > | made
+// '_'; "Export.xlsx" when nothing is left.
 std::string clean_export_file_name(std::string_view filename);
 
 // The cleaned name in `folder` when nothing is there, else the first free

@@ -22,11 +22,6 @@ enum class ProjectShape {
   project,  // app_meta and the timetable tables
 };
 
-// The timetable's own tables.  Every project file has held them; the
-// tables of later features (electives, coordination, exam planning) are
-// added by the schema step to a file that predates them.
-extern const std::string_view kCoreProjectTables[];
-
 // "Tệp này không phải tệp dự án Kestrova nên không được mở (tệp được giữ
 // nguyên): {path}".
 std::string not_a_project_text(const std::string& path);
