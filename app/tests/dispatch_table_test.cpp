@@ -25,12 +25,12 @@ CommandReply call(AppState& state, std::string_view name, std::string_view args)
   return arrived.get();
 }
 
-TEST(CommandTable, HoldsOneHundredTwentyOneUniqueNames) {
+TEST(CommandTable, HoldsOneHundredTwentyTwoUniqueNames) {
   std::span<const CommandRow> rows = command_table();
-  ASSERT_EQ(rows.size(), 121u);
+  ASSERT_EQ(rows.size(), 122u);
   std::set<std::string_view> names;
   for (const CommandRow& row : rows) names.insert(row.name);
-  EXPECT_EQ(names.size(), 121u);
+  EXPECT_EQ(names.size(), 122u);
   std::vector<std::string_view> listed = command_names();
   ASSERT_EQ(listed.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(listed[i], rows[i].name);
@@ -54,7 +54,7 @@ TEST(CommandTable, CountsPerFamily) {
   const std::map<CommandFamily, int> expected = {
       {CommandFamily::school_data, 27},   {CommandFamily::constraints, 8},   {CommandFamily::solving, 12},
       {CommandFamily::project_files, 19}, {CommandFamily::exports, 11},      {CommandFamily::diagnostics, 11},
-      {CommandFamily::exams, 19},         {CommandFamily::coordination, 12}, {CommandFamily::credentials, 2},
+      {CommandFamily::exams, 20},         {CommandFamily::coordination, 12}, {CommandFamily::credentials, 2},
   };
   EXPECT_EQ(counts, expected);
 }
