@@ -86,6 +86,32 @@ TEST_F(ExamPlanning, SubstitutionMovesTheStandbyProctorPinsAndLogs) {
   EXPECT_EQ(after.substitutions[0].reason, "");
 }
 
+// The log of an exam day outlives the profiles it names: deleting either
+// staff member keeps the row, with his name as it was.
+TEST_F(ExamPlanning, ADeletedProfileLeavesItsSubstitutionsInTheLogByName) {
+  ASSERT_TRUE(set_exam_assignment(db, c, a_gt1, s1, false).ok());
+  ASSERT_TRUE(substitute_exam_proctor(db, c, a_gt1, s2, "ốm").ok());
+  ExamCampaignBundle before = *load_exam_campaign_bundle(db, c);
+  ASSERT_EQ(before.substitutions.size(), 1u);
+  const std::string first =
+      one(db, "SELECT full_name FROM exam_staff_profiles WHERE id = " + std::to_string(s1));
+  const std::string second =
+      one(db, "SELECT full_name FROM exam_staff_profiles WHERE id = " + std::to_string(s2));
+  EXPECT_EQ(before.substitutions[0].original_staff_name, first);
+  EXPECT_EQ(before.substitutions[0].substitute_staff_name, second);
+
+  ASSERT_TRUE(delete_exam_staff_profile(db, c, s1).ok());
+  ASSERT_TRUE(delete_exam_staff_profile(db, c, s2).ok());
+  ExamCampaignBundle after = *load_exam_campaign_bundle(db, c);
+  ASSERT_EQ(after.substitutions.size(), 1u);
+  EXPECT_EQ(after.substitutions[0].original_staff_id, std::nullopt);
+  EXPECT_EQ(after.substitutions[0].substitute_staff_id, std::nullopt);
+  EXPECT_EQ(after.substitutions[0].original_staff_name, first);
+  EXPECT_EQ(after.substitutions[0].substitute_staff_name, second);
+  EXPECT_EQ(after.substitutions[0].reason, "ốm");
+  EXPECT_TRUE(after.assignments.empty());  // his posts are empty again
+}
+
 TEST_F(ExamPlanning, SubstitutionRefusals) {
   EXPECT_EQ(substitute_exam_proctor(db, c, a_gt1, s2, "").error(),
             "Vị trí này chưa có giám thị để thực hiện thay thế.");

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "exam_test_fixture.hpp"
+#include "kestrova/db/exam_planning_store.hpp"
 #include "kestrova/db/exam_slot_store.hpp"
 #include "kestrova/db/exam_staff_store.hpp"
 
@@ -239,6 +240,87 @@ TEST_F(ExamStore, SavingASlotAgainKeepsTheAssignmentsOfPostsThatStillExist) {
   ASSERT_EQ(loaded.assignments.size(), 1u);
   EXPECT_EQ(loaded.assignments[0].position_id, gt1);
   EXPECT_EQ(one(db, "SELECT count(*) FROM exam_slot_positions WHERE id = " + std::to_string(standby)), "0");
+}
+
+// The editor rebuilds a slot's posts from the chosen rooms, without ids.  A
+// save that leaves them as they were keeps the plan and its history; one
+// that would drop assignments or log rows is refused with the counts (and
+// changes nothing) until the planner agrees.
+TEST(ExamSlotSave, AnUnchangedSlotKeepsItsPlanAndADroppingSaveAsksFirst) {
+  auto labelled = [](std::string type, std::optional<int64_t> room, std::string label) {
+    ExamSlotPosition p = post(std::move(type), 0, 0, room);
+    p.label = std::move(label);
+    return p;
+  };
+  const std::vector<ExamSlotPosition> planned = {labelled("gt1", 1, "Phòng 101"),
+                                                 labelled("gt2", 1, "Phòng 101"),
+                                                 labelled("standby", std::nullopt, "Dự phòng 1")};
+  struct Row {
+    const char* what;
+    std::vector<ExamSlotPosition> posts;
+    ExamSlotSaveImpact impact;
+    const char* refusal;  // without the planner's agreement; nullptr: saved at once
+    size_t assignments_after;
+  };
+  std::vector<ExamSlotPosition> with_standby = planned;
+  with_standby.push_back(labelled("standby", std::nullopt, "Dự phòng 2"));
+  const Row rows[] = {
+      {"saved unchanged", planned, {0, 0, 0}, nullptr, 2},
+      {"a standby post added", with_standby, {0, 0, 0}, nullptr, 2},
+      {"the room changed",
+       {labelled("gt1", 2, "Phòng 102"), labelled("gt2", 2, "Phòng 102"), planned[2]},
+       {2, 1, 1},
+       "Lưu khung giờ thi này sẽ gỡ 2 phân công giám thị (1 ô đã ghim) và 1 lượt trong nhật ký thay thế. "
+       "Chưa "
+       "lưu gì; hãy xác nhận để lưu.",
+       0},
+      {"the second proctor left out",
+       {planned[0], planned[2]},
+       {1, 0, 0},
+       "Lưu khung giờ thi này sẽ gỡ 1 phân công giám thị. Chưa lưu gì; hãy xác nhận để lưu.",
+       1},
+  };
+  for (const Row& row : rows) {
+    Database db = open_project();
+    seed_small_school(db);
+    ExamCampaignBundle b = make_campaign(db);
+    const int64_t c = b.campaign.id;
+    Result<int64_t> slot_id = upsert_exam_slot_with_positions(db, slot_of(c, "2027-05-09", "07:30"), planned);
+    ASSERT_TRUE(slot_id.ok()) << slot_id.error();
+    ExamCampaignBundle loaded = *load_exam_campaign_bundle(db, c);
+    ASSERT_EQ(loaded.positions.size(), 3u);
+    const int64_t gt1 = loaded.positions[0].id, gt2 = loaded.positions[1].id,
+                  standby = loaded.positions[2].id;
+    ASSERT_TRUE(set_exam_assignment(db, c, gt1, loaded.staff_profiles[0].id, false).ok());
+    ASSERT_TRUE(set_exam_assignment(db, c, gt2, loaded.staff_profiles[1].id, false).ok());
+    ASSERT_TRUE(set_exam_assignment(db, c, standby, loaded.staff_profiles[2].id, false).ok());
+    // The standby steps in on the first post: pinned, one log row, his
+    // standby post empty.
+    ASSERT_TRUE(substitute_exam_proctor(db, c, gt1, loaded.staff_profiles[2].id, "ốm").ok());
+
+    ExamSlot again = slot_of(c, "2027-05-09", "08:00");
+    again.id = *slot_id;
+    Result<ExamSlotSaveImpact> impact = preview_exam_slot_save(db, again, row.posts);
+    ASSERT_TRUE(impact.ok()) << impact.error();
+    EXPECT_EQ(*impact, row.impact) << row.what;
+    Result<int64_t> saved = upsert_exam_slot_with_positions(db, again, row.posts, /*allow_drop=*/false);
+    if (row.refusal) {
+      EXPECT_EQ(saved.ok() ? "<saved>" : saved.error(), row.refusal) << row.what;
+      EXPECT_EQ(one(db, "SELECT start_time FROM exam_slots"), "07:30") << row.what;
+      EXPECT_EQ(one(db, "SELECT count(*) FROM exam_assignments"), "2") << row.what;
+      saved = upsert_exam_slot_with_positions(db, again, row.posts, /*allow_drop=*/true);
+    }
+    ASSERT_TRUE(saved.ok()) << row.what << ": " << saved.error();
+    loaded = *load_exam_campaign_bundle(db, c);
+    EXPECT_EQ(loaded.slots[0].start_time, "08:00") << row.what;
+    EXPECT_EQ(loaded.assignments.size(), row.assignments_after) << row.what;
+    EXPECT_EQ(loaded.substitutions.size(), row.impact.dropped_substitutions > 0 ? 0u : 1u) << row.what;
+    if (!row.refusal) {
+      EXPECT_EQ(loaded.positions[0].id, gt1) << row.what;
+      EXPECT_EQ(loaded.positions[1].id, gt2) << row.what;
+      EXPECT_TRUE(loaded.assignments[0].is_locked) << row.what;
+    }
+  }
 }
 
 TEST_F(ExamStore, ManualAssignmentKeepsTheRowAndMakesItManual) {

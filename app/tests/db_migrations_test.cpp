@@ -274,6 +274,47 @@ TEST(DbMigrations, OldLogTableIsRebuiltKeepingRowsAndIds) {
   EXPECT_EQ(one(db, "SELECT id, substitute_teacher_id FROM substitution_logs"), "5|NULL");
 }
 
+// The older exam log required both staff profiles and went with either;
+// the rebuild keeps its rows and ids and takes the names from the profiles.
+TEST(DbMigrations, OldExamSubstitutionLogIsRebuiltWithTheNames) {
+  Database db = open_project();
+  exec(
+      db,
+      "DROP TABLE exam_substitutions;"
+      "CREATE TABLE exam_substitutions (id INTEGER PRIMARY KEY AUTOINCREMENT, campaign_id INTEGER NOT NULL "
+      "REFERENCES exam_campaigns(id) ON DELETE CASCADE, assignment_id INTEGER NOT NULL, position_id INTEGER "
+      "NOT NULL REFERENCES exam_slot_positions(id) ON DELETE CASCADE, original_staff_id INTEGER NOT NULL "
+      "REFERENCES exam_staff_profiles(id) ON DELETE CASCADE, substitute_staff_id INTEGER NOT NULL REFERENCES "
+      "exam_staff_profiles(id) ON DELETE CASCADE, reason TEXT NOT NULL DEFAULT '', timestamp TEXT NOT NULL "
+      "DEFAULT '');"
+      "INSERT INTO exam_campaigns (id, name, created_at) VALUES (1, 'HK1', 'x');"
+      "INSERT INTO exam_staff_profiles (id, campaign_id, full_name) VALUES (1, 1, 'An'), (2, 1, 'Bình');"
+      "INSERT INTO exam_slots (id, campaign_id, date, start_time, end_time) VALUES (1, 1, '2027-05-10', "
+      "'07:30', "
+      "'09:00');"
+      "INSERT INTO exam_slot_positions (id, slot_id, position_type) VALUES (1, 1, 'gt1');"
+      "INSERT INTO exam_substitutions (id, campaign_id, assignment_id, position_id, original_staff_id, "
+      "substitute_staff_id, reason) VALUES (7, 1, 3, 1, 1, 2, 'ốm');");
+  Status status = init_project_schema(db);
+  ASSERT_TRUE(status.ok()) << status.error();
+  EXPECT_EQ(
+      one(db,
+          "SELECT id, original_staff_id, substitute_staff_id, original_staff_name, substitute_staff_name, "
+          "reason FROM exam_substitutions"),
+      "7|1|2|An|Bình|ốm");
+  EXPECT_EQ(one(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_exam_substitutions_campaign'"),
+            "1");
+  EXPECT_EQ(one(db, "PRAGMA foreign_keys"), "1");
+  exec(db, "DELETE FROM exam_staff_profiles");
+  EXPECT_EQ(one(db, "SELECT id, original_staff_id, original_staff_name FROM exam_substitutions"),
+            "7|NULL|An");
+  // A second open finds the current layout and changes nothing.
+  const std::string master = "SELECT type, name, sql FROM sqlite_master ORDER BY type, name";
+  const std::vector<std::string> before = rows(db, master);
+  ASSERT_TRUE(init_project_schema(db).ok());
+  EXPECT_EQ(rows(db, master), before);
+}
+
 struct RebuildCase {
   const char* name;
   const char* create;

@@ -54,7 +54,7 @@ TEST(CommandTable, CountsPerFamily) {
   const std::map<CommandFamily, int> expected = {
       {CommandFamily::school_data, 27},   {CommandFamily::constraints, 9},   {CommandFamily::solving, 12},
       {CommandFamily::project_files, 19}, {CommandFamily::exports, 11},      {CommandFamily::diagnostics, 11},
-      {CommandFamily::exams, 19},         {CommandFamily::coordination, 12}, {CommandFamily::credentials, 2},
+      {CommandFamily::exams, 20},         {CommandFamily::coordination, 12}, {CommandFamily::credentials, 2},
   };
   EXPECT_EQ(counts, expected);
 }

@@ -3,6 +3,8 @@
 // (Python's zipfile).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,41 @@ TEST(SiteZip, OneDeflatedEntryWithThePageAsSent) {
   const std::string extra = entries[0]["extra"];
   EXPECT_EQ(extra.rfind("0100", 0), std::string::npos) << extra;
   EXPECT_LT(archive->size(), page.size());
+}
+
+// The entry's time is universal time, whatever the machine's zone: read
+// from the local header (time at byte 10, date at byte 12) with the clock
+// set seven hours ahead of UTC.
+TEST(SiteZip, TheEntryTimeIsUniversalTime) {
+  const char* old_zone = std::getenv("TZ");
+  const std::string kept = old_zone ? old_zone : "";
+  setenv("TZ", "ICT-7", 1);
+  tzset();
+  const std::time_t before = std::time(nullptr);
+  auto archive = build_site_zip("<p>x</p>");
+  const std::time_t after = std::time(nullptr);
+  if (old_zone)
+    setenv("TZ", kept.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+  ASSERT_TRUE(archive.ok()) << archive.error();
+  ASSERT_GE(archive->size(), 14u);
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>((*archive)[at])) |
+           static_cast<unsigned>(static_cast<unsigned char>((*archive)[at + 1])) << 8;
+  };
+  const unsigned time = u16(10), date = u16(12);
+  std::tm stored{};
+  stored.tm_year = static_cast<int>(date >> 9) + 80;
+  stored.tm_mon = static_cast<int>((date >> 5) & 15) - 1;
+  stored.tm_mday = static_cast<int>(date & 31);
+  stored.tm_hour = static_cast<int>(time >> 11);
+  stored.tm_min = static_cast<int>((time >> 5) & 63);
+  stored.tm_sec = static_cast<int>((time & 31) * 2);
+  const std::time_t as_utc = timegm(&stored);
+  EXPECT_GE(as_utc, before - 2);
+  EXPECT_LE(as_utc, after);
 }
 
 TEST(SiteDeployChecks, RefusedBeforeAnythingIsPackedOrSent) {

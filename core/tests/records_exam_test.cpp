@@ -535,7 +535,7 @@ TEST(ExamWrite, BundleNestsEveryListInOrder) {
   bundle.slots.push_back(ExamSlot{});
   bundle.positions.push_back(ExamSlotPosition{20, 5, "gt1", 8, std::nullopt, "P1", 0});
   bundle.assignments.push_back(ExamAssignment{1, 3, 20, 11, true, false});
-  bundle.substitutions.push_back(ExamSubstitution{4, 3, 1, 20, 11, 12, "ốm", "2026-12-15 06:30:00"});
+  bundle.substitutions.push_back(ExamSubstitution{4, 3, 1, 20, 11, 12, "Lan", "Huệ", "ốm", "2026-12-15 06:30:00"});
   std::string text = to_json_text(bundle);
   JsonValue parsed = parse(text);
   std::vector<std::string> keys;
@@ -551,7 +551,8 @@ TEST(ExamWrite, BundleNestsEveryListInOrder) {
                       R"("assignedByAuto":false}])"),
             std::string::npos);
   EXPECT_NE(text.find(R"("substitutions":[{"id":4,"campaignId":3,"assignmentId":1,"positionId":20,)"
-                      R"("originalStaffId":11,"substituteStaffId":12,"reason":"ốm",)"
+                      R"("originalStaffId":11,"substituteStaffId":12,"originalStaffName":"Lan",)"
+                      R"("substituteStaffName":"Huệ","reason":"ốm",)"
                       R"("timestamp":"2026-12-15 06:30:00"}]})"),
             std::string::npos);
 }

@@ -331,5 +331,52 @@ TEST(ExamEligibility, SubstitutionPassesOverTheStandbyPostOfTheSameSlotOnly) {
   EXPECT_EQ(room.answer(), "Trùng giờ với ca Toán (07:30–09:00)");
 }
 
+// The substitute takes the post and is freed from his standby posts of the
+// same exam slot, so he is allowed exactly when the swap adds no post to
+// what a limit counts.  Each row: the limit, the posts held, the verdict for
+// a substitution into the first proctor post of slot 1.
+TEST(ExamEligibility, AStandbyStepsInExactlyWhenTheSwapAddsNoPost) {
+  struct Row {
+    const char* what;
+    std::function<void(Scene&)> limit;
+    std::vector<int64_t> held;
+    const char* answer;
+  };
+  auto campaign_limit = [](uint16_t most) { return [most](Scene& s) { s.person().max_shifts = most; }; };
+  auto daily_limit = [](uint8_t most) {
+    return [most](Scene& s) { s.bundle.rules.max_shifts_per_day = most; };
+  };
+  const Row rows[] = {
+      {"campaign limit 1, his standby of this slot", campaign_limit(1), {13}, "allowed"},
+      {"campaign limit 1, a standby of another slot",
+       campaign_limit(1),
+       {22},
+       "Đã đủ định mức tối đa (1 ca)"},
+      {"campaign limit 2, this slot's standby and another post", campaign_limit(2), {13, 30}, "allowed"},
+      {"campaign limit 2, two posts elsewhere", campaign_limit(2), {22, 30}, "Đã đủ định mức tối đa (2 ca)"},
+      {"daily limit 1, his standby of this slot", daily_limit(1), {13}, "allowed"},
+      {"daily limit 1, a standby the same afternoon", daily_limit(1), {22}, "Đã đủ tối đa 1 ca/ngày"},
+      {"daily limit 2, this slot's standby and the afternoon", daily_limit(2), {13, 21}, "allowed"},
+      {"daily limit 1, a post the next day only", daily_limit(1), {30}, "allowed"},
+  };
+  for (const Row& row : rows) {
+    Scene scene;
+    row.limit(scene);
+    for (int64_t id : row.held) scene.hold(id);
+    scene.substitution = true;
+    EXPECT_EQ(scene.answer(), row.answer) << row.what;
+  }
+
+  // The hallway post of the slot: his standby there is freed, so the one
+  // hallway-or-standby duty of the campaign is still his to take.
+  Scene hallway;
+  hallway.post_id = 12;
+  hallway.hold(13);
+  hallway.substitution = true;
+  EXPECT_EQ(hallway.answer(), "allowed");
+  hallway.hold(21);
+  EXPECT_EQ(hallway.answer(), "Đã làm Hành lang/Dự phòng 1 lần trong đợt");
+}
+
 }  // namespace
 }  // namespace kestrova::exam

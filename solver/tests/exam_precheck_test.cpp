@@ -98,5 +98,55 @@ TEST(ExamPrecheck, HallwayAndStandbyBeyondTheParticipatingStaff) {
   EXPECT_TRUE(check(b).empty());
 }
 
+// A post no staff member may take is named even where the numbers are fine:
+// an IT post in a school whose only mathematics-and-IT department teaches
+// no IT, a cross-level room with no staff of the other level.  A teacher of
+// the "Tổ Toán - Tin" department is an IT teacher only by his subjects.
+TEST(ExamPrecheck, PostsNobodyMayTakeAreNamedWithTheirReason) {
+  struct Row {
+    const char* what;
+    std::vector<int64_t> subjects;  // of staff member 1, in the maths-and-IT department
+    const char* cross_level;
+    std::vector<std::string> categories;
+  };
+  const Row rows[] = {
+      {"the department's maths teacher is no IT teacher", {1}, "prefer", {"Vị trí không ai nhận được"}},
+      {"its IT teacher takes the post", {3}, "prefer", {}},
+      {"no staff of the other level for a required cross-level room",
+       {3},
+       "require",
+       {"Vị trí không ai nhận được"}},
+  };
+  for (const Row& row : rows) {
+    ExamCampaignBundle b = testing::campaign(
+        {staff(1, "subject_teacher", "thcs"), staff(2, "subject_teacher", "thcs"), staff(3, "staff", "thcs")},
+        {exam(1, "2027-05-10", "07:30", "09:00")}, {post(10, 1, "gt1", 1), post(11, 1, "it_tech", 2)});
+    ProjectData project = testing::project();
+    TeacherGroup maths_and_it;
+    maths_and_it.id = 9;
+    maths_and_it.name = "Tổ Toán - Tin";
+    project.teacher_groups.push_back(maths_and_it);
+    Teacher teacher;
+    teacher.id = 11;
+    teacher.group_id = 9;
+    project.teachers.push_back(teacher);
+    b.staff_profiles[0].teacher_id = 11;
+    b.staff_profiles[0].subject_ids = row.subjects;
+    b.rules.cross_level_thcs_thpt = row.cross_level;
+    std::vector<ExamPrecheckIssue> issues =
+        precheck_exam_bundle(b, project, build_exam_staff_context(project));
+    EXPECT_EQ(categories(issues), row.categories) << row.what;
+    if (row.categories.empty() || issues.empty()) continue;
+    EXPECT_EQ(issues[0].slot_id, std::optional<int64_t>(1)) << row.what;
+    const std::string expected =
+        std::string(row.cross_level) == "require"
+            ? "Ca Toán ngày 2027-05-10 (07:30–09:00): không nhân sự nào nhận được 1 vị trí GT1 (Yêu cầu coi "
+              "chéo: phòng THCS cần GV THPT)."
+            : "Ca Toán ngày 2027-05-10 (07:30–09:00): không nhân sự nào nhận được 1 vị trí Trực IT (Yêu cầu "
+              "Trực kỹ thuật phòng máy là GV Tin học/IT).";
+    EXPECT_EQ(issues[0].message, expected) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova::exam

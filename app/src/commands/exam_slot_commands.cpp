@@ -8,12 +8,21 @@
 
 namespace kestrova {
 
-Result<ExamCampaignBundle> upsert_exam_slot_with_positions_cmd(
-    AppState& state, const ExamSlot& slot, const std::vector<ExamSlotPosition>& positions) {
+Result<ExamCampaignBundle> upsert_exam_slot_with_positions_cmd(AppState& state, const ExamSlot& slot,
+                                                               const std::vector<ExamSlotPosition>& positions,
+                                                               std::optional<bool> allow_drop) {
   return with_open_project(state, [&](OpenProject& project) {
-    return bundle_after(project.db, db::upsert_exam_slot_with_positions(project.db, slot, positions),
-                        slot.campaign_id);
+    return bundle_after(
+        project.db,
+        db::upsert_exam_slot_with_positions(project.db, slot, positions, allow_drop.value_or(false)),
+        slot.campaign_id);
   });
+}
+
+Result<ExamSlotSaveImpact> preview_exam_slot_save_cmd(AppState& state, const ExamSlot& slot,
+                                                      const std::vector<ExamSlotPosition>& positions) {
+  return with_open_project(
+      state, [&](OpenProject& project) { return db::preview_exam_slot_save(project.db, slot, positions); });
 }
 
 Result<ExamCampaignBundle> delete_exam_slot_cmd(AppState& state, int64_t campaign_id, int64_t slot_id) {

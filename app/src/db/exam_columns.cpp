@@ -123,10 +123,12 @@ const TableColumns<ExamSubstitution>& exam_substitutions_columns() {
           column<&S::assignment_id>("assignment_id", "INTEGER NOT NULL"),
           column<&S::position_id>("position_id",
                                   "INTEGER NOT NULL REFERENCES exam_slot_positions(id) ON DELETE CASCADE"),
-          column<&S::original_staff_id>(
-              "original_staff_id", "INTEGER NOT NULL REFERENCES exam_staff_profiles(id) ON DELETE CASCADE"),
-          column<&S::substitute_staff_id>(
-              "substitute_staff_id", "INTEGER NOT NULL REFERENCES exam_staff_profiles(id) ON DELETE CASCADE"),
+          column<&S::original_staff_id>("original_staff_id",
+                                        "INTEGER REFERENCES exam_staff_profiles(id) ON DELETE SET NULL"),
+          column<&S::substitute_staff_id>("substitute_staff_id",
+                                          "INTEGER REFERENCES exam_staff_profiles(id) ON DELETE SET NULL"),
+          column<&S::original_staff_name>("original_staff_name", "TEXT NOT NULL DEFAULT ''"),
+          column<&S::substitute_staff_name>("substitute_staff_name", "TEXT NOT NULL DEFAULT ''"),
           column<&S::reason>("reason", "TEXT NOT NULL DEFAULT ''"),
           column<&S::timestamp>("timestamp", "TEXT NOT NULL DEFAULT ''"),
       });

@@ -75,10 +75,14 @@ Status substitute_exam_proctor(Database& db, int64_t campaign_id, int64_t positi
                      "UPDATE exam_assignments SET staff_id = ?1, is_locked = 1, assigned_by_auto = 0 "
                      "WHERE id = ?2",
                      substitute_staff_id, current->assignment_id));
+    // The names are written with the row, so the log still says who was
+    // replaced by whom after a profile is deleted.
     return run_exam_sql(db,
                         "INSERT INTO exam_substitutions (campaign_id, assignment_id, position_id, "
-                        "original_staff_id, substitute_staff_id, reason, timestamp) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                        "original_staff_id, substitute_staff_id, original_staff_name, substitute_staff_name, "
+                        "reason, timestamp) VALUES (?1, ?2, ?3, ?4, ?5, "
+                        "COALESCE((SELECT full_name FROM exam_staff_profiles WHERE id = ?4), ''), "
+                        "COALESCE((SELECT full_name FROM exam_staff_profiles WHERE id = ?5), ''), ?6, ?7)",
                         campaign_id, current->assignment_id, position_id, current->staff_id,
                         substitute_staff_id, trim_unicode_space(reason), local_timestamp_now());
   });

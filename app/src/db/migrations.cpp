@@ -3,8 +3,8 @@
 //
 // Order matters: tables first (so every ALTER has its table), then columns,
 // then the student clean-up (which must finish before the unique index can
-// be built), then the log table rebuild (which toggles foreign keys and so
-// runs last, when nothing else is pending).
+// be built), then the two log table rebuilds (which toggle foreign keys and
+// so run last, when nothing else is pending).
 
 #include "kestrova/db/migrations.hpp"
 
@@ -285,33 +285,61 @@ bool substitution_logs_need_rebuild(std::string_view stored_sql) {
 
 }  // namespace
 
-Status rebuild_old_substitution_logs(Database& db) {
-  Result<Statement> stmt =
-      db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'substitution_logs'");
+namespace {
+
+// The stored CREATE statement of a table, or none when the file lacks it.
+Result<std::optional<std::string>> stored_table_sql(Database& db, std::string_view table) {
+  Result<Statement> stmt = db.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1");
   if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(std::string(table)));
   Result<bool> row = stmt->step();
   if (!row.ok()) return std::move(row).take_error();
-  if (!*row) return {};
+  if (!*row) return std::optional<std::string>();
   Result<std::string> stored = stmt->get_text(0);
   if (!stored.ok()) return std::move(stored).take_error();
-  stmt = Statement();
-  if (!substitution_logs_need_rebuild(*stored)) return {};
+  return std::optional<std::string>(std::move(stored).value());
+}
 
-  // Dropping the old table with foreign keys on would check every row that
-  // refers to it; the copy keeps the ids, so the references stay whole.
+// Runs a table's rebuild script (copy, drop, rename, re-index) in one
+// transaction.  Dropping the old table with foreign keys on would check
+// every row that refers to it; the copy keeps the ids, so the references
+// stay whole.
+Status run_table_rebuild(Database& db, std::string_view table, const std::string& script) {
+  const std::string name(table);
   Status off = db.execute_batch("PRAGMA foreign_keys = OFF;");
-  if (!off.ok()) return fail("Lỗi tắt foreign_keys khi migrate substitution_logs: " + off.error());
+  if (!off.ok()) return fail("Lỗi tắt foreign_keys khi migrate " + name + ": " + off.error());
 
   Status outcome = [&]() -> Status {
     Result<Transaction> tx = Transaction::begin(db);
     if (!tx.ok()) return std::move(tx).take_error();
-    Status script = db.execute_batch(substitution_logs_rebuild_script());
-    if (!script.ok()) return fail("Lỗi migrate bảng substitution_logs: " + script.error());
+    Status ran = db.execute_batch(script);
+    if (!ran.ok()) return fail("Lỗi migrate bảng " + name + ": " + ran.error());
     return tx->commit();
   }();
 
   (void)db.execute_batch("PRAGMA foreign_keys = ON;");
   return outcome;
+}
+
+// The older exam log required both staff profiles and went with either.
+bool exam_substitutions_need_rebuild(std::string_view stored_sql) {
+  return unicode_lower(stored_sql).find("original_staff_id integer not null") != std::string::npos;
+}
+
+}  // namespace
+
+Status rebuild_old_substitution_logs(Database& db) {
+  Result<std::optional<std::string>> stored = stored_table_sql(db, "substitution_logs");
+  if (!stored.ok()) return std::move(stored).take_error();
+  if (!*stored || !substitution_logs_need_rebuild(**stored)) return {};
+  return run_table_rebuild(db, "substitution_logs", substitution_logs_rebuild_script());
+}
+
+Status rebuild_old_exam_substitutions(Database& db) {
+  Result<std::optional<std::string>> stored = stored_table_sql(db, "exam_substitutions");
+  if (!stored.ok()) return std::move(stored).take_error();
+  if (!*stored || !exam_substitutions_need_rebuild(**stored)) return {};
+  return run_table_rebuild(db, "exam_substitutions", exam_substitutions_rebuild_script());
 }
 
 // ----- the whole open ----------------------------------------------------------
@@ -332,7 +360,8 @@ Status init_project_schema(Database& db, const BeforeWriteGate& before_writes) {
   KESTROVA_TRY(run_schema_batch(db));
   KESTROVA_TRY(add_missing_columns(db));
   KESTROVA_TRY(make_student_codes_unique(db));
-  return rebuild_old_substitution_logs(db);
+  KESTROVA_TRY(rebuild_old_substitution_logs(db));
+  return rebuild_old_exam_substitutions(db);
 }
 
 }  // namespace kestrova::db

@@ -452,17 +452,26 @@ CREATE TABLE IF NOT EXISTS exam_assignments (
     assigned_by_auto INTEGER NOT NULL DEFAULT 1
 );
 
-CREATE TABLE IF NOT EXISTS exam_substitutions (
+)";
+
+// The two staff members of a substitution are kept as NULL when their
+// profile is deleted, with their names as they were then, so the log of an
+// exam day outlives the profiles it names.
+constexpr std::string_view kExamSubstitutionColumns = R"( (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     campaign_id INTEGER NOT NULL REFERENCES exam_campaigns(id) ON DELETE CASCADE,
     assignment_id INTEGER NOT NULL,
     position_id INTEGER NOT NULL REFERENCES exam_slot_positions(id) ON DELETE CASCADE,
-    original_staff_id INTEGER NOT NULL REFERENCES exam_staff_profiles(id) ON DELETE CASCADE,
-    substitute_staff_id INTEGER NOT NULL REFERENCES exam_staff_profiles(id) ON DELETE CASCADE,
+    original_staff_id INTEGER REFERENCES exam_staff_profiles(id) ON DELETE SET NULL,
+    substitute_staff_id INTEGER REFERENCES exam_staff_profiles(id) ON DELETE SET NULL,
+    original_staff_name TEXT NOT NULL DEFAULT '',
+    substitute_staff_name TEXT NOT NULL DEFAULT '',
     reason TEXT NOT NULL DEFAULT '',
     timestamp TEXT NOT NULL DEFAULT ''
 );
+)";
 
+constexpr std::string_view kTablesAfterExamSubstitutions = R"(
 CREATE TABLE IF NOT EXISTS exam_rules_config (
     campaign_id INTEGER PRIMARY KEY REFERENCES exam_campaigns(id) ON DELETE CASCADE,
     primary_english_gt1_english INTEGER NOT NULL DEFAULT 1,
@@ -517,8 +526,27 @@ const std::string& schema_batch() {
   static const std::string batch = std::string(kPragmas) + std::string(kTablesBeforeLogs) +
                                    "\nCREATE TABLE IF NOT EXISTS substitution_logs" +
                                    std::string(kSubstitutionLogColumns) + std::string(kTablesAfterLogs) +
-                                   std::string(kIndexes);
+                                   "\nCREATE TABLE IF NOT EXISTS exam_substitutions" +
+                                   std::string(kExamSubstitutionColumns) +
+                                   std::string(kTablesAfterExamSubstitutions) + std::string(kIndexes);
   return batch;
+}
+
+const std::string& exam_substitutions_rebuild_script() {
+  // The names are taken from the profiles while they are still there.
+  static const std::string script =
+      "CREATE TABLE exam_substitutions_new" + std::string(kExamSubstitutionColumns) +
+      "INSERT INTO exam_substitutions_new (id, campaign_id, assignment_id, position_id, original_staff_id, "
+      "substitute_staff_id, original_staff_name, substitute_staff_name, reason, timestamp) "
+      "SELECT s.id, s.campaign_id, s.assignment_id, s.position_id, s.original_staff_id, "
+      "s.substitute_staff_id, "
+      "COALESCE((SELECT full_name FROM exam_staff_profiles WHERE id = s.original_staff_id), ''), "
+      "COALESCE((SELECT full_name FROM exam_staff_profiles WHERE id = s.substitute_staff_id), ''), "
+      "s.reason, s.timestamp FROM exam_substitutions s;\n"
+      "DROP TABLE exam_substitutions;\n"
+      "ALTER TABLE exam_substitutions_new RENAME TO exam_substitutions;\n"
+      "CREATE INDEX IF NOT EXISTS idx_exam_substitutions_campaign ON exam_substitutions(campaign_id);\n";
+  return script;
 }
 
 const std::string& substitution_logs_rebuild_script() {

@@ -55,10 +55,12 @@ Result<ExamSubstitution> decode_exam_substitution(const Statement& row) {
   s.campaign_id = in.integer(1);
   s.assignment_id = in.integer(2);
   s.position_id = in.integer(3);
-  s.original_staff_id = in.integer(4);
-  s.substitute_staff_id = in.integer(5);
-  s.reason = in.text(6);
-  s.timestamp = in.text(7);
+  s.original_staff_id = in.integer_or_none(4);
+  s.substitute_staff_id = in.integer_or_none(5);
+  s.original_staff_name = in.text(6);
+  s.substitute_staff_name = in.text(7);
+  s.reason = in.text(8);
+  s.timestamp = in.text(9);
   return in.finish(std::move(s));
 }
 
@@ -204,7 +206,8 @@ Result<std::vector<ExamSubstitution>> read_exam_substitution_rows(Database& db, 
   return read_rows(
       db,
       "SELECT id, campaign_id, assignment_id, position_id, original_staff_id, substitute_staff_id, "
-      "reason, timestamp FROM exam_substitutions WHERE campaign_id = ?1 ORDER BY id DESC",
+      "original_staff_name, substitute_staff_name, reason, timestamp FROM exam_substitutions "
+      "WHERE campaign_id = ?1 ORDER BY id DESC",
       decode_exam_substitution, campaign_id);
 }
 

@@ -153,13 +153,14 @@ std::vector<CommandRow> build_table() {
       COMMAND(list_exam_campaigns_cmd, exams),
       COMMAND(load_exam_campaign_bundle_cmd, exams, "campaignId"),
       COMMAND(precheck_exam_campaign_cmd, exams, "campaignId"),
+      COMMAND(preview_exam_slot_save_cmd, exams, "slot", "positions"),
       COMMAND(save_exam_rules_config_cmd, exams, "rules"),
       COMMAND(set_exam_assignment_cmd, exams, "campaignId", "positionId", "staffId", "isLocked"),
       COMMAND(substitute_exam_proctor_cmd, exams, "campaignId", "positionId", "substituteStaffId", "reason"),
       COMMAND(sync_exam_staff_cmd, exams, "campaignId"),
       COMMAND(toggle_exam_assignment_lock_cmd, exams, "campaignId", "positionId", "isLocked"),
       COMMAND(update_exam_campaign_cmd, exams, "campaign"),
-      COMMAND(upsert_exam_slot_with_positions_cmd, exams, "slot", "positions"),
+      COMMAND(upsert_exam_slot_with_positions_cmd, exams, "slot", "positions", "allowDrop"),
       COMMAND(upsert_exam_staff_profile_cmd, exams, "item"),
 
       // Coordination, logs and elective classes.

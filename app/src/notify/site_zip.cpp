@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "kestrova/notify/site_deploy.hpp"
@@ -31,6 +32,23 @@ Result<std::string> source_bytes(zip_source_t* source) {
   if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
     return fail(zip_error_strerror(zip_source_error(source)));
   return bytes;
+}
+
+// The entry's time in the archive's two-second DOS form, taken in universal
+// time: libzip would write the local clock, which differs from one machine
+// to the next.  A time the form cannot hold (before 1980) becomes 1980-01-01.
+struct DosTime {
+  zip_uint16_t time = 0;
+  zip_uint16_t date = (1 << 5) | 1;
+};
+
+DosTime universal_dos_time(std::time_t now) {
+  std::tm utc{};
+  if (!gmtime_r(&now, &utc) || utc.tm_year < 80) return {};
+  DosTime dos;
+  dos.time = static_cast<zip_uint16_t>((utc.tm_hour << 11) | (utc.tm_min << 5) | (utc.tm_sec / 2));
+  dos.date = static_cast<zip_uint16_t>(((utc.tm_year - 80) << 9) | ((utc.tm_mon + 1) << 5) | utc.tm_mday);
+  return dos;
 }
 
 }  // namespace
@@ -66,7 +84,9 @@ Result<std::string> build_site_zip(std::string site_text) {
     return give_up("Lỗi nén HTML: " + std::string(zip_strerror(archive)));
   }
   const auto entry = static_cast<zip_uint64_t>(index);
+  const DosTime written = universal_dos_time(std::time(nullptr));
   if (zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, 6) != 0 ||
+      zip_file_set_dostime(archive, entry, written.time, written.date, 0) != 0 ||
       zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX,
                                        static_cast<zip_uint32_t>(S_IFREG | 0644) << 16) != 0)
     return give_up("Lỗi nén HTML: " + std::string(zip_strerror(archive)));

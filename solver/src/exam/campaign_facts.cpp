@@ -2,16 +2,23 @@
 
 #include "kestrova/exam/campaign_facts.hpp"
 
+#include <algorithm>
+
 #include "kestrova/exam/text_fold.hpp"
 
 namespace kestrova::exam {
 namespace {
 
+// A staff member who teaches subjects is read by his own subjects: a
+// department is often named after two subjects ("Tổ Toán - Tin"), and its
+// name would make every mathematics teacher an IT teacher.  Only a profile
+// without subjects falls back to the name of his teacher's department.
 bool teaches_subject_in(const ExamStaffProfile& profile, const ExamNameIndex& names,
                         const std::unordered_set<int64_t>& subjects,
                         const std::unordered_set<int64_t>& groups) {
-  for (int64_t subject : profile.subject_ids) {
-    if (subjects.count(subject)) return true;
+  if (!profile.subject_ids.empty()) {
+    return std::any_of(profile.subject_ids.begin(), profile.subject_ids.end(),
+                       [&](int64_t subject) { return subjects.count(subject) > 0; });
   }
   if (!profile.teacher_id) return false;
   auto teacher = names.group_of_teacher.find(*profile.teacher_id);

@@ -26,6 +26,7 @@
 #include "kestrova/exam/eligibility.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace kestrova::exam {
 namespace {
@@ -73,8 +74,6 @@ Refusal daily_limit_reached(const Facts& f) {
 Refusal clashes_with_held_post(const Facts& f) {
   const ExamSlot& slot = *f.q.slot.slot;
   for (const StaffPostEntry& entry : f.held) {
-    if (f.q.substitution && entry.position_type == exam_position::kStandby && entry.slot_id == slot.id)
-      continue;
     const ExamSlotFacts* other = f.q.facts.slot(entry.slot_id);
     if (!other) continue;
     if (other->slot->date == slot.date && exam_windows_overlap(other->window, f.q.slot.window))
@@ -239,11 +238,26 @@ constexpr Rule kStrictOnly[] = {english_post_needs_english, primary_gt2_needs_bo
 // Tried in every mode (they pass an English post by themselves).
 constexpr Rule kAlwaysLast[] = {own_subject, own_subject_group, own_homeroom_class};
 
+// The posts the staff member holds once the post is his.  A substitution
+// frees his standby posts of the same exam slot (the standby proctor is the
+// one who steps in), so the limits, the clash test and the one hallway or
+// standby duty count what he would hold after the swap, not before it.
+std::vector<StaffPostEntry> posts_after_taking(const EligibilityQuestion& q) {
+  std::vector<StaffPostEntry> held = q.state.posts_of(q.profile.id);
+  if (!q.substitution) return held;
+  const int64_t slot_id = q.slot.slot->id;
+  std::erase_if(held, [&](const StaffPostEntry& entry) {
+    return entry.slot_id == slot_id && entry.position_type == exam_position::kStandby;
+  });
+  return held;
+}
+
 }  // namespace
 
 std::optional<std::string> check_exam_eligibility(const EligibilityQuestion& q) {
   const ExamSlot& slot = *q.slot.slot;
-  Facts f{q, q.state.posts_of(q.profile.id), q.post.position_type};
+  const std::vector<StaffPostEntry> held = posts_after_taking(q);
+  Facts f{q, held, q.post.position_type};
   f.room_post = is_room_post(f.type);
   f.english_post =
       f.type == exam_position::kGt1 &&

@@ -2,7 +2,12 @@
 
 #include "kestrova/exam/precheck.hpp"
 
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kestrova/exam/campaign_facts.hpp"
 #include "kestrova/exam/eligibility.hpp"
@@ -33,6 +38,15 @@ ExamPrecheckIssue shortage(const ExamSlot& slot, std::string category, std::stri
                                ": cần " + std::to_string(needed) + std::string(what) +
                                std::to_string(available) + " người khả dụng (thiếu " +
                                std::to_string(needed - available) + " người)."};
+}
+
+std::string_view post_type_label(std::string_view type) {
+  if (type == exam_position::kGt1) return "GT1";
+  if (type == exam_position::kGt2) return "GT2";
+  if (type == exam_position::kHallway) return "Hành lang";
+  if (type == exam_position::kStandby) return "Dự phòng";
+  if (type == exam_position::kItTech) return "Trực IT";
+  return type;
 }
 
 }  // namespace
@@ -75,6 +89,20 @@ std::vector<ExamPrecheckIssue> precheck_exam_bundle(const ExamCampaignBundle& bu
     }
     return count;
   };
+  // The refusal most staff members give for the post: what keeps it empty.
+  auto commonest_refusal = [&](const ExamSlotFacts& slot, const ExamSlotPosition& post) {
+    std::map<std::string, size_t> counts;
+    for (const ExamStaffProfile& profile : bundle.staff_profiles) {
+      const EligibilityQuestion q{profile, slot, post, rules, context, facts, nobody_placed, false, false};
+      if (std::optional<std::string> refusal = check_exam_eligibility(q)) ++counts[*refusal];
+    }
+    std::string commonest;
+    size_t most = 0;
+    for (const auto& [text, count] : counts) {
+      if (count > most) commonest = text, most = count;
+    }
+    return commonest;
+  };
 
   for (const ExamSlot& slot : bundle.slots) {
     std::vector<const ExamSlotPosition*> posts;
@@ -93,17 +121,45 @@ std::vector<ExamPrecheckIssue> precheck_exam_bundle(const ExamCampaignBundle& bu
 
     const bool english_needed = (rules.primary_english_gt1_english && primary && facts_of_slot.english) ||
                                 (rules.enable_listening_english_gt1 && slot.requires_listening_english);
+    std::set<std::string> reported_types;
     if (english_needed && first_gt1) {
       const size_t available = eligible_count(facts_of_slot, *first_gt1);
-      if (available < gt1s)
+      if (available < gt1s) {
         issues.push_back(shortage(slot, "Thiếu GV Tiếng Anh (GT1)", " GV Tiếng Anh cho GT1 nhưng chỉ có ",
                                   gt1s, available));
+        reported_types.insert(std::string(exam_position::kGt1));
+      }
     }
     if (rules.primary_gt2_boarding && primary && first_gt2) {
       const size_t available = eligible_count(facts_of_slot, *first_gt2);
-      if (available < gt2s)
+      if (available < gt2s) {
         issues.push_back(shortage(slot, "Thiếu GV bán trú (GT2 Tiểu học)",
                                   " GV bán trú cho GT2 Tiểu học nhưng chỉ có ", gt2s, available));
+        reported_types.insert(std::string(exam_position::kGt2));
+      }
+    }
+
+    // Posts that no staff member may take at all, by type, when no finding
+    // above names them already: an IT post in a school without an IT
+    // teacher, a cross-level room without staff of the other level.  With
+    // no staff at all the total below says it.
+    if (!bundle.staff_profiles.empty()) {
+      std::map<std::string, std::pair<size_t, const ExamSlotPosition*>> nobody_by_type;
+      std::vector<std::string> type_order;
+      for (const ExamSlotPosition* p : posts) {
+        if (reported_types.count(p->position_type) || eligible_count(facts_of_slot, *p) > 0) continue;
+        auto [entry, fresh] = nobody_by_type.try_emplace(p->position_type, 0, p);
+        if (fresh) type_order.push_back(p->position_type);
+        ++entry->second.first;
+      }
+      for (const std::string& type : type_order) {
+        const auto& [count, first] = nobody_by_type.at(type);
+        issues.push_back({"error", slot.id, "Vị trí không ai nhận được",
+                          "Ca " + slot.subject_name + " ngày " + slot.date + " " + times_of(slot) +
+                              ": không nhân sự nào nhận được " + std::to_string(count) + " vị trí " +
+                              std::string(post_type_label(type)) + " (" +
+                              commonest_refusal(facts_of_slot, *first) + ")."});
+      }
     }
 
     size_t free_staff = 0;

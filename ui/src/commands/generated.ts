@@ -286,6 +286,12 @@ export interface ExamSlotPosition {
   sortOrder: number;
 }
 
+export interface ExamSlotSaveImpact {
+  droppedAssignments: number;
+  droppedPinned: number;
+  droppedSubstitutions: number;
+}
+
 export interface ExamStaffProfile {
   id: number;
   campaignId: number;
@@ -307,8 +313,10 @@ export interface ExamSubstitution {
   campaignId: number;
   assignmentId: number;
   positionId: number;
-  originalStaffId: number;
-  substituteStaffId: number;
+  originalStaffId?: number | null;
+  substituteStaffId?: number | null;
+  originalStaffName: string;
+  substituteStaffName: string;
   reason: string;
   timestamp: string;
 }
@@ -982,6 +990,7 @@ export const COMMAND_NAMES = [
   "list_exam_campaigns_cmd",
   "load_exam_campaign_bundle_cmd",
   "precheck_exam_campaign_cmd",
+  "preview_exam_slot_save_cmd",
   "save_exam_rules_config_cmd",
   "set_exam_assignment_cmd",
   "substitute_exam_proctor_cmd",
@@ -1109,13 +1118,14 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   list_exam_campaigns_cmd: [],
   load_exam_campaign_bundle_cmd: ["campaignId"],
   precheck_exam_campaign_cmd: ["campaignId"],
+  preview_exam_slot_save_cmd: ["slot", "positions"],
   save_exam_rules_config_cmd: ["rules"],
   set_exam_assignment_cmd: ["campaignId", "positionId", "staffId", "isLocked"],
   substitute_exam_proctor_cmd: ["campaignId", "positionId", "substituteStaffId", "reason"],
   sync_exam_staff_cmd: ["campaignId"],
   toggle_exam_assignment_lock_cmd: ["campaignId", "positionId", "isLocked"],
   update_exam_campaign_cmd: ["campaign"],
-  upsert_exam_slot_with_positions_cmd: ["slot", "positions"],
+  upsert_exam_slot_with_positions_cmd: ["slot", "positions", "allowDrop"],
   upsert_exam_staff_profile_cmd: ["item"],
   bulk_import_gdpt_students_cmd: ["items", "duplicateMode"],
   bulk_save_gdpt_running_classes_cmd: ["items", "clearGrade"],
@@ -1644,6 +1654,11 @@ export class GeneratedCommands {
     return this.call("precheck_exam_campaign_cmd", { campaignId });
   }
 
+  /** preview_exam_slot_save_cmd (exams) */
+  previewExamSlotSave(slot: ExamSlot, positions: ExamSlotPosition[]): Promise<ExamSlotSaveImpact> {
+    return this.call("preview_exam_slot_save_cmd", { slot, positions });
+  }
+
   /** save_exam_rules_config_cmd (exams) */
   saveExamRulesConfig(rules: ExamRulesConfig): Promise<ExamCampaignBundle> {
     return this.call("save_exam_rules_config_cmd", { rules });
@@ -1675,8 +1690,8 @@ export class GeneratedCommands {
   }
 
   /** upsert_exam_slot_with_positions_cmd (exams) */
-  upsertExamSlotWithPositions(slot: ExamSlot, positions: ExamSlotPosition[]): Promise<ExamCampaignBundle> {
-    return this.call("upsert_exam_slot_with_positions_cmd", { slot, positions });
+  upsertExamSlotWithPositions(slot: ExamSlot, positions: ExamSlotPosition[], allowDrop?: boolean | null): Promise<ExamCampaignBundle> {
+    return this.call("upsert_exam_slot_with_positions_cmd", { slot, positions, allowDrop });
   }
 
   /** upsert_exam_staff_profile_cmd (exams) */

@@ -72,15 +72,10 @@ describe("one template row", () => {
     ["level from a primary grade", { 6: "3" }, { level: "tieu_hoc", grade: 3 }],
     ["level from a lower-secondary grade", { 6: "9" }, { level: "thcs", grade: 9 }],
     ["level without grade", {}, { level: "thpt", grade: 0 }],
-    ["an unreadable grade", { 6: "tám" }, { grade: 0 }],
     ["duration empty", {}, { durationMinutes: 45 }],
-    ["duration zero", { 8: "0" }, { durationMinutes: 45 }],
     ["duration given", { 8: "90" }, { durationMinutes: 90 }],
     ["invigilators empty", {}, { proctorsPerRoom: 2 }],
     ["one invigilator", { 9: "1" }, { proctorsPerRoom: 1 }],
-    ["invigilators held at two", { 9: "5" }, { proctorsPerRoom: 2 }],
-    ["standbys unreadable", { 12: "hai" }, { standbyCount: 0 }],
-    ["standbys negative", { 12: "-2" }, { standbyCount: 0 }],
     ["buffer empty takes the campaign's", {}, { bufferMinutes: 15 }],
     ["buffer given", { 13: "20" }, { bufferMinutes: 20 }],
     ["subject by code, any case", { 7: "toan" }, { subjectId: 5, subjectName: "Toán" }],
@@ -89,6 +84,28 @@ describe("one template row", () => {
   ])("reads %s", (_, cells, expected) => {
     const read = readScheduleRow(row({ ...base, ...cells }), 2, school, 1, 15);
     expect(read && "slot" in read ? read.slot : read).toMatchObject(expected);
+  });
+
+  // A cell the slot cannot hold is named in the planner's words, never
+  // replaced by a default or sent on to the back end's record reader.
+  it.each<[string, Partial<Record<number, string>>, string]>([
+    ["a grade beyond 12", { 6: "300" }, 'Dòng 4: Khối phải là số nguyên từ 1 đến 12 (đang là "300").'],
+    ["an unreadable grade", { 6: "tám" }, 'Dòng 4: Khối phải là số nguyên từ 1 đến 12 (đang là "tám").'],
+    ["a duration of zero", { 8: "0" }, 'Dòng 4: Thời lượng (phút) phải là số nguyên từ 1 đến 1440 (đang là "0").'],
+    ["five invigilators a room", { 9: "5" }, 'Dòng 4: Số GT/phòng phải là số nguyên từ 1 đến 2 (đang là "5").'],
+    ["unreadable standbys", { 12: "hai" }, 'Dòng 4: Số dự phòng phải là số nguyên từ 0 đến 255 (đang là "hai").'],
+    ["negative standbys", { 12: "-2" }, 'Dòng 4: Số dự phòng phải là số nguyên từ 0 đến 255 (đang là "-2").'],
+    ["a buffer beyond a byte", { 13: "300" }, 'Dòng 4: Đệm nhận đề (phút) phải là số nguyên từ 0 đến 255 (đang là "300").'],
+    ["an impossible date", { 1: "2026-13-13" }, "Dòng 4: Ngày phải có dạng ngày/tháng/năm, VD: 05/09/2026."],
+    ["a day the month lacks", { 1: "29/02/2027" }, 'Dòng 4: Ngày "29/02/2027" không tồn tại: tháng 2/2027 chỉ có 28 ngày.'],
+    ["a start that is no time", { 3: "8h" }, 'Dòng 4: Giờ bắt đầu "8h" không phải giờ:phút (VD: 07:30).'],
+  ])("refuses %s, naming the row and the column", (_, cells, error) => {
+    expect(readScheduleRow(row({ ...base, ...cells }), 4, school, 1, 15)).toEqual({ error });
+  });
+
+  it("reads a day typed day first as the day it names", () => {
+    const read = readScheduleRow(row({ ...base, 1: "5/9/2026" }), 2, school, 1, 15);
+    expect(read && "slot" in read && read.slot.date).toBe("2026-09-05");
   });
 
   it("builds a new slot of the campaign without flags", () => {

@@ -30,8 +30,14 @@ Result<ExamCampaignBundle> save_exam_rules_config_cmd(AppState& state, const Exa
 Result<ExamCampaignBundle> sync_exam_staff_cmd(AppState& state, int64_t campaign_id);
 Result<ExamCampaignBundle> upsert_exam_staff_profile_cmd(AppState& state, const ExamStaffProfile& item);
 Result<ExamCampaignBundle> delete_exam_staff_profile_cmd(AppState& state, int64_t campaign_id, int64_t id);
-Result<ExamCampaignBundle> upsert_exam_slot_with_positions_cmd(
-    AppState& state, const ExamSlot& slot, const std::vector<ExamSlotPosition>& positions);
+// Without `allowDrop` a save that would drop assignments or substitution
+// log rows is refused, naming how many; the window asks the planner first
+// with the counts of `preview_exam_slot_save_cmd`.
+Result<ExamCampaignBundle> upsert_exam_slot_with_positions_cmd(AppState& state, const ExamSlot& slot,
+                                                               const std::vector<ExamSlotPosition>& positions,
+                                                               std::optional<bool> allow_drop);
+Result<ExamSlotSaveImpact> preview_exam_slot_save_cmd(AppState& state, const ExamSlot& slot,
+                                                      const std::vector<ExamSlotPosition>& positions);
 Result<ExamCampaignBundle> delete_exam_slot_cmd(AppState& state, int64_t campaign_id, int64_t slot_id);
 // A staff id of none clears the post.
 Result<ExamCampaignBundle> set_exam_assignment_cmd(AppState& state, int64_t campaign_id, int64_t position_id,

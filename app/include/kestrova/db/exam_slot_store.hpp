@@ -32,11 +32,20 @@ inline constexpr std::string_view kLockedClearText = "Đợt thi đang Chốt kh
 // (a new one when `slot.id` is below 1).  Posts are kept in the given order;
 // a post's sort order is its `sortOrder`, or its place in the list counted
 // from 0 when that is 0.  Saving an existing slot again keeps every post
-// whose id is one of the slot's posts, with its assignment (which goes only
-// when the post's type changed); the slot's other posts go with their
-// assignments, and posts with any other id are added as new rows.
+// whose id is one of the slot's posts, and every post without such an id
+// that matches a stored post of the same type, room, class and label, with
+// its assignment (which goes only when the post's type changed) and its
+// substitution history; the slot's other posts go with their assignments
+// and log rows, and the remaining posts are added as new rows.  Without
+// `allow_drop` a save that would drop an assignment or a log row is refused,
+// naming how many, and changes nothing.
 Result<int64_t> upsert_exam_slot_with_positions(Database& db, const ExamSlot& slot,
-                                                const std::vector<ExamSlotPosition>& positions);
+                                                const std::vector<ExamSlotPosition>& positions,
+                                                bool allow_drop = true);
+
+// What saving the slot with these posts would drop, written nowhere.
+Result<ExamSlotSaveImpact> preview_exam_slot_save(Database& db, const ExamSlot& slot,
+                                                  const std::vector<ExamSlotPosition>& positions);
 
 // Removes a slot of the campaign with its posts, assignments and log rows.
 // An id without a row is no failure.

@@ -49,5 +49,6 @@ Status run_schema_batch(Database& db);
 Status add_missing_columns(Database& db);
 Status make_student_codes_unique(Database& db);
 Status rebuild_old_substitution_logs(Database& db);
+Status rebuild_old_exam_substitutions(Database& db);
 
 }  // namespace kestrova::db

@@ -28,6 +28,9 @@ extern const std::string_view kConnectionPragmas;
 // The script that rebuilds substitution_logs with the current definition
 // (copy, drop, rename, re-index), run inside one transaction.
 const std::string& substitution_logs_rebuild_script();
+// Rebuilds an exam substitution log of the older layout, which deleted a
+// log row with either staff profile it named.
+const std::string& exam_substitutions_rebuild_script();
 
 // Every table of the current schema, in creation order, written once: the
 // schema's list of names, the tables a file must hold to be a project

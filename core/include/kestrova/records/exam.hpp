@@ -185,14 +185,28 @@ struct ExamSubstitution {
   int64_t campaign_id = 0;
   int64_t assignment_id = 0;
   int64_t position_id = 0;
-  int64_t original_staff_id = 0;
-  int64_t substitute_staff_id = 0;
+  // None once the profile is deleted; the names stay as they were when the
+  // substitution was made.
+  std::optional<int64_t> original_staff_id;
+  std::optional<int64_t> substitute_staff_id;
+  std::string original_staff_name;
+  std::string substitute_staff_name;
   std::string reason;
   std::string timestamp;  // local "%Y-%m-%d %H:%M:%S"
   bool operator==(const ExamSubstitution&) const = default;
 };
 
 // ----- answers ----------------------------------------------------------------
+
+// What saving an exam slot with a new list of posts would drop: the
+// assignments of posts that go or change type (pinned ones among them) and
+// the substitution log rows of posts that go.
+struct ExamSlotSaveImpact {
+  uint64_t dropped_assignments = 0;
+  uint64_t dropped_pinned = 0;
+  uint64_t dropped_substitutions = 0;
+  bool operator==(const ExamSlotSaveImpact&) const = default;
+};
 
 // One campaign with everything that belongs to it.
 struct ExamCampaignBundle {
@@ -354,6 +368,8 @@ struct RecordSchema<ExamSubstitution> {
       field("positionId", &ExamSubstitution::position_id),
       field("originalStaffId", &ExamSubstitution::original_staff_id),
       field("substituteStaffId", &ExamSubstitution::substitute_staff_id),
+      field("originalStaffName", &ExamSubstitution::original_staff_name),
+      field("substituteStaffName", &ExamSubstitution::substitute_staff_name),
       field("reason", &ExamSubstitution::reason), field("timestamp", &ExamSubstitution::timestamp));
 };
 
@@ -366,6 +382,15 @@ struct RecordSchema<ExamCampaignBundle> {
       field("positions", &ExamCampaignBundle::positions),
       field("assignments", &ExamCampaignBundle::assignments),
       field("substitutions", &ExamCampaignBundle::substitutions));
+};
+
+template <>
+struct RecordSchema<ExamSlotSaveImpact> {
+  static constexpr std::string_view name = "ExamSlotSaveImpact";
+  static constexpr auto fields =
+      std::make_tuple(field("droppedAssignments", &ExamSlotSaveImpact::dropped_assignments),
+                      field("droppedPinned", &ExamSlotSaveImpact::dropped_pinned),
+                      field("droppedSubstitutions", &ExamSlotSaveImpact::dropped_substitutions));
 };
 
 template <>

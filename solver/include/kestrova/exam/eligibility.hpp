@@ -11,8 +11,9 @@
 //                 first proctor, boarding second proctor, primary homeroom,
 //                 IT technician, primary first proctor, cross-level) are
 //                 skipped; limits, clashes and the homeroom ban still hold.
-//   substitution  a standby post of the same exam slot is no clash (the
-//                 standby proctor is the one who steps in).
+//   substitution  the staff member's standby posts of the same exam slot
+//                 are freed by the swap (the standby proctor is the one who
+//                 steps in): they are no clash and count toward no limit.
 #pragma once
 
 #include <optional>

@@ -11,6 +11,7 @@
 import ExcelJS from "exceljs";
 import type { CellValue } from "exceljs";
 import type { ExamSlot, ExamSlotPosition, ProjectData } from "../../commands/generated";
+import { DATE_FORMAT_ERROR, dateTextProblem, parseVietnameseDate } from "../../lib/dates";
 import { buildSlotPositions, postRoom, type PostRoom } from "./slotPositions";
 
 export const NO_SHEET_ERROR = "Tệp Excel không có trang tính nào.";
@@ -86,6 +87,35 @@ function numberOf(text: string): number | null {
   return Number.isFinite(n) ? n : null;
 }
 
+// The template's columns by number, as its headings name them.
+const COLUMN_NAMES: Record<number, string> = {
+  3: "Giờ bắt đầu",
+  4: "Giờ kết thúc",
+  6: "Khối",
+  8: "Thời lượng (phút)",
+  9: "Số GT/phòng",
+  12: "Số dự phòng",
+  13: "Đệm nhận đề (phút)",
+};
+
+// [column, lowest, highest] of each optional whole-number cell.
+const NUMBER_COLUMNS: readonly (readonly [number, number, number])[] = [
+  [6, 1, 12],
+  [8, 1, 1440],
+  [9, 1, 2],
+  [12, 0, 255],
+  [13, 0, 255],
+];
+
+// Why an optional cell is not a whole number from low to high; null when it
+// is one or is empty.
+function wholeNumberProblem(text: string, low: number, high: number): string | null {
+  if (text === "") return null;
+  const n = numberOf(text);
+  if (n === null || !Number.isInteger(n) || n < low || n > high) return `phải là số nguyên từ ${low} đến ${high} (đang là "${text}").`;
+  return null;
+}
+
 function levelOf(text: string, grade: number): string {
   const lower = text.toLowerCase();
   if (lower.includes("tiểu") || lower.includes("tieu")) return "tieu_hoc";
@@ -124,9 +154,25 @@ export function readScheduleRow(
   const endTime = cell(4);
   if (!date || !startTime || !endTime || !subjectText) return { error: missingFieldsError(rowNumber) };
 
+  // Every number is checked against what a slot can hold, so a wrong cell
+  // is named here, in the planner's words, rather than refused by the
+  // back end's record reader.
+  const isoDate = parseVietnameseDate(date);
+  if (isoDate === null) return { error: `Dòng ${rowNumber}: ${dateTextProblem(date) ?? DATE_FORMAT_ERROR}` };
+  for (const [column, time] of [
+    [3, startTime],
+    [4, endTime],
+  ] as const) {
+    if (!/^([01]\d|2[0-3]):[0-5]\d$/.test(time)) return { error: `Dòng ${rowNumber}: ${COLUMN_NAMES[column]} "${time}" không phải giờ:phút (VD: 07:30).` };
+  }
+  for (const [column, low, high] of NUMBER_COLUMNS) {
+    const problem = wholeNumberProblem(cell(column), low, high);
+    if (problem) return { error: `Dòng ${rowNumber}: ${COLUMN_NAMES[column]} ${problem}` };
+  }
+
   const sessionText = cell(2).toLowerCase();
   const session = sessionText.includes("chiều") || sessionText.includes("chieu") ? 1 : 0;
-  const grade = Math.max(0, Math.trunc(numberOf(cell(6)) ?? 0));
+  const grade = Math.trunc(numberOf(cell(6)) ?? 0);
   const level = levelOf(cell(5), grade);
   const duration = numberOf(cell(8));
   const proctors = numberOf(cell(9));
@@ -144,11 +190,11 @@ export function readScheduleRow(
   const slot: ExamSlot = {
     id: 0,
     campaignId,
-    date,
+    date: isoDate,
     session,
     startTime,
     endTime,
-    bufferMinutes: buffer ? Math.trunc(buffer) : defaultBufferMinutes,
+    bufferMinutes: buffer !== null ? Math.trunc(buffer) : defaultBufferMinutes,
     level,
     grade,
     subjectId: subject?.id ?? null,

@@ -1,7 +1,8 @@
 // Assignment tab: the pre-check of numbers and clashes, the automatic
 // assignment (seed 42, or a random seed that keeps the locked posts), the
 // clearing of unlocked posts, and every slot's posts to fill, lock or
-// substitute by hand.
+// substitute by hand.  A locked campaign keeps only the emergency
+// substitution open.
 import { useState } from "react";
 import { Eraser, ListChecks, Lock, LockOpen, Replace, Shuffle, Wand } from "lucide-react";
 import type { ExamPrecheckIssue, ExamSlot, ExamSlotPosition } from "../../commands/generated";
@@ -79,10 +80,11 @@ export function AssignTab({
         </button>
         {assignment && (
           <>
+            {/* Exam day comes after the plan is locked: the substitution
+                stays open then, as the back end allows it. */}
             <IconButton
               icon={Replace}
-              title={locked ? LOCKED_TITLE : "Thay thế giám thị đột xuất"}
-              disabled={locked}
+              title="Thay thế giám thị đột xuất"
               data-exam-substitute
               onClick={() => setPicking({ slot, position, mode: "substitute" })}
             />

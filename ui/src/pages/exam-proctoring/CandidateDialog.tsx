@@ -33,6 +33,8 @@ export function CandidateDialog({
   const [reason, setReason] = useState("");
   const campaignId = bundle.campaign.id;
   const assigned = bundle.assignments.some((a) => a.positionId === position.id);
+  // A locked plan takes no choice by hand, but a substitution on exam day.
+  const closed = locked && mode !== "substitute";
 
   useEffect(() => {
     let live = true;
@@ -97,8 +99,8 @@ export function CandidateDialog({
               <Button
                 size="sm"
                 variant={c.eligible ? "primary" : "secondary"}
-                disabled={!c.eligible || locked}
-                title={locked ? LOCKED_TITLE : c.eligible ? undefined : c.reason}
+                disabled={!c.eligible || closed}
+                title={closed ? LOCKED_TITLE : c.eligible ? undefined : c.reason}
                 onClick={() => void choose(c)}
               >
                 {mode === "substitute" ? "Chọn coi thay" : "Chọn"}

@@ -1,10 +1,13 @@
 // The exam slot editor: date, session and times, level and grade, the
 // subject (from the list or typed), duration and buffer, invigilators per
 // room and standbys, the listening and IT flags, the rooms and the hallway
-// posts.  Saving rebuilds the slot's posts and saves both together.
+// posts.  Saving rebuilds the slot's posts and saves both together; posts
+// that stay as they were keep their assignments, and a change that would
+// drop some asks first, with the back end's counts.
 import { useState } from "react";
-import type { ExamSlot } from "../../commands/generated";
+import type { ExamSlot, ExamSlotPosition } from "../../commands/generated";
 import { Button } from "../../components/Button";
+import { ConfirmDialog } from "../../components/ConfirmDialog";
 import { CHECKBOX } from "../../components/DataTable";
 import { Field, SelectInput, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
@@ -13,7 +16,7 @@ import { roomDisplayName } from "../../export/exam/examFormat";
 import { matchesQuery } from "../../lib/text";
 import { useAppStore } from "../../store";
 import type { ExamPageContext } from "./examContext";
-import { autoHallwayText, slotFormError, slotToSave, type SlotForm } from "./examPageRules";
+import { autoHallwayText, slotDropQuestion, slotFormError, slotToSave, type SlotForm } from "./examPageRules";
 import { DateInput } from "../../components/DateInput";
 
 const clamp = (text: string, low: number, high: number, fallback: number) => {
@@ -24,7 +27,9 @@ const clamp = (text: string, low: number, high: number, fallback: number) => {
 export function SlotEditorDialog({ context, initial, onClose }: { context: ExamPageContext; initial: SlotForm; onClose: () => void }) {
   const { project, commands, apply } = context;
   const showToast = useAppStore((s) => s.showToast);
+  const runAction = useAppStore((s) => s.runAction);
   const [form, setForm] = useState<SlotForm>(initial);
+  const [dropping, setDropping] = useState<{ saved: ExamSlot; positions: ExamSlotPosition[]; question: string } | null>(null);
   const [roomFilter, setRoomFilter] = useState("");
   const [dateProblem, setDateProblem] = useState<string | null>(null);
   const slot = form.slot;
@@ -42,8 +47,23 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
       return;
     }
     const { slot: saved, positions } = slotToSave(form, project);
+    // The back end says what the new posts would drop of the slot's plan;
+    // the planner is asked before any of it goes.
+    if (saved.id !== 0) {
+      const impact = await runAction(() => commands.previewExamSlotSave(saved, positions));
+      if (!impact) return;
+      const question = slotDropQuestion(impact);
+      if (question) {
+        setDropping({ saved, positions, question });
+        return;
+      }
+    }
+    await write(saved, positions, false);
+  };
+
+  const write = async (saved: ExamSlot, positions: ExamSlotPosition[], allowDrop: boolean) => {
     const text = saved.id !== 0 ? "Đã cập nhật khung giờ thi." : "Đã thêm khung giờ thi mới.";
-    if (await apply(() => commands.upsertExamSlotWithPositions(saved, positions), text)) onClose();
+    if (await apply(() => commands.upsertExamSlotWithPositions(saved, positions, allowDrop), text)) onClose();
   };
 
   const toggleRoom = (id: number) =>
@@ -186,6 +206,18 @@ export function SlotEditorDialog({ context, initial, onClose }: { context: ExamP
         </Field>
         <button type="submit" hidden />
       </SubmitForm>
+      <ConfirmDialog
+        open={dropping !== null}
+        title="Lưu và gỡ phân công?"
+        message={dropping?.question ?? ""}
+        confirmLabel="Vẫn lưu"
+        onCancel={() => setDropping(null)}
+        onConfirm={() => {
+          const pending = dropping;
+          setDropping(null);
+          if (pending) void write(pending.saved, pending.positions, true);
+        }}
+      />
     </Modal>
   );
 }

@@ -28,7 +28,13 @@ export function StatsTab({ context }: { context: ExamPageContext }) {
   const tiles = statTiles(stats, bundle.substitutions.length);
   const shownIds = new Set(filterStaff(bundle.staffProfiles, { query, role, level }).map((s) => s.id));
   const shown = stats.filter((s) => shownIds.has(s.staff.id));
-  const nameOf = (id: number) => bundle.staffProfiles.find((s) => s.id === id)?.fullName ?? `#${id}`;
+  // A log row keeps the names of its two staff members, so a profile deleted
+  // since is still named, as it was.
+  const nameOf = (id: number | null | undefined, kept: string) => {
+    const profile = id == null ? undefined : bundle.staffProfiles.find((s) => s.id === id);
+    if (profile) return profile.fullName;
+    return `${kept || (id == null ? "?" : `#${id}`)} (đã xóa hồ sơ)`;
+  };
 
   const exportSchedule = async () => {
     const path = await runAction(() => exportExamScheduleWorkbook(project, bundle, commands));
@@ -93,8 +99,8 @@ export function StatsTab({ context }: { context: ExamPageContext }) {
               const post = bundle.positions.find((p) => p.id === sub.positionId);
               return (
                 <li key={sub.id} className="py-1">
-                  <span className="text-slate-600 tabular-nums">{new Date(sub.timestamp).toLocaleString("vi-VN")}</span> — {nameOf(sub.originalStaffId)} →{" "}
-                  <span className="font-medium">{nameOf(sub.substituteStaffId)}</span>
+                  <span className="text-slate-600 tabular-nums">{new Date(sub.timestamp).toLocaleString("vi-VN")}</span> — {nameOf(sub.originalStaffId, sub.originalStaffName)} →{" "}
+                  <span className="font-medium">{nameOf(sub.substituteStaffId, sub.substituteStaffName)}</span>
                   {post ? ` • ${post.label} [${postLabel(post.positionType)}]` : ""} • Lý do: {sub.reason}
                 </li>
               );

@@ -10,6 +10,7 @@ import type {
   ExamPrecheckIssue,
   ExamSlot,
   ExamSlotPosition,
+  ExamSlotSaveImpact,
   ExamStaffProfile,
   ProjectData,
 } from "../../commands/generated";
@@ -204,6 +205,19 @@ export function slotToSave(form: SlotForm, project: Pick<ProjectData, "rooms" | 
     slot.id,
   );
   return { slot, positions };
+}
+
+// The question before a slot's save that would drop part of its plan, from
+// the back end's counts; none when nothing would go.
+export function slotDropQuestion(impact: Pick<ExamSlotSaveImpact, "droppedAssignments" | "droppedPinned" | "droppedSubstitutions">): string | null {
+  if (impact.droppedAssignments === 0 && impact.droppedSubstitutions === 0) return null;
+  const parts: string[] = [];
+  if (impact.droppedAssignments > 0) {
+    const pinned = impact.droppedPinned > 0 ? ` (${impact.droppedPinned} ô đã ghim)` : "";
+    parts.push(`${impact.droppedAssignments} phân công giám thị${pinned}`);
+  }
+  if (impact.droppedSubstitutions > 0) parts.push(`${impact.droppedSubstitutions} lượt trong nhật ký thay thế`);
+  return `Thay đổi phòng hoặc vị trí của khung giờ này sẽ gỡ ${parts.join(" và ")}. Các vị trí giữ nguyên vẫn giữ phân công. Vẫn lưu?`;
 }
 
 export interface SlotGroup {

@@ -156,6 +156,70 @@ describe("exam page", () => {
     expect([...container.querySelectorAll('[data-exam-slot] button')].every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
   });
 
+  it("keeps the emergency substitution of a locked campaign open: it opens, saves and logs", async () => {
+    const { bridge, state } = backEnd(makeBundle({ campaign: campaign({ isLocked: true }) }));
+    bridge.on("substitute_exam_proctor_cmd", (args) => {
+      const b = state.bundle!;
+      b.assignments = b.assignments.map((a) => (a.positionId === args.positionId ? { ...a, staffId: args.substituteStaffId as number, isLocked: true } : a));
+      b.substitutions = [
+        { id: 2, campaignId: 1, assignmentId: 1, positionId: args.positionId as number, originalStaffId: 1, substituteStaffId: args.substituteStaffId as number, originalStaffName: "Trần An", substituteStaffName: "Lê Bình", reason: args.reason as string, timestamp: "2026-10-20 07:00:00" },
+        ...b.substitutions,
+      ];
+      return { ...b };
+    });
+    await draw(bridge);
+    const substitute = container.querySelector('[data-exam-post="Toán/gt1/P101"] [data-exam-substitute]') as HTMLButtonElement;
+    expect(substitute.disabled).toBe(false);
+    await click(substitute);
+    const dialog = everywhere().querySelector("[data-exam-candidates]")!;
+    type(everywhere().querySelector("#exam-sub-reason"), "Ốm đột xuất");
+    const choose = dialog.querySelector('[data-exam-candidate="GV2"] button') as HTMLButtonElement;
+    expect(choose.textContent).toBe("Chọn coi thay");
+    expect(choose.disabled).toBe(false);
+    await click(choose);
+    const call = bridge.calls.find((c) => c.name === "substitute_exam_proctor_cmd")!;
+    expect(call.args).toEqual({ campaignId: 1, positionId: 10, substituteStaffId: 2, reason: "Ốm đột xuất" });
+    expect(appStore.getState().toast?.text).toBe("Đã ghi nhận Lê Bình coi thay và cập nhật thống kê.");
+    expect(container.querySelector('[data-exam-post="Toán/gt1/P101"]')?.textContent).toContain("Lê Bình (GV2)");
+    await click(container.querySelector('[data-page-tab="stats"]'));
+    expect(container.textContent).toContain("Nhật ký thay thế đột xuất (2)");
+    expect(container.textContent).toContain("Trần An → Lê Bình • P101 [GT1] • Lý do: Ốm đột xuất");
+  });
+
+  it("names a deleted staff member of the substitution log as he was", async () => {
+    const b = makeBundle();
+    b.substitutions = [{ ...b.substitutions[0], originalStaffId: null, originalStaffName: "Ngô Cũ" }];
+    const { bridge } = backEnd(b);
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="stats"]'));
+    expect(container.textContent).toContain("Ngô Cũ (đã xóa hồ sơ) → Lê Bình");
+  });
+
+  it("saves an edited slot at once when nothing of its plan goes, and asks with the back end's counts when some would", async () => {
+    const { bridge, state } = backEnd(makeBundle());
+    let impact = { droppedAssignments: 0, droppedPinned: 0, droppedSubstitutions: 0 };
+    bridge.on("preview_exam_slot_save_cmd", () => impact).on("upsert_exam_slot_with_positions_cmd", () => state.bundle);
+    await draw(bridge);
+    await click(container.querySelector('[data-page-tab="schedule"]'));
+    const edit = () => container.querySelectorAll('[data-exam-slot] button[title="Sửa khung giờ thi"]')[1];
+    await click(edit());
+    await click(everywhere().querySelector("[data-exam-save-slot]"));
+    let saves = bridge.calls.filter((c) => c.name === "upsert_exam_slot_with_positions_cmd");
+    expect(saves.map((c) => c.args.allowDrop)).toEqual([false]);
+    expect(appStore.getState().toast?.text).toBe("Đã cập nhật khung giờ thi.");
+
+    impact = { droppedAssignments: 2, droppedPinned: 1, droppedSubstitutions: 1 };
+    await click(edit());
+    await click(everywhere().querySelector("[data-exam-save-slot]"));
+    expect(bridge.calls.filter((c) => c.name === "upsert_exam_slot_with_positions_cmd")).toHaveLength(1);
+    expect(everywhere().textContent).toContain(
+      "Thay đổi phòng hoặc vị trí của khung giờ này sẽ gỡ 2 phân công giám thị (1 ô đã ghim) và 1 lượt trong nhật ký thay thế. Các vị trí giữ nguyên vẫn giữ phân công. Vẫn lưu?",
+    );
+    await click(button("Vẫn lưu"));
+    saves = bridge.calls.filter((c) => c.name === "upsert_exam_slot_with_positions_cmd");
+    expect(saves.map((c) => c.args.allowDrop)).toEqual([false, true]);
+  });
+
   it("adds a support staff member without a code as the next NV number", async () => {
     const { bridge } = backEnd(makeBundle());
     await draw(bridge);
