@@ -149,10 +149,12 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   const className = (id: number) => index.classes.get(id)?.name ?? "?";
 
   // The room an item is taught in: its own; else the room its subject
-  // requires (when the lesson names none); else, for the first item whose
-  // subject asks for a room group, the room of that group the solver
-  // booked for the slot; else the lesson's room.  The solver books rooms
-  // by the same rule, so every view reads the room the timetable holds.
+  // requires (when the lesson names none); else, when several groups need
+  // a room of a room group, the room the back end booked for the item's
+  // group (published with the school's facts); else, for the one group
+  // whose subject asks for a room group, the room of that group the solver
+  // chose for the slot; else the lesson's room.  The solver books rooms by
+  // the same rule, so every view reads the room the timetable holds.
   const slotRoom = slot.roomId != null ? index.rooms.get(slot.roomId) : undefined;
   const subjectRoom = (item: (typeof items)[number]) =>
     combined.roomId == null ? (index.subjects.get(item.subjectId)?.requiresRoomId ?? null) : null;
@@ -161,10 +163,13 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
     groupItem && slotRoom && slotRoom.groupId != null && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
       ? slotRoom.id
       : null;
+  const booked = (index.project.schoolFacts?.combinedRooms ?? []).filter((r) => r.combinedId === combined.id);
   const roomOf = (item: (typeof items)[number]): number | null => {
     if (item.roomId != null) return item.roomId;
     const required = subjectRoom(item);
     if (required != null) return required;
+    const kept = booked.find((r) => r.subjectId === item.subjectId && (r.teacherId ?? null) === (item.teacherId ?? null));
+    if (kept) return kept.roomId;
     if (groupRoomId != null && groupItem && item.subjectId === groupItem.subjectId && (item.teacherId ?? null) === (groupItem.teacherId ?? null))
       return groupRoomId;
     return combined.roomId ?? null;
