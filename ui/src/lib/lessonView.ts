@@ -159,8 +159,15 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   const subjectRoom = (item: (typeof items)[number]) =>
     combined.roomId == null ? (index.subjects.get(item.subjectId)?.requiresRoomId ?? null) : null;
   const groupItem = items.find((item) => item.roomId == null && subjectRoom(item) == null && index.subjects.get(item.subjectId)?.requiresRoomGroupId != null);
+  // A room another group of the lesson already holds is never this
+  // group's: a timetable kept from before each group had its own room may
+  // still carry it.
+  const held = new Set([
+    ...items.flatMap((item) => (item.roomId != null ? [item.roomId] : subjectRoom(item) != null ? [subjectRoom(item)!] : [])),
+    ...(combined.roomId != null ? [combined.roomId] : []),
+  ]);
   const groupRoomId =
-    groupItem && slotRoom && slotRoom.groupId != null && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
+    groupItem && slotRoom && slotRoom.groupId != null && !held.has(slotRoom.id) && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
       ? slotRoom.id
       : null;
   const booked = (index.project.schoolFacts?.combinedRooms ?? []).filter((r) => r.combinedId === combined.id);
