@@ -207,6 +207,24 @@ export function exceptionAt(
   return undefined;
 }
 
+// The exception a timetable shows in a cell of the target's week: the one
+// that applies to it, and in a teacher's week also a whole-school one (the
+// school is at it, so the teacher's week is not free there, as every
+// class's week shows).  Which teachers are free for a substitution still
+// reads exceptionAt: a school-wide event does not bind a teacher.
+export function shownExceptionAt(
+  project: ProjectData,
+  viewKind: ExceptionViewKind,
+  targetId: number,
+  day: number,
+  session: number,
+  period: number,
+): ExceptionItem | undefined {
+  const own = exceptionAt(project, viewKind, targetId, day, session, period);
+  if (own || viewKind !== "teacher") return own;
+  return project.exceptions.find((e) => e.targetType === "school" && e.day === day && e.session === session && e.period === period);
+}
+
 // A date as the school writes it: year-month-day or day/month/year.
 export function parseSchoolDate(text: string): Date | null {
   const trimmed = text.trim();
