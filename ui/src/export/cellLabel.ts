@@ -67,7 +67,7 @@ export function cellFact(
   const lesson = lessons.find(
     (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && lessonHolds(l, view, entityId),
   );
-  const held = lesson && (view === "class" || lessonHeld(project, lesson)) ? lesson : undefined;
+  const held = lesson && (view === "class" || lessonHeld(project, lesson)) ? (view === "class" ? lesson : withoutAbsentClasses(project, lesson)) : undefined;
   if (exception && !held) return { exception };
   if (!held) return {};
   return exception ? { lesson: held, underException: exception } : { lesson: held };
@@ -104,8 +104,7 @@ export function cellLabel(
   const fact = cellFact(project, lessons, view, entityId, day, session, period);
   if (fact.exception) return { primary: fact.exception.name, secondary: "", isException: true };
   if (!fact.lesson) return EMPTY_LABEL;
-  const lesson = view === "class" ? fact.lesson : withoutAbsentClasses(project, fact.lesson);
-  const label = lessonLabel(lesson, view, entityId, options, compact);
+  const label = lessonLabel(fact.lesson, view, entityId, options, compact);
   if (!fact.underException) return label;
   const mark = underExceptionMark(fact.underException.name);
   const underException = fact.underException.name;
