@@ -4,6 +4,7 @@
 #include "kestrova/db/school_settings_store.hpp"
 
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/records/calendar.hpp"
 #include "kestrova/records/defaults.hpp"
 #include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
@@ -20,6 +21,12 @@ Status check_school_info(const SchoolInfo& s) {
   if (trim_unicode_space(s.level).empty()) return fail("Cấp học của trường không được để trống.");
   if (s.days_per_week < 1 || s.days_per_week > 7)
     return fail("Số ngày học mỗi tuần phải từ 1 đến 7, không nhận " + std::to_string(s.days_per_week) + ".");
+  // Empty is allowed (the printed sheets leave dots to fill in); an
+  // impossible day is not, since the outputs would move it into another
+  // month or print it as typed.
+  if (!trim_unicode_space(s.effective_date).empty() && !is_school_date(s.effective_date))
+    return fail("Ngày thực hiện \"" + s.effective_date +
+                "\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ 07/09/2026).");
   return {};
 }
 

@@ -225,13 +225,19 @@ export function shownExceptionAt(
   return project.exceptions.find((e) => e.targetType === "school" && e.day === day && e.session === session && e.period === period);
 }
 
-// A date as the school writes it: year-month-day or day/month/year.
+// A date as the school writes it: year-month-day or day/month/year, when
+// it names a real day.  13/13/2026 or 29/02/2027 is no date at all, never
+// a day moved into the next month or year.
 export function parseSchoolDate(text: string): Date | null {
   const trimmed = text.trim();
+  const real = (year: number, month: number, day: number) => {
+    const date = new Date(year, month - 1, day);
+    return date.getFullYear() === year && date.getMonth() === month - 1 && date.getDate() === day ? date : null;
+  };
   const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(trimmed);
-  if (iso) return new Date(Number(iso[1]), Number(iso[2]) - 1, Number(iso[3]));
+  if (iso) return real(Number(iso[1]), Number(iso[2]), Number(iso[3]));
   const vn = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/.exec(trimmed);
-  if (vn) return new Date(Number(vn[3]), Number(vn[2]) - 1, Number(vn[1]));
+  if (vn) return real(Number(vn[3]), Number(vn[2]), Number(vn[1]));
   return null;
 }
 

@@ -20,7 +20,7 @@ import { buildStudentCalendar } from "../../src/export/ical/studentCalendar";
 import type { SurfaceFactory } from "../../src/export/png/canvas";
 import { drawStudentPhoneImage } from "../../src/export/png/studentPhoneImage";
 import { drawTimetableImage } from "../../src/export/png/timetableImage";
-import { entitySheets, printEntities, projectLessons } from "../../src/export/print/printSheets";
+import { entitySheets, printEntities, projectLessons, sheetHead } from "../../src/export/print/printSheets";
 import { buildStudentTimetable } from "../../src/export/studentTimetable";
 import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS } from "../../src/export/website/timetableWebsite";
 import { buildTimetableDocument, documentBytes } from "../../src/export/word/timetableDocument";
@@ -454,5 +454,72 @@ print(json.dumps([["" if v is None else str(v) for v in r] for r in ws.iter_rows
     expect(texts).toContain("10A2");
     expect(texts).toContain("Tập huấn");
     expect(texts.some((t) => t.includes("10A1"))).toBe(false);
+  });
+});
+
+// Dates and images.  An older file may still hold an effective date that
+// does not exist (the settings now refuse one): no output moves it into
+// another month.  A teacher's ten-class lesson names every class in his
+// image.  On a PIN site a typed name is told why it finds nobody.
+describe("dates and images", () => {
+  const impossible = { ...school, schoolInfo: { ...school.schoolInfo, effectiveDate: "31/02/2027" } };
+
+  it.runIf(hasOpenpyxl)("the FSP upload dates the chosen week as it is, never after a day moved into March", async () => {
+    const [book] = buildFspWorkbooks(impossible, { mondayDate: "2027-03-01", term: 2, sheetMode: "single_level", selectedLevel: "THPT" });
+    const rows = readWithOpenpyxl<string[][]>(
+      await book.workbook.xlsx.writeBuffer().then((b) => new Uint8Array(b as ArrayBuffer)),
+      `
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([["" if v is None else str(v) for v in r] for r in ws.iter_rows(min_row=2, values_only=True)], ensure_ascii=False))
+`,
+    );
+    const days = [...new Set(rows.filter((r) => r[11] === "10A1").map((r) => `${r[4]}/${r[5]}/${r[6]}`))];
+    expect(days).toEqual(["1/3/2027", "2/3/2027", "3/3/2027", "4/3/2027", "5/3/2027"]);
+  });
+
+  it("the calendar starts from today's week, not from a day moved into March, and the sheets print the date as typed", () => {
+    const pupil = impossible.gdptStudents[0];
+    const events = strictIcal(buildStudentCalendar(impossible, buildStudentTimetable(impossible, pupil), new Date(2026, 8, 1)));
+    const starts = events.map((e) => e.find((p) => p.name.startsWith("DTSTART"))?.value ?? "");
+    expect(starts.length).toBeGreaterThan(0);
+    for (const start of starts) expect(["20260831", "20260901"]).toContain(start.slice(0, 8));
+    expect(sheetHead(impossible).dateLine).toBe("Thực hiện từ ngày 31/02/2027");
+  });
+
+  it("the teacher's image of a ten-class lesson names every class", async () => {
+    const names = ["11A1", "11A2", "11A3", "11A4", "11A5", "12A1", "12A2", "12A3", "12A4", "12A5"];
+    const wide = project({
+      schoolInfo: schoolInfo({ name: "THPT Mười Lớp", daysPerWeek: 6, hasMorning: true, morningPeriods: 1, hasAfternoon: false, afternoonPeriods: 0 }),
+      classes: names.map((name, i) => schoolClass({ id: i + 1, name, grade: name.startsWith("11") ? 11 : 12 })),
+      teachers: [teacher({ id: 1, code: "GV01", lastName: "Ngô", firstName: "Hà" })],
+      subjects: [subject({ id: 1, code: "GDQP", name: "Giáo dục quốc phòng", shortName: "GDQP" })],
+      combinedAssignments: [
+        combined({ id: 1, kind: "merge_classes", name: "GDQP khối", items: names.map((_, i) => ({ id: i + 1, classId: i + 1, subjectId: 1, teacherId: 1, roomId: null })) }),
+      ],
+      scheduleSlots: [slot({ id: 1, day: 0, session: 0, period: 0, combinedId: 1 })],
+    });
+    const canvas = recorder();
+    await drawTimetableImage(wide, { view: "teacher", entityId: 1, sessionFilter: "all", options: DEFAULT_CELL_OPTIONS }, canvas.factory);
+    const texts = canvas.texts.map((t) => t.text);
+    expect(texts).toContain("11A1–11A5, 12A1–12A5");
+    expect(texts.some((t) => t.includes("…"))).toBe(false);
+  });
+
+  it("on a PIN site a typed name says the names are protected and to type the student code", async () => {
+    const sealed = { ...school, gdptStudents: school.gdptStudents.map((s) => ({ ...s, birthDate: "14/05/2010" })) };
+    const dom = new JSDOM(await buildTimetableWebsite(sealed, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true }), { runScripts: "dangerously", url: "file:///tmp/tkb.html" });
+    const document = dom.window.document;
+    (document.querySelector('[data-tab="students"]') as HTMLButtonElement).click();
+    const query = document.querySelector("#query") as HTMLInputElement;
+    query.value = "Học sinh Một";
+    query.dispatchEvent(new dom.window.Event("input"));
+    expect(document.querySelector("#view [data-names-protected]")?.textContent).toBe(
+      'Không tìm thấy mã học sinh "Học sinh Một". Trên trang này họ tên học sinh được bảo vệ nên không tra cứu được theo tên: vui lòng nhập Mã HS của em.',
+    );
+    query.value = "HS01";
+    query.dispatchEvent(new dom.window.Event("input"));
+    expect(document.querySelector("#view [data-names-protected]")).toBeNull();
+    expect(document.querySelector("#view .pinbox")).not.toBeNull();
   });
 });
