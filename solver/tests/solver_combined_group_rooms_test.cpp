@@ -17,6 +17,7 @@
 
 #include "kestrova/diagnostics/school_facts.hpp"
 #include "kestrova/diagnostics/validate_pcgd.hpp"
+#include "kestrova/solver/combined_group_rooms.hpp"
 #include "kestrova/solver/full_solve.hpp"
 #include "solver_test_fixture.hpp"
 
@@ -136,6 +137,75 @@ TEST(CombinedGroupRooms, EachGroupNeedingARoomIsBookedOneAndNoCellTellsTwoGroups
         ADD_FAILURE() << item.label << ": " << item.reason;
     }
   }
+}
+
+// The rule itself: which groups need a room, which rooms are free for them,
+// and which each is booked.
+TEST(CombinedGroupRooms, NeedsFreeRoomsAndBookings) {
+  const Group tin{1, kTin, 1}, cong_nghe{2, kCongNghe, 2}, van{2, kVan, 2}, tin3{3, kTin, 3};
+  struct Case {
+    const char* name;
+    std::string kind;
+    std::vector<Group> groups;
+    std::optional<int64_t> first_item_room;
+    std::vector<std::vector<int64_t>> free_rooms;  // per need
+    std::vector<std::optional<int64_t>> booked;    // per need
+    bool short_of_rooms;
+  };
+  const std::vector<Case> cases = {
+      {"split, one need: the solver chooses",
+       "split_groups",
+       {tin, van},
+       std::nullopt,
+       {{1, 2}},
+       {std::nullopt},
+       false},
+      {"split, two needs: booked in room order",
+       "split_groups",
+       {tin, cong_nghe},
+       std::nullopt,
+       {{1, 2}, {1, 2}},
+       {1, 2},
+       false},
+      {"merge: one group",
+       "merge_classes",
+       {tin, cong_nghe, tin3},
+       std::nullopt,
+       {{1, 2}},
+       {std::nullopt},
+       false},
+      {"a room another group holds is not free",
+       "split_groups",
+       {tin, cong_nghe},
+       1,
+       {{2}},
+       {std::nullopt},
+       false},
+      {"three groups on two rooms",
+       "split_groups",
+       {tin, cong_nghe, tin3},
+       std::nullopt,
+       {{1, 2}, {1, 2}, {1, 2}},
+       {1, 2, std::nullopt},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectBuilder b = school(c.kind, c.groups);
+    b.project.combined_assignments[0].items[0].room_id = c.first_item_room;
+    const CombinedRoomNeeds rooms = combined_room_needs(b.project, b.project.combined_assignments[0]);
+    ASSERT_EQ(rooms.needs.size(), c.free_rooms.size());
+    for (size_t i = 0; i < rooms.needs.size(); ++i) {
+      EXPECT_EQ(rooms.needs[i].free_rooms, c.free_rooms[i]) << i;
+      EXPECT_EQ(rooms.needs[i].booked_room_id, c.booked[i]) << i;
+    }
+    EXPECT_EQ(rooms.short_of_rooms(), c.short_of_rooms);
+  }
+
+  // A room group without rooms asks for none, as for a single class.
+  ProjectBuilder empty = school("split_groups", {tin, cong_nghe});
+  empty.project.rooms.clear();
+  EXPECT_TRUE(combined_room_needs(empty.project, empty.project.combined_assignments[0]).needs.empty());
 }
 
 }  // namespace

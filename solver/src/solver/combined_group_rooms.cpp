@@ -49,6 +49,12 @@ CombinedRoomNeeds combined_room_needs(const ProjectData& project, const Combined
       continue;
     }
     if (!subject || !subject->requires_room_group_id) continue;
+    // A group without any room asks for none, as for a single class's
+    // lesson: the assignment check already reports the group as too small.
+    const int64_t group_id = *subject->requires_room_group_id;
+    if (std::none_of(project.rooms.begin(), project.rooms.end(),
+                     [&](const Room& room) { return room.group_id == group_id; }))
+      continue;
     // A merged lesson is one group; a split lesson's group is its
     // (subject, teacher) pair.
     const bool known = std::any_of(needs.begin(), needs.end(), [&](const GroupRoomNeed& need) {

@@ -4,7 +4,8 @@
 // A merged lesson is one group of students in one room; a split-groups
 // lesson is as many groups as it has (subject, teacher) pairs, each in its
 // own room.  A group whose items name no room and whose subject asks for a
-// room group needs one room of that group.  With one such group the solver
+// room group needs one room of that group (a group without any room asks
+// for none, as for a single class's lesson).  With one such group the solver
 // chooses the room at placement among those the lesson does not already
 // hold; with several, each group is booked, in item order, the first room
 // of its group (in room-list order) that neither the lesson nor an earlier

@@ -144,7 +144,8 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
     }
     for (const [groupId, names] of needs) {
       const rooms = p.rooms.filter((r) => r.groupId === groupId).length;
-      if (names.length <= rooms) continue;
+      // A group without any room asks for none (the solver books none).
+      if (rooms === 0 || names.length <= rooms) continue;
       const group = p.roomGroups.find((g) => g.id === groupId)?.name ?? `#${groupId}`;
       add("error", block.name, "Thiếu phòng", `Thiếu phòng: nhóm phòng ${group} có ${rooms} phòng cho ${names.length} lớp con trong ${block.name} (${names.join(", ")}).`);
     }
