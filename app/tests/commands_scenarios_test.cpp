@@ -164,6 +164,24 @@ TEST_F(ScenarioCommands, MetaWithoutTheOptionalFieldsKeepsDatesAndLock) {
             "sử: false)|{}");
 }
 
+TEST_F(ScenarioCommands, MetaWithADayThatDoesNotExistIsRefusedAndKeepsTheDates) {
+  exec("UPDATE scenarios SET effective_from = '2026-09-05', effective_to = '2027-01-15' WHERE id = 2");
+  for (const char* field : {"effectiveFrom", "effectiveTo"}) {
+    for (const char* day : {"2027-02-29", "2026-13-01", "abc"}) {
+      const std::string args = std::string(R"({"id":2,"name":"HK1","description":"","sortOrder":0,")") +
+                               field + R"(":")" + day + R"("})";
+      CommandReply reply = run("update_scenario_meta_cmd", args);
+      ASSERT_FALSE(reply.ok()) << args;
+      EXPECT_NE(reply.error().find(std::string("\"") + day + "\" không phải một ngày có thật."),
+                std::string::npos)
+          << reply.error();
+    }
+  }
+  EXPECT_EQ(one("SELECT effective_from || '|' || effective_to FROM scenarios WHERE id = 2"),
+            "2026-09-05|2027-01-15");
+  EXPECT_EQ(audit_count(), "0");
+}
+
 TEST_F(ScenarioCommands, MetaOfAnUnknownScenarioIsRefusedAndWritesNoAudit) {
   CommandReply reply =
       run("update_scenario_meta_cmd", R"({"id":404,"name":"X","description":"","sortOrder":0})");

@@ -115,6 +115,18 @@ TEST_F(SchoolDataEdits, SchoolSettingsNoSchoolCanHaveAreRefused) {
       {[](SchoolInfo& i) { i.name = ""; }, "Tên trường không được để trống."},
       {[](SchoolInfo& i) { i.name = " \u00a0"; }, "Tên trường không được để trống."},
       {[](SchoolInfo& i) { i.level = ""; }, "Cấp học của trường không được để trống."},
+      {[](SchoolInfo& i) { i.effective_date = "13/13/2026"; },
+       "Ngày thực hiện \"13/13/2026\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ "
+       "07/09/2026)."},
+      {[](SchoolInfo& i) { i.effective_date = "29/02/2027"; },
+       "Ngày thực hiện \"29/02/2027\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ "
+       "07/09/2026)."},
+      {[](SchoolInfo& i) { i.effective_date = "2027-02-29"; },
+       "Ngày thực hiện \"2027-02-29\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ "
+       "07/09/2026)."},
+      {[](SchoolInfo& i) { i.effective_date = "abc"; },
+       "Ngày thực hiện \"abc\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ "
+       "07/09/2026)."},
   };
   SchoolInfo kept;
   kept.name = "THCS Lê Lợi";

@@ -25,12 +25,12 @@ CommandReply call(AppState& state, std::string_view name, std::string_view args)
   return arrived.get();
 }
 
-TEST(CommandTable, HoldsOneHundredTwentyTwoUniqueNames) {
+TEST(CommandTable, HoldsOneHundredTwentyThreeUniqueNames) {
   std::span<const CommandRow> rows = command_table();
-  ASSERT_EQ(rows.size(), 122u);
+  ASSERT_EQ(rows.size(), 123u);
   std::set<std::string_view> names;
   for (const CommandRow& row : rows) names.insert(row.name);
-  EXPECT_EQ(names.size(), 122u);
+  EXPECT_EQ(names.size(), 123u);
   std::vector<std::string_view> listed = command_names();
   ASSERT_EQ(listed.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(listed[i], rows[i].name);

@@ -144,6 +144,23 @@ TEST(PeriodLookupStages, LevelsOtherThanTheThreeAreNeverConsulted) {
   EXPECT_EQ(resolve_period_time(school, {}, 10, 0, 0), std::nullopt);
 }
 
+TEST(SchoolDate, OnlyRealDaysInEitherForm) {
+  struct Case {
+    const char* text;
+    bool real;
+  };
+  const Case cases[] = {
+      {"2026-09-07", true},  {"7/9/2026", true},    {" 07/09/2026 ", true},
+      {"29/02/2028", true},  {"29/02/2000", true},  {"2028-02-29", true},
+      {"31/12/2026", true},  {"13/13/2026", false}, {"29/02/2027", false},
+      {"29/02/1900", false}, {"31/04/2026", false}, {"0/9/2026", false},
+      {"2026-9-31", false},  {"abc", false},        {"", false},
+      {"07/09/26", false},   {"2026/09/07", false}, {"07-09-2026", false},
+      {"+7/9/2026", false},  {"7/9/2026/1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_school_date(c.text), c.real) << c.text;
+}
+
 TEST(PeriodKey, SessionAndPeriodInDecimal) {
   EXPECT_EQ(period_time_key(0, 3), "0_3");
   EXPECT_EQ(period_time_key(1, 0), "1_0");

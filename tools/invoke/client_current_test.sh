@@ -10,8 +10,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$invoke" --describe >"$work/describe.json"
 count="$(node -e 'const d=JSON.parse(require("fs").readFileSync(process.argv[1],"utf8"));console.log(d.commands.length)' "$work/describe.json")"
-if [ "$count" != "122" ]; then
-  echo "FAIL describe lists $count commands, expected 122" >&2
+if [ "$count" != "123" ]; then
+  echo "FAIL describe lists $count commands, expected 123" >&2
   exit 1
 fi
 node "$root/ui/scripts/gen-command-client.mjs" --check "$work/describe.json"

@@ -22,7 +22,7 @@ answer="$(printf '%s\n' "{\"cmd\":\"get_recent_files_meta_cmd\",\"args\":{\"path
 check "recent files with id" "{\"id\":1,\"ok\":true,\"value\":[{\"filePath\":\"$home/none.qvt\",\"modifiedAt\":\"\",\"exists\":false}]}" "$answer"
 
 count="$("$invoke" --list | wc -l)"
-check "command list" "122" "$count"
+check "command list" "123" "$count"
 "$invoke" --list | grep -qx 'start_background_solve_cmd'
 
 # The asynchronous answer comes after the synchronous one, and before exit.
@@ -42,7 +42,7 @@ school = {f["key"]: f["presence"] for f in d["records"]["SchoolInfo"]["fields"]}
 print(len(rows), open_args, rows["open_project_cmd"]["result"], school["hasEvening"], school["name"],
       rows["start_background_solve_cmd"]["form"], rows["flush_project_cmd"]["result"]["type"])
 ')"
-check "describe" "122 [('path', True, 'text'), ('password', False, 'optional')] {'type': 'record', 'name': 'ProjectData'} defaulted required asynchronous null" "$described"
+check "describe" "123 [('path', True, 'text'), ('password', False, 'optional')] {'type': 'record', 'name': 'ProjectData'} defaulted required asynchronous null" "$described"
 
 answer="$(echo '{"cmd":"no_such_cmd_at_all","args":{}}' | "$invoke")"
 check "unknown command" '{"ok":false,"error":"Command no_such_cmd_at_all not found"}' "$answer"

@@ -9,6 +9,7 @@
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/solve_commands.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/scenario_store.hpp"
 
@@ -40,6 +41,8 @@ Result<ProjectData> update_scenario_meta_cmd(AppState& state, int64_t id, const 
                                              const std::optional<std::string>& effective_from,
                                              const std::optional<std::string>& effective_to,
                                              std::optional<bool> is_locked_history) {
+  if (effective_from) KESTROVA_TRY(check_real_date("Ngày bắt đầu hiệu lực", *effective_from));
+  if (effective_to) KESTROVA_TRY(check_real_date("Ngày kết thúc hiệu lực", *effective_to));
   return edit_project(state, [&](OpenProject& project) -> Result<AuditEntry> {
     KESTROVA_TRY(db::update_scenario_meta(project.db, id, name, description, sort_order, effective_from,
                                           effective_to, is_locked_history));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kestrova/records/calendar.hpp"
 #include "kestrova/util/unicode_text.hpp"
 
 namespace kestrova::db {
@@ -55,6 +56,12 @@ Status check_school_info(const SchoolInfo& s) {
                            (s.has_evening && s.evening_periods >= 1);
   if (!has_session)
     return fail("Tuần học phải có ít nhất một buổi có tiết học (sáng, chiều hoặc tối); chưa lưu thay đổi.");
+  // Empty is allowed (the printed sheets leave dots to fill in); an
+  // impossible day is not, since the outputs would move it into another
+  // month or print it as typed.
+  if (!trim_unicode_space(s.effective_date).empty() && !is_school_date(s.effective_date))
+    return fail("Ngày thực hiện \"" + s.effective_date +
+                "\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ 07/09/2026).");
   return {};
 }
 

@@ -86,4 +86,44 @@ std::optional<PeriodMinutes> resolve_period_time(const SchoolInfo& school,
   return lookup(school.period_times, key);
 }
 
+namespace {
+
+// Decimal digits only, at most four of them.
+std::optional<int> parse_date_part(std::string_view part) {
+  if (part.empty() || part.size() > 4) return std::nullopt;
+  int value = 0;
+  for (char c : part) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool real_day(int year, int month, int day) {
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+bool is_school_date(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const char separator = text.find('-') != std::string_view::npos ? '-' : '/';
+  std::string_view parts[3];
+  for (int i = 0; i < 3; ++i) {
+    const size_t end = i < 2 ? text.find(separator) : text.size();
+    if (end == std::string_view::npos) return false;
+    parts[i] = text.substr(0, end);
+    text.remove_prefix(i < 2 ? end + 1 : end);
+  }
+  const auto a = parse_date_part(parts[0]), b = parse_date_part(parts[1]), c = parse_date_part(parts[2]);
+  if (!a || !b || !c) return false;
+  if (separator == '-')
+    return parts[0].size() == 4 && parts[1].size() <= 2 && parts[2].size() <= 2 && real_day(*a, *b, *c);
+  return parts[0].size() <= 2 && parts[1].size() <= 2 && parts[2].size() == 4 && real_day(*c, *b, *a);
+}
+
 }  // namespace kestrova

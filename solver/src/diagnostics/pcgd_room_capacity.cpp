@@ -6,8 +6,10 @@
 // narrower test found nothing), subject rooms and room groups.  Only
 // blocked periods of the room close its cells; exceptions never do.  Each
 // pass walks its rooms by ascending id.
+#include <algorithm>
 #include <map>
 
+#include "kestrova/solver/combined_group_rooms.hpp"
 #include "message_text.hpp"
 #include "pcgd_run.hpp"
 
@@ -157,12 +159,47 @@ void check_room_groups(PcgdRun& run) {
   }
 }
 
+// A combined lesson with more groups needing a room of a room group than
+// the group has rooms: the solver leaves it unplaced rather than tell two
+// groups one room, and this says why before anyone solves.
+void check_combined_group_rooms(PcgdRun& run) {
+  for (const CombinedAssignment& lesson : run.project.combined_assignments) {
+    if (lesson.periods_per_week == 0) continue;
+    const CombinedRoomNeeds rooms = combined_room_needs(run.project, lesson);
+    if (!rooms.short_of_rooms()) continue;
+    std::vector<int64_t> reported;
+    for (const GroupRoomNeed& need : rooms.needs) {
+      const int64_t group_id = need.room_group_id;
+      if (std::find(reported.begin(), reported.end(), group_id) != reported.end()) continue;
+      reported.push_back(group_id);
+      auto in_group = [&](int64_t room_id) {
+        return std::any_of(run.project.rooms.begin(), run.project.rooms.end(),
+                           [&](const Room& room) { return room.id == room_id && room.group_id == group_id; });
+      };
+      const auto room_count = std::count_if(run.project.rooms.begin(), run.project.rooms.end(),
+                                            [&](const Room& room) { return room.group_id == group_id; });
+      const auto groups =
+          std::count_if(rooms.needs.begin(), rooms.needs.end(),
+                        [&](const GroupRoomNeed& other) { return other.room_group_id == group_id; }) +
+          std::count_if(rooms.held_room_ids.begin(), rooms.held_room_ids.end(), in_group);
+      if (groups <= room_count) continue;
+      run.raise(kError, "Thiếu phòng",
+                fill_message(
+                    "Thiếu phòng: nhóm phòng {} có {} phòng cho {} lớp con của \"{}\" cần phòng của "
+                    "nhóm này cùng lúc; tiết ghép này không thể xếp.",
+                    {first_name_with_id(run.project.room_groups, group_id), room_count, groups, lesson.name}),
+                "combined_assignment", lesson.id);
+    }
+  }
+}
+
 }  // namespace
 
 void check_room_capacity(PcgdRun& run) {
   check_main_rooms(run);
   check_subject_rooms(run);
   check_room_groups(run);
+  check_combined_group_rooms(run);
 }
 
 }  // namespace kestrova::diagnostics

@@ -5,6 +5,8 @@
 
 #include <unordered_map>
 
+#include "kestrova/solver/combined_group_rooms.hpp"
+
 #include "pcgd_run.hpp"
 
 namespace kestrova {
@@ -46,6 +48,16 @@ SchoolFacts school_facts(const ProjectData& project) {
     const Teacher& teacher = project.teachers[i];
     const uint16_t load = run.teacher_stats[i].total_periods;
     facts.teachers.push_back({teacher.id, load, effective_quota(teacher), quota_excess(teacher, load)});
+  }
+
+  // The rooms the model books for the groups of a combined lesson, so that
+  // every view tells each group the room the solver kept for it.
+  for (const CombinedAssignment& lesson : project.combined_assignments) {
+    const CombinedRoomNeeds rooms = combined_room_needs(project, lesson);
+    if (!rooms.booked()) continue;
+    for (const GroupRoomNeed& need : rooms.needs)
+      if (need.booked_room_id)
+        facts.combined_rooms.push_back({lesson.id, need.subject_id, need.teacher_id, *need.booked_room_id});
   }
   return facts;
 }

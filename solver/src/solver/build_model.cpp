@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kestrova/solver/combined_group_rooms.hpp"
 #include "kestrova/solver/record_kinds.hpp"
 
 namespace kestrova {
@@ -571,6 +572,34 @@ void make_assignment_units(Build& build, const Assignment& assignment) {
                    stored == build.by_assignment.end() ? nullptr : &stored->second);
 }
 
+// The rooms of the groups that need a room of a room group.  One such
+// group chooses at placement among the rooms the lesson does not already
+// hold (a room another group of it sits in is not free for it); several
+// are booked their rooms here.  A group left without a room makes the
+// lesson unplaceable: placing it would tell that group a room that belongs
+// to another, or none.
+void book_group_rooms(const SolverModel& model, const CombinedRoomNeeds& rooms, LessonUnit& base,
+                      CellSet& allowed) {
+  if (rooms.needs.empty()) return;
+  if (rooms.short_of_rooms()) {
+    allowed = CellSet{};
+    return;
+  }
+  if (!rooms.booked()) {
+    for (int64_t id : rooms.needs.front().free_rooms)
+      if (std::optional<std::size_t> room = model.room_by_id.find(id))
+        base.room_candidates.push_back(static_cast<uint32_t>(*room));
+    allowed &= union_of_rooms(model, base.room_candidates);
+    return;
+  }
+  for (const GroupRoomNeed& need : rooms.needs) {
+    std::optional<std::size_t> room = model.room_by_id.find(*need.booked_room_id);
+    if (!room) continue;
+    push_unique(base.rooms, static_cast<uint32_t>(*room));
+    allowed &= model.room_allowed[*room];
+  }
+}
+
 void make_combined_units(Build& build, const CombinedAssignment& combined) {
   const ProjectData& project = build.project;
   SolverModel& model = build.model;
@@ -588,7 +617,6 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
   }
 
   std::optional<uint8_t> m;
-  bool candidates_taken = false;
   for (const CombinedAssignmentItem& item : combined.items) {
     std::optional<std::size_t> class_index = model.class_by_id.find(item.class_id);
     std::optional<std::size_t> teacher_index = model.teacher_by_id.find(item.teacher_id);
@@ -616,15 +644,6 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
         push_unique(base.rooms, static_cast<uint32_t>(*room));
         allowed &= model.room_allowed[*room];
         if (!base.location) base.location = model.room_location[*room];
-      }
-    } else if (subject && subject->requires_room_group_id) {
-      std::vector<uint32_t> group_rooms = rooms_of_group(model, *subject->requires_room_group_id);
-      if (!group_rooms.empty()) {
-        allowed &= union_of_rooms(model, group_rooms);
-        if (!candidates_taken) {
-          base.room_candidates = std::move(group_rooms);
-          candidates_taken = true;
-        }
       }
     }
 
@@ -657,6 +676,7 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
   }
   restrict_to_session(build, read_session_choice(combined.session_pref), allowed);
   base.max_periods_per_session = m ? *m : 2;
+  book_group_rooms(model, combined_room_needs(project, combined), base, allowed);
 
   if (!combined.fixed_slots.empty()) {
     CellSet fixed;

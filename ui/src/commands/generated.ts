@@ -112,6 +112,13 @@ export interface CombinedAssignmentItem {
   roomId?: number | null;
 }
 
+export interface CombinedGroupRoom {
+  combinedId: number;
+  subjectId: number;
+  teacherId?: number | null;
+  roomId: number;
+}
+
 export interface ConcurrentLimit {
   id: number;
   scope: string;
@@ -622,6 +629,7 @@ export interface SchoolClass {
 export interface SchoolFacts {
   classes: ClassFacts[];
   teachers: TeacherFacts[];
+  combinedRooms: CombinedGroupRoom[];
 }
 
 export interface SchoolImportBatch {

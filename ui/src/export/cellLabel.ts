@@ -13,9 +13,11 @@
 // teacher's and the room's timetables all show the lesson, and the
 // teacher's marks it as falling on his exception.  A class's exception is
 // the other way round: the class is at the exception, so its lesson is not
-// held and the teacher's and room's cells are empty.
+// held and the teacher's and room's cells are empty; when only some classes
+// of a merged lesson are, the cell lists the classes that attend.  A
+// school-wide exception is every teacher's too.
 import type { ExceptionItem, ProjectData } from "../commands/generated";
-import { exceptionAt, lessonHeld } from "../lib/calendar";
+import { exceptionAt, lessonHeld, shownExceptionAt } from "../lib/calendar";
 import { subClassForView, type LessonView, type SubClass } from "../lib/lessonView";
 
 export type CellView = "class" | "teacher" | "room";
@@ -60,12 +62,12 @@ export function cellFact(
   session: number,
   period: number,
 ): CellFact {
-  const exception = view === "room" ? undefined : exceptionAt(project, view, entityId, day, session, period);
+  const exception = view === "room" ? undefined : shownExceptionAt(project, view, entityId, day, session, period);
   if (exception && view === "class") return { exception };
   const lesson = lessons.find(
     (l) => l.slot.day === day && l.slot.session === session && l.slot.period === period && lessonHolds(l, view, entityId),
   );
-  const held = lesson && (view === "class" || lessonHeld(project, lesson)) ? lesson : undefined;
+  const held = lesson && (view === "class" || lessonHeld(project, lesson)) ? (view === "class" ? lesson : withoutAbsentClasses(project, lesson)) : undefined;
   if (exception && !held) return { exception };
   if (!held) return {};
   return exception ? { lesson: held, underException: exception } : { lesson: held };
@@ -108,6 +110,24 @@ export function cellLabel(
   const underException = fact.underException.name;
   if (compact) return { ...label, primary: `${label.primary} (${mark})`, underException };
   return { ...label, secondary: join([label.secondary, mark], " • "), underException };
+}
+
+// A merged lesson seen from its teacher or room while one of its classes
+// is at its own exception: only the classes that attend are listed, as the
+// absent class's timetable shows the exception there.
+export function withoutAbsentClasses(project: ProjectData, lesson: LessonView): LessonView {
+  const { day, session, period } = lesson.slot;
+  const absent = new Set(lesson.classIds.filter((id) => exceptionAt(project, "class", id, day, session, period)));
+  if (absent.size === 0 || absent.size === lesson.classIds.length) return lesson;
+  const name = (id: number) => project.classes.find((c) => c.id === id)?.name ?? "?";
+  const classIds = lesson.classIds.filter((id) => !absent.has(id));
+  const subClasses = lesson.subClasses
+    ?.map((sub) => {
+      const ids = sub.classIds.filter((id) => !absent.has(id));
+      return { ...sub, classIds: ids, classNames: ids.map(name).join(", ") };
+    })
+    .filter((sub) => sub.classIds.length > 0);
+  return { ...lesson, classIds, classNames: classIds.map(name).join("+"), subClasses };
 }
 
 function lessonLabel(lesson: LessonView, view: CellView, entityId: number, options: CellDisplayOptions, compact: boolean): CellLabel {

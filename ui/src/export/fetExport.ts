@@ -1,9 +1,13 @@
 // The school as a FET data file (format 6.25.0), so that a school can go on
 // in that program: calendar, subjects, teachers, classes by grade, rooms,
 // one activity per taught period, the teachers' blocked periods and each
-// lesson's spread over the days as FET's own wish.  Combined
-// lessons, the other constraints and the timetable itself have no
-// faithful FET form here and are left out.
+// lesson's spread over the days as FET's own wish.
+// A combined lesson is FET's own form of it: one activity per period with
+// several student sets (its classes) and its teachers; a running block of
+// split groups, whose groups sit at once, becomes one such activity under a
+// subject named after the block.  What has no faithful FET form here (the
+// other constraints, fixed cells, rooms of lessons, the timetable itself)
+// is left out, and `fetLeftOut` names it for the notice.
 //
 // The text is built line by line in a fixed order (no XML library): FET
 // reads the elements in this order, and a plain builder keeps the output
@@ -17,7 +21,58 @@ import { personFullName } from "../lib/labels";
 export type FetProject = Pick<
   ProjectData,
   "schoolInfo" | "subjects" | "teachers" | "classes" | "rooms" | "assignments" | "blockedSlots"
->;
+> &
+  Partial<
+    Pick<
+      ProjectData,
+      | "combinedAssignments"
+      | "exceptions"
+      | "teacherConstraints"
+      | "subjectConstraints"
+      | "subjectGroupConstraints"
+      | "concurrentLimits"
+      | "scheduleSlots"
+    >
+  >;
+
+// The name of the subject a running block's activities carry.
+function blockSubjectName(c: { blockCode?: string | null; name: string }): string {
+  return `Kíp ${(c.blockCode ?? "").trim() || c.name}`;
+}
+
+// A combined lesson FET can hold: periods, and at least one class and
+// subject that exist.
+function exportedCombined(project: FetProject) {
+  const classIds = new Set(project.classes.map((c) => c.id));
+  const subjectIds = new Set(project.subjects.map((s) => s.id));
+  return (project.combinedAssignments ?? []).filter(
+    (c) => c.periodsPerWeek > 0 && c.items.some((i) => classIds.has(i.classId)) && c.items.some((i) => subjectIds.has(i.subjectId)),
+  );
+}
+
+// What the file does not carry, one phrase per kind present in the school,
+// for the notice shown after the export.
+export function fetLeftOut(project: FetProject): string[] {
+  const out: string[] = [];
+  const count = (n: number, what: string) => {
+    if (n > 0) out.push(`${n} ${what}`);
+  };
+  count(project.blockedSlots.filter((b) => b.targetType !== "teacher").length, "tiết nghỉ cố định của lớp, phòng hoặc môn");
+  count((project.exceptions ?? []).length, "ngoại lệ (chào cờ, sinh hoạt, họp...)");
+  count((project.teacherConstraints ?? []).length, "yêu cầu của giáo viên");
+  count((project.subjectConstraints ?? []).length, "ràng buộc môn học");
+  count((project.subjectGroupConstraints ?? []).length, "ràng buộc nhóm môn");
+  count((project.concurrentLimits ?? []).length, "giới hạn đồng thời");
+  const combined = exportedCombined(project);
+  count(combined.filter((c) => (c.fixedSlots ?? []).length > 0).length, "khung tiết cố định của tiết ghép/kíp");
+  const roomed =
+    project.assignments.filter((a) => a.periodsPerWeek > 0 && a.roomId != null).length +
+    combined.filter((c) => c.roomId != null || c.items.some((i) => i.roomId != null)).length;
+  count(roomed, "phòng học gán cho phân công");
+  count((project.combinedAssignments ?? []).length - combined.length, "tiết ghép không có tiết, lớp hoặc môn hợp lệ");
+  if ((project.scheduleSlots ?? []).length > 0) out.push("thời khóa biểu đã xếp (FET sẽ xếp lại)");
+  return out;
+}
 
 const STUDENTS_PER_CLASS = 40;
 
@@ -98,9 +153,20 @@ export function buildFetXml(project: FetProject): string {
   for (const hour of hours) line(2, `<Hour>${el("Name", hour.name)}</Hour>`);
   line(1, "</Hours_List>");
 
+  const combined = exportedCombined(project);
+  const subjectById = new Map(project.subjects.map((s) => [s.id, s]));
+  const blockSubjects = new Map<string, string>();
+  for (const c of combined) {
+    if (c.kind !== "split_groups") continue;
+    const name = blockSubjectName(c);
+    const parts = [...new Set(c.items.flatMap((i) => subjectById.get(i.subjectId)?.name ?? []))];
+    if (!blockSubjects.has(name)) blockSubjects.set(name, parts.join(" / "));
+  }
   line(1, "<Subjects_List>");
   for (const s of project.subjects)
     line(2, `<Subject>${el("Name", s.name)}${el("Long_Name", s.name)}${el("Code", s.code)}</Subject>`);
+  for (const [name, parts] of blockSubjects)
+    if (!project.subjects.some((s) => s.name === name)) line(2, `<Subject>${el("Name", name)}${el("Long_Name", parts)}</Subject>`);
   line(1, "</Subjects_List>");
 
   const teacherNames = fetTeacherNames(project.teachers);
@@ -139,7 +205,6 @@ export function buildFetXml(project: FetProject): string {
   line(1, "</Rooms_List>");
 
   const classById = new Map(project.classes.map((c) => [c.id, c]));
-  const subjectById = new Map(project.subjects.map((s) => [s.id, s]));
   const teacherById = new Map(project.teachers.map((t) => [t.id, t]));
   let nextId = 1;
   // The activities of each assignment, for its spread below.
@@ -159,6 +224,27 @@ export function buildFetXml(project: FetProject): string {
       line(3, el("Students", schoolClass.name));
       line(3, el("Duration", 1));
       line(3, el("Total_Duration", a.periodsPerWeek));
+      line(3, el("Id", nextId++));
+      line(3, el("Activity_Group_Id", groupId));
+      line(3, el("Active", true));
+      line(2, "</Activity>");
+    }
+  }
+  // A combined lesson: each period one activity of all its classes and
+  // teachers, which FET places at one time as the timetable does.
+  for (const c of combined) {
+    const classes = [...new Set(c.items.map((i) => i.classId))].flatMap((id) => classById.get(id) ?? []);
+    const teachers = [...new Set(c.items.flatMap((i) => (i.teacherId != null ? [i.teacherId] : [])))].flatMap((id) => teacherById.get(id) ?? []);
+    const first = c.items.map((i) => subjectById.get(i.subjectId)).find((x) => x !== undefined)!;
+    const subjectName = c.kind === "split_groups" ? blockSubjectName(c) : first.name;
+    const groupId = nextId;
+    for (let k = 0; k < c.periodsPerWeek; k++) {
+      line(2, "<Activity>");
+      for (const teacher of teachers) line(3, el("Teacher", teacherName(teacher)));
+      line(3, el("Subject", subjectName));
+      for (const schoolClass of classes) line(3, el("Students", schoolClass.name));
+      line(3, el("Duration", 1));
+      line(3, el("Total_Duration", c.periodsPerWeek));
       line(3, el("Id", nextId++));
       line(3, el("Activity_Group_Id", groupId));
       line(3, el("Active", true));

@@ -11,6 +11,7 @@ import { exportTarget } from "../store/exportPrefs";
 import { buildMissingContactsWorkbook } from "./excel/fspWorkbook";
 import { workbookBytes } from "./excel/timetableWorkbook";
 import { buildFetXml } from "./fetExport";
+export { fetLeftOut } from "./fetExport";
 import { pageSurface, type SurfaceFactory } from "./png/canvas";
 import { buildStudentPhoneZip, studentPhoneZipName } from "./png/studentPhoneImage";
 import { drawTimetableImage, type TimetableImageRequest } from "./png/timetableImage";

@@ -207,13 +207,37 @@ export function exceptionAt(
   return undefined;
 }
 
-// A date as the school writes it: year-month-day or day/month/year.
+// The exception a timetable shows in a cell of the target's week: the one
+// that applies to it, and in a teacher's week also a whole-school one (the
+// school is at it, so the teacher's week is not free there, as every
+// class's week shows).  Which teachers are free for a substitution still
+// reads exceptionAt: a school-wide event does not bind a teacher.
+export function shownExceptionAt(
+  project: ProjectData,
+  viewKind: ExceptionViewKind,
+  targetId: number,
+  day: number,
+  session: number,
+  period: number,
+): ExceptionItem | undefined {
+  const own = exceptionAt(project, viewKind, targetId, day, session, period);
+  if (own || viewKind !== "teacher") return own;
+  return project.exceptions.find((e) => e.targetType === "school" && e.day === day && e.session === session && e.period === period);
+}
+
+// A date as the school writes it: year-month-day or day/month/year, when
+// it names a real day.  13/13/2026 or 29/02/2027 is no date at all, never
+// a day moved into the next month or year.
 export function parseSchoolDate(text: string): Date | null {
   const trimmed = text.trim();
+  const real = (year: number, month: number, day: number) => {
+    const date = new Date(year, month - 1, day);
+    return date.getFullYear() === year && date.getMonth() === month - 1 && date.getDate() === day ? date : null;
+  };
   const iso = /^(\d{4})-(\d{1,2})-(\d{1,2})$/.exec(trimmed);
-  if (iso) return new Date(Number(iso[1]), Number(iso[2]) - 1, Number(iso[3]));
+  if (iso) return real(Number(iso[1]), Number(iso[2]), Number(iso[3]));
   const vn = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/.exec(trimmed);
-  if (vn) return new Date(Number(vn[3]), Number(vn[2]) - 1, Number(vn[1]));
+  if (vn) return real(Number(vn[3]), Number(vn[2]), Number(vn[1]));
   return null;
 }
 

@@ -149,22 +149,34 @@ function combinedLesson(slot: ScheduleSlot, index: ProjectIndex, combinedId: num
   const className = (id: number) => index.classes.get(id)?.name ?? "?";
 
   // The room an item is taught in: its own; else the room its subject
-  // requires (when the lesson names none); else, for the first item whose
-  // subject asks for a room group, the room of that group the solver
-  // booked for the slot; else the lesson's room.  The solver books rooms
-  // by the same rule, so every view reads the room the timetable holds.
+  // requires (when the lesson names none); else, when several groups need
+  // a room of a room group, the room the back end booked for the item's
+  // group (published with the school's facts); else, for the one group
+  // whose subject asks for a room group, the room of that group the solver
+  // chose for the slot; else the lesson's room.  The solver books rooms by
+  // the same rule, so every view reads the room the timetable holds.
   const slotRoom = slot.roomId != null ? index.rooms.get(slot.roomId) : undefined;
   const subjectRoom = (item: (typeof items)[number]) =>
     combined.roomId == null ? (index.subjects.get(item.subjectId)?.requiresRoomId ?? null) : null;
   const groupItem = items.find((item) => item.roomId == null && subjectRoom(item) == null && index.subjects.get(item.subjectId)?.requiresRoomGroupId != null);
+  // A room another group of the lesson already holds is never this
+  // group's: a timetable kept from before each group had its own room may
+  // still carry it.
+  const held = new Set([
+    ...items.flatMap((item) => (item.roomId != null ? [item.roomId] : subjectRoom(item) != null ? [subjectRoom(item)!] : [])),
+    ...(combined.roomId != null ? [combined.roomId] : []),
+  ]);
   const groupRoomId =
-    groupItem && slotRoom && slotRoom.groupId != null && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
+    groupItem && slotRoom && slotRoom.groupId != null && !held.has(slotRoom.id) && index.subjects.get(groupItem.subjectId)?.requiresRoomGroupId === slotRoom.groupId
       ? slotRoom.id
       : null;
+  const booked = (index.project.schoolFacts?.combinedRooms ?? []).filter((r) => r.combinedId === combined.id);
   const roomOf = (item: (typeof items)[number]): number | null => {
     if (item.roomId != null) return item.roomId;
     const required = subjectRoom(item);
     if (required != null) return required;
+    const kept = booked.find((r) => r.subjectId === item.subjectId && (r.teacherId ?? null) === (item.teacherId ?? null));
+    if (kept) return kept.roomId;
     if (groupRoomId != null && groupItem && item.subjectId === groupItem.subjectId && (item.teacherId ?? null) === (groupItem.teacherId ?? null))
       return groupRoomId;
     return combined.roomId ?? null;

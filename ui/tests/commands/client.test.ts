@@ -14,7 +14,7 @@ beforeEach(() => {
 describe("generated methods", () => {
   it("has one method per command, named after it in lower camel case", () => {
     const client = bridge.client();
-    expect(COMMAND_NAMES.length).toBe(122);
+    expect(COMMAND_NAMES.length).toBe(123);
     for (const name of COMMAND_NAMES) {
       const method = name.replace(/_cmd$/, "").replace(/_([a-z0-9])/g, (_m, c: string) => c.toUpperCase());
       expect(typeof (client as unknown as Record<string, unknown>)[method], name).toBe("function");

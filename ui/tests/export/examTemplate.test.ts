@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { buildExamTemplate, EXAM_TEMPLATE_HEADINGS, EXAM_TEMPLATE_SHEET } from "../../src/export/exam/examTemplate";
+import { buildExamTemplate, EXAM_TEMPLATE_HEADINGS, EXAM_TEMPLATE_SHEET, SAMPLE_ROW_MARK } from "../../src/export/exam/examTemplate";
 import { cellText, NO_SHEET_ERROR, readExamSchedule, readScheduleRow, type ColumnKind } from "../../src/export/exam/examScheduleReader";
 import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
 import { project, room, schoolClass, subject } from "../fixtures/records";
@@ -143,13 +143,48 @@ async function bookBytes(fill: (sheet: ExcelJS.Worksheet) => void): Promise<Uint
 }
 
 describe("reading a workbook", () => {
-  it("reads the template back as its two sample slots", async () => {
+  it("skips the template's two sample rows: an untouched template imports nothing", async () => {
     const read = await readExamSchedule(await workbookBytes(buildExamTemplate(school)), school, 1, 10);
-    expect(read.errors).toEqual([]);
-    expect(read.slots.map((s) => [s.slot.date, s.slot.startTime, s.slot.endTime, s.slot.level, s.slot.grade, s.slot.subjectName, s.positions.length])).toEqual([
-      ["2026-10-20", "08:00", "08:45", "tieu_hoc", 3, "Tiếng Anh", 8],
-      ["2026-10-20", "08:00", "09:30", "thcs", 8, "Toán", 8],
+    expect(read).toEqual({ slots: [], errors: [], skippedSamples: 2 });
+  });
+
+  it("knows the sample rows of a template written before they were marked", async () => {
+    const book = buildExamTemplate(school);
+    for (const r of [2, 3]) book.worksheets[0].getRow(r).getCell(14).value = null;
+    const read = await readExamSchedule(await workbookBytes(book), school, 1, 10);
+    expect(read).toEqual({ slots: [], errors: [], skippedSamples: 2 });
+  });
+
+  // The samples made into the school's own rows (one changed cell each):
+  // the two sessions overlap at 08:00–08:45 in the same three rooms.
+  it("refuses rooms used by two overlapping sessions, once per room, naming both", async () => {
+    const book = buildExamTemplate(school);
+    for (const r of [2, 3]) {
+      book.worksheets[0].getRow(r).getCell(14).value = null;
+      book.worksheets[0].getRow(r).getCell(12).value = 0;
+    }
+    const read = await readExamSchedule(await workbookBytes(book), school, 1, 10);
+    expect(read.skippedSamples).toBe(0);
+    expect(read.slots).toHaveLength(2);
+    const both = "Tiếng Anh (2026-10-20 08:00–08:45, dòng 2) và Toán (2026-10-20 08:00–09:30, dòng 3).";
+    expect(read.errors).toEqual([
+      `Phòng thi P101 — Phòng 101 được dùng cho 2 ca thi trùng giờ: ${both}`,
+      `Phòng thi P102 được dùng cho 2 ca thi trùng giờ: ${both}`,
+      `Phòng thi LAB — Phòng máy được dùng cho 2 ca thi trùng giờ: ${both}`,
     ]);
+  });
+
+  it.each([
+    ["the next session starts when the first ends", "08:45", "09:30", 0],
+    ["another day", "08:00", "09:30", 0, "2026-10-21"],
+    ["a session inside the other", "08:10", "08:20", 1],
+  ])("two sessions in one room: %s", async (_, start, end, errors, date = "2026-10-20") => {
+    const bytes = await bookBytes((sheet) => {
+      sheet.addRow([...EXAM_TEMPLATE_HEADINGS]);
+      sheet.addRow(["2026-10-20", "Sáng", "08:00", "08:45", "THCS", 6, "Toán", 45, 1, "P101"]);
+      sheet.addRow([date, "Sáng", start, end, "THCS", 7, "Văn", 45, 1, "Phòng 101"]);
+    });
+    expect((await readExamSchedule(bytes, school, 1, 15)).errors).toHaveLength(errors);
   });
 
   it("gives every row's error and the slots of the good rows, so the caller can refuse the whole sheet", async () => {
@@ -186,7 +221,7 @@ describe("reading a workbook", () => {
     const loaded = new ExcelJS.Workbook();
     await loaded.xlsx.load(bytes.buffer as ArrayBuffer);
     loaded.removeWorksheet(loaded.worksheets[0].id);
-    expect(await readExamSchedule(await workbookBytes(loaded), school, 1, 15)).toEqual({ slots: [], errors: [NO_SHEET_ERROR] });
+    expect(await readExamSchedule(await workbookBytes(loaded), school, 1, 15)).toEqual({ slots: [], errors: [NO_SHEET_ERROR], skippedSamples: 0 });
   });
 });
 
@@ -201,7 +236,7 @@ print(json.dumps({"title": ws.title, "head": [c.value for c in ws[1]], "row2": [
     const got = readWithOpenpyxl<{ title: string; head: unknown[]; row2: unknown[]; row3: unknown[]; width: number[]; font: unknown[]; stripe: unknown[] }>(await workbookBytes(buildExamTemplate(project())), script);
     expect(got.title).toBe(EXAM_TEMPLATE_SHEET);
     expect(got.head).toEqual([...EXAM_TEMPLATE_HEADINGS]);
-    expect(got.row2).toEqual(["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "P101, P102", "Hành lang Tầng 1 - Khu A", 1, 15]);
+    expect(got.row2).toEqual(["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "P101, P102", "Hành lang Tầng 1 - Khu A", 1, 15, SAMPLE_ROW_MARK]);
     expect(got.row3[9]).toBe("P201, P202");
     expect(got.width).toEqual([22, 32, 18]);
     expect(got.font).toEqual(["Arial", true, "FF312E81", 24]);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { buildFetXml, escapeXmlText, fetHours, fetTeacherNames, type FetProject } from "../../src/export/fetExport";
-import { assignment, blockedSlot, room, schoolClass, schoolInfo, subject, teacher } from "../fixtures/records";
+import { buildFetXml, escapeXmlText, fetHours, fetLeftOut, fetTeacherNames, type FetProject } from "../../src/export/fetExport";
+import { assignment, blockedSlot, combined, exception, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 
 function school(overrides: Partial<FetProject> = {}): FetProject {
   return {
@@ -137,5 +137,69 @@ describe("FET teacher names", () => {
     expect(xml).toContain("<Teacher><Name>Nguyễn An (GV02)</Name><Code>GV02</Code>");
     expect(xml.match(/<Teacher>Nguyễn An \(GV02\)<\/Teacher>/g)?.length).toBe(2);
     expect(xml.match(/<Teacher>Nguyễn An<\/Teacher>/g)?.length).toBe(1);
+  });
+});
+
+// Combined lessons in FET's own form: one activity a period with every
+// class as a student set and every teacher; a running block under a
+// subject named after it.
+describe("FET combined lessons", () => {
+  const activities = (xml: string) => xml.split("<Activity>").slice(1).map((a) => a.slice(0, a.indexOf("</Activity>")));
+  const merged = combined({
+    id: 50,
+    kind: "merge_classes",
+    name: "Thể dục ghép",
+    periodsPerWeek: 2,
+    items: [
+      { id: 1, classId: 10, subjectId: 1, teacherId: 7, roomId: null },
+      { id: 2, classId: 12, subjectId: 1, teacherId: 7, roomId: null },
+    ],
+  });
+  const block = combined({
+    id: 51,
+    kind: "split_groups",
+    name: "[GDPT2018 K6] Kíp 1 (6A+6B)",
+    blockCode: "K1",
+    periodsPerWeek: 1,
+    items: [
+      { id: 3, classId: 10, subjectId: 1, teacherId: 7, roomId: null },
+      { id: 4, classId: 12, subjectId: 2, teacherId: 8, roomId: 1 },
+    ],
+  });
+
+  it("writes a merged lesson and a running block as activities of several student sets", () => {
+    const xml = buildFetXml(school({ subjects: [subject({ id: 1, name: "Thể dục", code: "TD" }), subject({ id: 2, name: "Tin học", code: "TIN" })], combinedAssignments: [merged, block] }));
+    const list = activities(xml);
+    expect(list.length).toBe(4 + 2 + 1);
+    const mergedActs = list.slice(4, 6);
+    for (const a of mergedActs) {
+      expect(a.match(/<Students>[^<]*<\/Students>/g)).toEqual(["<Students>6A</Students>", "<Students>6B</Students>"]);
+      expect(a.match(/<Teacher>[^<]*<\/Teacher>/g)).toEqual(["<Teacher>Nguyễn An</Teacher>"]);
+      expect(a).toContain("<Subject>Thể dục</Subject>");
+      expect(a).toContain("<Total_Duration>2</Total_Duration>");
+    }
+    expect(mergedActs[0]).toContain("<Activity_Group_Id>5</Activity_Group_Id>");
+    const blockAct = list[6];
+    expect(blockAct.match(/<Teacher>[^<]*<\/Teacher>/g)).toEqual(["<Teacher>Nguyễn An</Teacher>", "<Teacher>GV02</Teacher>"]);
+    expect(blockAct).toContain("<Subject>Kíp K1</Subject>");
+    expect(xml).toContain("<Subject><Name>Kíp K1</Name><Long_Name>Thể dục / Tin học</Long_Name></Subject>");
+  });
+
+  it("the notice names what the file leaves out", () => {
+    expect(fetLeftOut(school())).toEqual([]);
+    const full = school({
+      combinedAssignments: [block, { ...merged, fixedSlots: [{ day: 0, session: 0, period: 0 }] }, { ...merged, id: 52, items: [] }],
+      blockedSlots: [blockedSlot({ targetType: "class", targetId: 10 }), blockedSlot({ targetType: "teacher", targetId: 7 })],
+      exceptions: [exception({ name: "Chào cờ", targetType: "school" })],
+      scheduleSlots: [slot({ day: 0, session: 0, period: 0, assignmentId: 1 })],
+    });
+    expect(fetLeftOut(full)).toEqual([
+      "1 tiết nghỉ cố định của lớp, phòng hoặc môn",
+      "1 ngoại lệ (chào cờ, sinh hoạt, họp...)",
+      "1 khung tiết cố định của tiết ghép/kíp",
+      "1 phòng học gán cho phân công",
+      "1 tiết ghép không có tiết, lớp hoặc môn hợp lệ",
+      "thời khóa biểu đã xếp (FET sẽ xếp lại)",
+    ]);
   });
 });

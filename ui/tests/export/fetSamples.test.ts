@@ -34,9 +34,16 @@ describe.runIf(existsSync(invoke) && existsSync(fetCl))("FET export of the sampl
         timeout: 120_000,
       }).toString();
       expect(log).toContain("Simulation successful");
-      // The generated timetable lists as many activities as the export wrote.
+      // Every taught period is an activity, the combined lessons' too (the
+      // upper-secondary sample's 2-period GDTC over several classes).
       const written = (readFileSync(file, "utf8").match(/<Activity>/g) ?? []).length;
-      expect(written).toBe(data.assignments.filter((a) => a.periodsPerWeek > 0).reduce((n, a) => n + a.periodsPerWeek, 0));
+      const periods = (list: { periodsPerWeek: number }[]) => list.filter((x) => x.periodsPerWeek > 0).reduce((n, x) => n + x.periodsPerWeek, 0);
+      expect(written).toBe(periods(data.assignments) + periods(data.combinedAssignments));
+      // FET's own activities file lists each of them with a time.
+      const activitiesXml = readdirSync(out, { recursive: true }).map(String).find((f) => f.endsWith("_activities.xml"));
+      expect(activitiesXml).toBeDefined();
+      const placed = readFileSync(join(out, activitiesXml!), "utf8").match(/<Day>[^<]+<\/Day>/g) ?? [];
+      expect(placed.length).toBe(written);
       expect(readdirSync(join(out, "timetables")).length).toBeGreaterThan(0);
     } finally {
       rmSync(dir, { recursive: true, force: true });

@@ -14,19 +14,20 @@ import { JSDOM } from "jsdom";
 import { describe, expect, it } from "vitest";
 import type { GdptStudent, ProjectData } from "../../src/commands/generated";
 import { buildTimetableWorkbook, workbookBytes } from "../../src/export/excel/timetableWorkbook";
+import { buildTeacherSummaryWorkbook } from "../../src/export/excel/teacherSummaryWorkbook";
 import { buildFspWorkbooks } from "../../src/export/excel/fspWorkbook";
 import { buildStudentCalendar } from "../../src/export/ical/studentCalendar";
 import type { SurfaceFactory } from "../../src/export/png/canvas";
 import { drawStudentPhoneImage } from "../../src/export/png/studentPhoneImage";
 import { drawTimetableImage } from "../../src/export/png/timetableImage";
-import { entitySheets, printEntities, projectLessons } from "../../src/export/print/printSheets";
+import { entitySheets, printEntities, projectLessons, sheetHead } from "../../src/export/print/printSheets";
 import { buildStudentTimetable } from "../../src/export/studentTimetable";
 import { buildTimetableWebsite, DEFAULT_WEBSITE_OPTIONS } from "../../src/export/website/timetableWebsite";
 import { buildTimetableDocument, documentBytes } from "../../src/export/word/timetableDocument";
 import { DEFAULT_CELL_OPTIONS } from "../../src/export/cellLabel";
 import { buildGdptCombinedItems } from "../../src/pages/gdpt-2018/syncItems";
 import { running } from "../pages/gdpt-2018/fixtures";
-import { assignment, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
+import { assignment, combined, exception, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 import { recordingContext, type Drawn } from "../helpers/canvas";
 import { hasOpenpyxl, python, readWithOpenpyxl } from "../helpers/openpyxl";
 
@@ -332,5 +333,193 @@ describe("print sheets and the timetable image", () => {
     expect(preview).toMatchObject({ primary: "K1", secondary: "Hóa / Lí" });
     expect(texts).toEqual(expect.arrayContaining(["K1", "Hóa / Lí"]));
     expect(texts.some((t) => t.includes("PM1"))).toBe(false);
+  });
+});
+
+// One fact in every output.  A second school: GV08 takes 10A1 and 10A2
+// together for GDTC on Monday's first period while 10A1 is at its health
+// check; the whole school is at "Tập huấn" on Tuesday's first; GV09's
+// Toán of 10A2 on Tuesday's second falls on the class's "Ngoại khóa".
+const GDTC = 30;
+const oneFact: ProjectData = project({
+  schoolInfo: schoolInfo({ name: "THPT Một Sự Thật", effectiveDate: "2026-09-07", daysPerWeek: 2, hasMorning: true, morningPeriods: 2, hasAfternoon: false, afternoonPeriods: 0 }),
+  classes: [schoolClass({ id: 1, name: "10A1", grade: 10 }), schoolClass({ id: 2, name: "10A2", grade: 10 })],
+  teachers: [teacher({ id: 8, code: "GV08", lastName: "Đỗ", firstName: "Dũng" }), teacher({ id: 9, code: "GV09", lastName: "Vũ", firstName: "Em" })],
+  subjects: [subject({ id: GDTC, code: "GDTC", name: "Giáo dục thể chất", shortName: "GDTC" }), subject({ id: TOAN, code: "TOAN", name: "Toán", shortName: "Toán" })],
+  assignments: [assignment({ id: 100, classId: 2, subjectId: TOAN, teacherId: 9, periodsPerWeek: 2 })],
+  combinedAssignments: [
+    combined({
+      id: 300,
+      name: "GDTC 10A1+10A2",
+      kind: "merge_classes",
+      periodsPerWeek: 1,
+      items: [
+        { id: 1, classId: 1, subjectId: GDTC, teacherId: 8, roomId: null },
+        { id: 2, classId: 2, subjectId: GDTC, teacherId: 8, roomId: null },
+      ],
+    }),
+  ],
+  exceptions: [
+    exception({ id: 1, name: "Khám sức khỏe", targetType: "class", targetId: 1, day: 0, session: 0, period: 0 }),
+    exception({ id: 2, name: "Tập huấn", targetType: "school", day: 1, session: 0, period: 0 }),
+    exception({ id: 3, name: "Ngoại khóa", targetType: "class", targetId: 2, day: 1, session: 0, period: 1 }),
+  ],
+  scheduleSlots: [
+    slot({ id: 1, day: 0, session: 0, period: 0, combinedId: 300 }),
+    slot({ id: 2, day: 0, session: 0, period: 1, assignmentId: 100 }),
+    slot({ id: 3, day: 1, session: 0, period: 1, assignmentId: 100 }),
+  ],
+});
+
+describe("one fact in every output", () => {
+  describe.runIf(hasOpenpyxl)("read back by openpyxl", { timeout: 60_000 }, () => {
+    it("the teacher's sheet lists only the class at GDTC, and shows the school's Tập huấn", async () => {
+      const book = readWithOpenpyxl<Record<string, Record<string, string[]>>>(
+        await workbookBytes(buildTimetableWorkbook(oneFact, "school_teacher", "all", "mau5")),
+        FLAT_READER,
+      );
+      const teachers = Object.values(book)[0];
+      expect(teachers["GV08 - Đỗ Dũng|1"]).toEqual(["10A2 - GDTC", "Tập huấn"]);
+      expect(teachers["GV09 - Vũ Em|1"][1]).toBe("Tập huấn");
+    });
+
+    it("the teaching-load workbook marks the period displaced by the class's exception", async () => {
+      const rows = readWithOpenpyxl<string[][]>(
+        await workbookBytes(buildTeacherSummaryWorkbook(oneFact)),
+        `
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([["" if v is None else str(v) for v in r] for r in ws.iter_rows(min_row=5, values_only=True)], ensure_ascii=False))
+`,
+      );
+      const gv09 = rows.find((r) => r[1] === "Vũ Em")!;
+      expect(gv09[4]).toBe("TOAN (10A2)\n1 tiết đã xếp trùng ngoại lệ của lớp (thực dạy 1 tiết)");
+      expect(gv09[5]).toBe("2");
+      expect(rows.find((r) => r[1] === "Đỗ Dũng")![4]).toBe("GDTC (10A1, 10A2)");
+    });
+
+    it("the FSP rows of the running block name no single group's room for a class", async () => {
+      const [book] = buildFspWorkbooks(school, { mondayDate: "2026-09-07", term: 1, sheetMode: "single_level", selectedLevel: "THPT" });
+      const rows = readWithOpenpyxl<string[][]>(
+        await book.workbook.xlsx.writeBuffer().then((b) => new Uint8Array(b as ArrayBuffer)),
+        `
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([["" if v is None else str(v) for v in r] for r in ws.iter_rows(values_only=True)], ensure_ascii=False))
+`,
+      );
+      // Monday's second period: K1 with Hóa in PM1 and Lí in no room, for both classes.
+      const block = rows.filter((r) => r[4] === "7" && r[7] === "2");
+      expect(block.map((r) => [r[11], r[8], r[10]])).toEqual([
+        ["10A1", "", "K1"],
+        ["10A2", "", "K1"],
+      ]);
+    });
+  });
+
+  describe.runIf(hasDocx)("read back by python-docx", { timeout: 60_000 }, () => {
+    it("the teacher's page lists only the class at GDTC, and shows the school's Tập huấn", async () => {
+      const dir = mkdtempSync(join(tmpdir(), "kestrova-agree-"));
+      try {
+        const file = join(dir, "tkb.docx");
+        writeFileSync(file, await documentBytes(buildTimetableDocument(oneFact, "teacher", "all")));
+        const script = "import sys, json, docx\nd = docx.Document(sys.argv[1])\nprint(json.dumps([[[c.text for c in r.cells] for r in t.rows] for t in d.tables], ensure_ascii=False))";
+        const tables = JSON.parse(execFileSync(python, ["-c", script, file]).toString()) as string[][][];
+        const cells = tables[0].flat();
+        expect(cells.some((c) => c.startsWith("10A2") && c.includes("GDTC"))).toBe(true);
+        expect(cells.some((c) => c.includes("10A1"))).toBe(false);
+        expect(cells).toContain("Tập huấn");
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  });
+
+  it("the website, the print sheet and the image agree with the workbook", async () => {
+    const dom = new JSDOM(await buildTimetableWebsite(oneFact, DEFAULT_WEBSITE_OPTIONS), { runScripts: "dangerously", url: "file:///tmp/tkb.html" });
+    (dom.window.document.querySelector('[data-tab="teachers"]') as HTMLButtonElement).click();
+    const webCells = [...dom.window.document.querySelectorAll("#view td")].map((td) => td.textContent ?? "");
+    expect(webCells.some((c) => c.startsWith("10A2") && c.includes("GDTC"))).toBe(true);
+    expect(webCells.join("|")).not.toContain("10A1");
+    expect(webCells.some((c) => c.includes("Tập huấn"))).toBe(true);
+
+    const [sheet] = entitySheets(oneFact, "teacher", 8, "all", DEFAULT_CELL_OPTIONS);
+    const printed = sheet.table!.sessions.flatMap((s) => s.rows.flatMap((r) => r.cells));
+    expect(printed.map((c) => c.primary)).toEqual(["10A2", "Tập huấn", "", ""]);
+    expect(printEntities(oneFact, "teacher", projectLessons(oneFact)).find((e) => e.id === 9)!.meta).toContain("Tổng số tiết dạy: 1 tiết/tuần");
+
+    const canvas = recorder();
+    await drawTimetableImage(oneFact, { view: "teacher", entityId: 8, sessionFilter: "all", options: DEFAULT_CELL_OPTIONS }, canvas.factory);
+    const texts = canvas.texts.map((t) => t.text);
+    expect(texts).toContain("10A2");
+    expect(texts).toContain("Tập huấn");
+    expect(texts.some((t) => t.includes("10A1"))).toBe(false);
+  });
+});
+
+// Dates and images.  An older file may still hold an effective date that
+// does not exist (the settings now refuse one): no output moves it into
+// another month.  A teacher's ten-class lesson names every class in his
+// image.  On a PIN site a typed name is told why it finds nobody.
+describe("dates and images", () => {
+  const impossible = { ...school, schoolInfo: { ...school.schoolInfo, effectiveDate: "31/02/2027" } };
+
+  it.runIf(hasOpenpyxl)("the FSP upload dates the chosen week as it is, never after a day moved into March", async () => {
+    const [book] = buildFspWorkbooks(impossible, { mondayDate: "2027-03-01", term: 2, sheetMode: "single_level", selectedLevel: "THPT" });
+    const rows = readWithOpenpyxl<string[][]>(
+      await book.workbook.xlsx.writeBuffer().then((b) => new Uint8Array(b as ArrayBuffer)),
+      `
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps([["" if v is None else str(v) for v in r] for r in ws.iter_rows(min_row=2, values_only=True)], ensure_ascii=False))
+`,
+    );
+    const days = [...new Set(rows.filter((r) => r[11] === "10A1").map((r) => `${r[4]}/${r[5]}/${r[6]}`))];
+    expect(days).toEqual(["1/3/2027", "2/3/2027", "3/3/2027", "4/3/2027", "5/3/2027"]);
+  });
+
+  it("the calendar starts from today's week, not from a day moved into March, and the sheets print the date as typed", () => {
+    const pupil = impossible.gdptStudents[0];
+    const events = strictIcal(buildStudentCalendar(impossible, buildStudentTimetable(impossible, pupil), new Date(2026, 8, 1)));
+    const starts = events.map((e) => e.find((p) => p.name.startsWith("DTSTART"))?.value ?? "");
+    expect(starts.length).toBeGreaterThan(0);
+    for (const start of starts) expect(["20260831", "20260901"]).toContain(start.slice(0, 8));
+    expect(sheetHead(impossible).dateLine).toBe("Thực hiện từ ngày 31/02/2027");
+  });
+
+  it("the teacher's image of a ten-class lesson names every class", async () => {
+    const names = ["11A1", "11A2", "11A3", "11A4", "11A5", "12A1", "12A2", "12A3", "12A4", "12A5"];
+    const wide = project({
+      schoolInfo: schoolInfo({ name: "THPT Mười Lớp", daysPerWeek: 6, hasMorning: true, morningPeriods: 1, hasAfternoon: false, afternoonPeriods: 0 }),
+      classes: names.map((name, i) => schoolClass({ id: i + 1, name, grade: name.startsWith("11") ? 11 : 12 })),
+      teachers: [teacher({ id: 1, code: "GV01", lastName: "Ngô", firstName: "Hà" })],
+      subjects: [subject({ id: 1, code: "GDQP", name: "Giáo dục quốc phòng", shortName: "GDQP" })],
+      combinedAssignments: [
+        combined({ id: 1, kind: "merge_classes", name: "GDQP khối", items: names.map((_, i) => ({ id: i + 1, classId: i + 1, subjectId: 1, teacherId: 1, roomId: null })) }),
+      ],
+      scheduleSlots: [slot({ id: 1, day: 0, session: 0, period: 0, combinedId: 1 })],
+    });
+    const canvas = recorder();
+    await drawTimetableImage(wide, { view: "teacher", entityId: 1, sessionFilter: "all", options: DEFAULT_CELL_OPTIONS }, canvas.factory);
+    const texts = canvas.texts.map((t) => t.text);
+    expect(texts).toContain("11A1–11A5, 12A1–12A5");
+    expect(texts.some((t) => t.includes("…"))).toBe(false);
+  });
+
+  it("on a PIN site a typed name says the names are protected and to type the student code", async () => {
+    const sealed = { ...school, gdptStudents: school.gdptStudents.map((s) => ({ ...s, birthDate: "14/05/2010" })) };
+    const dom = new JSDOM(await buildTimetableWebsite(sealed, { ...DEFAULT_WEBSITE_OPTIONS, requireStudentPin: true }), { runScripts: "dangerously", url: "file:///tmp/tkb.html" });
+    const document = dom.window.document;
+    (document.querySelector('[data-tab="students"]') as HTMLButtonElement).click();
+    const query = document.querySelector("#query") as HTMLInputElement;
+    query.value = "Học sinh Một";
+    query.dispatchEvent(new dom.window.Event("input"));
+    expect(document.querySelector("#view [data-names-protected]")?.textContent).toBe(
+      'Không tìm thấy mã học sinh "Học sinh Một". Trên trang này họ tên học sinh được bảo vệ nên không tra cứu được theo tên: vui lòng nhập Mã HS của em.',
+    );
+    query.value = "HS01";
+    query.dispatchEvent(new dom.window.Event("input"));
+    expect(document.querySelector("#view [data-names-protected]")).toBeNull();
+    expect(document.querySelector("#view .pinbox")).not.toBeNull();
   });
 });

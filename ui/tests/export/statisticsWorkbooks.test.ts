@@ -37,6 +37,7 @@ const school: ProjectData = project({
       { teacherId: 1, load: 2, effectiveQuota: 3, excess: 0 },
       { teacherId: 2, load: 0, effectiveQuota: 0, excess: 0 },
     ],
+    combinedRooms: [],
   },
 });
 const lessons = lessonViewsOf(school);

@@ -33,8 +33,8 @@ const p = project({
 describe("teacher summary", () => {
   it("counts a combined lesson once and lists its classes", () => {
     expect(teacherSummaryRows(p)).toEqual([
-      { name: "Trần Văn Nam", duties: "TT Toán; Phó Hiệu trưởng", homeroom: "6A1", teaching: "TOAN (6A1, 6A2) + GDTC (6A1, 6A2)", total: 10 },
-      { name: "GV02", duties: "", homeroom: "", teaching: "", total: 0 },
+      { name: "Trần Văn Nam", duties: "TT Toán; Phó Hiệu trưởng", homeroom: "6A1", teaching: "TOAN (6A1, 6A2) + GDTC (6A1, 6A2)", total: 10, displaced: 0 },
+      { name: "GV02", duties: "", homeroom: "", teaching: "", total: 0, displaced: 0 },
     ]);
   });
   it.each([

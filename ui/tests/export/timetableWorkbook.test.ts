@@ -43,6 +43,7 @@ const school = project({
       { classId: 2, sessions: [{ session: 0, periods: 3 }, { session: 1, periods: 2 }] },
     ],
     teachers: [],
+    combinedRooms: [],
   },
 });
 

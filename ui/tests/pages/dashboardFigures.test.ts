@@ -40,6 +40,7 @@ describe("loads", () => {
           { teacherId: 2, load: 17, effectiveQuota: 17, excess: 0 },
           { teacherId: 3, load: 23, effectiveQuota: 18, excess: 5 },
         ],
+        combinedRooms: [],
       },
     });
     expect(overQuotaTeachers(project).map((t) => [t.teacherId, t.load, t.quota, t.excess])).toEqual([
@@ -65,7 +66,7 @@ describe("weekly capacity", () => {
         { id: 5, targetType: "class", targetId: 1, day: 3, session: 2, period: 0, reason: "" },
       ],
       exceptions: [exception(1, { targetType: "school", day: 0, session: 0, period: 0 }), exception(2, { targetType: "school", countsAsPeriod: false })],
-      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 5 }, { session: 1, periods: 4 }] }], teachers: [] },
+      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 5 }, { session: 1, periods: 4 }] }], teachers: [], combinedRooms: [] },
     });
     expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 52, countedExceptions: 1 });
   });
@@ -73,7 +74,7 @@ describe("weekly capacity", () => {
   it("takes the class's session lengths from the published facts", () => {
     const project = makeProject({
       classes: [schoolClass(1, { sessionMode: "both" })],
-      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 4 }] }], teachers: [] },
+      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 4 }] }], teachers: [], combinedRooms: [] },
     });
     expect(classCapacity(project, project.classes[0]).capacity).toBe(4 * project.schoolInfo.daysPerWeek);
   });

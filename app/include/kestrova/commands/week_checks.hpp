@@ -5,6 +5,7 @@
 #include "kestrova/db/database.hpp"
 #include "kestrova/db/school_settings_store.hpp"
 #include "kestrova/records/assignment.hpp"
+#include "kestrova/records/calendar.hpp"
 #include "kestrova/records/school_week.hpp"
 
 namespace kestrova {
@@ -28,6 +29,17 @@ inline Status check_exceptions(db::Database& db, const std::vector<ExceptionItem
   for (const ExceptionItem& exception : exceptions)
     KESTROVA_TRY(check_exception_target_type(exception.target_type));
   return check_cells_in_week(db, exceptions);
+}
+
+// A date a command stores (a scenario's dates; the settings' effective date
+// is checked with the rest of the settings, by the same reader): empty (to be filled in by hand on the
+// printed sheets) or a real day.  An impossible one (13/13/2026, 29/02/2027, "abc") is refused rather than
+// kept, since every output would either print it as typed or move it into another month.  `what` names the
+// field in the refusal.
+inline Status check_real_date(std::string_view what, const std::string& text) {
+  if (text.find_first_not_of(" \t") == std::string::npos || is_school_date(text)) return {};
+  return fail(std::string(what) + " \"" + text +
+              "\" không phải một ngày có thật. Vui lòng nhập theo dạng dd/mm/yyyy (ví dụ 07/09/2026).");
 }
 
 }  // namespace kestrova

@@ -31,6 +31,11 @@ struct PeriodMinutes {
 // minute above 59 gives no value.
 std::optional<uint16_t> parse_clock_minutes(std::string_view text);
 
+// A school's date as it is written, "YYYY-MM-DD" or "D/M/YYYY" (white space
+// around it dropped), naming a day of the Gregorian calendar: 13/13/2026,
+// 29/02/2027 or "abc" is none, rather than a day moved into the next month.
+bool is_school_date(std::string_view text);
+
 // The key of a period in the period-time maps: "{session}_{period}".
 std::string period_time_key(uint8_t session, uint8_t period);
 

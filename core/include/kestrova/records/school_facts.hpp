@@ -4,12 +4,15 @@
 // Per class: the sessions it attends and how many periods each has for it
 // (its grade's own counts where the grade sets them).  Per teacher: the
 // weekly load as the assignment check counts it, the effective quota and
-// how far the load goes over it.  The record travels inside ProjectData, so
+// how far the load goes over it.  Per group of a combined lesson that is
+// booked its room of a room group (several groups needing one): that room,
+// which the stored timetable does not carry.  The record travels inside ProjectData, so
 // every answer that carries the project carries facts that match it.  It is
 // only written.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -44,9 +47,21 @@ struct TeacherFacts {
   bool operator==(const TeacherFacts&) const = default;
 };
 
+// The room booked for one group, a (subject, teacher) pair, of a combined
+// lesson; for a merged lesson the pair of its first item needing the room.
+struct CombinedGroupRoom {
+  int64_t combined_id = 0;
+  int64_t subject_id = 0;
+  std::optional<int64_t> teacher_id;
+  int64_t room_id = 0;
+
+  bool operator==(const CombinedGroupRoom&) const = default;
+};
+
 struct SchoolFacts {
-  std::vector<ClassFacts> classes;     // in the order of the project's classes
-  std::vector<TeacherFacts> teachers;  // in the order of the project's teachers
+  std::vector<ClassFacts> classes;                // in the order of the project's classes
+  std::vector<TeacherFacts> teachers;             // in the order of the project's teachers
+  std::vector<CombinedGroupRoom> combined_rooms;  // by lesson, then item order
 
   bool operator==(const SchoolFacts&) const = default;
 };
@@ -77,11 +92,21 @@ struct RecordSchema<TeacherFacts> {
 };
 
 template <>
+struct RecordSchema<CombinedGroupRoom> {
+  using R = CombinedGroupRoom;
+  static constexpr std::string_view name = "CombinedGroupRoom";
+  static constexpr auto fields =
+      std::make_tuple(field("combinedId", &R::combined_id), field("subjectId", &R::subject_id),
+                      field("teacherId", &R::teacher_id), field("roomId", &R::room_id));
+};
+
+template <>
 struct RecordSchema<SchoolFacts> {
   using R = SchoolFacts;
   static constexpr std::string_view name = "SchoolFacts";
   static constexpr auto fields =
-      std::make_tuple(field("classes", &R::classes), field("teachers", &R::teachers));
+      std::make_tuple(field("classes", &R::classes), field("teachers", &R::teachers),
+                      field("combinedRooms", &R::combined_rooms));
 };
 
 }  // namespace kestrova

@@ -13,6 +13,7 @@ import type { CellValue } from "exceljs";
 import type { ExamSlot, ExamSlotPosition, ProjectData } from "../../commands/generated";
 import { DATE_FORMAT_ERROR, dateTextProblem, parseVietnameseDate } from "../../lib/dates";
 import { buildSlotPositions, postRoom, type PostRoom } from "./slotPositions";
+import { SAMPLE_ROW_MARK, SAMPLE_ROWS } from "./examTemplate";
 
 export const NO_SHEET_ERROR = "Tệp Excel không có trang tính nào.";
 export const missingFieldsError = (row: number) => `Dòng ${row}: Thiếu Ngày thi, Giờ bắt đầu, Giờ kết thúc hoặc Môn thi.`;
@@ -25,6 +26,42 @@ export interface ReadExamSlot {
 export interface ExamScheduleRead {
   slots: ReadExamSlot[];
   errors: string[];
+  // Sample rows of the template, skipped.
+  skippedSamples: number;
+}
+
+// A row of the template's samples: marked so, or (a template written
+// before the mark) equal to one in every column but the rooms.
+export function isSampleRow(cells: readonly string[]): boolean {
+  if ((cells[13] ?? "").trim() === SAMPLE_ROW_MARK) return true;
+  return SAMPLE_ROWS.some((sample) => sample.every((value, i) => i === 9 || String(value) === (cells[i] ?? "")));
+}
+
+// Rooms booked by two slots of the same day whose times overlap: one
+// refusal per room and pair, naming both slots and their rows.
+export function doubleBookedRooms(read: readonly { rowNumber: number; slot: ExamSlot; positions: ExamSlotPosition[] }[]): string[] {
+  const errors: string[] = [];
+  const roomsOf = (positions: ExamSlotPosition[]) => {
+    const keys = new Map<string, string>();
+    for (const p of positions) {
+      if (p.positionType !== "gt1") continue;
+      keys.set(p.roomId != null ? `#${p.roomId}` : p.label.trim().toLowerCase(), p.label);
+    }
+    return keys;
+  };
+  const describe = (r: { rowNumber: number; slot: ExamSlot }) => `${r.slot.subjectName} (${r.slot.date} ${r.slot.startTime}–${r.slot.endTime}, dòng ${r.rowNumber})`;
+  for (let a = 0; a < read.length; a++) {
+    const first = read[a];
+    const mine = roomsOf(first.positions);
+    for (let b = a + 1; b < read.length; b++) {
+      const other = read[b];
+      if (other.slot.date !== first.slot.date) continue;
+      if (!(first.slot.startTime < other.slot.endTime && other.slot.startTime < first.slot.endTime)) continue;
+      for (const [key, label] of roomsOf(other.positions))
+        if (mine.has(key)) errors.push(`Phòng thi ${label} được dùng cho 2 ca thi trùng giờ: ${describe(first)} và ${describe(other)}.`);
+    }
+  }
+  return errors;
 }
 
 type Project = Pick<ProjectData, "rooms" | "classes" | "subjects">;
@@ -212,13 +249,13 @@ export function readScheduleRow(
 
 const KINDS: Record<number, ColumnKind> = { 1: "date", 3: "time", 4: "time" };
 
-// The first sheet's rows from row 2 as texts, columns 1 to 13.
+// The first sheet's rows from row 2 as texts, columns 1 to 14.
 export function sheetRows(sheet: ExcelJS.Worksheet): { rowNumber: number; cells: string[] }[] {
   const rows: { rowNumber: number; cells: string[] }[] = [];
   for (let r = 2; r <= sheet.rowCount; r++) {
     const row = sheet.getRow(r);
     const cells: string[] = [];
-    for (let c = 1; c <= 13; c++) cells.push(cellText(row.getCell(c).value, KINDS[c] ?? "text"));
+    for (let c = 1; c <= 14; c++) cells.push(cellText(row.getCell(c).value, KINDS[c] ?? "text"));
     rows.push({ rowNumber: r, cells });
   }
   return rows;
@@ -234,14 +271,20 @@ export async function readExamSchedule(
   const bytes = data instanceof Uint8Array ? data : new Uint8Array(data);
   await workbook.xlsx.load(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) as ArrayBuffer);
   const sheet = workbook.worksheets[0];
-  if (!sheet) return { slots: [], errors: [NO_SHEET_ERROR] };
-  const slots: ReadExamSlot[] = [];
+  if (!sheet) return { slots: [], errors: [NO_SHEET_ERROR], skippedSamples: 0 };
+  const read: (ReadExamSlot & { rowNumber: number })[] = [];
   const errors: string[] = [];
+  let skippedSamples = 0;
   for (const { rowNumber, cells } of sheetRows(sheet)) {
-    const read = readScheduleRow(cells, rowNumber, project, campaignId, defaultBufferMinutes);
-    if (read === null) continue;
-    if ("error" in read) errors.push(read.error);
-    else slots.push(read);
+    if (isSampleRow(cells)) {
+      skippedSamples++;
+      continue;
+    }
+    const row = readScheduleRow(cells, rowNumber, project, campaignId, defaultBufferMinutes);
+    if (row === null) continue;
+    if ("error" in row) errors.push(row.error);
+    else read.push({ ...row, rowNumber });
   }
-  return { slots, errors };
+  errors.push(...doubleBookedRooms(read));
+  return { slots: read.map(({ slot, positions }) => ({ slot, positions })), errors, skippedSamples };
 }

@@ -1,7 +1,9 @@
 // The exam schedule template the school fills in: one heading row and two
 // sample rows on the sheet "MauLichThi".  Dates and times are written as
-// text in the form the reader expects, so a template read back unchanged
-// gives the two sample slots.
+// text in the form the reader expects.  The sample rows say so in their
+// last column, and the reader skips them (and rows equal to them, from a
+// template written before they said so): an untouched template imports
+// nothing rather than a primary grade-3 exam.
 import ExcelJS from "exceljs";
 import type { ProjectData } from "../../commands/generated";
 import { setExamWidths, writeBodyRow, writeHeadingRow } from "./examStyles";
@@ -22,9 +24,20 @@ export const EXAM_TEMPLATE_HEADINGS = [
   "Hành lang (phân cách dấu chấm phẩy)",
   "Số dự phòng",
   "Đệm nhận đề (phút)",
+  "Ghi chú",
 ] as const;
 
-const WIDTHS = [22, 16, 14, 14, 24, 8, 20, 16, 16, 32, 30, 14, 18];
+// The mark of a sample row, in its last column.
+export const SAMPLE_ROW_MARK = "DÒNG MẪU - xóa dòng này trước khi nhập";
+
+// The sample rows' cells apart from the rooms (column 10), which come from
+// the project; the reader recognises a sample row by them.
+export const SAMPLE_ROWS: readonly (readonly (string | number)[])[] = [
+  ["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, "", "Hành lang Tầng 1 - Khu A", 1, 15],
+  ["2026-10-20", "Sáng", "08:00", "09:30", "THCS", 8, "Toán", 90, 2, "", "Hành lang Tầng 2 - Khu A", 1, 15],
+];
+
+const WIDTHS = [22, 16, 14, 14, 24, 8, 20, 16, 16, 32, 30, 14, 18, 36];
 
 // The first three rooms of the project by code (else name), or two made-up
 // codes per sample row when the project has no rooms yet.
@@ -43,7 +56,10 @@ export function buildExamTemplate(project: Pick<ProjectData, "rooms">): ExcelJS.
   setExamWidths(sheet, WIDTHS);
   writeHeadingRow(sheet.getRow(1), EXAM_TEMPLATE_HEADINGS);
   const [first, second] = sampleRooms(project);
-  writeBodyRow(sheet.getRow(2), ["2026-10-20", "Sáng", "08:00", "08:45", "Tiểu học", 3, "Tiếng Anh", 45, 2, first, "Hành lang Tầng 1 - Khu A", 1, 15], false);
-  writeBodyRow(sheet.getRow(3), ["2026-10-20", "Sáng", "08:00", "09:30", "THCS", 8, "Toán", 90, 2, second, "Hành lang Tầng 2 - Khu A", 1, 15], true);
+  SAMPLE_ROWS.forEach((sample, i) => {
+    const values = [...sample, SAMPLE_ROW_MARK];
+    values[9] = i === 0 ? first : second;
+    writeBodyRow(sheet.getRow(2 + i), values, i === 1);
+  });
   return workbook;
 }

@@ -63,6 +63,15 @@ export function fspSlots(info: ProjectData["schoolInfo"]): FspSlot[] {
   return slots;
 }
 
+// The room a class's row names: for a running block, whose groups sit in
+// rooms of their own, the one room all of the class's groups share, else
+// none (no single group's room stands for the whole class).
+function classRoomCode(lesson: LessonView, classId: number): string {
+  if (lesson.combinedKind !== "split_groups" || !lesson.subClasses) return lesson.roomCode;
+  const rooms = new Set(lesson.subClasses.filter((sub) => sub.classIds.includes(classId)).map((sub) => sub.roomCode || sub.roomName));
+  return rooms.size === 1 ? [...rooms][0] : "";
+}
+
 function addFspSheet(
   workbook: ExcelJS.Workbook,
   name: string,
@@ -103,7 +112,7 @@ function addFspSheet(
           date.getMonth() + 1,
           date.getFullYear(),
           slot.number,
-          lesson?.roomCode ?? "",
+          lesson ? classRoomCode(lesson, schoolClass.id) : "",
           lesson && lesson.teacherIds.length > 0 ? lesson.teacherCode.replace(/^\?$/, "") : "",
           lesson ? lesson.subjectCode.replace(/^\?$/, "") : "",
           schoolClass.name,

@@ -12,9 +12,50 @@ export interface TeacherSummaryRow {
   homeroom: string;
   teaching: string;
   total: number;
+  // Placed periods of his that no class attends, every class of the lesson
+  // being at its own exception there: the timetable sheets leave them out
+  // of what he teaches, so the summary says so beside its total.
+  displaced: number;
 }
 
-export type TeacherSummaryData = Pick<ProjectData, "teachers" | "teacherGroups" | "classes" | "subjects" | "assignments" | "combinedAssignments">;
+// The mark beside the total of a teacher with displaced periods.
+export function displacedMark(row: Pick<TeacherSummaryRow, "total" | "displaced">): string {
+  return row.displaced > 0 ? `${row.displaced} tiết đã xếp trùng ngoại lệ của lớp (thực dạy ${row.total - row.displaced} tiết)` : "";
+}
+
+export type TeacherSummaryData = Pick<ProjectData, "teachers" | "teacherGroups" | "classes" | "subjects" | "assignments" | "combinedAssignments"> &
+  Partial<Pick<ProjectData, "scheduleSlots" | "exceptions">>;
+
+// A class at an exception of its own (its, its group's or the school's) at the cell.
+function classAway(p: TeacherSummaryData, classId: number, day: number, session: number, period: number): boolean {
+  const groupId = p.classes.find((c) => c.id === classId)?.groupId;
+  return (p.exceptions ?? []).some(
+    (e) =>
+      e.day === day &&
+      e.session === session &&
+      e.period === period &&
+      (e.targetType === "school" || (e.targetType === "class" && e.targetId === classId) || (e.targetType === "class_group" && groupId != null && e.targetId === groupId)),
+  );
+}
+
+// Per teacher, the placed periods whose classes are all away.
+function displacedPeriods(p: TeacherSummaryData): Map<number, number> {
+  const counts = new Map<number, number>();
+  for (const slot of p.scheduleSlots ?? []) {
+    let classIds: number[] = [];
+    let teacherIds: number[] = [];
+    if (slot.assignmentId != null) {
+      const a = p.assignments.find((x) => x.id === slot.assignmentId);
+      if (a) [classIds, teacherIds] = [[a.classId], a.teacherId != null ? [a.teacherId] : []];
+    } else if (slot.combinedId != null) {
+      const c = p.combinedAssignments.find((x) => x.id === slot.combinedId);
+      if (c) [classIds, teacherIds] = [[...new Set(c.items.map((i) => i.classId))], [...new Set(c.items.flatMap((i) => (i.teacherId != null ? [i.teacherId] : [])))]];
+    }
+    if (classIds.length === 0 || !classIds.every((id) => classAway(p, id, slot.day, slot.session, slot.period))) continue;
+    for (const id of teacherIds) counts.set(id, (counts.get(id) ?? 0) + 1);
+  }
+  return counts;
+}
 
 export function teacherSummaryRows(p: TeacherSummaryData): TeacherSummaryRow[] {
   const subjectKey = (id: number) => {
@@ -22,6 +63,7 @@ export function teacherSummaryRows(p: TeacherSummaryData): TeacherSummaryRow[] {
     return s ? s.code || s.shortName || s.name : "?";
   };
   const className = (id: number) => p.classes.find((c) => c.id === id)?.name ?? "?";
+  const displaced = displacedPeriods(p);
   return p.teachers.map((t) => {
     const bySubject = new Map<string, string[]>();
     const record = (subjectId: number, classId: number) => {
@@ -53,6 +95,7 @@ export function teacherSummaryRows(p: TeacherSummaryData): TeacherSummaryRow[] {
         .join(", "),
       teaching: [...bySubject].map(([key, classes]) => `${key} (${classes.join(", ")})`).join(" + "),
       total,
+      displaced: displaced.get(t.id) ?? 0,
     };
   });
 }

@@ -6,10 +6,10 @@ import ExcelJS from "exceljs";
 import type { ProjectData } from "../../commands/generated";
 import { effectiveDateText } from "./effectiveDate";
 import { COLORS, FONT_NAME, paleFill, setWidths, styleData, styleHeader } from "./styles";
-import { summaryRowHeight, teacherSummaryRows, type TeacherSummaryData } from "./teacherSummaryRows";
+import { displacedMark, summaryRowHeight, teacherSummaryRows, type TeacherSummaryData } from "./teacherSummaryRows";
 import { TEACHER_SUMMARY_FILE } from "../fileNames";
 
-export { summaryRowHeight, teacherSummaryRows, type TeacherSummaryRow } from "./teacherSummaryRows";
+export { displacedMark, summaryRowHeight, teacherSummaryRows, type TeacherSummaryRow } from "./teacherSummaryRows";
 export { TEACHER_SUMMARY_FILE };
 export const TEACHER_SUMMARY_SHEET = "PCGD_TongHop";
 
@@ -65,13 +65,15 @@ export function buildTeacherSummaryWorkbook(p: TeacherSummaryData & Pick<Project
   rows.forEach((r, index) => {
     const row = sheet.getRow(5 + index);
     const striped = index % 2 === 1;
-    const values: (string | number | null)[] = [index + 1, r.name, r.duties, r.homeroom, r.teaching, r.total > 0 ? r.total : null];
+    const mark = displacedMark(r);
+    const teaching = mark ? `${r.teaching}\n${mark}` : r.teaching;
+    const values: (string | number | null)[] = [index + 1, r.name, r.duties, r.homeroom, teaching, r.total > 0 ? r.total : null];
     values.forEach((value, i) => {
       const cell = row.getCell(i + 1);
       cell.value = value;
       styleData(cell, { striped, bold: i === 1 || i === 5, left: i === 1 || i === 2 || i === 4 });
     });
-    row.height = summaryRowHeight(r.teaching);
+    row.height = summaryRowHeight(r.teaching) + (mark ? 18 : 0);
     sum += r.total;
   });
 

@@ -8,6 +8,7 @@ import { subClassForView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { cellFact, underExceptionMark, type CellDisplayOptions, type CellView } from "../cellLabel";
 import { effectiveDateText } from "../excel/effectiveDate";
+import { classRanges, twoLines } from "./classRanges";
 import { keptSessions, projectLessons, teacherLessonCount } from "../print/printSheets";
 import { box, centredText, fitsWidth, font, shrunkToFit, type Canvas2D, type SurfaceFactory } from "./canvas";
 import { prefixedName } from "../../lib/text";
@@ -83,6 +84,9 @@ interface CellTexts {
   // The subject's short name, drawn where its full name (the main text)
   // does not fit the cell.
   mainShort?: string;
+  // The classes the main text lists (teacher and room views), written as
+  // ranges, and on two lines when even that is too wide.
+  mainClasses?: string[];
 }
 
 export function imageCellTexts(lesson: LessonView, view: CellView, id: number, options: CellDisplayOptions): CellTexts {
@@ -106,8 +110,10 @@ export function imageCellTexts(lesson: LessonView, view: CellView, id: number, o
     return { main: room, second: "" };
   }
   const classNames = sub ? sub.classNames : lesson.classNames;
+  const classIds = sub ? sub.classIds : lesson.classIds;
   const other = view === "teacher" ? options.showRoom && room : options.showTeacher && teacher;
-  return { main: classNames, second: join([options.showSubject && subject, other]) };
+  const mainClasses = classIds.length > 2 ? classNames.split(sub ? ", " : "+") : undefined;
+  return { main: classNames, second: join([options.showSubject && subject, other]), ...(mainClasses ? { mainClasses } : {}) };
 }
 
 export interface TimetableImageRequest {
@@ -236,12 +242,25 @@ function drawPage(
         ctx.fillStyle = "#0f172a";
         const mainPx = namesShown && content.main.length > 14 ? 12.5 : 14;
         ctx.font = font("700", mainPx);
-        const mainText = content.mainShort && !fitsWidth(ctx, content.main, inner) ? content.mainShort : content.main;
-        const main = shrunkToFit(ctx, mainText, inner, "700", mainPx, 9);
-        centredText(ctx, main, x, y, dayWidth, PERIOD_ROW, content.second ? -9 : 0);
+        let mainText = content.mainShort && !fitsWidth(ctx, content.main, inner) ? content.mainShort : content.main;
+        // A list of many classes too wide even at the least size: ranges,
+        // then two lines, so that every class is named.
+        let lines: [string, string] | null = null;
+        if (content.mainClasses) {
+          ctx.font = font("700", 9);
+          if (!fitsWidth(ctx, mainText, inner)) mainText = classRanges(content.mainClasses);
+          if (!fitsWidth(ctx, mainText, inner)) lines = twoLines(mainText);
+        }
+        if (lines) {
+          centredText(ctx, shrunkToFit(ctx, lines[0], inner, "700", 11, 8), x, y, dayWidth, PERIOD_ROW, content.second ? -16 : -6);
+          centredText(ctx, shrunkToFit(ctx, lines[1], inner, "700", 11, 8), x, y, dayWidth, PERIOD_ROW, content.second ? -3 : 7);
+        } else {
+          const main = shrunkToFit(ctx, mainText, inner, "700", mainPx, 9);
+          centredText(ctx, main, x, y, dayWidth, PERIOD_ROW, content.second ? -9 : 0);
+        }
         if (content.second) {
           ctx.fillStyle = "#475569";
-          centredText(ctx, shrunkToFit(ctx, content.second, inner, "500", 11.5, 8.5), x, y, dayWidth, PERIOD_ROW, 11);
+          centredText(ctx, shrunkToFit(ctx, content.second, inner, "500", 11.5, 8.5), x, y, dayWidth, PERIOD_ROW, lines ? 14 : 11);
         }
       }
       y += PERIOD_ROW;

@@ -122,6 +122,13 @@ export const WEBSITE_SCRIPT = `
       return;
     }
     var s = filteredStudents()[selected];
+    // On a PIN site the names of protected students travel only
+    // enciphered: a typed name finds nobody, and the page says why.
+    var typed = ($("query").value || "").trim();
+    if (!s && DATA.requirePin && typed) {
+      view.innerHTML = '<p data-names-protected>Không tìm thấy mã học sinh "' + esc(typed) + '". Trên trang này họ tên học sinh được bảo vệ nên không tra cứu được theo tên: vui lòng nhập <b>Mã HS</b> của em.</p>';
+      return;
+    }
     if (!s) { view.innerHTML = "<p>Không tìm thấy học sinh phù hợp.</p>"; return; }
     var heading = function (name) { return "<h3>" + esc(name) + " (" + esc(s.code) + ") — Lớp " + esc(s.className) + "</h3>"; };
     if (!s.sealed) { view.innerHTML = heading(s.name) + s.html; return; }

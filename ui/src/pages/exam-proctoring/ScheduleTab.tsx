@@ -38,11 +38,15 @@ export function ScheduleTab({ context }: { context: ExamPageContext }) {
   const importFile = async (file: File) => {
     const before = new Set(bundle.slots.map((s) => s.id));
     let last: ExamCampaignBundle | null = null;
+    let skipped = 0;
     const outcome = await runAction(async () => {
       const read = await readExamSchedule(await file.arrayBuffer(), project, campaign.id, campaign.defaultBufferMinutes).catch((error) => {
         throw `Lỗi nhập lịch thi Excel: ${errorText(error)}`;
       });
       if (read.errors.length > 0) throw `Tệp lịch thi có ${read.errors.length} lỗi: ${read.errors[0]}`;
+      skipped = read.skippedSamples;
+      if (read.slots.length === 0 && skipped > 0)
+        throw `Tệp lịch thi chỉ có ${skipped} dòng mẫu, không có khung giờ thi nào để nhập. Hãy xóa các dòng mẫu và điền lịch thi của trường.`;
       try {
         for (const { slot, positions } of read.slots) last = await commands.upsertExamSlotWithPositions(slot, positions);
       } catch (error) {
@@ -53,7 +57,7 @@ export function ScheduleTab({ context }: { context: ExamPageContext }) {
       return read.slots.length;
     });
     if (last) context.apply(async () => last as ExamCampaignBundle);
-    if (outcome !== null) showToast("success", `Đã nhập ${outcome} khung giờ thi từ Excel.`);
+    if (outcome !== null) showToast("success", `Đã nhập ${outcome} khung giờ thi từ Excel.` + (skipped > 0 ? ` Đã bỏ qua ${skipped} dòng mẫu.` : ""));
   };
 
   const askDelete = (slot: ExamSlot) =>

@@ -220,8 +220,15 @@ function FetCard({ project }: { project: ProjectData }) {
   const runAction = useAppStore((s) => s.runAction);
   const showToast = useAppStore((s) => s.showToast);
   const exportFet = async () => {
-    const path = await runAction(async () => (await loadExports()).exportFetFile(project));
-    if (path) showToast("success", `Đã xuất tệp chuẩn FET XML: ${path}`);
+    let leftOut: string[] = [];
+    const path = await runAction(async () => {
+      const exports = await loadExports();
+      leftOut = exports.fetLeftOut(project);
+      return exports.exportFetFile(project);
+    });
+    // The file holds the lessons, combined ones too; the notice names what
+    // it does not carry, so no one takes it for the whole school.
+    if (path) showToast("success", `Đã xuất tệp chuẩn FET XML: ${path}` + (leftOut.length > 0 ? `. Tệp không mang: ${leftOut.join("; ")}.` : ""));
   };
   return (
     <Panel title="Liên thông chuẩn quốc tế FET XML (.fet)">

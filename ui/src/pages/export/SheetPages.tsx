@@ -16,6 +16,7 @@ import {
   type SchoolMatrix,
   type SheetHead,
 } from "../../export/print/printSheets";
+import { displacedMark } from "../../export/excel/teacherSummaryRows";
 import type { TeacherSummaryRow } from "../../export/excel/teacherSummaryWorkbook";
 import type { CellDisplayOptions } from "../../export/cellLabel";
 import type { LessonView } from "../../lib/lessonView";
@@ -275,7 +276,10 @@ function SummaryPage({ project, head, rows, request }: { project: ProjectData; h
               <td className="kp-left-text">{row.name}</td>
               <td className="kp-left-text">{row.duties}</td>
               <td>{row.homeroom}</td>
-              <td className="kp-left-text">{row.teaching}</td>
+              <td className="kp-left-text">
+                {row.teaching}
+                {displacedMark(row) && <div className="kp-second">{displacedMark(row)}</div>}
+              </td>
               <td>
                 <b>{row.total}</b>
               </td>

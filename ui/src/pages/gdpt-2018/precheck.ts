@@ -18,7 +18,18 @@ export interface GdptPrecheckIssue {
 
 type Data = Pick<
   ProjectData,
-  "classes" | "gdptStudents" | "gdptRunningClasses" | "rooms" | "teachers" | "blockedSlots" | "assignments" | "exceptions" | "schoolInfo" | "schoolFacts"
+  | "classes"
+  | "gdptStudents"
+  | "gdptRunningClasses"
+  | "rooms"
+  | "roomGroups"
+  | "subjects"
+  | "teachers"
+  | "blockedSlots"
+  | "assignments"
+  | "exceptions"
+  | "schoolInfo"
+  | "schoolFacts"
 >;
 
 function studentLabel(students: readonly GdptStudent[], id: number): string {
@@ -86,6 +97,19 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
         add("warning", block.name, "Vượt sức chứa phòng", `Lớp con "${rc.name}" (${size} HS) vượt sức chứa phòng ${room.name} (${room.capacity} chỗ).`);
       }
     }
+    // With student lists in the block, the sync places a running class only
+    // where its students are: one without students is left out entirely.
+    const withLists = subs.some((rc) => rc.studentIds.length > 0);
+    if (withLists) {
+      for (const rc of subs.filter((x) => x.studentIds.length === 0)) {
+        add(
+          "warning",
+          block.name,
+          "Lớp con chưa có học sinh",
+          `Lớp con "${rc.name}" chưa có học sinh trong ${block.name}: khi đồng bộ, lớp con này không có tiết nào và không thay tiết thường của lớp nào.`,
+        );
+      }
+    }
     if (block.sourceClassIds.length === 0) add("error", block.name, "Thiếu lớp nguồn", `${block.name} chưa chọn lớp hành chính nguồn nào tham gia.`);
 
     const byTeacher = new Map<number, string[]>();
@@ -103,6 +127,27 @@ export function precheckGdptGrade(p: Data, grade: number): GdptPrecheckIssue[] {
       if (names.length > 1) {
         add("error", block.name, "Trùng phòng nội bộ kíp", `Phòng ${roomLabel(id)} bị gán cứng cho ${names.length} lớp con cùng lúc trong ${block.name}: ${names.join(", ")}.`);
       }
+    }
+
+    // Each running class that needs a room of a room group sits in its own
+    // room of it at the block's cells: its chosen group, else the group its
+    // subject asks for, counting the rooms of the group fixed on others.
+    // A running class the sync leaves out (no students in a block with
+    // lists) needs none.
+    const taught = withLists ? subs.filter((rc) => rc.studentIds.length > 0) : subs;
+    const needs = new Map<number, string[]>();
+    for (const rc of taught) {
+      const fixed = p.rooms.find((r) => r.id === rc.roomId);
+      const subject = p.subjects.find((x) => x.id === rc.subjectId);
+      const group = fixed ? fixed.groupId : (rc.roomGroupId ?? (subject?.requiresRoomId == null ? subject?.requiresRoomGroupId : null));
+      if (group != null) needs.set(group, [...(needs.get(group) ?? []), rc.name]);
+    }
+    for (const [groupId, names] of needs) {
+      const rooms = p.rooms.filter((r) => r.groupId === groupId).length;
+      // A group without any room asks for none (the solver books none).
+      if (rooms === 0 || names.length <= rooms) continue;
+      const group = p.roomGroups.find((g) => g.id === groupId)?.name ?? `#${groupId}`;
+      add("error", block.name, "Thiếu phòng", `Thiếu phòng: nhóm phòng ${group} có ${rooms} phòng cho ${names.length} lớp con trong ${block.name} (${names.join(", ")}).`);
     }
 
     const periodCounts = [...new Set(subs.map((rc) => rc.periodsPerWeek))];

@@ -6,7 +6,7 @@
 import { memo } from "react";
 import type { ProjectData } from "../../commands/generated";
 import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
-import { exceptionAt } from "../../lib/calendar";
+import { shownExceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { PANE_CONTENTS, paneText, paneTitle, type PaneContent } from "../../lib/timetable/cardText";
 import type { GridRow } from "../../lib/timetable/gridLayout";
@@ -73,7 +73,7 @@ const Pane = memo(function Pane({
   const ids = (l: LessonView) => (pane.kind === "class" ? l.classIds : pane.kind === "teacher" ? l.teacherIds : l.roomIds);
   const shown = lessons.filter((l) => ids(l).includes(entityId));
   const lessonAt = (c: Cell) => shown.find((l) => l.slot.day === c.day && l.slot.session === c.session && l.slot.period === c.period);
-  const exceptionOf = (c: Cell) => (pane.kind === "room" ? undefined : exceptionAt(project, pane.kind, entityId, c.day, c.session, c.period));
+  const exceptionOf = (c: Cell) => (pane.kind === "room" ? undefined : shownExceptionAt(project, pane.kind, entityId, c.day, c.session, c.period));
   const blockedAt = (c: Cell) =>
     project.blockedSlots.some((b) => b.targetType === pane.kind && b.targetId === entityId && b.day === c.day && b.session === c.session && b.period === c.period);
   return (

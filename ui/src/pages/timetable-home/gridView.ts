@@ -5,7 +5,7 @@
 // builds it and hands it to the toolbar, the grid and the side panel.
 import { useMemo } from "react";
 import type { ProjectData, SchoolInfo } from "../../commands/generated";
-import { exceptionAt } from "../../lib/calendar";
+import { shownExceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { displayCells, gridDayCount, gridRows, gridSessions, totalRequiredPeriods, type GridRow } from "../../lib/timetable/gridLayout";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
@@ -29,7 +29,7 @@ export interface GridView {
   gaps: TeacherGapRow[];
   lessonAt: (cell: Cell) => LessonView | undefined;
   blockedAt: (cell: Cell) => boolean;
-  exceptionOf: (cell: Cell) => ReturnType<typeof exceptionAt> | undefined;
+  exceptionOf: (cell: Cell) => ReturnType<typeof shownExceptionAt> | undefined;
   // Every cell's verdict for a lesson on one view's timetable; a failed
   // question answers no verdicts, so every drop goes to the move planner.
   verdictsOf: (lesson: LessonInHand, viewKind: ViewKind, viewEntity: number) => Promise<Map<string, DropEvaluation>>;
@@ -80,7 +80,7 @@ export function useGridView(): GridView | null {
       project.blockedSlots.some(
         (b) => b.targetType === kind && b.targetId === entityId && b.day === cell.day && b.session === cell.session && b.period === cell.period,
       ),
-    exceptionOf: (cell) => (kind === "room" ? undefined : exceptionAt(project, kind, entityId, cell.day, cell.session, cell.period)),
+    exceptionOf: (cell) => (kind === "room" ? undefined : shownExceptionAt(project, kind, entityId, cell.day, cell.session, cell.period)),
     verdictsOf: (lesson, viewKind, viewEntity) => fetchCellVerdicts(lesson, viewKind, viewEntity, lessons).catch(() => new Map<string, DropEvaluation>()),
   };
 }

@@ -11,7 +11,7 @@ import type { MovePreview } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
-import { exceptionAt } from "../../lib/calendar";
+import { shownExceptionAt } from "../../lib/calendar";
 import { codeNameLabel, personFullName } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
@@ -220,7 +220,7 @@ export default function TimetableMultiPage() {
                     return l ? `${l.subjectCode} — ${l.subjectName} | ${l.teacherFull}${l.roomCode ? ` | Phòng ${l.roomCode}` : ""}` : "";
                   }}
                   renderCell={(c) => {
-                    const exception = pane.kind === "room" ? undefined : exceptionAt(project, pane.kind, pane.entityId, c.day, c.session, c.period);
+                    const exception = pane.kind === "room" ? undefined : shownExceptionAt(project, pane.kind, pane.entityId, c.day, c.session, c.period);
                     if (exception) return <span className="text-slate-500">{exception.name}</span>;
                     const l = at(c);
                     if (!l) return null;

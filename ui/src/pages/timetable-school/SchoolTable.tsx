@@ -7,7 +7,7 @@ import { memo, useDeferredValue, useMemo, useRef } from "react";
 import { useVirtualizer } from "@tanstack/react-virtual";
 import { Lock } from "lucide-react";
 import type { ProjectData } from "../../commands/generated";
-import { exceptionAt } from "../../lib/calendar";
+import { shownExceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { SESSION_INITIALS, type Cell, type DropEvaluation, type ViewKind } from "../../lib/timetable/dropVerdicts";
@@ -196,7 +196,7 @@ export const SchoolTable = memo(function SchoolTable(props: SchoolTableProps) {
                     const lesson = byCell.get(key);
                     const verdict = dragColumn === c.id ? verdicts?.get(key) : undefined;
                     const dimmed = dragColumn !== null && dragColumn !== c.id;
-                    const exception = kind === "room" ? undefined : exceptionAt(project, kind, c.id, r.day, r.session, r.period);
+                    const exception = kind === "room" ? undefined : shownExceptionAt(project, kind, c.id, r.day, r.session, r.period);
                     let content: React.ReactNode = null;
                     if (exception) content = <span className={`block truncate ${exception.countsAsPeriod ? "font-bold text-purple-800" : "text-slate-500"}`} title={exception.name}>{exception.name}</span>;
                     else if (lesson) {

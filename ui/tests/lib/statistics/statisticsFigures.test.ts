@@ -194,6 +194,7 @@ describe("teaching load", () => {
   const facts = (...teachers: [number, number, number][]): ProjectData["schoolFacts"] => ({
     classes: [],
     teachers: teachers.map(([teacherId, load, effectiveQuota]) => ({ teacherId, load, effectiveQuota, excess: Math.max(0, load - effectiveQuota) })),
+    combinedRooms: [],
   });
 
   it("quota 19 less 2 concurrent duties against 18 assigned periods is +1", () => {

@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectData } from "../../../src/commands/generated";
 import { issueCounts, precheckGdptGrade } from "../../../src/pages/gdpt-2018/precheck";
-import { assignment, blockedSlot, exception, project, room, schoolClass, schoolInfo, teacher } from "../../fixtures/records";
+import { assignment, blockedSlot, exception, project, room, schoolClass, schoolInfo, subject, teacher } from "../../fixtures/records";
 import { running, student } from "./fixtures";
 
 const classes = [
@@ -17,7 +17,7 @@ const base: Partial<ProjectData> = {
   teachers: [teacher({ id: 7, code: "GV7", lastName: "Lê Văn", firstName: "An" }), teacher({ id: 8, code: "GV8" })],
   rooms: [room({ id: 30, code: "PM1", name: "Phòng máy 1", capacity: 20 })],
   // As the back end publishes them: each class attends the 5-period morning.
-  schoolFacts: { classes: classes.map((c) => ({ classId: c.id, sessions: [{ session: 0, periods: 5 }] })), teachers: [] },
+  schoolFacts: { classes: classes.map((c) => ({ classId: c.id, sessions: [{ session: 0, periods: 5 }] })), teachers: [], combinedRooms: [] },
 };
 const check = (fields: Partial<ProjectData>) => precheckGdptGrade(project({ ...base, ...fields }), 10);
 const categories = (fields: Partial<ProjectData>) => check(fields).map((i) => `${i.severity}:${i.category}`);
@@ -97,6 +97,42 @@ describe("pre-check categories", () => {
   it("more fixed cells than periods are allowed", () => {
     const cells = [0, 1, 2].map((period) => ({ day: 0, session: 0, period }));
     expect(categories({ gdptRunningClasses: [running({ id: 1, subjectId: 5, teacherId: 7, sourceClassIds: [1], fixedSlots: cells })] })).toEqual([]);
+  });
+});
+
+// What the sync will do, said before it runs: a running class that gets no
+// item, and groups that would have to share a room.
+describe("running classes the sync cannot serve", () => {
+  it("with student lists, a running class without students is named", () => {
+    const students = [student(1, 1), student(2, 2)];
+    const subs = [
+      running({ id: 1, name: "Lí 10.1", subjectId: 5, teacherId: 7, sourceClassIds: [1, 2], studentIds: [1, 2] }),
+      running({ id: 2, name: "Hóa 10.1", subjectId: 6, teacherId: 8 }),
+    ];
+    const issues = check({ gdptStudents: students, gdptRunningClasses: subs });
+    expect(issues.map((i) => `${i.severity}:${i.category}`)).toEqual(["warning:Lớp con chưa có học sinh"]);
+    expect(issues[0].message).toBe('Lớp con "Hóa 10.1" chưa có học sinh trong Kíp A: khi đồng bộ, lớp con này không có tiết nào và không thay tiết thường của lớp nào.');
+    // Without any list the block has no such warning: every class takes every running class.
+    expect(categories({ gdptRunningClasses: subs.map((rc) => ({ ...rc, studentIds: [] })) })).toEqual([]);
+  });
+
+  const roomGroups = [{ id: 4, name: "Phòng máy", note: "" }];
+  const computerRooms = [room({ id: 30, code: "PM1", groupId: 4 }), room({ id: 31, code: "PM2", groupId: 4 })];
+  it.each([
+    ["two Tin groups on two computer rooms", [{ roomGroupId: 4 }, { roomGroupId: 4 }], []],
+    ["three Tin groups on two computer rooms", [{ roomGroupId: 4 }, { roomGroupId: 4 }, { roomGroupId: 4 }], ["Thiếu phòng: nhóm phòng Phòng máy có 2 phòng cho 3 lớp con trong Kíp A (Tin 1, Tin 2, Tin 3)."]],
+    ["a fixed room of the group counts as one of its rooms", [{ roomId: 30 }, { roomGroupId: 4 }, { roomGroupId: 4 }], ["Thiếu phòng: nhóm phòng Phòng máy có 2 phòng cho 3 lớp con trong Kíp A (Tin 1, Tin 2, Tin 3)."]],
+    ["the subject's room group when the running class names none", [{}, {}, {}], ["Thiếu phòng: nhóm phòng Phòng máy có 2 phòng cho 3 lớp con trong Kíp A (Tin 1, Tin 2, Tin 3)."]],
+  ])("%s", (_, rooms, messages) => {
+    const subs = rooms.map((r, i) => running({ id: i + 1, name: `Tin ${i + 1}`, subjectId: 5, teacherId: 7 + i, sourceClassIds: [1, 2, 3], maxStudents: 10, ...r }));
+    const issues = check({
+      teachers: [7, 8, 9].map((id) => teacher({ id, code: `GV${id}` })),
+      rooms: computerRooms,
+      roomGroups,
+      subjects: [subject({ id: 5, code: "Tin", requiresRoomGroupId: 4 })],
+      gdptRunningClasses: subs,
+    });
+    expect(issues.filter((i) => i.category === "Thiếu phòng").map((i) => [i.severity, i.message])).toEqual(messages.map((m) => ["error", m]));
   });
 });
 

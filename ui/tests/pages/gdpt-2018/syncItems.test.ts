@@ -124,3 +124,44 @@ describe("synced lessons of every class", () => {
     expect(ordinaryLessonsReplaced(withOrdinary, 10).map((a) => a.id)).toEqual([100]);
   });
 });
+
+// One block of Lí and Hóa over 10A1–10A3, each class with a 3-period
+// ordinary Hóa and Lí.  Per block the student lists decide: without any
+// list every class takes every running class; with lists items go only
+// where students are, and a running class whose list is still empty
+// ("Hóa 10.1", nobody enrolled yet) gets no item and replaces nothing.
+describe("sync per block: student lists decide where items go", () => {
+  const LI = 5, HOA = 6;
+  const ordinary = [1, 2, 3].flatMap((classId) => [
+    assignment({ id: 100 + classId, classId, subjectId: LI, periodsPerWeek: 3 }),
+    assignment({ id: 200 + classId, classId, subjectId: HOA, periodsPerWeek: 3 }),
+  ]);
+  const students = [1, 2, 3].map((id) => student(id, id));
+  const cases: { name: string; studentIds: [number[], number[]]; items: Record<number, number[]>; replaced: number[] }[] = [
+    { name: "block without lists", studentIds: [[], []], items: { 1: [LI, HOA], 2: [LI, HOA], 3: [LI, HOA] }, replaced: [101, 201, 102, 202, 103, 203] },
+    { name: "block with lists", studentIds: [[1, 2], [3]], items: { 1: [LI], 2: [LI], 3: [HOA] }, replaced: [101, 102, 203] },
+    { name: "block with lists and one empty running class", studentIds: [[1, 2, 3], []], items: { 1: [LI], 2: [LI], 3: [LI] }, replaced: [101, 102, 103] },
+  ];
+  it.each(cases)("$name", ({ studentIds, items, replaced }) => {
+    const subs = [
+      running({ id: 1, name: "Lí 10.1", subjectId: LI, teacherId: 70, sourceClassIds: [1, 2, 3], studentIds: studentIds[0] }),
+      running({ id: 2, name: "Hóa 10.1", subjectId: HOA, teacherId: 71, sourceClassIds: [1, 2, 3], studentIds: studentIds[1] }),
+    ];
+    const school = project({ classes, rooms, gdptStudents: students, gdptRunningClasses: subs, assignments: ordinary });
+    const [lesson] = buildGdptCombinedItems(school, 10);
+    const byClass = Object.fromEntries([1, 2, 3].map((c) => [c, lesson.items.filter((i) => i.classId === c).map((i) => i.subjectId).sort()]));
+    expect(byClass).toEqual(items);
+    const gone = new Set(ordinaryLessonsReplaced(school, 10).map((a) => a.id));
+    expect(ordinary.filter((a) => gone.has(a.id)).map((a) => a.id)).toEqual(replaced);
+    // Every ordinary lesson kept is a subject the class is not taught in the block.
+    for (const a of ordinary.filter((x) => !gone.has(x.id))) expect(items[a.classId]).not.toContain(a.subjectId);
+  });
+
+  it("a class with no student in the block gets a filler item that replaces none of its lessons", () => {
+    const subs = [running({ id: 1, subjectId: LI, sourceClassIds: [1, 2, 3], studentIds: [1, 2] })];
+    const school = project({ classes, rooms, gdptStudents: students.slice(0, 2), gdptRunningClasses: subs, assignments: ordinary });
+    const [lesson] = buildGdptCombinedItems(school, 10);
+    expect(lesson.items.map((i) => i.classId)).toEqual([1, 2, 3]);
+    expect(ordinaryLessonsReplaced(school, 10).map((a) => a.id)).toEqual([101, 102]);
+  });
+});

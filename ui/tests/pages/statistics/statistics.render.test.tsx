@@ -168,7 +168,7 @@ describe("periods per subject or group", () => {
 describe("teaching load", () => {
   it("colours the difference and filters by the search", () => {
     // GV1's load of 2 against a quota of 1, as the back end publishes it.
-    draw("stats_pcgd", school({ schoolFacts: { classes: [], teachers: [{ teacherId: 1, load: 2, effectiveQuota: 1, excess: 1 }] } }));
+    draw("stats_pcgd", school({ schoolFacts: { classes: [], teachers: [{ teacherId: 1, load: 2, effectiveQuota: 1, excess: 1 }], combinedRooms: [] } }));
     const row = container.querySelector('[data-load-row="GV1"]')!;
     expect(row.querySelector("[data-diff]")?.textContent).toBe("+1");
     expect(row.querySelector("[data-diff]")?.className).toContain("text-red-700");
