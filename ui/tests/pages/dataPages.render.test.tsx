@@ -68,6 +68,25 @@ describe("school-data pages", () => {
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập Tên giáo viên." });
   });
 
+  // A record saved with a blank name was dropped with no word.
+  it.each([
+    ["room", <LocationsRoomsPage />, "Thêm phòng học", "Vui lòng nhập tên phòng học (không để trống)."],
+    ["subject", <SubjectsPage />, "Thêm môn học", "Vui lòng nhập tên môn học (không để trống)."],
+  ])("a %s saved with a blank name is refused with its notice", (_, page, add, text) => {
+    draw(page);
+    click(buttonWith(add));
+    click(container.querySelector("[data-save-row]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text });
+  });
+
+  it("a site saved with a blank name is refused with its notice", () => {
+    draw(<LocationsRoomsPage />);
+    click(buttonWith("Địa điểm"));
+    click(buttonWith("Thêm địa điểm"));
+    click(container.querySelector("[data-save-row]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập tên địa điểm (không để trống)." });
+  });
+
   it("a long teacher code and name are cut with an ellipsis and shown whole on hover", () => {
     const long = "Đ".repeat(300);
     const project = appStore.getState().project!;

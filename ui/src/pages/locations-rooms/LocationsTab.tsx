@@ -7,6 +7,8 @@ import { CELL_INPUT, TD } from "../../components/DataTable";
 import { EditDeleteActions, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordTools } from "../../components/RecordTools";
 import type { PendingConfirm, ProjectCommand } from "../../components/useProjectCommand";
+import { blankNameText } from "../../lib/text";
+import { appStore } from "../../store";
 import { deleteAllConfirm, deleteOneConfirm, newLocation, withCodeFromName } from "./roomRules";
 
 const COLUMNS = labelColumns(["Mã", "Tên địa điểm", "Địa chỉ", "Thao tác"]);
@@ -16,7 +18,7 @@ export function LocationsTab({ project, apply, ask }: { project: ProjectData; ap
   const locations = project.locations;
   const save = async (record: Location) => {
     const item = withCodeFromName(record);
-    if (!item) return;
+    if (!item) return appStore.getState().showToast("error", blankNameText("địa điểm"));
     if (await apply(() => client.upsertLocation(item), record.id === 0 ? "Đã thêm địa điểm." : "Đã cập nhật địa điểm.")) setDraft(null);
   };
   const editorCells = (r: Location) => (

@@ -12,7 +12,8 @@ import { PageTitle } from "../../components/PageTitle";
 import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
-import { useAppStore } from "../../store";
+import { blankNameText } from "../../lib/text";
+import { appStore, useAppStore } from "../../store";
 import {
   CATEGORY_LABELS,
   DIFFICULTY_EDITOR,
@@ -52,7 +53,7 @@ export default function SubjectsPage() {
 
   const save = async (d: Draft) => {
     const item = subjectToSave(d.record, d.standards);
-    if (!item) return;
+    if (!item) return appStore.getState().showToast("error", blankNameText("môn học"));
     if (await apply(() => client.upsertSubject(item), d.record.id === 0 ? "Đã thêm môn học." : "Đã cập nhật môn học.")) setDraft(null);
   };
   const set = (fields: Partial<Subject>) => draft && setDraft({ ...draft, record: { ...draft.record, ...fields } });
