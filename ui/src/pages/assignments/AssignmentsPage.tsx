@@ -18,7 +18,7 @@ import { useProjectCommand, type PendingConfirm } from "../../components/useProj
 import { useAppStore } from "../../store";
 import { exportTarget } from "../../store/exportPrefs";
 import { AssignmentMatrix } from "./AssignmentMatrix";
-import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
+import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, quickSavedText, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
 import { PcgdReportPanel } from "./PcgdReportPanel";
 import { QuickAssignmentForm } from "./QuickAssignmentForm";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
@@ -80,7 +80,7 @@ export default function AssignmentsPage() {
       return;
     }
     if (outcome.skipped) showToast("info", outcome.skipped);
-    const text = form.editingId !== 0 ? "Đã cập nhật phân công giảng dạy." : `Đã thêm ${outcome.records.length} mục PCGD.`;
+    const text = form.editingId !== 0 ? "Đã cập nhật phân công giảng dạy." : quickSavedText(outcome.records.length, outcome.updated);
     if (await apply(() => client.bulkImportAssignments(outcome.records), text)) setForm(emptyForm());
   };
 
