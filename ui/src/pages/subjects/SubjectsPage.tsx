@@ -25,6 +25,7 @@ import {
   requiredPlace,
   SUBJECT_COLORS,
   subjectMembers,
+  standardsProblem,
   subjectToSave,
   withPlace,
 } from "./subjectRules";
@@ -54,6 +55,8 @@ export default function SubjectsPage() {
   const save = async (d: Draft) => {
     const item = subjectToSave(d.record, d.standards);
     if (!item) return appStore.getState().showToast("error", blankNameText("môn học"));
+    const standards = standardsProblem(d.standards);
+    if (standards) return appStore.getState().showToast("error", standards);
     if (await apply(() => client.upsertSubject(item), d.record.id === 0 ? "Đã thêm môn học." : "Đã cập nhật môn học.")) setDraft(null);
   };
   const set = (fields: Partial<Subject>) => draft && setDraft({ ...draft, record: { ...draft.record, ...fields } });
