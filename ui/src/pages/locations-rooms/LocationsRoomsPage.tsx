@@ -14,6 +14,7 @@ import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../co
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { blankNameText } from "../../lib/text";
+import { withFallout } from "../../lib/deletionFallout";
 import { useAppStore } from "../../store";
 import { LocationsTab } from "./LocationsTab";
 import { deleteAllConfirm, deleteOneConfirm, filterRooms, newRoom, roomKind, roomMembers, withCodeFromName } from "./roomRules";
@@ -86,7 +87,7 @@ export default function LocationsRoomsPage() {
                 tickedCount={tickedIds.length}
                 onDeleteTicked={() =>
                   list.askThenRun(
-                    { title: "Xóa các phòng học đã chọn", message: `Bạn có chắc muốn xóa ${tickedIds.length} phòng học đã chọn?` },
+                    { title: "Xóa các phòng học đã chọn", message: withFallout(`Bạn có chắc muốn xóa ${tickedIds.length} phòng học đã chọn?`, project, "rooms", tickedIds) },
                     () => client.deleteEntities("rooms", tickedIds),
                     `Đã xóa ${tickedIds.length} phòng học.`,
                   )

@@ -7,6 +7,7 @@ import { CELL_INPUT, TD } from "../../components/DataTable";
 import { EditDeleteActions, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordTools } from "../../components/RecordTools";
 import type { PendingConfirm, ProjectCommand } from "../../components/useProjectCommand";
+import { withFallout } from "../../lib/deletionFallout";
 import { blankNameText } from "../../lib/text";
 import { appStore } from "../../store";
 import { deleteAllConfirm, deleteOneConfirm, newLocation, withCodeFromName } from "./roomRules";
@@ -63,7 +64,7 @@ export function LocationsTab({ project, apply, ask }: { project: ProjectData; ap
         actions={(l) => (
           <EditDeleteActions
             onEdit={() => setDraft({ ...l })}
-            onDelete={() => ask({ ...deleteOneConfirm("địa điểm"), run: () => apply(() => client.deleteEntity("locations", l.id), "Đã xóa.") })}
+            onDelete={() => ask({ ...deleteOneConfirm("địa điểm"), message: withFallout(deleteOneConfirm("địa điểm").message, project, "locations", l.id), run: () => apply(() => client.deleteEntity("locations", l.id), "Đã xóa.") })}
           />
         )}
         empty="Chưa có địa điểm nào."

@@ -13,6 +13,7 @@ import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../co
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
 import { blankNameText } from "../../lib/text";
+import { withFallout } from "../../lib/deletionFallout";
 import { appStore, useAppStore } from "../../store";
 import {
   CATEGORY_LABELS,
@@ -150,7 +151,7 @@ export default function SubjectsPage() {
                   list.askThenRun(
                     {
                       title: "Xóa các môn học đã chọn",
-                      message: `Xóa ${tickedIds.length} môn học đã chọn?\nToàn bộ phân công giảng dạy (PCGD), lịch học và ràng buộc thuộc các môn này cũng sẽ bị xóa.`,
+                      message: withFallout(`Xóa ${tickedIds.length} môn học đã chọn?\nToàn bộ phân công giảng dạy (PCGD), lịch học và ràng buộc thuộc các môn này cũng sẽ bị xóa.`, project, "subjects", tickedIds),
                     },
                     () => client.deleteEntities("subjects", tickedIds),
                     `Đã xóa ${tickedIds.length} môn học.`,
