@@ -114,6 +114,18 @@ describe("school-data pages", () => {
     expect(message.endsWith(fallout)).toBe(true);
   });
 
+  it("a long class name is cut with an ellipsis and shown whole on hover in the PCGD class list and its head", () => {
+    const long = "Lớp ".repeat(80) + "6A1";
+    const project = appStore.getState().project!;
+    appStore.setState({ project: { ...project, classes: project.classes.map((c) => (c.id === 1 ? { ...c, name: long } : c)) } });
+    draw(<AssignmentsPage />);
+    const side = container.querySelector(`[data-side-entry="${long}"] [data-clipped]`) as HTMLElement;
+    expect(side.title).toBe(long);
+    expect(side.className).toContain("truncate");
+    const head = container.querySelector("[data-pcgd-list-head] [data-clipped]") as HTMLElement;
+    expect(head.title).toBe(`Danh sách PCGD — ${long}`);
+  });
+
   it("a long teacher code and name are cut with an ellipsis and shown whole on hover", () => {
     const long = "Đ".repeat(300);
     const project = appStore.getState().project!;
