@@ -70,7 +70,6 @@ export function Frame() {
   const hasProject = useAppStore((s) => s.project !== null);
   const paletteWanted = useOnceTrue(useAppStore((s) => s.commandPaletteOpen));
   const dialogsWanted = useOnceTrue(useAppStore((s) => s.dialog !== null));
-  const notebookOpen = useAppStore((s) => s.notebookOpen);
   useShortcuts();
   useStartupUpdateCheck();
   useEffect(() => {
@@ -84,12 +83,14 @@ export function Frame() {
         <Header />
         {hasProject && <TabBar />}
         <div className="flex min-h-0 flex-1">
-          {hasProject ? <PageArea /> : <StartupScreens />}
+          <div className="flex min-w-0 flex-1 flex-col">
+            {hasProject ? <PageArea /> : <StartupScreens />}
+            <Notices />
+          </div>
           <NotebookPanel />
         </div>
         <Footer />
       </div>
-      <Notices besidePanel={hasProject && notebookOpen} />
       <Suspense fallback={null}>
         {paletteWanted && <CommandPalette />}
         {dialogsWanted && <FrameDialogs />}
