@@ -36,7 +36,7 @@ describe("the drop dialog of a double", () => {
     appStore.setState({ project: makeProject({ scheduleSlots: slots }) });
     const view = (slot: ScheduleSlot, subjectCode: string) => ({ slot, subjectCode, classNames: "10A1", teacherCode: "GV1" }) as unknown as LessonView;
     const verdict: DropEvaluation = {
-      tone: "amber",
+      tone: "yellow",
       actionLabel: "Đổi chỗ",
       caseCode: 2,
       fixedBlocked: false,
@@ -49,7 +49,7 @@ describe("the drop dialog of a double", () => {
         { slotId: 3, day: 0, session: 0, period: 0 },
         { slotId: 4, day: 0, session: 0, period: 1 },
       ],
-    } as DropEvaluation;
+    } as unknown as DropEvaluation;
     draw(<DropConfirmDialog drop={{ lesson: view(slots[0], "TOAN"), target: { day: 1, session: 0, period: 2 }, verdict }} onConfirm={() => {}} onClose={() => {}} />);
     expect(document.querySelector("[data-drop-cells]")?.textContent).toBe("Thứ 2 S1–S2 → Thứ 3 S3–S4");
     expect(document.querySelector("[data-drop-back]")?.textContent).toContain("VAN — 10A1 (GV1): Thứ 3 S3–S4 → Thứ 2 S1–S2");
