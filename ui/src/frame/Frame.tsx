@@ -3,7 +3,7 @@
 import { lazy, Suspense, useEffect, useReducer, useState, type ComponentType } from "react";
 import { LoaderCircle } from "lucide-react";
 import { Notices } from "../components/Notices";
-import { pageFor, type PageEntry } from "../pages/registry";
+import { pageFor, preloadPages, type PageEntry } from "../pages/registry";
 import { useAppStore } from "../store";
 import { Footer } from "./Footer";
 import { Header } from "./Header";
@@ -75,6 +75,9 @@ export function Frame() {
   useEffect(() => {
     void startupOpen();
   }, []);
+  useEffect(() => {
+    if (hasProject) preloadPages();
+  }, [hasProject]);
 
   return (
     <div className="flex h-screen bg-slate-50 text-slate-900">

@@ -86,6 +86,34 @@ export const PAGES: Record<string, PageEntry> = {
   exam_proctoring: page(() => import("./exam-proctoring/ExamProctoringPage")),
 };
 
+// Loads every page's module, one at a time while the window is idle, so
+// that a page's first visit draws it at once: fetching and reading a page's
+// module over the web view's scheme took 200–300 ms of the first visit.
+// Started once the first project is shown; a module that fails to load is
+// tried again on its visit.
+let preloading = false;
+
+export function preloadPages(): void {
+  if (preloading) return;
+  preloading = true;
+  const entries = [...new Set(Object.values(PAGES))].filter((entry) => entry.loaded === null);
+  const idle = (next: () => void) =>
+    typeof requestIdleCallback === "function" ? requestIdleCallback(next, { timeout: 2000 }) : setTimeout(next, 50);
+  const step = (index: number) => {
+    if (index >= entries.length) {
+      if (typeof performance !== "undefined" && typeof performance.mark === "function") performance.mark("kestrova:pages-loaded");
+      return;
+    }
+    idle(() => {
+      entries[index].load().then(
+        () => step(index + 1),
+        () => step(index + 1),
+      );
+    });
+  };
+  step(0);
+}
+
 export function pageFor(id: string): PageEntry {
   return PAGES[id] ?? PAGES.dashboard;
 }
