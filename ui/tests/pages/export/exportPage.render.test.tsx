@@ -47,6 +47,13 @@ describe("export page", () => {
     ]);
   });
 
+  it("names the desktop's file manager, not Windows Explorer, on the open-folder button", async () => {
+    await draw("export_files");
+    const titles = [...container.querySelectorAll("button[title]")].map((b) => b.getAttribute("title") ?? "");
+    expect(titles).toContain("Mở thư mục xuất tệp trong trình quản lý tệp của máy");
+    expect(titles.some((t) => t.includes("Windows"))).toBe(false);
+  });
+
   it("offers the FET export before the FET import", async () => {
     await draw("export_files");
     const card = [...container.querySelectorAll("button, label")].map((b) => b.textContent?.trim()).filter((t) => t?.includes(".fet XML"));
