@@ -7,7 +7,7 @@ import { invoke as shellInvoke, isInShell, listen, type Unlisten } from "../shel
 
 export const QVT_FILTER_NAME = "Tệp thời khóa biểu Kestrova";
 const QVT_FILTERS = [{ name: QVT_FILTER_NAME, extensions: ["qvt"] }];
-const BROWSER_EXPORT_DIR = "Documents/Kestrova/Exports";
+const BROWSER_EXPORT_DIR = "Documents\\Kestrova\\Exports";
 
 export interface UpdateFound {
   version: string;

@@ -156,7 +156,7 @@ export function toggleCellSwitch(options: CellDisplayOptions, key: CellSwitch, o
 }
 
 // Until the back end answers, the folder shown is the usual one.
-export const FALLBACK_EXPORT_DIR = "Documents/Kestrova/Exports";
+export const FALLBACK_EXPORT_DIR = "Documents\\Kestrova\\Exports";
 
 export function folderInUse(customDir: string, defaultDir: string): string {
   return customDir.trim() || defaultDir;
