@@ -1,6 +1,6 @@
 // The window's frame: sidebar, header, tab bar, the page, the notebook,
 // the footer, the notice, and the dialogs over them.
-import { lazy, Suspense, useEffect, useReducer, useState, type ComponentType } from "react";
+import { lazy, Suspense, useEffect, useReducer, useRef, useState, type ComponentType } from "react";
 import { LoaderCircle } from "lucide-react";
 import { Notices } from "../components/Notices";
 import { pageFor, preloadPages, type PageEntry } from "../pages/registry";
@@ -52,8 +52,14 @@ function PageArea() {
   const activePage = useAppStore((s) => s.activePage);
   const Page = useLoadedPage(pageFor(activePage));
   const narrow = activePage === "timetable_home";
+  // Another page (or another tab of one page) opens at its top, not where
+  // the page before it was scrolled to.
+  const area = useRef<HTMLElement>(null);
+  useEffect(() => {
+    area.current?.scrollTo?.(0, 0);
+  }, [activePage]);
   return (
-    <main className={`min-h-0 flex-1 overflow-y-auto ${narrow ? "p-2" : "p-6"}`} data-page={activePage}>
+    <main ref={area} className={`min-h-0 flex-1 overflow-y-auto ${narrow ? "p-2" : "p-6"}`} data-page={activePage}>
       {Page ? (
         <Page />
       ) : (
