@@ -1,9 +1,18 @@
 // End-to-end runner: the real kestrova binary in its web view, driven by
-// WebKitWebDriver (e2e/run starts both).  Every file in e2e/suites/
-// exports `tests`, a list of [name, test] pairs; suites run in file-name
-// order and their tests in list order, all on one session that a test may
-// replace through `context.session` (the numbered names keep the order
-// that later suites rely on: the primary sample is opened early on).
+// WebKitWebDriver (e2e/run starts both, with Xvfb and a HOME of its own).
+// Every file in e2e/suites/ exports `tests`, a list of [name, test] pairs;
+// suites run in file-name order and their tests in list order, on one
+// session that a test may replace through `context.session`.
+//
+// What the suites rely on: only the runner's frame drawn before each run
+// and the harness's probe.  A test opens the project it needs itself
+// (harness `projectFor`: a sample solved in the back end, or a school
+// built by bulk commands) unless the test before it left that very project
+// open, so any test runs alone under E2E_ONLY and the order of the files
+// only saves reopening.  A test waits for what the window or the shell
+// shows (a verdict drawn, a notice, a dialog ready, the shell's
+// `navigation-refused` event), never for a fixed time; a test whose
+// failure took the program down leaves the next one a new program.
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";

@@ -190,6 +190,24 @@ TEST_F(ScenarioCommands, MetaOfAnUnknownScenarioIsRefusedAndWritesNoAudit) {
   EXPECT_EQ(audit_count(), "0");
 }
 
+// A period of validity that ends before it starts was saved as sent.
+TEST_F(ScenarioCommands, MetaEndingBeforeItStartsIsRefusedAndChangesNothing) {
+  exec("UPDATE scenarios SET effective_from = '2026-09-05', effective_to = '2027-01-15' WHERE id = 2");
+  CommandReply reply =
+      run("update_scenario_meta_cmd", R"({"id":2,"name":"HK1","description":"","sortOrder":1,)"
+                                      R"("effectiveFrom":"2026-09-05","effectiveTo":"2026-09-04"})");
+  ASSERT_FALSE(reply.ok());
+  EXPECT_EQ(reply.error(),
+            "Ngày hết hiệu lực 2026-09-04 trước ngày bắt đầu hiệu lực 2026-09-05 của phương án.");
+  EXPECT_EQ(one("SELECT effective_from || '|' || effective_to FROM scenarios WHERE id = 2"),
+            "2026-09-05|2027-01-15");
+  EXPECT_EQ(audit_count(), "0");
+  // One day long is a period.
+  edit("update_scenario_meta_cmd", R"({"id":2,"name":"HK1","description":"","sortOrder":1,)"
+                                   R"("effectiveFrom":"2026-09-05","effectiveTo":"2026-09-05"})");
+  EXPECT_EQ(one("SELECT effective_to FROM scenarios WHERE id = 2"), "2026-09-05");
+}
+
 // Every command that writes the active timetable refuses a history-locked
 // active scenario with the same text and changes nothing; reading, the
 // relaxations (constraints only) and switching scenarios still work.

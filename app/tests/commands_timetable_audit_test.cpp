@@ -98,6 +98,60 @@ TEST(TimetableAudit, ASolveShortOfCompleteNeverReadsHundred) {
   }
 }
 
+// A save's row said only how many lessons it wrote: a planner's move is
+// named with its lesson, the cell it left and the cell it took.
+TEST(TimetableAudit, ASaveNamesTheLessonsItMoves) {
+  ProjectData before;
+  SchoolClass school_class;
+  school_class.id = 1;
+  school_class.name = "10A1";
+  before.classes.push_back(school_class);
+  Subject subject;
+  subject.id = 2;
+  subject.name = "Toán";
+  before.subjects.push_back(subject);
+  Assignment assignment;
+  assignment.id = 3;
+  assignment.class_id = 1;
+  assignment.subject_id = 2;
+  before.assignments.push_back(assignment);
+  CombinedAssignment combined;
+  combined.id = 4;
+  combined.name = "GDTC ghép";
+  before.combined_assignments.push_back(combined);
+  auto slot = [](int64_t id, std::optional<int64_t> assignment, std::optional<int64_t> combined, uint8_t day,
+                 uint8_t session, uint8_t period) {
+    ScheduleSlot s;
+    s.id = id;
+    s.assignment_id = assignment;
+    s.combined_id = combined;
+    s.day = day;
+    s.session = session;
+    s.period = period;
+    return s;
+  };
+  before.schedule_slots = {slot(10, 3, std::nullopt, 0, 0, 0), slot(11, std::nullopt, 4, 1, 1, 2),
+                           slot(12, 3, std::nullopt, 2, 0, 1)};
+  // Unchanged, new (id 0) and dropped slots are no moves.
+  EXPECT_EQ(moved_lessons_text(before, before.schedule_slots), "");
+  EXPECT_EQ(moved_lessons_text(before, {slot(0, 3, std::nullopt, 4, 0, 0), before.schedule_slots[0]}), "");
+  const std::string moved = moved_lessons_text(
+      before,
+      {slot(10, 3, std::nullopt, 1, 1, 1), slot(11, std::nullopt, 4, 5, 0, 4), before.schedule_slots[2]});
+  EXPECT_EQ(
+      moved,
+      "; chuyển 10A1 Toán: Thứ 2 Sáng tiết 1 → Thứ 3 Chiều tiết 2; chuyển GDTC ghép: Thứ 3 Chiều tiết 3 → "
+      "Thứ 7 Sáng tiết 5");
+  EXPECT_EQ(save_schedule_audit(3, 1, moved).summary, "Cập nhật 3 tiết TKB (phương án #1)" + moved);
+  // Beyond three, the rest are counted.
+  std::vector<ScheduleSlot> many;
+  for (int64_t i = 0; i < 5; ++i) {
+    before.schedule_slots.push_back(slot(20 + i, 3, std::nullopt, 0, 1, static_cast<uint8_t>(i)));
+    many.push_back(slot(20 + i, 3, std::nullopt, 3, 1, static_cast<uint8_t>(i)));
+  }
+  EXPECT_TRUE(moved_lessons_text(before, many).ends_with("; và 2 tiết khác được chuyển"));
+}
+
 TEST(TimetableAudit, ARelaxationKeepsItsPayloadAsDetail) {
   const AuditEntry entry = apply_relaxation_audit("remove_blocked_day", "{\"day\":2, \"targetId\":7}");
   EXPECT_EQ(entry.action, "apply_relaxation");

@@ -7,6 +7,7 @@
 
 #include "kestrova/json/read_text.hpp"
 #include "kestrova/json/record.hpp"
+#include "kestrova/util/quoted_text.hpp"
 
 namespace kestrova {
 
@@ -226,6 +227,24 @@ TEST(JsonWriter, StringsEscapeOnlyWhatJsonRequires) {
     EXPECT_EQ(out, c.json);
     EXPECT_EQ(parse_json_text(out)->get<std::string>(), c.text);
   }
+}
+
+// The error texts quote a string as JSON writes it wherever the two forms
+// agree (a quote, a backslash, \n \r \t and every printable byte), and
+// part only on the other control characters.
+TEST(JsonWriter, ErrorQuotingAgreesWithJsonButForOtherControls) {
+  struct Case {
+    std::string text;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{"Tổ \"Toán\"", true}, Case{"a\\b\n\r\tc", true}, Case{"</x>", true},
+        Case{std::string("\0", 1), false}, Case{"\x01", false}, Case{"\b", false}, Case{"\x7f", false}}) {
+    std::string json;
+    write_json_string(json, c.text);
+    EXPECT_EQ(quote_for_error(c.text) == json, c.same) << json << " / " << quote_for_error(c.text);
+  }
+  EXPECT_EQ(quote_for_error(std::string("\0\x01\x7f", 3)), R"("\0\u{1}\u{7f}")");
 }
 
 // The script-safe form differs from plain JSON only where a script's

@@ -74,6 +74,11 @@ TEST(TypeSchema, RecordsGoIntoTheCatalogueWithTheirFieldsInOrder) {
   EXPECT_EQ(presence,
             (std::vector<std::string>{"required", "optional", "defaulted", "required", "defaulted"}));
   EXPECT_EQ(fields[4]["type"], JsonValue({{"type", "map"}, {"of", {{"type", "integer"}, {"name", "u8"}}}}));
+  // A defaulted field carries the value its absence gives; the others none.
+  EXPECT_EQ(fields[2]["default"], JsonValue(true));
+  EXPECT_EQ(fields[4]["default"], JsonValue::object());
+  EXPECT_FALSE(fields[0].contains("default"));
+  EXPECT_FALSE(fields[1].contains("default"));
   // The record met inside is described too.
   ASSERT_TRUE(catalog.records.contains("SchemaToyInner"));
   EXPECT_EQ(catalog.records["SchemaToyInner"]["fields"].size(), 1u);
@@ -88,6 +93,15 @@ TEST(TypeSchema, PairsAndCodecsWithAFieldRecordOfTheirOwn) {
   EXPECT_EQ(pair["of"][1], JsonValue({{"type", "text"}}));
   EXPECT_EQ(describe_type<SolveConfig>(catalog), JsonValue({{"type", "record"}, {"name", "SolveConfig"}}));
   EXPECT_TRUE(catalog.records.contains("SoftWeights"));
+  // The soft weights' defaults travel with their description (the window
+  // kept a copy of the seven numbers).
+  const SoftWeights defaults;
+  const JsonValue& weights = catalog.records["SoftWeights"]["fields"];
+  ASSERT_EQ(weights.size(), 7u);
+  EXPECT_EQ(weights[0]["key"], "teacherGaps");
+  EXPECT_EQ(weights[0]["default"], JsonValue(defaults.teacher_gaps));
+  EXPECT_EQ(weights[6]["key"], "heavySubjectBalance");
+  EXPECT_EQ(weights[6]["default"], JsonValue(defaults.heavy_subject_balance));
 }
 
 TEST(TypeSchema, TheWholeProjectIsDescribedOnce) {

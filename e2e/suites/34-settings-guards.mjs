@@ -79,7 +79,14 @@ export const tests = [
 
       await clickIn(session, '[role="dialog"]', "Hủy");
       assert((await stored(session, "get_project_data_cmd")).value.schoolInfo.hasAfternoon, "cancelling saved the week");
+      // Cancelled, the form shows the stored week again: the switch is on.
+      await waitFor(
+        session,
+        `return [...document.querySelectorAll("label")].find((l) => l.textContent === "Học buổi Chiều").querySelector("button").getAttribute("aria-checked") === "true";`,
+        "the afternoon switch back on after the cancel",
+      );
 
+      await session.run(`[...document.querySelectorAll("label")].find((l) => l.textContent === "Học buổi Chiều").querySelector("button").click();`);
       await session.click('button[type="submit"]');
       await waitFor(session, dialogText, "the question again");
       await clickIn(session, '[role="dialog"]', "Lưu và chuyển tiết về khay");

@@ -189,7 +189,7 @@ export const tests = [
       const sheet = book.NhatKy_ThaoTac;
       assertEqual(sheet.rows[0][0], "NHẬT KÝ THAO TÁC HỆ THỐNG", "audit title");
       assertEqual(sheet.count, 4, "one exported row under the headings");
-      assertEqual([sheet.rows[3][0], sheet.rows[3][2], sheet.rows[3][3]], [1, "Xếp TKB tự động", "schedule_slots"], "the exported row");
+      assertEqual([sheet.rows[3][0], sheet.rows[3][2], sheet.rows[3][3]], [1, "Xếp TKB tự động", "Lưới TKB"], "the exported row (its scope in Vietnamese, as the page shows it)");
 
       await session.click("[data-audit-clear]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"]')].some((d) => d.textContent.includes("Bạn có chắc muốn xóa sạch lịch sử nhật ký thao tác trong tệp dự án này?"));`, "the question before clearing");

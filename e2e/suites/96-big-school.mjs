@@ -1,7 +1,8 @@
 // End-to-end suite: a school of sixty classes, built through the bulk
-// commands, and how long the window stays frozen when the whole-school view
-// opens, the export page is entered, its print preview drawn and the
-// Word, Excel, website and PNG files are made.
+// commands, how soon a page visited for the first time shows its content,
+// and how long the window stays frozen when the whole-school view opens,
+// the export page is entered, its print preview and whole-school matrix
+// drawn and the Word, Excel, website and PNG files are made.
 // The frozen time is the longest gap between the ticks of a 4 ms timer in
 // the page while the action runs: every script task, layout and paint
 // delays the next tick.  Figures are printed like the start-up figure; the
@@ -137,12 +138,66 @@ async function buildBigSchool(context) {
 // The school as the test before left it, or one built now.
 const bigSchool = (context) => projectFor(context, "big-school", buildBigSchool);
 
+// Clicks the sidebar entry of `group` and answers the milliseconds from the
+// click to the first frame that shows the page's content (the page's own
+// markup in place of "Đang tải trang...").  The clock is the page's: the
+// click is dispatched by the script itself, and the end is taken in the
+// animation frame after the content appeared.
+const FIRST_VISIT = `
+  const [group, page] = args;
+  const button = document.querySelector('[data-nav-group="' + group + '"]');
+  if (!button) throw new Error("no sidebar entry " + group);
+  const shown = () => {
+    const main = document.querySelector('main[data-page="' + page + '"]');
+    return main !== null && main.querySelector("[data-page-loading]") === null && main.childElementCount > 0;
+  };
+  if (shown()) throw new Error(page + " is already open");
+  return await new Promise((resolve, reject) => {
+    const start = performance.now();
+    let sawLoader = false;
+    const check = () => {
+      if (document.querySelector("[data-page-loading]")) sawLoader = true;
+      if (shown()) return requestAnimationFrame(() => resolve({ ms: performance.now() - start, sawLoader }));
+      if (performance.now() - start > 20000) return reject(new Error("the page " + page + " never showed"));
+      requestAnimationFrame(check);
+    };
+    button.click();
+    check();
+  });`;
+
 export const tests = [
   [
     "figure: a 60-class school built by bulk commands opens with its timetable",
     async (session, context) => {
       context.projects ??= {};
       context.projects["big-school"] = await buildBigSchool(context);
+    },
+  ],
+  [
+    "figure: a page visited for the first time shows its content within 100 ms of the click",
+    async (session, context) => {
+      session = await bigSchool(context);
+      // The window loads the pages' modules while it is idle after start-up;
+      // a planner's first visit comes after that.
+      const loaded = await waitFor(session, `const m = performance.getEntriesByName("kestrova:pages-loaded"); return m.length ? Math.round(m[0].startTime) : null;`, "the pages' modules loaded", 30000);
+      console.log(`figure: every page's module loaded while idle ${loaded} ms after the window started`);
+      // Pages not visited yet in this run of the program, each small.
+      const visits = [];
+      for (const [group, page] of [
+        ["data", "school_info"],
+        ["exam_proctoring", "exam_proctoring"],
+        ["coordination", "coordination"],
+      ]) {
+        const { ms, sawLoader } = await session.runAsync(FIRST_VISIT, group, page);
+        visits.push(Math.round(ms));
+        console.log(`figure: first visit of the ${page} page (60 classes): ${Math.round(ms)} ms from the click to its content${sawLoader ? " (the loader was shown)" : ""}`);
+      }
+      // React held a lazy page's content back 300 ms after its loader
+      // appeared, so every first visit took at least that long.  The best
+      // of the three is held to that bound, not to the 100 ms the figure
+      // shows, so a loaded machine does not fail the run.
+      const best = Math.min(...visits);
+      assert(best < 300, `every first page visit took 300 ms or more (${visits.join(", ")} ms): the loader is held back again`);
     },
   ],
   [
@@ -228,6 +283,35 @@ export const tests = [
       await session.run(`document.querySelector("[data-print-preview]").scrollIntoView();`);
       console.log(`figure: frozen window opening the print page (print preview of 60 classes): ${printing} ms`);
       await saveScreenshot(session, "big-school-print.png");
+
+      // The whole-school matrix: pages of at most 13 classes (a class at
+      // least 18 mm wide on A4), drawn in the preview as they come into
+      // view; the print copy holds every page.
+      const { ms: matrix } = await frozenDuring(
+        session,
+        () =>
+          session.run(`const s = document.querySelector("#print-view");
+            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(s, "school_all");
+            s.dispatchEvent(new Event("change", { bubbles: true }));`),
+        `return document.querySelector('[data-print-preview] [data-print-sheet="school_all"]') !== null && document.querySelector("[data-print-drawing]") === null;`,
+        "the whole-school matrix",
+      );
+      console.log(`figure: frozen window drawing the whole-school matrix of the print page (60 classes): ${matrix} ms`);
+      const pages = await session.run(`const columns = (sheet) => sheet.querySelectorAll("thead th").length - 3;
+        const first = document.querySelector('[data-print-preview] [data-print-sheet="school_all"]');
+        const narrowest = Math.min(...[...first.querySelectorAll("thead th")].slice(3).map((th) => th.getBoundingClientRect().width));
+        const scale = first.getBoundingClientRect().width / first.offsetWidth;
+        return { places: document.querySelectorAll("[data-print-preview] [data-print-slot]").length,
+                 printed: [...document.querySelectorAll("#kestrova-print [data-print-sheet]")].map(columns),
+                 firstColumns: columns(first), narrowestMm: narrowest / scale / (96 / 25.4) };`);
+      assertEqual(pages.printed, [13, 13, 13, 13, 8], "classes on each page of the printed matrix");
+      assertEqual([pages.places, pages.firstColumns], [5, 13], "pages of the matrix in the preview and classes on its first");
+      assert(pages.narrowestMm >= 17.5, `a class column of the matrix is ${pages.narrowestMm.toFixed(1)} mm wide`);
+      await saveScreenshot(session, "big-school-print-matrix.png");
+      await session.run(`const s = document.querySelector("#print-view");
+        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(s, "class");
+        s.dispatchEvent(new Event("change", { bubbles: true }));`);
+      await waitFor(session, `return document.querySelector("[data-print-preview] [data-print-sheet]") !== null && document.querySelector("[data-print-drawing]") === null;`, "the class sheets again");
       const fileNoticeOf = (prefix) => `return [...document.querySelectorAll("[data-notice]")].map((n) => n.textContent).find((t) => t.includes(${JSON.stringify(prefix)})) ?? null;`;
       const { ms: png, value: pngNotice } = await frozenDuring(session, () => session.run(`document.querySelector("[data-print-png]").click();`), fileNoticeOf("Đã xuất ảnh PNG"), "the PNG image");
       const pngPath = /(\/.*\.png)/.exec(pngNotice)?.[1];

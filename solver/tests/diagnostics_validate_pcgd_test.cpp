@@ -134,7 +134,18 @@ const std::vector<FindingCase>& finding_cases() {
          s.assign(2, 1, 2, 1, 16);
        },
        issue("warning", "Vượt định mức",
-             "GV Nguyễn Văn An dạy 20 tiết, vượt định mức hơn 4 tiết (định mức chuẩn 17 - kiêm nhiệm 2 = "
+             "GV Nguyễn Văn An dạy 20 tiết, vượt định mức 5 tiết (định mức chuẩn 17 - kiêm nhiệm 2 = "
+             "15 tiết/tuần).",
+             "teacher", 1)},
+      // One period over is over quota, as the dashboard and the report's
+      // rows say it: the check once waited for a margin of 4.
+      {"teacher one period above quota",
+       [](SmallSchool& s) {
+         s.project.teachers[0].concurrent_duty_periods = 2;
+         s.assign(2, 1, 2, 1, 12);
+       },
+       issue("warning", "Vượt định mức",
+             "GV Nguyễn Văn An dạy 16 tiết, vượt định mức 1 tiết (định mức chuẩn 17 - kiêm nhiệm 2 = "
              "15 tiết/tuần).",
              "teacher", 1)},
       {"teacher session limit",

@@ -3,7 +3,7 @@
 // option for one absent lesson, an absent teacher's whole day planned, and
 // the ranked substitutes of one cell of the class view (aim for each: well
 // under 100 ms, so a click answers at once).  Run with `npx vitest bench --run`.
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import { substituteSuggestions } from "../src/pages/coordination/classSubstitutes";
 import { buildCoordinationIndex, lessonsOfDay } from "../src/pages/coordination/coordinationIndex";
 import { planDay } from "../src/pages/coordination/dayPlan";

@@ -7,7 +7,7 @@
 // `npx vitest bench --run bench/dataPages.bench.tsx`.
 import { act } from "react";
 import { createRoot } from "react-dom/client";
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import { TABLE, TD } from "../src/components/DataTable";
 import { labelColumns, RecordTable } from "../src/components/RecordTable";
 import type { Assignment } from "../src/commands/generated";

@@ -5,7 +5,7 @@
 // export and import buttons answer at once.  Run with
 // `npx vitest bench --run bench/examWorkbooks.bench.ts`.
 import ExcelJS from "exceljs";
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import type { ExamCampaignBundle, ExamSlot, ExamSlotPosition } from "../src/commands/generated";
 import { readExamSchedule } from "../src/export/exam/examScheduleReader";
 import { EXAM_TEMPLATE_HEADINGS } from "../src/export/exam/examTemplate";

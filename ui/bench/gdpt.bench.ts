@@ -3,7 +3,7 @@
 // pre-check of the blocks it makes, and the combined lessons of the sync
 // (aim for each: well under 100 ms, as the pre-check runs on every change
 // of the project).  Run with `npx vitest bench --run`.
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import type { GdptStudent } from "../src/commands/generated";
 import { suggestRunningClassSplit } from "../src/pages/gdpt-2018/autoSplit";
 import { precheckGdptGrade } from "../src/pages/gdpt-2018/precheck";

@@ -6,7 +6,7 @@
 // `npx vitest bench --run`.
 // @vitest-environment node
 import { JSDOM } from "jsdom";
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import { buildFetXml } from "../src/export/fetExport";
 import { readAssignments } from "../src/import/excel/planReaders";
 import { buildTemplate } from "../src/import/excel/templateKinds";

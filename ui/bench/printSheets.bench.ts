@@ -2,7 +2,7 @@
 // every class's sheet (what the page lays out for "all"), every teacher's,
 // the whole-school matrix, and one timetable image drawn on a canvas that
 // records nothing.  Run with `npx vitest bench --run`.
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import { DEFAULT_CELL_OPTIONS } from "../src/export/cellLabel";
 import { drawTimetableImage } from "../src/export/png/timetableImage";
 import { entitySheets, projectLessons, schoolMatrix } from "../src/export/print/printSheets";

@@ -2,7 +2,7 @@
 // the back end's verdicts of every cell of one class's week for one drag
 // (the judging itself is the back end's, benchmarked there) and drawing the
 // whole-school table (aim: under 200 ms).  Run with `npx vitest bench --run`.
-import { bench, describe } from "vitest";
+import { bench, describe } from "./failingBench";
 import { renderToString } from "react-dom/server";
 import { DndContext } from "@dnd-kit/core";
 import { displayCells, gridRows, gridSessions } from "../src/lib/timetable/gridLayout";

@@ -12,7 +12,7 @@
 // The printed lines can be replayed later with kestrova-invoke on a copy
 // of the same project.
 import { spawn } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -21,6 +21,17 @@ import { GeneratedCommands } from "../src/commands/generated";
 import { importFetText } from "../src/import/fet/fetImport";
 
 const USAGE = "Cách dùng: npm run --silent fet-import -- TỆP.fet --project DỰ_ÁN.qvt [--invoke ĐƯỜNG_DẪN/kestrova-invoke]";
+
+// The answer to a project path that names no file: the import needs an
+// existing project, and the line that makes an empty one.
+export function missingProjectText(project: string, invoke: string): string {
+  const create = JSON.stringify({ cmd: "create_project_cmd", args: { path: project, schoolInfo: null, password: null } });
+  return [
+    `Không tìm thấy tệp dự án ${project}: lệnh nhập FET cần một dự án đã có (nó nhập thêm vào dự án, không tạo dự án mới).`,
+    `Tạo một dự án trống trước, rồi chạy lại lệnh nhập:`,
+    `  printf '%s\\n' '${create}' | ${invoke}`,
+  ].join("\n");
+}
 
 function parseArgs(argv: string[]): { file: string; project: string; invoke: string } | null {
   const here = dirname(fileURLToPath(import.meta.url));
@@ -74,6 +85,11 @@ async function main(): Promise<number> {
   if (!args) {
     process.stderr.write(`${USAGE}\n`);
     return 2;
+  }
+  // The import adds to a project as it stands; it makes none.
+  if (!existsSync(args.project)) {
+    process.stderr.write(`${missingProjectText(args.project, args.invoke)}\n`);
+    return 1;
   }
   const text = readFileSync(args.file, "utf8");
   const invoke = startInvoke(args.invoke);

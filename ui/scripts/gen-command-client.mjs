@@ -84,6 +84,21 @@ for (const name of recordNames) {
   lines.push("");
 }
 
+// A record of plain values every one of which has a default (the solver's
+// soft weights) also gets those defaults as a constant, so the window
+// starts from the back end's values instead of a copy of its own.
+const PLAIN = new Set(["integer", "number", "boolean", "text"]);
+for (const name of recordNames) {
+  const fields = description.records[name].fields;
+  if (fields.length === 0 || !fields.every((field) => field.presence === "defaulted" && "default" in field && PLAIN.has(field.type.type))) continue;
+  const constant = `${name[0].toLowerCase()}${name.slice(1)}Defaults`;
+  lines.push(`/** The values the back end gives every field of ${name} when it is absent. */`);
+  lines.push(`export const ${constant}: Required<${name}> = {`);
+  for (const field of fields) lines.push(`  ${field.key}: ${JSON.stringify(field.default)},`);
+  lines.push("};");
+  lines.push("");
+}
+
 lines.push("/** Runs one named command with its argument object; rejects with the error text. */");
 lines.push("export type InvokeCommand = (name: string, args: Record<string, unknown>) => Promise<unknown>;");
 lines.push("");

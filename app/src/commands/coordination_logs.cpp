@@ -10,16 +10,11 @@
 #include "kestrova/commands/coordination_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/db/audit_log_store.hpp"
+#include "kestrova/records/week_words.hpp"
 
 namespace kestrova {
 
 namespace {
-
-std::string_view session_label(uint8_t session) {
-  if (session == 0) return "Sáng";
-  if (session == 1) return "Chiều";
-  return "Tối";
-}
 
 // "Ghi nhận dạy thay ngày 2026-10-05 (tiết 3, Sáng)": the date as given,
 // the period counted from 1 as the planner reads it.  Only the exact kind
@@ -29,7 +24,7 @@ AuditEntry substitution_entry(const SubstitutionLog& log) {
   std::string summary = "Ghi nhận ";
   summary += swap ? "đổi tiết tạm" : "dạy thay";
   summary += " ngày " + log.date + " (tiết " + std::to_string(int(log.period) + 1) + ", ";
-  summary += session_label(log.session);
+  summary += session_name(log.session);
   summary += ")";
   return AuditEntry{swap ? "temp_swap" : "assign_substitution", "substitution_logs", std::move(summary)};
 }

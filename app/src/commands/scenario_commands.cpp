@@ -43,6 +43,12 @@ Result<ProjectData> update_scenario_meta_cmd(AppState& state, int64_t id, const 
                                              std::optional<bool> is_locked_history) {
   if (effective_from) KESTROVA_TRY(check_real_date("Ngày bắt đầu hiệu lực", *effective_from));
   if (effective_to) KESTROVA_TRY(check_real_date("Ngày kết thúc hiệu lực", *effective_to));
+  // A period of validity that ends before it starts is refused, not kept:
+  // the dates are ISO text, which orders as the calendar does.
+  if (effective_from && effective_to && !effective_from->empty() && !effective_to->empty() &&
+      *effective_to < *effective_from)
+    return fail("Ngày hết hiệu lực " + *effective_to + " trước ngày bắt đầu hiệu lực " + *effective_from +
+                " của phương án.");
   return edit_project(state, [&](OpenProject& project) -> Result<AuditEntry> {
     KESTROVA_TRY(db::update_scenario_meta(project.db, id, name, description, sort_order, effective_from,
                                           effective_to, is_locked_history));

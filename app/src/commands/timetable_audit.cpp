@@ -2,8 +2,10 @@
 #include "kestrova/commands/timetable_audit.hpp"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "kestrova/records/completeness.hpp"
+#include "kestrova/records/week_words.hpp"
 
 namespace kestrova {
 
@@ -62,9 +64,57 @@ AuditEntry background_solve_audit(const SolveResult& result) {
                                                "/100 (" + count(result.elapsed_ms) + " ms)");
 }
 
-AuditEntry save_schedule_audit(size_t slot_count, int64_t scenario_id) {
+AuditEntry save_schedule_audit(size_t slot_count, int64_t scenario_id, std::string_view moves) {
   return timetable_row("save_schedule", "Cập nhật " + count(slot_count) + " tiết TKB (phương án #" +
-                                            std::to_string(scenario_id) + ")");
+                                            std::to_string(scenario_id) + ")" + std::string(moves));
+}
+
+namespace {
+
+constexpr size_t kMovesNamed = 3;
+
+std::string cell_text(const ScheduleSlot& slot) {
+  return std::string(day_word(slot.day)) + " " + std::string(session_name(slot.session)) + " tiết " +
+         std::to_string(slot.period + 1);
+}
+
+// "10A1 Toán" for a lesson of an assignment, the combined lesson's name for
+// one of a combined lesson.
+std::string lesson_text(const ProjectData& project, const ScheduleSlot& slot) {
+  auto name_of = [](const auto& list, int64_t id) -> std::string {
+    for (const auto& row : list)
+      if (row.id == id) return row.name;
+    return "?";
+  };
+  if (slot.assignment_id) {
+    for (const Assignment& assignment : project.assignments)
+      if (assignment.id == *slot.assignment_id)
+        return name_of(project.classes, assignment.class_id) + " " +
+               name_of(project.subjects, assignment.subject_id);
+    return "?";
+  }
+  if (slot.combined_id) return name_of(project.combined_assignments, *slot.combined_id);
+  return "?";
+}
+
+}  // namespace
+
+std::string moved_lessons_text(const ProjectData& before, const std::vector<ScheduleSlot>& after) {
+  std::unordered_map<int64_t, const ScheduleSlot*> stored;
+  for (const ScheduleSlot& slot : before.schedule_slots) stored.emplace(slot.id, &slot);
+  std::string text;
+  size_t moved = 0;
+  for (const ScheduleSlot& slot : after) {
+    if (slot.id == 0) continue;
+    auto it = stored.find(slot.id);
+    if (it == stored.end()) continue;
+    const ScheduleSlot& old = *it->second;
+    if (old.day == slot.day && old.session == slot.session && old.period == slot.period) continue;
+    if (++moved <= kMovesNamed)
+      text += "; chuyển " + lesson_text(before, old) + ": " + cell_text(old) + " → " + cell_text(slot);
+  }
+  if (moved > kMovesNamed) text += "; và " + count(moved - kMovesNamed) + " tiết khác được chuyển";
+  return text;
 }
 
 AuditEntry snapshot_scenario_audit(std::string_view name) {

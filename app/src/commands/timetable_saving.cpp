@@ -23,9 +23,10 @@ Result<ProjectData> save_schedule_slots_cmd(AppState& state, const std::vector<S
     KESTROVA_TRY(check_active_scenario_unlocked(*loaded));
     KESTROVA_TRY(check_cells_in_week(project.db, slots));
     const int64_t scenario_id = loaded->active_scenario_id;
+    const std::string moves = moved_lessons_text(*loaded, slots);
     KESTROVA_TRY(db::save_schedule_slots(project.db, scenario_id, slots, placement_rate, quality_score));
     supersede_background_runs(state);
-    return save_schedule_audit(slots.size(), scenario_id);
+    return save_schedule_audit(slots.size(), scenario_id, moves);
   });
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "kestrova/util/text_escapes.hpp"
+
 namespace kestrova {
 
 namespace {
@@ -45,22 +47,11 @@ void write_json_string(std::string& out, std::string_view text, JsonEscaping esc
     }
     out.append(text.data() + run_start, i - run_start);
     run_start = i + 1;
+    if (std::string_view escape = common_escape(c); !escape.empty()) {
+      out += escape;
+      continue;
+    }
     switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
       case '\b':
       case '\f':
         // In the script form every control character but \n, \r and \t is

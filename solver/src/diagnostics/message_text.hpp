@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kestrova/records/week_words.hpp"
+
 namespace kestrova::diagnostics {
 
 // One value for a hole: a text as it is, an integer in plain decimal.
@@ -30,12 +32,10 @@ struct MessageArg {
 // values stay empty, values beyond the holes are dropped.
 std::string fill_message(std::string_view pattern, std::initializer_list<MessageArg> values);
 
-// "Thứ 2" … "Thứ 7" for days 0 to 5, "Chủ nhật" for day 6 and later.
-std::string_view day_word(uint8_t day);
-// "Buổi sáng", "Buổi chiều", "Buổi tối" (session 2 and any later one).
-std::string_view session_word(uint8_t session);
-// The same inside a sentence: "buổi sáng", "buổi chiều", "buổi tối".
-std::string_view session_word_lower(uint8_t session);
+// The words of days and sessions, shared with the rest of the back end.
+using kestrova::day_word;
+using kestrova::session_word;
+using kestrova::session_word_lower;
 
 // `parts` joined with `separator`.
 std::string join_texts(const std::vector<std::string>& parts, std::string_view separator);

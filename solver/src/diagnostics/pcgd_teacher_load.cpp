@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::string_view kLimitConflict = "Xung đột ràng buộc GV";
 
-// How far above the effective quota a load may go before the check warns;
-// the warning names this margin, since every page of the window calls a
-// teacher over quota from the first period above it.
-constexpr int kQuotaTolerance = 4;
-
 void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint* limits) {
   const uint16_t assigned = count_of(run.teacher_assigned, teacher.id);
   const uint16_t combined = count_of(run.teacher_combined, teacher.id);
@@ -51,13 +46,18 @@ void check_teacher(PcgdRun& run, const Teacher& teacher, const TeacherConstraint
               fill_message("GV {} {} có {} tiết dạy nhưng chỉ còn {} tiết khả dụng (sau khi trừ tiết nghỉ).",
                            {teacher.last_name, teacher.first_name, total, free_cells}),
               "teacher", teacher.id);
-  } else if (quota > 0 && int{total} > int{quota} + kQuotaTolerance) {
-    run.raise(kWarning, "Vượt định mức",
-              fill_message("GV {} {} dạy {} tiết, vượt định mức hơn {} tiết (định mức chuẩn {} - kiêm nhiệm "
-                           "{} = {} tiết/tuần).",
-                           {teacher.last_name, teacher.first_name, total, kQuotaTolerance,
-                            teacher.quota_periods, teacher.concurrent_duty_periods, quota}),
-              "teacher", teacher.id);
+  } else if (quota > 0 && total > quota) {
+    // Over quota from the first period above it, as every page of the
+    // window counts it (the published excess): a check that waited for a
+    // margin of its own called a school valid beside a dashboard naming
+    // its over-quota teachers.  The text names the margin it found.
+    run.raise(
+        kWarning, "Vượt định mức",
+        fill_message("GV {} {} dạy {} tiết, vượt định mức {} tiết (định mức chuẩn {} - kiêm nhiệm {} = {} "
+                     "tiết/tuần).",
+                     {teacher.last_name, teacher.first_name, total, total - quota, teacher.quota_periods,
+                      teacher.concurrent_duty_periods, quota}),
+        "teacher", teacher.id);
   }
 
   if (limits) {

@@ -893,6 +893,17 @@ export interface ZaloItem {
   text: string;
 }
 
+/** The values the back end gives every field of SoftWeights when it is absent. */
+export const softWeightsDefaults: Required<SoftWeights> = {
+  teacherGaps: 80,
+  singleSession: 75,
+  compactDays: 60,
+  fairnessIndex: 70,
+  teacherPreferences: 65,
+  subjectSpread: 70,
+  heavySubjectBalance: 65,
+};
+
 /** Runs one named command with its argument object; rejects with the error text. */
 export type InvokeCommand = (name: string, args: Record<string, unknown>) => Promise<unknown>;
 

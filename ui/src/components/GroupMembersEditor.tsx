@@ -20,6 +20,8 @@ import {
   type MemberFilter,
   type MemberGroup,
 } from "./groupMembers";
+import { blankNameText } from "../lib/text";
+import { appStore } from "../store";
 
 export interface GroupMembersEditorProps {
   groupWord: string;
@@ -71,7 +73,7 @@ export function GroupMembersEditor({ groupWord, memberWord, groups, members, onC
   };
   const create = async () => {
     const name = newName.trim();
-    if (!name) return;
+    if (!name) return appStore.getState().showToast("error", blankNameText("nhóm"));
     const ok = await onCreate(name, newNote.trim());
     if (ok !== false) {
       setNewName("");
@@ -79,7 +81,8 @@ export function GroupMembersEditor({ groupWord, memberWord, groups, members, onC
     }
   };
   const saveRename = async () => {
-    if (!renaming || !renaming.name.trim()) return;
+    if (!renaming) return;
+    if (!renaming.name.trim()) return appStore.getState().showToast("error", blankNameText("nhóm"));
     const ok = await onUpdate(renaming.id, renaming.name.trim(), renaming.note.trim());
     if (ok !== false) setRenaming(null);
   };

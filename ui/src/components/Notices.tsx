@@ -1,5 +1,13 @@
-// The store's notice in the bottom-right corner: red for an error (with
-// the back end's text as it came), green for success, indigo for info.
+// The store's notices in the bottom-right corner of the page area: red for
+// an error (with the back end's text as it came), green for success,
+// indigo for info.
+//
+// The stack lies in the page column's flow, under the page, and not over
+// it: a notice that stays until it is closed (an error, an import's
+// summary) once lay over the page's last rows and buttons.  While notices
+// are shown the page area is that much shorter and scrolls to all of its
+// content; the stack is drawn above dialogs' overlays so that the answer
+// of a dialog's step can be read.
 import { CircleCheck, Info, X, CircleX } from "lucide-react";
 import { useAppStore } from "../store";
 
@@ -9,9 +17,7 @@ const STYLES = {
   info: { box: "border-indigo-200 bg-indigo-50 text-indigo-800", icon: Info, title: "" },
 } as const;
 
-// `besidePanel` moves the stack left of a panel open at the right edge,
-// so the notice never covers that panel's buttons.
-export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
+export function Notices() {
   const toast = useAppStore((s) => s.toast);
   const notices = useAppStore((s) => s.notices);
   const dismissNotice = useAppStore((s) => s.dismissNotice);
@@ -20,7 +26,7 @@ export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
   // when a success follows it.  The newest comes first in the document (the
   // column is drawn reversed), so a reader of the page finds it first.
   return (
-    <div className={`pointer-events-none fixed bottom-10 z-[60] flex max-w-md flex-col-reverse gap-2 print:hidden ${besidePanel ? "right-[336px]" : "right-4"}`}>
+    <div className="pointer-events-none relative z-[60] flex shrink-0 flex-col-reverse items-end gap-2 px-4 pt-2 pb-2 print:hidden" data-notice-stack>
       {[...notices].reverse().map((notice) => {
         const style = STYLES[notice.type];
         const Icon = style.icon;
@@ -31,7 +37,7 @@ export function Notices({ besidePanel = false }: { besidePanel?: boolean }) {
             data-notice={notice.type}
             // Clicks pass through a notice to what lies under it (a dialog's
             // buttons); only its close button takes them.
-            className={`flex items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
+            className={`flex w-full max-w-md items-start gap-2 rounded-lg border px-3 py-2.5 text-sm shadow-sm ${style.box}`}
           >
             <Icon className="mt-0.5 h-4 w-4 shrink-0" aria-hidden="true" />
             <div className="min-w-0 flex-1">

@@ -5,6 +5,8 @@
 // follow from the words.
 import { client } from "../commands/client";
 import type { ProjectData } from "../commands/generated";
+import { withFallout } from "../lib/deletionFallout";
+import { appStore } from "../store";
 import type { GroupMembersEditorProps } from "./GroupMembersEditor";
 import type { PendingConfirm, ProjectCommand } from "./useProjectCommand";
 
@@ -72,7 +74,7 @@ export function groupEditorCommands(
     onDelete: (id) =>
       ask({
         title: words.deleteTitle,
-        message: words.deleteMessage,
+        message: withFallout(words.deleteMessage, appStore.getState().project, words.groupTable, id),
         run: () => apply(() => client.deleteEntity(words.groupTable, id), "Đã xóa."),
       }),
     onSaveMembers: (groupId, ids) => apply(() => client.assignGroupMembers(kind, groupId, ids), `Đã cập nhật ${ids.length} ${words.memberWord} vào nhóm.`),

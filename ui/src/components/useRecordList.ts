@@ -5,6 +5,8 @@
 import { useState } from "react";
 import { client } from "../commands/client";
 import type { ProjectData } from "../commands/generated";
+import { withFallout } from "../lib/deletionFallout";
+import { appStore } from "../store";
 import { useProjectCommand, type PendingConfirm } from "./useProjectCommand";
 
 export interface ConfirmText {
@@ -24,8 +26,9 @@ export function useRecordList<D>() {
         if (await apply(work, successText)) setTicked(new Set());
       },
     });
+  // The question ends with what goes with the row.
   const askDeleteOne = (text: ConfirmText, table: string, id: number, successText = "Đã xóa.") =>
-    setConfirm({ ...text, run: () => apply(() => client.deleteEntity(table, id), successText) });
+    setConfirm({ ...text, message: withFallout(text.message, appStore.getState().project, table, id), run: () => apply(() => client.deleteEntity(table, id), successText) });
   return {
     apply,
     draft,

@@ -8,7 +8,7 @@ import { exportTarget } from "../store/exportPrefs";
 import type { LessonView } from "../lib/lessonView";
 import type { GroupKind } from "../lib/statistics/groupStats";
 import type { TeacherLoad } from "../lib/statistics/teacherLoad";
-import { buildAuditLogWorkbook } from "./excel/auditLogWorkbook";
+import { buildAuditLogWorkbook, type AuditLabels } from "./excel/auditLogWorkbook";
 import {
   buildDensityWorkbook,
   buildGroupWorkbook,
@@ -45,6 +45,6 @@ export function exportTeacherLoadWorkbook(project: ProjectData, loads: TeacherLo
   return save(buildTeacherLoadWorkbook(project, loads), commands);
 }
 
-export function exportAuditLogWorkbook(project: ProjectData, rows: readonly AuditLog[], label: (code: string) => string, commands: CommandClient = client) {
-  return save(buildAuditLogWorkbook(project, rows, label), commands);
+export function exportAuditLogWorkbook(project: ProjectData, rows: readonly AuditLog[], labels: AuditLabels, commands: CommandClient = client) {
+  return save(buildAuditLogWorkbook(project, rows, labels), commands);
 }

@@ -1,7 +1,7 @@
 // A teacher's effective quota: the weekly quota less the periods of his
 // concurrent duties, never below zero, and how far a load goes over it.
 // Every page that says "over quota" asks here; the back end's assignment
-// check warns only beyond a margin of its own and says so in its text.
+// check warns from the same first period above it.
 import type { Teacher } from "../commands/generated";
 
 export function effectiveQuota(t: Pick<Teacher, "quotaPeriods" | "concurrentDutyPeriods">): number {

@@ -49,3 +49,10 @@ export function prefixedName(prefix: string, name: string): string {
   if (folded === head || folded.startsWith(head + " ")) return trimmed;
   return `${prefix} ${trimmed}`;
 }
+
+// The refusal of a record saved with a blank name: every form says why it
+// did not save instead of doing nothing.  `what` names the record ("phòng
+// học", "địa điểm").
+export function blankNameText(what: string): string {
+  return `Vui lòng nhập tên ${what} (không để trống).`;
+}

@@ -1,4 +1,5 @@
 // The open project, the interface's single copy, and the recent files.
+import { withTeachersInOrder } from "../lib/collation";
 import { readRecentFiles, recordRecentFile } from "./recentFiles";
 import type { ProjectSlice, SliceContext } from "./types";
 
@@ -7,8 +8,10 @@ export function createProjectSlice({ set, get }: SliceContext): ProjectSlice {
     project: null,
     recentFiles: readRecentFiles(),
     // Another file or another active scenario starts a fresh undo history;
-    // the same file reloaded keeps it.
-    setProject: (next) => {
+    // the same file reloaded keeps it.  Teachers are put in Vietnamese
+    // order here, once for every page.
+    setProject: (answer) => {
+      const next = answer && withTeachersInOrder(answer);
       const current = get().project;
       const recentFiles = next?.filePath ? recordRecentFile(next.filePath) : get().recentFiles;
       const switched =

@@ -11,18 +11,13 @@
 // the same fresh panel.  An answer that comes after the panel was closed
 // does its work on the project but is not shown on the next visit.
 import type { DiagnosticIssue, PcgdReport, ProjectData, RelaxationSuggestion, SlotPressure, SoftWeights, SolveResult } from "../commands/generated";
+import { softWeightsDefaults } from "../commands/generated";
 import { readSolverThreads, writeSolverThreads } from "./solverPrefs";
 import type { SliceContext } from "./types";
 
-export const DEFAULT_WEIGHTS: Required<SoftWeights> = {
-  teacherGaps: 80,
-  singleSession: 75,
-  compactDays: 60,
-  fairnessIndex: 70,
-  teacherPreferences: 65,
-  subjectSpread: 70,
-  heavySubjectBalance: 65,
-};
+// The soft weights a solve starts from are the back end's own defaults, as
+// the generated client carries them.
+export const DEFAULT_WEIGHTS: Required<SoftWeights> = softWeightsDefaults;
 
 export interface SolverPreview {
   result: SolveResult;

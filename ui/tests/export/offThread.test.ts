@@ -48,6 +48,37 @@ describe("building export files off the page's thread", () => {
     expect(offThread.lastExportThread).toBe("worker");
   });
 
+  // A worker that had built a big school's files kept more than a gigabyte
+  // for as long as the program ran: leaving the export pages ends it, once
+  // the requests it builds are answered.
+  it("releasing ends the worker after its last answer; the next export starts a new one", async () => {
+    const started: ReversingWorker[] = [];
+    const ended: ReversingWorker[] = [];
+    class CountedWorker extends ReversingWorker {
+      constructor() {
+        super();
+        started.push(this);
+      }
+      terminate() {
+        ended.push(this);
+      }
+    }
+    vi.stubGlobal("Worker", CountedWorker);
+    const offThread = await import("../../src/export/worker/offThread");
+    const first = offThread.buildExportFiles(job);
+    offThread.releaseExportWorker();
+    expect(ended).toHaveLength(0);
+    const second = offThread.buildExportFiles(job);
+    await Promise.all([first, second]);
+    expect(offThread.exportWorkerRunning()).toBe(true);
+    offThread.releaseExportWorker();
+    expect([offThread.exportWorkerRunning(), ended.length]).toEqual([false, 1]);
+    const third = offThread.buildExportFiles(job);
+    const fourth = offThread.buildExportFiles(job);
+    await Promise.all([third, fourth]);
+    expect(started).toHaveLength(2);
+  });
+
   it.each([
     ["no worker in this environment", undefined],
     ["a worker that fails to load", FailingWorker],

@@ -12,7 +12,7 @@ import { buildDensityWorkbook, buildGroupWorkbook, buildSessionWorkbook, buildTe
 import { workbookBytes } from "../../src/export/excel/timetableWorkbook";
 import { exportAuditLogWorkbook, exportDensityWorkbook } from "../../src/export/saveStatisticsExports";
 import { lessonViewsOf } from "../../src/lib/timetable/timetableData";
-import { actionLabel } from "../../src/pages/audit-logs/auditLogRules";
+import { actionLabel, entityLabel, summaryText } from "../../src/pages/audit-logs/auditLogRules";
 import { filterLoads, teacherLoads } from "../../src/lib/statistics/teacherLoad";
 import { assignment, project, room, schoolClass, schoolInfo, slot, subject, teacher } from "../fixtures/records";
 import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
@@ -213,19 +213,21 @@ describe.runIf(hasOpenpyxl)("statistics workbooks read back by openpyxl", { time
     expect(sheet.merged).toEqual(["A1:M1", "A2:M2"]);
   });
 
-  it("the audit-log sheet: the rows given, an unnamed action as its code", async () => {
+  // The sheet wrote the stored "2026-12-30 10:00:00" and the table codes:
+  // it writes what the page shows.
+  it("the audit-log sheet: the rows given as shown, an unnamed action as its code", async () => {
     const rows: AuditLog[] = [
       { id: 2, createdAt: "2026-12-30 10:00:00", action: "auto_solve", entityType: "schedule_slots", summary: "Xếp tự động: 2 tiết.", detailJson: "{}" },
       { id: 1, createdAt: "2026-12-29 09:00:00", action: "merge_legacy_file", entityType: "projects", summary: "Gộp tệp.", detailJson: "{}" },
     ];
-    const { workbook, fileName } = buildAuditLogWorkbook(school, rows, actionLabel);
+    const { workbook, fileName } = buildAuditLogWorkbook(school, rows, { action: actionLabel, entity: entityLabel, summary: summaryText });
     expect(fileName).toBe("NhatKy_ThaoTac_2026-2027.xlsx");
     const sheet = (await readBack(workbook)).NhatKy_ThaoTac;
     expect(sheet.rows[0][0]).toBe("NHẬT KÝ THAO TÁC HỆ THỐNG");
     expect(sheet.rows.slice(2)).toEqual([
       ["STT", "Thời gian", "Loại thao tác", "Phạm vi", "Nội dung chi tiết"],
-      [1, "2026-12-30 10:00:00", "Xếp TKB tự động", "schedule_slots", "Xếp tự động: 2 tiết."],
-      [2, "2026-12-29 09:00:00", "merge_legacy_file", "projects", "Gộp tệp."],
+      [1, "30/12/2026 10:00", "Xếp TKB tự động", "Lưới TKB", "Xếp tự động: 2 tiết."],
+      [2, "29/12/2026 09:00", "merge_legacy_file", "projects", "Gộp tệp."],
     ]);
     expect(sheet.widths).toEqual([7, 22, 24, 16, 64]);
     expect([sheet.styles.B4.h, sheet.styles.A4.h]).toEqual(["center", "center"]);
@@ -256,6 +258,6 @@ describe("saving", () => {
 
   it("passes a failed write on as the back end's error", async () => {
     const { commands } = recorder(() => Promise.reject("Không ghi được tệp: thư mục chỉ đọc"));
-    await expect(exportAuditLogWorkbook(school, [], actionLabel, commands)).rejects.toBe("Không ghi được tệp: thư mục chỉ đọc");
+    await expect(exportAuditLogWorkbook(school, [], { action: actionLabel, entity: entityLabel, summary: summaryText }, commands)).rejects.toBe("Không ghi được tệp: thư mục chỉ đọc");
   });
 });

@@ -54,6 +54,23 @@ describe.runIf(existsSync(invoke) && existsSync(jiti))("npm run fet-import", { t
 
   const code = (rows: { id: number; code: string }[], id: number | null | undefined) => rows.find((r) => r.id === id)?.code ?? null;
 
+  // A path that names no project was answered by the back end's bare
+  // refusal to open it: the script says the import needs an existing
+  // project, and gives the line that makes one.
+  it("a project that does not exist is named, with the line that makes an empty one", () => {
+    const missing = join(dir, "chua-co.qvt");
+    const text = fetFile({ subjects: ["Toán"], teachers: ["An"], years: [{ name: "Khối 6", groups: [{ name: "6A1" }] }], rooms: [], activities: [] });
+    const run = importFile(missing, text);
+    expect(run.status).toBe(1);
+    expect(run.calls).toEqual([]);
+    const lines = run.summary.split("\n");
+    expect(lines[0]).toBe(`Không tìm thấy tệp dự án ${missing}: lệnh nhập FET cần một dự án đã có (nó nhập thêm vào dự án, không tạo dự án mới).`);
+    // The line it gives makes the project, and the import then goes through.
+    const line = /printf '%s\\n' '(.*)' \| /.exec(lines[2])![1];
+    expect(call([JSON.parse(line)]).at(-1)!.ok).toBe(true);
+    expect(importFile(missing, text).status).toBe(0);
+  });
+
   it("prints its one batch call and leaves the records in the project file", () => {
     const qvt = newProject("thcs");
     const text = fetFile({ subjects: ["Tin học nâng cao"], teachers: ["Đặng Thu Hà"], years: [{ name: "Khối 9", groups: [{ name: "9F1" }] }], rooms: ["Phòng máy 3"], activities: [{ id: 1, subject: "Tin học nâng cao", teachers: ["Đặng Thu Hà"], students: ["9F1"], duration: 2 }] });

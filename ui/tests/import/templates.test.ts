@@ -8,6 +8,7 @@ import { buildTemplate, templateFileName, templateSpec, TEMPLATE_KINDS, type Tem
 import { bodyRowCount, columnLetters, listFormula, listValues, templateBytes } from "../../src/import/excel/templateSheets";
 import { combined, project, room, schoolClass, schoolInfo } from "../fixtures/records";
 import { smallSchool } from "./school";
+import { MAX_WEEKLY_PERIODS } from "../../src/lib/weeklyPeriods";
 import { hasOpenpyxl, readWithOpenpyxl } from "../helpers/openpyxl";
 
 const READER = `
@@ -145,6 +146,16 @@ describe("template plans", () => {
     expect(sample).toHaveLength(1);
     expect(sample[0].slice(0, 4)).toEqual([1, "HS001", "Nguyễn Minh An", "7A1"]);
     expect(sample[0][9]).toBe("Dòng mẫu (có thể xóa)");
+  });
+
+  // The assignment guide said 0 to 20 where the import takes 0 to 25: the
+  // guides state the range the readers check.
+  it.each<[TemplateKind, string, string]>([
+    ["pcgd", "Số tiết/tuần", `Số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS} (hỗ trợ nhập 0 tiết)`],
+    ["standards", "Số tiết/1 tuần", `Số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS}; để trống hoặc 0 nếu khối không học môn này`],
+  ])("%s: the guide states the periods range the import takes", (kind, field, text) => {
+    expect(MAX_WEEKLY_PERIODS).toBe(25);
+    expect(templateSpec(kind, smallSchool()).guide.find((line) => line[0] === field)?.[2]).toBe(text);
   });
 
   it("names each kind's download", () => {

@@ -7,7 +7,7 @@ import {
   placedFigures,
   unplacedLessons,
 } from "../../src/pages/dashboard/figures";
-import { problemCards, problemData, teacherPillarDetail } from "../../src/pages/dashboard/problems";
+import { problemCards, problemData, teacherPillarDetail, teacherPillarWarns } from "../../src/pages/dashboard/problems";
 import { makeProject } from "../fakeBridge";
 import { assignment, combined, exception, placed, schoolClass, subject, teacher } from "../fixtures";
 
@@ -157,8 +157,14 @@ describe("one figure for a teacher changing campus", () => {
       scheduleSlots: [placed(1, 1, 0, 0, 0), placed(2, 2, 0, 0, 2)],
     });
     const data = problemData(project);
-    expect(problemCards(project, data).find((c) => c.key === "multi_location")?.number).toBe(count);
+    const campusCard = problemCards(project, data).find((c) => c.key === "multi_location");
+    expect(campusCard?.number).toBe(count);
     // The score's own count of broken location rules is 0: the teacher has no rule.
-    expect(teacherPillarDetail({ teacherGaps: 1, singlePeriodSessions: 0 }, data)).toBe(`1 tiết trống · 0 buổi lẻ · ${count} lỗi chuyển CS`);
+    expect(teacherPillarDetail({ teacherGaps: 1, singlePeriodSessions: 0 }, data)).toBe(`1 tiết trống · 0 buổi lẻ · ${count} GV chuyển CS`);
+    // One colour: no hard rule is broken, so the card is a warning (not the
+    // red of the errors the hard-error card says there are none of), and
+    // the pillar is marked exactly when the card counts someone.
+    expect(campusCard?.severity).toBe(count > 0 ? "warning" : "ok");
+    expect(teacherPillarWarns(data)).toBe(count > 0);
   });
 });

@@ -87,3 +87,31 @@ describe("the dashboard shows the errors of the issue list", () => {
     expect(container.querySelector("[data-issue-list-pending]")).not.toBeNull();
   });
 });
+
+// The health scores of a timetable with lessons still in the tray judge
+// only what is placed: the pillars say so instead of a plain 100/100.
+describe("the health pillars over an incomplete timetable", () => {
+  const HEALTH = {
+    teacherGaps: 0, singlePeriodSessions: 0, teacherActiveSessions: 2, teacherLocationViolations: 0, subjectDoubleMissing: 0, subjectDoubleBreakSplits: 0,
+    subjectGroupViolations: 0, softConstraintViolations: 0, fairnessScore: 100, teacherSatisfactionScore: 100, studentScienceScore: 100, roomEfficiencyScore: 100, perturbedSlots: 0,
+  };
+
+  it.each<[string, number, boolean]>([
+    ["every period placed", 1, false],
+    ["two of the three periods in the tray", 3, true],
+  ])("%s", async (_name, periods, incomplete) => {
+    const school = solvedSchool();
+    school.assignments[0].periodsPerWeek = periods;
+    vi.spyOn(client, "diagnoseTimetable").mockResolvedValue([]);
+    vi.spyOn(client, "evaluateTimetableHealth").mockResolvedValue(HEALTH);
+    appStore.setState({ project: school });
+    await act(async () => root.render(<DashboardPage />));
+    const pillars = [...container.querySelectorAll("[data-pillars] [data-pillar]")];
+    expect(pillars).toHaveLength(4);
+    for (const pillar of pillars) {
+      expect(pillar.getAttribute("data-pillar")).toBe(incomplete ? "marked" : "plain");
+      expect(pillar.textContent?.includes("(TKB chưa đủ tiết)")).toBe(incomplete);
+    }
+    expect(container.querySelector("[data-pillars-incomplete]")?.textContent ?? null).toBe(incomplete ? "TKB còn 2 tiết chưa xếp: điểm chỉ tính trên các tiết đã xếp" : null);
+  });
+});

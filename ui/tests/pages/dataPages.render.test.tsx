@@ -68,6 +68,64 @@ describe("school-data pages", () => {
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập Tên giáo viên." });
   });
 
+  // A record saved with a blank name was dropped with no word.
+  it.each([
+    ["room", <LocationsRoomsPage />, "Thêm phòng học", "Vui lòng nhập tên phòng học (không để trống)."],
+    ["subject", <SubjectsPage />, "Thêm môn học", "Vui lòng nhập tên môn học (không để trống)."],
+  ])("a %s saved with a blank name is refused with its notice", (_, page, add, text) => {
+    draw(page);
+    click(buttonWith(add));
+    click(container.querySelector("[data-save-row]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text });
+  });
+
+  it("a site saved with a blank name is refused with its notice", () => {
+    draw(<LocationsRoomsPage />);
+    click(buttonWith("Địa điểm"));
+    click(buttonWith("Thêm địa điểm"));
+    click(container.querySelector("[data-save-row]"));
+    expect(appStore.getState().toast).toEqual({ type: "error", text: "Vui lòng nhập tên địa điểm (không để trống)." });
+  });
+
+  // Deleting a subject group took its "≤ 3 tiết/ngày" rule without a word:
+  // every delete question names what goes with the record.
+  it.each<[string, string]>([
+    ["a subject group", "Xóa kèm: 1 yêu cầu nhóm môn.\nGỡ liên kết: 1 môn học rời nhóm."],
+    ["a subject", "Xóa kèm: 1 mục PCGD, 1 mục của tiết ghép, 1 yêu cầu môn học."],
+  ])("the question before deleting %s names what goes with it", (what, fallout) => {
+    const project = appStore.getState().project!;
+    appStore.setState({
+      project: {
+        ...project,
+        subjectGroups: [{ id: 4, name: "Tự nhiên", note: "" }],
+        subjects: project.subjects.map((s) => ({ ...s, groupId: 4 })),
+        subjectGroupConstraints: [{ id: 1, subjectGroupId: 4, classId: null, classGroupId: null, maxPeriodsPerSession: null, minPeriodsPerSession: null, maxPeriodsPerDay: 3, maxSubjectsPerSession: null, maxSessionsPerWeek: null, maxMorningPeriodsPerWeek: null, maxAfternoonPeriodsPerWeek: null, sessionOnly: "any" }],
+        subjectConstraints: [{ id: 1, subjectId: 1, classId: null, classGroupId: null, doublePeriodSessions: 0, avoidDoubleAcrossBreak: false, avoidDouble23: false, avoidDouble34: false, avoidDoubleDays: [], maxPeriodsPerSession: 2, minPeriodsPerSession: null, maxSessionsPerWeek: null, minSessionsPerWeek: null, maxMorningPeriodsPerWeek: null, maxAfternoonPeriodsPerWeek: null, alternateDays: false, sessionOnly: "any" }],
+      },
+    });
+    draw(<SubjectsPage />);
+    if (what === "a subject group") {
+      click(buttonWith("Nhóm môn học"));
+      click(document.querySelector('[title="Xóa nhóm"]'));
+    } else {
+      click(container.querySelector('[data-record-row] [title="Xóa"], [title="Xóa"]'));
+    }
+    const message = [...document.querySelectorAll('[role="dialog"] p')].map((p) => p.textContent).find((t) => t?.startsWith("Bạn có chắc")) ?? "";
+    expect(message.endsWith(fallout)).toBe(true);
+  });
+
+  it("a long class name is cut with an ellipsis and shown whole on hover in the PCGD class list and its head", () => {
+    const long = "Lớp ".repeat(80) + "6A1";
+    const project = appStore.getState().project!;
+    appStore.setState({ project: { ...project, classes: project.classes.map((c) => (c.id === 1 ? { ...c, name: long } : c)) } });
+    draw(<AssignmentsPage />);
+    const side = container.querySelector(`[data-side-entry="${long}"] [data-clipped]`) as HTMLElement;
+    expect(side.title).toBe(long);
+    expect(side.className).toContain("truncate");
+    const head = container.querySelector("[data-pcgd-list-head] [data-clipped]") as HTMLElement;
+    expect(head.title).toBe(`Danh sách PCGD — ${long}`);
+  });
+
   it("a long teacher code and name are cut with an ellipsis and shown whole on hover", () => {
     const long = "Đ".repeat(300);
     const project = appStore.getState().project!;

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import type { Scenario } from "../../src/commands/generated";
 import { draftProblem, draftProblems, NO_NAME_TEXT, NO_SESSION_TEXT, schoolInfoDraft, SCHOOL_YEAR_TEXT } from "../../src/pages/school-info/draft";
 import { changedCellCount, classCellTexts } from "../../src/pages/scenarios/comparison";
-import { comparisonPair, deletableSelection, isDeletable, signedOneDecimal, snapshotName, statusText, validityText } from "../../src/pages/scenarios/scenarioRules";
+import { comparisonPair, deletableSelection, isDeletable, signedOneDecimal, snapshotName, statusText, validityProblem, validityText } from "../../src/pages/scenarios/scenarioRules";
 import { makeProject } from "../fakeBridge";
 import { assignment, placed, schoolClass, subject, teacher } from "../fixtures";
 
@@ -75,6 +75,17 @@ describe("scenario rules", () => {
     [{ effectiveFrom: "", effectiveTo: "2026-12-31" }, "... → 31/12/2026"],
   ])("validity %j reads %s", (dates, text) => {
     expect(validityText(scenario(1, dates))).toBe(text);
+  });
+
+  // A period of validity that ends before it starts was saved as typed.
+  it.each<[string, string, string | null]>([
+    ["2026-09-05", "2026-12-31", null],
+    ["2026-09-05", "2026-09-05", null],
+    ["2026-09-05", "", null],
+    ["", "2026-01-01", null],
+    ["2026-09-05", "2026-09-04", "Ngày hết hiệu lực (04/09/2026) trước ngày bắt đầu hiệu lực (05/09/2026): vui lòng chọn lại."],
+  ])("validity from %s to %s is refused with %s", (from, to, problem) => {
+    expect(validityProblem(from, to)).toBe(problem);
   });
 
   it("status and signed differences", () => {

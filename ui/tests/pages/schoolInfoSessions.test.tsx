@@ -70,6 +70,8 @@ describe("switching a session off under placed lessons", () => {
     act(() => button("Hủy").click());
     expect(savedInfo).not.toHaveBeenCalled();
     expect(savedSlots).not.toHaveBeenCalled();
+    // Cancelled, the switch shows the stored week again, not the refused one.
+    expect(afternoonSwitch().getAttribute("aria-checked")).toBe("true");
   });
 
   it("confirmed, saves the week and then the lessons without those outside it", async () => {

@@ -154,3 +154,19 @@ describe("main grid", () => {
     expect(container.querySelector("[data-banner]")?.textContent).toContain(`Đã xếp ${placed}/${total} tiết (${rate})`);
   });
 });
+
+// Long class names were cut without a way to read them in the grid's title
+// and the side panel, as they are in the other tables.
+describe("a long class name in the main grid", () => {
+  it("is cut with an ellipsis and shown whole on hover in the title and the side panel", async () => {
+    const long = "Lớp tăng cường ".repeat(20) + "1";
+    const school = baseSchool();
+    appStore.setState({ project: { ...school, classes: school.classes.map((c, i) => (i === 0 ? { ...c, name: long } : c)) } });
+    draw();
+    const title = container.querySelector("[data-grid-title] [data-clipped]") as HTMLElement;
+    expect(title.title).toContain(long);
+    expect(title.className).toContain("truncate");
+    const side = document.querySelector("[data-side-chosen] [data-clipped]") as HTMLElement;
+    expect(side.title).toContain(long);
+  });
+});

@@ -15,8 +15,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kestrova/commands/handler_frame.hpp"
+#include "kestrova/records/project_data.hpp"
 #include "kestrova/records/solve_result.hpp"
 
 namespace kestrova {
@@ -31,7 +33,14 @@ AuditEntry auto_optimize_audit(const SolveResult& result);
 AuditEntry solve_for_subjects_audit(size_t subject_count, bool lock_after, const SolveResult& result);
 AuditEntry solve_for_homeroom_audit(bool prefer_edge_periods, bool lock_after, const SolveResult& result);
 AuditEntry background_solve_audit(const SolveResult& result);
-AuditEntry save_schedule_audit(size_t slot_count, int64_t scenario_id);
+// `moves`: what the save moved, as `moved_lessons_text` tells it (empty
+// when no stored lesson changed its cell).
+AuditEntry save_schedule_audit(size_t slot_count, int64_t scenario_id, std::string_view moves = {});
+
+// The stored lessons a save puts in another cell, matched by slot id: up to
+// three as "; chuyển 10A1 Toán: Thứ 2 Sáng tiết 1 → Thứ 3 Chiều tiết 2",
+// the rest counted ("; và 4 tiết khác được chuyển").  Empty when none moved.
+std::string moved_lessons_text(const ProjectData& before, const std::vector<ScheduleSlot>& after);
 
 AuditEntry snapshot_scenario_audit(std::string_view name);
 // An absent date shows as "-", an absent lock as false.

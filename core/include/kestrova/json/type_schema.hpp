@@ -32,8 +32,11 @@
 namespace kestrova {
 
 // Records met while describing: name -> {"fields": [{key, type,
-// presence}], "secret"?}.  presence is "required", "optional" (may be
-// absent or null) or "defaulted" (may be absent).
+// presence, default?}], "secret"?}.  presence is "required", "optional"
+// (may be absent or null) or "defaulted" (may be absent); a defaulted field
+// of a record that can be made with no arguments carries the value its
+// absence gives, in the field's own JSON form, so the interface reads the
+// defaults (the solver's soft weights) from here instead of a copy.
 struct TypeCatalog {
   JsonValue records = JsonValue::object();
 };
@@ -100,6 +103,13 @@ JsonValue describe_record(TypeCatalog& catalog) {
       entry["key"] = std::string(field_desc.key);
       entry["type"] = describe_type<M>(catalog);
       entry["presence"] = presence;
+      if constexpr (std::is_default_constructible_v<R>) {
+        if (field_desc.has_default) {
+          std::string text;
+          JsonCodec<M>::write(text, R{}.*(field_desc.member));
+          entry["default"] = JsonValue::parse(text);
+        }
+      }
       fields.push_back(std::move(entry));
     });
     JsonValue record = JsonValue::object();

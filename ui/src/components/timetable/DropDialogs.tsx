@@ -2,14 +2,32 @@
 // and the notice of a drop that cannot be made.
 import { roomChangeOf } from "../../lib/timetable/dropVerdicts";
 import { cellText } from "../../lib/timetable/slotEdits";
+import { movedCells } from "../../lib/timetable/dropMoves";
 import { Button } from "../Button";
 import { Modal } from "../Modal";
 import { useAppStore, type PendingDrop } from "../../store";
+
+// Two periods of one lesson: the same assignment or combined lesson on the
+// same day and session (the two halves of a double).
+function sameLesson(slots: readonly { id: number; assignmentId?: number | null; combinedId?: number | null; day: number; session: number }[], a: number, b: number): boolean {
+  const x = slots.find((s) => s.id === a);
+  const y = slots.find((s) => s.id === b);
+  if (!x || !y) return false;
+  const key = (s: typeof x) => `${s.assignmentId ?? ""}|${s.combinedId ?? ""}|${s.day}|${s.session}`;
+  return key(x) === key(y);
+}
 
 export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingDrop; onConfirm: () => void; onClose: () => void }) {
   const { lesson, target, verdict } = drop;
   const swap = verdict.caseCode !== 1;
   const rooms = useAppStore((s) => s.project?.rooms);
+  const slots = useAppStore((s) => s.project?.scheduleSlots) ?? [];
+  // Both periods of a double on both sides, as the back end's moves place
+  // them; a single period reads as the cell dropped on.
+  const movedIds = [...new Set((verdict.moves ?? []).map((m) => m.slotId))];
+  const periodsOf = (id: number) => movedIds.filter((slotId) => slotId === id || sameLesson(slots, id, slotId));
+  const moving = movedCells(slots, verdict.moves, periodsOf(lesson.slot.id)) ?? { from: cellText(lesson.slot), to: cellText(target) };
+  const back = (id: number) => movedCells(slots, verdict.moves, periodsOf(id));
   const roomChange = roomChangeOf(lesson.slot.id, lesson.slot.roomId, verdict);
   const roomCode = (id: number | null) => {
     const room = id === null ? undefined : rooms?.find((r) => r.id === id);
@@ -38,7 +56,9 @@ export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingD
         </p>
         <p>
           <span className="text-slate-600">Từ ô: </span>
-          {cellText(lesson.slot)} → {cellText(target)}
+          <span data-drop-cells>
+            {moving.from} → {moving.to}
+          </span>
         </p>
         {roomChange && (
           <p data-drop-room>
@@ -50,8 +70,9 @@ export function DropConfirmDialog({ drop, onConfirm, onClose }: { drop: PendingD
           <div>
             <p className="text-slate-600">Đổi ngược về ô cũ ({verdict.targetSlots.length} tiết):</p>
             {verdict.targetSlots.map((o) => (
-              <p key={o.slot.id}>
+              <p key={o.slot.id} data-drop-back>
                 • {o.subjectCode} — {o.classNames} ({o.teacherCode})
+                {back(o.slot.id) && `: ${back(o.slot.id)!.from} → ${back(o.slot.id)!.to}`}
               </p>
             ))}
           </div>

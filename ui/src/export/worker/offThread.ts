@@ -1,6 +1,9 @@
 // Building an export file off the page's thread.  One worker is started on
-// the first export and kept; each request carries an id so answers find
-// their caller.  Where a worker cannot start (the tests' DOM, a policy that
+// the first export and kept while the export pages are open; each request
+// carries an id so answers find their caller.  Leaving the export pages
+// ends the worker (once its last request is answered): a worker that had
+// built the files of a sixty-class school held more than a gigabyte of the
+// web process for as long as the program ran.  Where a worker cannot start (the tests' DOM, a policy that
 // refuses it), the file is built on the page as before, so an export never
 // fails for want of a worker.
 import type { BuiltFile, ExportJob } from "./exportJobs";
@@ -17,6 +20,25 @@ let worker: Worker | null = null;
 let broken = false;
 let nextId = 1;
 const pending = new Map<number, Pending>();
+let releaseWhenIdle = false;
+
+function endWorker(): void {
+  releaseWhenIdle = false;
+  worker?.terminate();
+  worker = null;
+}
+
+// Ends the worker now, or after the requests it is building; the next
+// export starts a fresh one.
+export function releaseExportWorker(): void {
+  if (!worker) return;
+  if (pending.size > 0) releaseWhenIdle = true;
+  else endWorker();
+}
+
+export function exportWorkerRunning(): boolean {
+  return worker !== null;
+}
 
 // Where the last file was built: "worker" or "page"; also left as a
 // performance mark ("kestrova:export-worker" or "kestrova:export-page"),
@@ -58,6 +80,7 @@ function startWorker(): Worker | null {
       request.resolve(event.data.files ?? []);
     }
     else request.reject(new Error(event.data.error ?? "Không tạo được tệp xuất."));
+    if (releaseWhenIdle && pending.size === 0) endWorker();
   };
   worker.onerror = (event) => {
     event.preventDefault();
@@ -68,6 +91,7 @@ function startWorker(): Worker | null {
 }
 
 export function buildExportFiles(job: ExportJob): Promise<BuiltFile[]> {
+  releaseWhenIdle = false;
   const running = startWorker();
   if (!running) {
     builtOn("page");

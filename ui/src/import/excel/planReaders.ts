@@ -28,13 +28,14 @@ import {
   type WorkbookInput,
   wholeIn,
 } from "./sheetReading";
+import { MAX_WEEKLY_PERIODS } from "../../lib/weeklyPeriods";
 
 // ----- standard periods ---------------------------------------------------
 
 // Empty removes the grade's entry, a whole number above 0 sets it, 0
 // removes it; anything else (2.5, -1, a word) is refused and named, and
 // the entry stays as it was.
-const MAX_STANDARD = 25;
+const MAX_STANDARD = MAX_WEEKLY_PERIODS;
 
 function applyCount(map: Record<string, number>, key: string, row: SheetRow, column: number, field: string, issues: RowIssue[]): void {
   const value = wholeIn(row, column, 0, MAX_STANDARD);
@@ -233,8 +234,6 @@ export async function readExceptions(input: WorkbookInput, project: ProjectData)
 }
 
 // ----- teaching assignment ------------------------------------------------
-
-const MAX_WEEKLY_PERIODS = 25;
 
 // The placed lessons of an assignment that fall in cells where its new
 // teacher already teaches something else: the lessons stay where they are,

@@ -15,6 +15,7 @@ import {
 } from "./templateLabels";
 import type { CellText, TemplateColumn, TemplateSpec } from "./templateSheets";
 import { personFullName } from "../../lib/labels";
+import { MAX_WEEKLY_PERIODS } from "../../lib/weeklyPeriods";
 
 const col = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred });
 const textCol = (header: string, width: number, centred = false): TemplateColumn => ({ header, width, centred, text: true });
@@ -71,7 +72,7 @@ export function standardsTemplate(project: ProjectData): TemplateSpec {
       ["Khối học", "Bắt buộc", "Chọn Khối học (VD: Khối 1, Khối 6, Khối 10 hoặc số 1..12)"],
       ["Mã môn", "Bắt buộc", "Mã môn học đã khai báo trong phần mềm (ưu tiên khớp theo mã)"],
       ["Môn học", "Tham khảo", "Tên môn học tương ứng (dùng dự phòng nếu để trống Mã môn)"],
-      ["Số tiết/1 tuần", "Tùy chọn", "Số nguyên dương; để trống nếu khối không học môn này"],
+      ["Số tiết/1 tuần", "Tùy chọn", `Số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS}; để trống hoặc 0 nếu khối không học môn này`],
       ["Giới hạn số tiết/1 buổi", "Tùy chọn", "Số tiết tối đa của môn trong 1 buổi (Sáng hoặc Chiều). Để trống = mặc định"],
       ["Ghi chú", "Tùy chọn", "Ghi chú riêng cho môn học tại khối tương ứng"],
     ],
@@ -200,7 +201,7 @@ export function pcgdTemplate(project: ProjectData): TemplateSpec {
       ["Lớp học", "Bắt buộc", "Chọn từ danh sách lớp học đã khai báo trong phần mềm (VD: 1A1, 10A1)"],
       ["Mã môn học", "Bắt buộc", "Khuyến nghị nhập/chọn theo MÃ MÔN (xem trang 'Tra cứu mã') để tránh trùng tên"],
       ["Mã giáo viên", "Tùy chọn", "Khuyến nghị nhập/chọn theo MÃ GIÁO VIÊN (vẫn hỗ trợ tên đầy đủ nếu không trùng)"],
-      ["Số tiết/tuần", "Bắt buộc", "Số nguyên từ 0 đến 20 (hỗ trợ nhập 0 tiết)"],
+      ["Số tiết/tuần", "Bắt buộc", `Số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS} (hỗ trợ nhập 0 tiết)`],
       ["Buổi ưu tiên", "Tùy chọn", "Chọn: Cả hai, Sáng hoặc Chiều"],
       ["Phòng học riêng", "Tùy chọn", "Để trống nếu học tại phòng lớp/phòng mặc định của môn"],
     ],

@@ -2,6 +2,7 @@
 // subjects or rooms, the assignments of the selected one, a quick form that
 // adds many at once from typed codes, a matrix of classes by subjects and
 // the assignment check.
+import { ClippedText } from "../../components/ClippedText";
 import { useMemo, useState } from "react";
 import { ClipboardCheck, FileSpreadsheet, Trash } from "lucide-react";
 import { client } from "../../commands/client";
@@ -18,7 +19,7 @@ import { useProjectCommand, type PendingConfirm } from "../../components/useProj
 import { useAppStore } from "../../store";
 import { exportTarget } from "../../store/exportPrefs";
 import { AssignmentMatrix } from "./AssignmentMatrix";
-import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
+import { assignmentsOf, emptyForm, lookupsOf, formFromAssignment, quickAssignments, quickSavedText, selectedEntry, sessionPrefLabel, sideEntries, type QuickForm, type SideTab } from "./assignmentRules";
 import { PcgdReportPanel } from "./PcgdReportPanel";
 import { QuickAssignmentForm } from "./QuickAssignmentForm";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
@@ -80,7 +81,7 @@ export default function AssignmentsPage() {
       return;
     }
     if (outcome.skipped) showToast("info", outcome.skipped);
-    const text = form.editingId !== 0 ? "Đã cập nhật phân công giảng dạy." : `Đã thêm ${outcome.records.length} mục PCGD.`;
+    const text = form.editingId !== 0 ? "Đã cập nhật phân công giảng dạy." : quickSavedText(outcome.records.length, outcome.updated);
     if (await apply(() => client.bulkImportAssignments(outcome.records), text)) setForm(emptyForm());
   };
 
@@ -220,7 +221,7 @@ export default function AssignmentsPage() {
                     }}
                     className={`flex w-full items-center justify-between gap-2 rounded-md px-2 py-1 text-left text-[13px] ${e.id === entry?.id ? "bg-sky-50 font-medium text-sky-800" : "hover:bg-slate-50"}`}
                   >
-                    <span className="truncate">{e.label}</span>
+                    <ClippedText text={e.label} width="100%" className="min-w-0" />
                     <span className="shrink-0 rounded-full bg-slate-100 px-1.5 text-xs text-slate-600 tabular-nums">{e.badge}</span>
                   </button>
                 </li>
@@ -229,8 +230,10 @@ export default function AssignmentsPage() {
           </aside>
           <section className="min-w-0 rounded-lg border border-slate-200 bg-white">
             <div className="flex flex-wrap items-center justify-between gap-2 border-b border-slate-200 px-3 py-2">
-              <div>
-                <h2 className="text-sm font-semibold">Danh sách PCGD — {label}</h2>
+              <div className="min-w-0">
+                <h2 className="text-sm font-semibold" data-pcgd-list-head>
+                  <ClippedText text={`Danh sách PCGD — ${label}`} width="32rem" />
+                </h2>
                 <p className="text-xs text-slate-600 tabular-nums">
                   {listed.length} mục • {sum} tiết/tuần
                 </p>

@@ -10,7 +10,25 @@ import { effectiveQuota, quotaExcess } from "../../lib/teacherQuota";
 const TEACHER_COLUMNS = labelColumns(["Giáo viên", "Tổ", "Lớp", "Tổng tiết", "Định mức thực"]);
 const CLASS_COLUMNS = labelColumns(["Lớp", "PCGD", "Ghép", "Ngoại lệ", "Tổng / Tối đa"]);
 
+// The report's headline: green only when the check raised nothing and no
+// row of the teacher table is over quota, else the counts of what follows,
+// over-quota teachers named by number, so the line never contradicts the
+// red rows under it.
+export function pcgdHeadline(report: PcgdReport): { tone: "ok" | "warning" | "error"; text: string } {
+  const errors = report.issues.filter((issue) => issue.severity === "error").length;
+  const warnings = report.issues.length - errors;
+  const overQuota = report.teacherStats.filter((t) => quotaExcess(t, t.totalPeriods) > 0).length;
+  if (errors === 0 && warnings === 0 && overQuota === 0) return { tone: "ok", text: "Không phát hiện lỗi xung đột hoặc quá tải trong bảng PCGD." };
+  const parts = [errors > 0 ? `${errors} lỗi` : "", warnings > 0 ? `${warnings} cảnh báo` : ""].filter(Boolean);
+  const found = parts.length > 0 ? `Phát hiện ${parts.join(" và ")}` : "Không phát hiện lỗi xung đột";
+  const quota = overQuota > 0 ? `; ${overQuota} giáo viên vượt định mức` : "; không giáo viên nào vượt định mức";
+  return { tone: errors > 0 ? "error" : "warning", text: `${found}${quota}.` };
+}
+
+const HEADLINE_TONE = { ok: "bg-emerald-50 text-emerald-700", warning: "bg-amber-50 text-amber-800", error: "bg-red-50 text-red-700" };
+
 export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClose: () => void }) {
+  const headline = pcgdHeadline(report);
   return (
     <section className="mb-4 rounded-lg border border-slate-200 bg-white p-4" data-pcgd-report>
       <div className="mb-3 flex items-center justify-between gap-2">
@@ -21,9 +39,10 @@ export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClo
           Đóng báo cáo
         </Button>
       </div>
-      {report.issues.length === 0 ? (
-        <p className="mb-3 rounded-md bg-emerald-50 px-3 py-2 text-[13px] text-emerald-700">Không phát hiện lỗi xung đột hoặc quá tải trong bảng PCGD.</p>
-      ) : (
+      <p className={`mb-3 rounded-md px-3 py-2 text-[13px] ${HEADLINE_TONE[headline.tone]}`} data-pcgd-headline={headline.tone}>
+        {headline.text}
+      </p>
+      {report.issues.length > 0 && (
         <ul className="mb-3 flex max-h-48 flex-col gap-1 overflow-auto">
           {report.issues.map((issue, index) => (
             <li
@@ -42,8 +61,8 @@ export function PcgdReportPanel({ report, onClose }: { report: PcgdReport; onClo
           rowId={(t) => t.teacherId}
           height="max-h-80"
           boxed={false}
-          // Over quota is any load above the effective quota; the check's
-          // own warning above waits for a margin of 4 periods.
+          // Over quota is any load above the effective quota, as the
+          // check's own warnings above count it.
           look={(t) => ({ tone: quotaExcess(t, t.totalPeriods) > 0 ? "alert" : undefined })}
           cells={(t) => (
             <>

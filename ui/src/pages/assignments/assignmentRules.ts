@@ -4,6 +4,7 @@
 import type { Assignment, ProjectData, Subject, Teacher } from "../../commands/generated";
 import { matchesQuery } from "../../lib/text";
 import { personFullName } from "../../lib/labels";
+import { MAX_WEEKLY_PERIODS } from "../../lib/weeklyPeriods";
 
 export type SideTab = "class" | "teacher" | "subject" | "room";
 
@@ -139,9 +140,12 @@ export interface QuickContext {
   selectedId: number | null;
 }
 
-export type QuickOutcome = { error: string } | { records: Assignment[]; skipped: string | null };
+// `updated`: how many of the records update an assignment the class
+// already has with that subject and teacher (adding it again made a second,
+// identical one without a word).
+export type QuickOutcome = { error: string } | { records: Assignment[]; skipped: string | null; updated: number };
 
-export const MAX_WEEKLY_PERIODS = 25;
+export { MAX_WEEKLY_PERIODS };
 
 // What the periods field refuses: anything but a whole number of 1 to 25
 // (left empty, the standard periods apply).  Dropping the other characters
@@ -151,6 +155,15 @@ export function periodsTextProblem(text: string): string | null {
   if (t === "") return null;
   if (/^\d+$/.test(t) && Number(t) >= 1 && Number(t) <= MAX_WEEKLY_PERIODS) return null;
   return `Số tiết / tuần phải là số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS} (đã gõ "${t}").`;
+}
+
+// The notice of a quick add: the new ones, and those that updated an
+// assignment already there.
+export function quickSavedText(records: number, updated: number): string {
+  const added = records - updated;
+  if (updated === 0) return `Đã thêm ${added} mục PCGD.`;
+  const kept = `cập nhật ${updated} mục PCGD đã có (cùng lớp, môn và giáo viên; không thêm bản trùng)`;
+  return added > 0 ? `Đã thêm ${added} mục PCGD và ${kept}.` : `Đã ${kept}.`;
 }
 
 // The quick form turned into the records to send: every typed subject with
@@ -208,13 +221,25 @@ export function quickAssignments(form: QuickForm, ctx: QuickContext, data: Data)
     note: form.note,
   });
 
-  if (form.editingId !== 0) return { records: [record(form.editingId, subjects[0], teachers[0])], skipped };
+  if (form.editingId !== 0) return { records: [record(form.editingId, subjects[0], teachers[0])], skipped, updated: 0 };
+  // A pair the class already has updates that assignment; a pair typed
+  // twice is sent once.
   const records: Assignment[] = [];
+  const seen = new Set<string>();
+  let updated = 0;
+  const add = (s: Subject, t: Teacher | undefined) => {
+    const key = `${s.id}|${t?.id ?? ""}`;
+    if (seen.has(key)) return;
+    seen.add(key);
+    const existing = data.assignments.find((a) => a.classId === classId && a.subjectId === s.id && (a.teacherId ?? null) === (t?.id ?? null));
+    if (existing) updated++;
+    records.push(record(existing?.id ?? 0, s, t));
+  };
   for (const s of subjects) {
-    if (teachers.length === 0) records.push(record(0, s, undefined));
-    for (const t of teachers) records.push(record(0, s, t));
+    if (teachers.length === 0) add(s, undefined);
+    for (const t of teachers) add(s, t);
   }
-  return { records, skipped };
+  return { records, skipped, updated };
 }
 
 export interface MatrixRow {

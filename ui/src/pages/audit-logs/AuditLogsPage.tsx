@@ -13,7 +13,7 @@ import { useProjectCommand } from "../../components/useProjectCommand";
 import { exportAuditLogWorkbook } from "../../export/saveStatisticsExports";
 import { ExportButton } from "../../components/ExportButton";
 import { useAppStore } from "../../store";
-import { actionChoices, actionLabel, filterAuditRows } from "./auditLogRules";
+import { actionChoices, actionLabel, entityLabel, filterAuditRows, summaryText } from "./auditLogRules";
 import { dateTimeToVietnamese } from "../../lib/dates";
 
 export default function AuditLogsPage() {
@@ -40,7 +40,7 @@ export default function AuditLogsPage() {
                 Xóa nhật ký
               </Button>
             )}
-            {shown.length > 0 && <ExportButton run={() => exportAuditLogWorkbook(project, shown, actionLabel)} successPrefix="Đã xuất nhật ký thao tác" />}
+            {shown.length > 0 && <ExportButton run={() => exportAuditLogWorkbook(project, shown, { action: actionLabel, entity: entityLabel, summary: summaryText })} successPrefix="Đã xuất nhật ký thao tác" />}
           </>
         }
       />
@@ -82,8 +82,8 @@ export default function AuditLogsPage() {
                   <td className={TD}>
                     <span className="rounded bg-sky-50 px-1.5 py-0.5 text-xs font-medium text-sky-700">{actionLabel(r.action)}</span>
                   </td>
-                  <td className={`${TD} text-slate-600`}>{r.entityType}</td>
-                  <td className={TD}>{r.summary}</td>
+                  <td className={`${TD} text-slate-600`}>{entityLabel(r.entityType)}</td>
+                  <td className={TD}>{summaryText(r)}</td>
                 </tr>
               ))
             )}

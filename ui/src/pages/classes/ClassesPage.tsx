@@ -12,6 +12,7 @@ import { PageTitle } from "../../components/PageTitle";
 import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
+import { withFallout } from "../../lib/deletionFallout";
 import { useAppStore } from "../../store";
 import { classMembers, classToSave, NO_CLASS_NAME_TEXT, filterClasses, gradesWithClasses, newClass, SESSION_MODE_CHOICES, sessionModeLabel } from "./classRules";
 import { ExcelTemplateButtons } from "../../components/ExcelTemplateButtons";
@@ -127,7 +128,7 @@ export default function ClassesPage() {
                   list.askThenRun(
                     {
                       title: "Xóa các lớp học đã chọn",
-                      message: `Xóa ${tickedIds.length} lớp học đã chọn? Toàn bộ phân công giảng dạy (PCGD) và lịch học thuộc các lớp này cũng sẽ bị xóa.`,
+                      message: withFallout(`Xóa ${tickedIds.length} lớp học đã chọn? Toàn bộ phân công giảng dạy (PCGD) và lịch học thuộc các lớp này cũng sẽ bị xóa.`, project, "classes", tickedIds),
                     },
                     () => client.deleteEntities("classes", tickedIds),
                     `Đã xóa ${tickedIds.length} lớp học.`,

@@ -41,9 +41,20 @@ function reachesClass(rule: { classId?: number | null; classGroupId?: number | n
   return true;
 }
 
+// The subject rules that act on a class: for each subject only the one
+// that governs it (the class's own, else its group's, else the whole
+// school's), as the solver reads them; a rule it replaces does not apply.
+// Subject-group rules, below, all apply together.
 export function subjectRulesFor(project: ProjectData, classId: number): SubjectConstraint[] {
   const group = groupOf(project, "class", classId);
-  return project.subjectConstraints.filter((r) => reachesClass(r, classId, group));
+  const rank = (r: SubjectConstraint) => (r.classId != null ? 0 : r.classGroupId != null ? 1 : 2);
+  const governing = new Map<number, SubjectConstraint>();
+  for (const r of project.subjectConstraints) {
+    if (!reachesClass(r, classId, group)) continue;
+    const known = governing.get(r.subjectId);
+    if (!known || rank(r) < rank(known)) governing.set(r.subjectId, r);
+  }
+  return project.subjectConstraints.filter((r) => governing.get(r.subjectId) === r);
 }
 
 export function subjectGroupRulesFor(project: ProjectData, classId: number): SubjectGroupConstraint[] {

@@ -22,6 +22,8 @@ import {
   checkDoublePeriodFeasibility,
   defaultSubjectConstraint,
   defaultSubjectGroupConstraint,
+  governingSubjectRule,
+  inheritedSubjectRule,
   isWholeSchool,
   ruleTargets,
   scopeLabel,
@@ -75,7 +77,12 @@ export default function ConstraintsSubjectPage() {
   const problems = subjectForm ? checkDoublePeriodFeasibility(project, subjectForm.owners, subjectForm.record.doublePeriodSessions, subjectForm.scope.scope, subjectForm.scope.classIds, subjectForm.scope.classGroupId) : [];
 
   const newSubjectForm = (subjectId: number, perClass: boolean) => {
-    const f = formOf(defaultSubjectConstraint(subjectId), subjectId);
+    // A class rule opens with the values of the rule that governs the
+    // first class today, which it replaces once saved.
+    const firstClass = project.classes[0]?.id;
+    const governing = perClass && firstClass !== undefined ? governingSubjectRule(project, subjectId, firstClass) : undefined;
+    const start = governing ? { ...governing, id: 0, classId: firstClass ?? null, classGroupId: null } : defaultSubjectConstraint(subjectId);
+    const f = formOf(start, subjectId);
     if (perClass) f.scope = { scope: "classes", classIds: project.classes[0] ? [project.classes[0].id] : [], classGroupId: null };
     loadSubject(f);
   };
@@ -104,6 +111,7 @@ export default function ConstraintsSubjectPage() {
           ownerOf: (r) => r.subjectId,
           patch: (t, id) => ({ id, subjectId: t.ownerId, classId: t.classId, classGroupId: t.classGroupId }),
           upsert: (item) => client.upsertSubjectConstraint(item),
+          inherited: inheritedSubjectRule,
         }),
       `Đã lưu yêu cầu cho ${targets.length} mục (môn × phạm vi). Bảng vẫn giữ mở để bạn thiết lập tiếp.`,
     );

@@ -191,3 +191,30 @@ export function subjectOptionsText(r: SubjectConstraint): string {
 }
 
 export const isWholeSchool = (r: Scoped) => r.classId == null && r.classGroupId == null;
+
+// The subject rule that governs a class, as the solver reads it: the
+// class's own rule, else its class group's, else the whole school's; the
+// governing rule replaces the others entirely.  Undefined when none.
+export function governingSubjectRule(
+  project: Pick<ProjectData, "subjectConstraints" | "classes">,
+  subjectId: number,
+  classId: number,
+): SubjectConstraint | undefined {
+  const rules = project.subjectConstraints.filter((r) => r.subjectId === subjectId);
+  const groupId = project.classes.find((c) => c.id === classId)?.groupId ?? null;
+  return (
+    rules.find((r) => r.classId === classId) ??
+    (groupId !== null ? rules.find((r) => r.classId == null && r.classGroupId === groupId) : undefined) ??
+    rules.find(isWholeSchool)
+  );
+}
+
+// What a new rule for a target starts from: the rule that governs it
+// today (for a class, the rule above; for a class group, the whole
+// school's), so a class rule that changes one field keeps the others
+// instead of dropping the school-wide rule's "tránh ra chơi" and the like.
+export function inheritedSubjectRule(project: Pick<ProjectData, "subjectConstraints" | "classes">, target: RuleTarget): SubjectConstraint | undefined {
+  if (target.classId !== null) return governingSubjectRule(project, target.ownerId, target.classId);
+  if (target.classGroupId !== null) return project.subjectConstraints.find((r) => r.subjectId === target.ownerId && isWholeSchool(r));
+  return undefined;
+}

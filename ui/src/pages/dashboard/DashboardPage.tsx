@@ -12,7 +12,7 @@ import { schoolLevelLabel } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
 import { SAMPLES } from "../../frame/fileActions";
 import { activeScenario, isEmptyProject, totalAssignedPeriods } from "./figures";
-import { dataWarnings, problemCards, problemData, teacherPillarDetail, warningData } from "./problems";
+import { dataWarnings, missingPeriodCount, problemCards, problemData, teacherPillarDetail, teacherPillarWarns, warningData } from "./problems";
 import { ProblemsPanel } from "./ProblemsPanel";
 import { WarningsPanel } from "./WarningsPanel";
 
@@ -40,14 +40,22 @@ function Counter({ label, value, sub, page, tone = "none" }: { label: string; va
   );
 }
 
-function Pillar({ label, score, detail }: { label: string; score: number; detail: string }) {
+// A score of the timetable's health.  `incomplete`: the timetable lacks
+// periods, so the score judges only the lessons placed and says so (a
+// teacher with half his lessons in the tray has few gaps to count).
+// `warns`: the detail names something the cards beside it mark amber.
+function Pillar({ label, score, detail, incomplete, warns = false }: { label: string; score: number; detail: string; incomplete: boolean; warns?: boolean }) {
   const width = Math.min(100, Math.max(2, score));
+  const marked = incomplete || warns;
   return (
-    <div className="rounded-md border border-slate-200 p-3">
+    <div className={`rounded-md border p-3 ${marked ? "border-amber-300 bg-amber-50" : "border-slate-200"}`} data-pillar={marked ? "marked" : "plain"}>
       <p className="text-xs font-medium text-slate-600">{label}</p>
-      <p className="mt-1 text-xl font-semibold tabular-nums">{Math.round(score)}/100</p>
+      <p className="mt-1 text-xl font-semibold tabular-nums">
+        {Math.round(score)}/100
+        {incomplete && <span className="ml-1 text-xs font-medium text-amber-800">(TKB chưa đủ tiết)</span>}
+      </p>
       <div className="mt-2 h-1.5 overflow-hidden rounded bg-slate-100">
-        <div className="h-full rounded bg-sky-600" style={{ width: `${width}%` }} />
+        <div className={`h-full rounded ${marked ? "bg-amber-500" : "bg-sky-600"}`} style={{ width: `${width}%` }} />
       </div>
       <p className="mt-2 text-xs text-slate-600">{detail}</p>
     </div>
@@ -116,6 +124,7 @@ export default function DashboardPage() {
   const info = project.schoolInfo;
   const scenario = activeScenario(project);
   const hasSlots = project.scheduleSlots.length > 0;
+  const missingPeriods = missingPeriodCount(problems);
   const totalPeriods = totalAssignedPeriods(project);
   const cards = problemCards(project, problems);
   const warningList = dataWarnings(project, warnings);
@@ -179,12 +188,23 @@ export default function DashboardPage() {
       </section>
 
       {hasSlots && health && (
-        <Panel title="Bảng điểm sức khỏe Thời khóa biểu (4 trụ cột đánh giá)" aside={<span className="text-xs text-slate-600">Tổng hợp tự động từ lịch hiện hành • Thang điểm 0 – 100</span>}>
+        <Panel
+          title="Bảng điểm sức khỏe Thời khóa biểu (4 trụ cột đánh giá)"
+          aside={
+            missingPeriods > 0 ? (
+              <span className="text-xs font-medium text-amber-800" data-pillars-incomplete>
+                {`TKB còn ${missingPeriods} tiết chưa xếp: điểm chỉ tính trên các tiết đã xếp`}
+              </span>
+            ) : (
+              <span className="text-xs text-slate-600">Tổng hợp tự động từ lịch hiện hành • Thang điểm 0 – 100</span>
+            )
+          }
+        >
           <div className="grid grid-cols-2 gap-3 xl:grid-cols-4" data-pillars>
-            <Pillar label="Độ hài lòng Giáo viên" score={health.teacherSatisfactionScore ?? 0} detail={problems ? teacherPillarDetail(health, problems) : ""} />
-            <Pillar label="Tính khoa học Học sinh" score={health.studentScienceScore ?? 0} detail={`${health.subjectGroupViolations} vi phạm nhóm môn · Rải đều & môn nặng`} />
-            <Pillar label="Hiệu suất Phòng học" score={health.roomEfficiencyScore ?? 0} detail={`${project.rooms.length} phòng quản lý · Cân bằng tải phòng bộ môn`} />
-            <Pillar label="Độ Công bằng (Fairness)" score={health.fairnessScore ?? 0} detail="Độ đồng đều khi phân bổ tiết trống/tiết khó giữa các GV" />
+            <Pillar label="Độ hài lòng Giáo viên" score={health.teacherSatisfactionScore ?? 0} detail={teacherPillarDetail(health, problems)} incomplete={missingPeriods > 0} warns={teacherPillarWarns(problems)} />
+            <Pillar label="Tính khoa học Học sinh" score={health.studentScienceScore ?? 0} detail={`${health.subjectGroupViolations} vi phạm nhóm môn · Rải đều & môn nặng`} incomplete={missingPeriods > 0} />
+            <Pillar label="Hiệu suất Phòng học" score={health.roomEfficiencyScore ?? 0} detail={`${project.rooms.length} phòng quản lý · Cân bằng tải phòng bộ môn`} incomplete={missingPeriods > 0} />
+            <Pillar label="Độ Công bằng (Fairness)" score={health.fairnessScore ?? 0} detail="Độ đồng đều khi phân bổ tiết trống/tiết khó giữa các GV" incomplete={missingPeriods > 0} />
           </div>
         </Panel>
       )}

@@ -50,9 +50,23 @@ export function issueListErrors(issues: readonly DiagnosticIssue[] | null): Diag
 // one the "GV chuyển 2 cơ sở trong 1 buổi" card shows (teachers whose
 // lessons of one session lie at two locations): the score's own count of
 // broken location rules sees only teachers who have such a rule, and two
-// figures for one fact on one page disagreed (14 against 0).
+// figures for one fact on one page disagreed (14 against 0).  A change of
+// campus breaks no hard rule (a teacher's own location rule is judged in
+// the issue list), so it is named as what it is, not as an error.
 export function teacherPillarDetail(health: Pick<QualityBreakdown, "teacherGaps" | "singlePeriodSessions">, data: ProblemData): string {
-  return `${health.teacherGaps} tiết trống · ${health.singlePeriodSessions} buổi lẻ · ${data.placed.locationChanges.length} lỗi chuyển CS`;
+  return `${health.teacherGaps} tiết trống · ${health.singlePeriodSessions} buổi lẻ · ${data.placed.locationChanges.length} GV chuyển CS`;
+}
+
+// The periods the timetable still lacks, as the "Tiết chưa xếp đủ" card
+// counts them.
+export function missingPeriodCount(data: ProblemData): number {
+  return sum(data.unplaced.map((u) => u.missing));
+}
+
+// The pillar of teachers is marked while its detail names a campus change,
+// in the colour of the campus card beside it.
+export function teacherPillarWarns(data: ProblemData): boolean {
+  return data.placed.locationChanges.length > 0;
 }
 
 function card(
@@ -84,7 +98,7 @@ export function problemCards(project: ProjectData, data: ProblemData): ProblemCa
     card("exceed_limit", "Môn vượt giới hạn tiết / 1 buổi", placed.overLimit.length, `${placed.overLimit.length} buổi vượt mức`, "Đạt chuẩn giới hạn", "error", "Xem Tiết chuẩn", "subject_standards"),
   );
   if (project.locations.length > 1) {
-    cards.push(card("multi_location", "GV chuyển 2 cơ sở trong 1 buổi", placed.locationChanges.length, `${placed.locationChanges.length} GV bị chuyển CS`, "Ổn định cơ sở", "error", "Yêu cầu GV", "constraints_teacher"));
+    cards.push(card("multi_location", "GV chuyển 2 cơ sở trong 1 buổi", placed.locationChanges.length, `${placed.locationChanges.length} GV bị chuyển CS`, "Ổn định cơ sở", "warning", "Yêu cầu GV", "constraints_teacher"));
   }
   return cards;
 }

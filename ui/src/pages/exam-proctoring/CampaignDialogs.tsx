@@ -5,6 +5,8 @@ import { Button } from "../../components/Button";
 import { Field, TextInput } from "../../components/Field";
 import { Modal } from "../../components/Modal";
 import { SubmitForm } from "../../components/SubmitForm";
+import { blankNameText } from "../../lib/text";
+import { appStore } from "../../store";
 
 const clampBuffer = (text: string) => Math.min(60, Math.max(0, Math.trunc(Number(text) || 0)));
 
@@ -17,7 +19,7 @@ export function NewCampaignDialog({ open, onClose, onCreate }: { open: boolean; 
     setBuffer("15");
   }, [open]);
   const submit = () => {
-    if (!name.trim()) return;
+    if (!name.trim()) return appStore.getState().showToast("error", blankNameText("đợt thi"));
     void onCreate(name.trim(), clampBuffer(buffer));
   };
   return (

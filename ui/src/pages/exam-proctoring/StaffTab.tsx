@@ -16,6 +16,7 @@ import { BusyDialog } from "./BusyDialog";
 import { StaffFilterSelects } from "./StaffFilterSelects";
 import type { ExamPageContext } from "./examContext";
 import { emptySupportStaffForm, filterStaff, shiftLimit, supportStaffProfile, type SupportStaffForm } from "./examPageRules";
+import { appStore } from "../../store";
 
 export function StaffTab({ context }: { context: ExamPageContext }) {
   const { bundle, commands, apply } = context;
@@ -34,7 +35,7 @@ export function StaffTab({ context }: { context: ExamPageContext }) {
   const add = async () => {
     if (!form) return;
     const item = supportStaffProfile(form, campaignId, bundle.staffProfiles.length);
-    if (!item) return;
+    if (!item) return appStore.getState().showToast("error", "Vui lòng nhập họ tên nhân sự (không để trống).");
     if (await apply(() => commands.upsertExamStaffProfile(item), `Đã thêm nhân sự "${item.fullName}".`)) setForm(null);
   };
 

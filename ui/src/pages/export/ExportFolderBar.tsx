@@ -53,11 +53,11 @@ export function ExportFolderBar() {
         <Button size="sm" icon={FolderCog} onClick={() => void change()}>
           Đổi thư mục
         </Button>
-        <Button size="sm" icon={FolderOpen} title="Mở thư mục xuất tệp trong Windows Explorer" onClick={() => void runAction(() => client.openPathIfAny(folder))}>
+        <Button size="sm" icon={FolderOpen} title="Mở thư mục xuất tệp trong trình quản lý tệp của máy" onClick={() => void runAction(() => client.openPathIfAny(folder))}>
           Mở thư mục
         </Button>
         {prefs.customDir.trim() && (
-          <Button size="sm" variant="quiet" icon={RotateCcw} title="Khôi phục về Documents\Kestrova\Exports" onClick={reset}>
+          <Button size="sm" variant="quiet" icon={RotateCcw} title="Khôi phục về Documents/Kestrova/Exports" onClick={reset}>
             Mặc định
           </Button>
         )}

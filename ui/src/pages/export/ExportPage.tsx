@@ -1,9 +1,10 @@
 // Xuất & In TKB: one page in four sections chosen from the sidebar (print,
 // files, web, notify).  The display options are shared by the sections and
 // live in page state only; nothing shows without an open project.
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { PageTitle } from "../../components/PageTitle";
 import { DEFAULT_CELL_OPTIONS, type CellDisplayOptions } from "../../export/cellLabel";
+import { releaseExportWorker } from "../../export/worker/offThread";
 import { useAppStore } from "../../store";
 import { ExportFolderBar } from "./ExportFolderBar";
 import { sectionOfPage } from "./exportChoices";
@@ -16,6 +17,8 @@ export default function ExportPage() {
   const project = useAppStore((s) => s.project);
   const section = sectionOfPage(useAppStore((s) => s.activePage));
   const [options, setOptions] = useState<CellDisplayOptions>(DEFAULT_CELL_OPTIONS);
+  // Leaving the export pages gives the worker's memory back.
+  useEffect(() => releaseExportWorker, []);
 
   if (!project) return null;
 

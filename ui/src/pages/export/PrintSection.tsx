@@ -3,7 +3,7 @@
 // through the web view.  A copy of the sheets sits directly under the
 // page's body, hidden on screen, so the print rules can hide the whole
 // program around it; each sheet then fills one page.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { ImageDown, Printer } from "lucide-react";
 import { client } from "../../commands/client";
@@ -115,10 +115,16 @@ export function PrintSection({
   const sheets = useEntitySheets(project, lessons, request, ids);
   const wholeContent = useMemo(() => (isEntityView ? null : printContent(project, lessons, request)), [isEntityView, project, lessons, request]);
   const head = useMemo(() => sheetHead(project), [project]);
-  const content: PrintContent = wholeContent ?? { kind: "entities", head, sheets };
+  const content: PrintContent = useMemo(() => wholeContent ?? { kind: "entities", head, sheets }, [wholeContent, head, sheets]);
   const total = isEntityView ? ids.length : 1;
   const drawn = isEntityView ? sheets.length : 1;
-  const complete = drawn >= total;
+  // The copy that is printed (every sheet, hidden on screen) is drawn in
+  // the background, in slices the web view can answer clicks between: drawn
+  // with the preview, the whole-school matrix of sixty classes froze the
+  // window for a fifth of a second.  A print waits until it has caught up.
+  const shown = useMemo(() => ({ content, request }), [content, request]);
+  const printed = useDeferredValue<typeof shown | null>(shown, null);
+  const complete = drawn >= total && printed === shown;
   // A print asked before every sheet is drawn waits for the last one.
   const [printAsked, setPrintAsked] = useState(false);
   const printNow = () => void runAction(() => client.printPage(choices.paper, orientation));
@@ -200,7 +206,7 @@ export function PrintSection({
       {viewHasDisplaySwitches(choices.view) && <DisplaySwitches options={options} onChange={onOptions} />}
       <div className="rounded-lg border border-slate-200 bg-slate-100 p-4" data-print-preview>
         <ScaledPreview sheetWidthPx={Math.ceil(printableArea(choices.paper, orientation).widthMm * MM_TO_PX)}>
-          <PrintSheets project={project} content={content} request={request} lazy={total >= LAZY_PREVIEW_FROM} />
+          <PrintSheets project={project} content={content} request={request} lazy={total >= LAZY_PREVIEW_FROM} preview />
         </ScaledPreview>
         {!complete && (
           <p className="mt-2 text-center text-[13px] text-slate-600" data-print-drawing>
@@ -211,7 +217,7 @@ export function PrintSection({
       {createPortal(
         <div id={PRINT_ROOT_ID}>
           <style>{printStyleSheet(choices.paper, orientation)}</style>
-          <PrintSheets project={project} content={content} request={request} />
+          {printed && <PrintSheets project={project} content={printed.content} request={printed.request} />}
         </div>,
         document.body,
       )}

@@ -189,17 +189,43 @@ function MatrixHead({ school, title, dateLine }: { school: string; title: string
   );
 }
 
-function SchoolMatrixPage({ project, matrix, request }: { project: ProjectData; matrix: SchoolMatrix; request: SheetsRequest }) {
+// The whole-school matrix is cut into pages of classes, each column at
+// least this wide at A4 type: sixty classes on one A4 sheet left 4 mm a
+// class, and the cells broke into single letters.
+export const MATRIX_COLUMN_MIN_MM = 18;
+// The share of a matrix page's width the class columns take (the day,
+// session and period columns take the rest).
+const MATRIX_CLASS_SHARE = 0.885;
+
+export function matrixClassesPerPage(paper: PaperSize, orientation: Orientation): number {
+  const width = printableArea(paper, orientation).widthMm * MATRIX_CLASS_SHARE;
+  return Math.max(1, Math.floor(width / (MATRIX_COLUMN_MIN_MM * typeScale(paper))));
+}
+
+// The first class of each page and how many it holds.
+export function matrixPages(classCount: number, perPage: number): { from: number; count: number }[] {
+  const pages: { from: number; count: number }[] = [];
+  for (let from = 0; from < Math.max(1, classCount); from += perPage) pages.push({ from, count: Math.min(perPage, Math.max(0, classCount - from)) });
+  return pages;
+}
+
+// A matrix page's height before it is drawn: its head and a row of two
+// lines per period, in pixels at the paper's type.
+const MATRIX_HEAD_PX = 70;
+const MATRIX_ROW_PX = 24;
+
+function SchoolMatrixPage({ project, matrix, request, from, count, name }: { project: ProjectData; matrix: SchoolMatrix; request: SheetsRequest; from: number; count: number; name: string }) {
+  const classNames = matrix.classNames.slice(from, from + count);
   return (
-    <FlowSheet name="school_all" request={request}>
+    <FlowSheet name={name} request={request}>
       <MatrixHead school={project.schoolInfo.name} title={matrix.title} dateLine={matrix.dateLine} />
-      <table className="kp-table kp-grid">
+      <table className="kp-table kp-grid kp-school">
         <colgroup>
           <col style={{ width: "5%" }} />
           <col style={{ width: "4%" }} />
           <col style={{ width: "2.5%" }} />
-          {matrix.classNames.map((_name, i) => (
-            <col key={i} style={{ width: `${88.5 / Math.max(1, matrix.classNames.length)}%` }} />
+          {classNames.map((_name, i) => (
+            <col key={i} style={{ width: `${(MATRIX_CLASS_SHARE * 100) / Math.max(1, classNames.length)}%` }} />
           ))}
         </colgroup>
         <thead>
@@ -207,8 +233,10 @@ function SchoolMatrixPage({ project, matrix, request }: { project: ProjectData; 
             <th>Thứ</th>
             <th>Ca</th>
             <th>T</th>
-            {matrix.classNames.map((name, i) => (
-              <th key={i}>{name}</th>
+            {classNames.map((className, i) => (
+              <th key={i} title={className}>
+                {className}
+              </th>
             ))}
           </tr>
         </thead>
@@ -218,10 +246,10 @@ function SchoolMatrixPage({ project, matrix, request }: { project: ProjectData; 
               <td className="kp-period">{row.firstOfDay ? row.day : ""}</td>
               <td className="kp-session">{row.firstOfSession ? row.session : ""}</td>
               <td className="kp-period">{row.period}</td>
-              {row.cells.map((cell, c) => (
+              {row.cells.slice(from, from + count).map((cell, c) => (
                 <td key={c} className={cell.isException ? "kp-exception" : undefined}>
-                  {cell.main && <div style={{ fontWeight: 700 }}>{cell.main}</div>}
-                  {cell.teacher && <div style={{ color: "#475569" }}>{cell.teacher}</div>}
+                  {cell.main && <div className="kp-cell-line" style={{ fontWeight: 700 }}>{cell.main}</div>}
+                  {cell.teacher && <div className="kp-cell-line" style={{ color: "#475569" }}>{cell.teacher}</div>}
                 </td>
               ))}
             </tr>
@@ -354,9 +382,29 @@ export function printContent(project: ProjectData, lessons: readonly LessonView[
 export const LAZY_PREVIEW_FROM = 13;
 
 // `lazy`: a big preview (the caller counts its sheets); the print copy
-// draws every sheet.
-export function PrintSheets({ project, content, request, lazy = false }: { project: ProjectData; content: PrintContent; request: SheetsRequest; lazy?: boolean }) {
-  if (content.kind === "school_all") return <SchoolMatrixPage project={project} matrix={content.matrix} request={request} />;
+// draws every sheet.  `preview`: the copy in the window, where the pages of
+// the whole-school matrix are drawn as they come into view, as the class
+// sheets are (sixty classes drawn at once froze the window 220 ms).
+export function PrintSheets({ project, content, request, lazy = false, preview = false }: { project: ProjectData; content: PrintContent; request: SheetsRequest; lazy?: boolean; preview?: boolean }) {
+  if (content.kind === "school_all") {
+    const pages = matrixPages(content.matrix.classNames.length, matrixClassesPerPage(request.paper, request.orientation));
+    const heightPx = (MATRIX_HEAD_PX + MATRIX_ROW_PX * (content.matrix.rows.length + 1)) * typeScale(request.paper);
+    return (
+      <>
+        {pages.map(({ from, count }, index) => {
+          const name = index === 0 ? "school_all" : `school_all-${index + 1}`;
+          const page = <SchoolMatrixPage key={name} project={project} matrix={content.matrix} request={request} from={from} count={count} name={name} />;
+          return preview && pages.length > 1 ? (
+            <SheetSlot key={name} heightPx={heightPx}>
+              {page}
+            </SheetSlot>
+          ) : (
+            page
+          );
+        })}
+      </>
+    );
+  }
   if (content.kind === "pcgd_summary") return <SummaryPage project={project} head={content.head} rows={content.rows} request={request} />;
   if (content.kind === "pcgd_matrix") return <AssignmentMatrixPage project={project} matrix={content.matrix} request={request} />;
   const heightPx = printableArea(request.paper, request.orientation).heightMm * SHEET_HEIGHT_SHARE * MM_TO_PX;

@@ -37,6 +37,8 @@ const SHEET_STYLE = `
 .kp-classes{font-size:calc(13px*var(--s));line-height:1.6;padding:calc(10px*var(--s)) 0}
 .kp-grid td,.kp-grid th{font-size:calc(8.5px*var(--s));padding:calc(1px*var(--s));height:auto;line-height:1.15;word-break:break-word}
 .kp-grid td{white-space:normal}
+.kp-school .kp-cell-line{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
+.kp-school th{white-space:nowrap;overflow:hidden;text-overflow:ellipsis}
 .kp-grid .kp-left-text{text-align:left}
 `;
 

@@ -8,12 +8,12 @@ import type { ProjectData } from "../../commands/generated";
 import { Button } from "../../components/Button";
 import type { ProjectCommand } from "../../components/useProjectCommand";
 import { sessionsInUse } from "../../lib/calendar";
-import { cleanLevelTimes, crossLevelOverlaps, filledCount, LEVELS, templateTimes, type LevelTimes, type TimeMap } from "./gradeRules";
+import { cleanLevelTimes, crossLevelOverlaps, filledCount, LEVELS, openingLevel, templateTimes, type LevelTimes, type TimeMap } from "./gradeRules";
 import { PeriodTimeBoxes } from "./PeriodTimeBoxes";
 
 export function LevelTimesSection({ project, apply }: { project: ProjectData; apply: ProjectCommand }) {
   const info = project.schoolInfo;
-  const [level, setLevel] = useState("tieu_hoc");
+  const [level, setLevel] = useState(() => openingLevel(info.level, [...project.grades.map((g) => g.gradeNumber), ...project.classes.map((c) => c.grade)]));
   const [working, setWorking] = useState<LevelTimes>(() => info.levelPeriodTimes ?? {});
   const [changed, setChanged] = useState(false);
   // Another file starts again from what it stores.

@@ -3,7 +3,7 @@
 // 35- and 45-minute templates) and the overlaps between levels that a
 // teacher of two levels would meet.
 import type { GradeInfo, PeriodTimeRange, SchoolInfo } from "../../commands/generated";
-import { clockToMinutes, defaultPeriodTimes, type SessionInUse } from "../../lib/calendar";
+import { clockToMinutes, defaultPeriodTimes, levelOfGrade, type SessionInUse } from "../../lib/calendar";
 import { SESSION_LABELS } from "../../lib/vocabulary";
 
 export type TimeMap = Record<string, PeriodTimeRange>;
@@ -14,6 +14,14 @@ export const LEVELS: [string, string][] = [
   ["thcs", "THCS"],
   ["thpt", "THPT"],
 ];
+
+// The level the period-times section opens on: the school's own when it is
+// one of the three, else (a school of several levels, GDTX, a centre) the
+// level of its lowest grade in use, else primary.
+export function openingLevel(schoolLevel: string, gradeNumbers: readonly number[]): string {
+  if (LEVELS.some(([code]) => code === schoolLevel)) return schoolLevel;
+  return gradeNumbers.length > 0 ? levelOfGrade(Math.min(...gradeNumbers)) : "tieu_hoc";
+}
 
 export function levelLabel(code: string): string {
   return LEVELS.find(([c]) => c === code)?.[1] ?? code;

@@ -13,6 +13,8 @@ import { PageTitle } from "../../components/PageTitle";
 import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
+import { blankNameText } from "../../lib/text";
+import { withFallout } from "../../lib/deletionFallout";
 import { useAppStore } from "../../store";
 import { LocationsTab } from "./LocationsTab";
 import { deleteAllConfirm, deleteOneConfirm, filterRooms, newRoom, roomKind, roomMembers, withCodeFromName } from "./roomRules";
@@ -24,6 +26,7 @@ const COLUMNS = labelColumns(["Mã", "Tên phòng", "Nhóm phòng", "Địa đi�
 
 export default function LocationsRoomsPage() {
   const project = useAppStore((s) => s.project);
+  const showToast = useAppStore((s) => s.showToast);
   const list = useRecordList<Room>();
   const { apply, draft, setDraft, ticked, setTicked } = list;
   const [tab, setTab] = useState<Tab>("rooms");
@@ -37,7 +40,7 @@ export default function LocationsRoomsPage() {
 
   const save = async (record: Room) => {
     const item = withCodeFromName(record);
-    if (!item) return;
+    if (!item) return showToast("error", blankNameText("phòng học"));
     if (await apply(() => client.upsertRoom(item), record.id === 0 ? "Đã thêm phòng học." : "Đã cập nhật phòng học.")) setDraft(null);
   };
   const set = (fields: Partial<Room>) => draft && setDraft({ ...draft, ...fields });
@@ -84,7 +87,7 @@ export default function LocationsRoomsPage() {
                 tickedCount={tickedIds.length}
                 onDeleteTicked={() =>
                   list.askThenRun(
-                    { title: "Xóa các phòng học đã chọn", message: `Bạn có chắc muốn xóa ${tickedIds.length} phòng học đã chọn?` },
+                    { title: "Xóa các phòng học đã chọn", message: withFallout(`Bạn có chắc muốn xóa ${tickedIds.length} phòng học đã chọn?`, project, "rooms", tickedIds) },
                     () => client.deleteEntities("rooms", tickedIds),
                     `Đã xóa ${tickedIds.length} phòng học.`,
                   )

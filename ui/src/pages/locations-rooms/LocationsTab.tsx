@@ -7,6 +7,9 @@ import { CELL_INPUT, TD } from "../../components/DataTable";
 import { EditDeleteActions, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordTools } from "../../components/RecordTools";
 import type { PendingConfirm, ProjectCommand } from "../../components/useProjectCommand";
+import { withFallout } from "../../lib/deletionFallout";
+import { blankNameText } from "../../lib/text";
+import { appStore } from "../../store";
 import { deleteAllConfirm, deleteOneConfirm, newLocation, withCodeFromName } from "./roomRules";
 
 const COLUMNS = labelColumns(["Mã", "Tên địa điểm", "Địa chỉ", "Thao tác"]);
@@ -16,7 +19,7 @@ export function LocationsTab({ project, apply, ask }: { project: ProjectData; ap
   const locations = project.locations;
   const save = async (record: Location) => {
     const item = withCodeFromName(record);
-    if (!item) return;
+    if (!item) return appStore.getState().showToast("error", blankNameText("địa điểm"));
     if (await apply(() => client.upsertLocation(item), record.id === 0 ? "Đã thêm địa điểm." : "Đã cập nhật địa điểm.")) setDraft(null);
   };
   const editorCells = (r: Location) => (
@@ -61,7 +64,7 @@ export function LocationsTab({ project, apply, ask }: { project: ProjectData; ap
         actions={(l) => (
           <EditDeleteActions
             onEdit={() => setDraft({ ...l })}
-            onDelete={() => ask({ ...deleteOneConfirm("địa điểm"), run: () => apply(() => client.deleteEntity("locations", l.id), "Đã xóa.") })}
+            onDelete={() => ask({ ...deleteOneConfirm("địa điểm"), message: withFallout(deleteOneConfirm("địa điểm").message, project, "locations", l.id), run: () => apply(() => client.deleteEntity("locations", l.id), "Đã xóa.") })}
           />
         )}
         empty="Chưa có địa điểm nào."

@@ -11,9 +11,10 @@ import type { PendingConfirm } from "../../components/useProjectCommand";
 import { Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { percentText } from "../../lib/timetable/completeness";
+import { blankNameText } from "../../lib/text";
 import { useAppStore } from "../../store";
 import { ScenarioCompare, type CompareState } from "./ScenarioCompare";
-import { comparisonPair, deletableSelection, isDeletable, SCENARIO_LIMIT, snapshotName, statusText, validityText } from "./scenarioRules";
+import { comparisonPair, deletableSelection, isDeletable, SCENARIO_LIMIT, snapshotName, statusText, validityProblem, validityText } from "./scenarioRules";
 import { DateInput } from "../../components/DateInput";
 
 interface EditDraft {
@@ -62,9 +63,13 @@ export default function ScenariosPage() {
   const activate = (s: Scenario) => apply(() => client.activateScenario(s.id, restore), `Đã chuyển sang phương án "${s.name}".`);
 
   const saveEdit = async (s: Scenario) => {
-    if (!edit || !edit.name.trim()) return;
+    if (!edit) return;
+    if (!edit.name.trim()) {
+      showToast("error", blankNameText("phương án"));
+      return;
+    }
     // A date field whose text names no day still holds the older day.
-    const dateProblem = fromProblem ?? toProblem;
+    const dateProblem = fromProblem ?? toProblem ?? validityProblem(edit.from, edit.to);
     if (dateProblem) {
       showToast("error", dateProblem);
       return;

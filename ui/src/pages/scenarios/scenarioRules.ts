@@ -20,6 +20,14 @@ export function validityText(scenario: Scenario): string {
   return `${from ? isoToVietnamese(from) : "..."} → ${to ? isoToVietnamese(to) : "nay"}`;
 }
 
+// A period of validity that ends before it starts is refused with its two
+// days, as shown; either end may be open.  Days are ISO text, which orders
+// as the calendar does.
+export function validityProblem(from: string, to: string): string | null {
+  if (!from || !to || to >= from) return null;
+  return `Ngày hết hiệu lực (${isoToVietnamese(to)}) trước ngày bắt đầu hiệu lực (${isoToVietnamese(from)}): vui lòng chọn lại.`;
+}
+
 export function statusText(scenario: Scenario): string {
   if (scenario.isLockedHistory) return "Khóa lịch sử";
   return scenario.isValid ? "Hợp lệ" : "Chưa kín";

@@ -9,7 +9,7 @@ import { Button } from "../../components/Button";
 import { Field, SelectInput, Switch, TextInput } from "../../components/Field";
 import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
-import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, outsideWeekMessage, schoolInfoDraft, slotsOutsideWeek, type DraftField } from "./draft";
+import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, outsideWeekMessage, schoolInfoDraft, slotsOutsideWeek, withStoredWeek, type DraftField } from "./draft";
 import { ConfirmDialog } from "../../components/ConfirmDialog";
 import { placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { DateInput } from "../../components/DateInput";
@@ -218,7 +218,10 @@ export default function SchoolInfoPage() {
         title="Thu hẹp tuần học khi đã có tiết được xếp?"
         message={asking ?? ""}
         confirmLabel="Lưu và chuyển tiết về khay"
-        onCancel={() => setAsking(null)}
+        onCancel={() => {
+          setAsking(null);
+          if (info) setDraft(withStoredWeek(draft, info));
+        }}
         onConfirm={() => void saveAndClear()}
       />
     </form>

@@ -46,6 +46,23 @@ export function draftProblems(draft: SchoolInfo): DraftProblem[] {
   return problems;
 }
 
+// The draft with the shape of its week (days, sessions and their periods)
+// back as stored, the rest as typed: what a cancelled narrowing leaves, so
+// the form shows the week that is saved and not the one that was refused.
+export function withStoredWeek(draft: SchoolInfo, stored: SchoolInfo): SchoolInfo {
+  const week = schoolInfoDraft(stored);
+  return {
+    ...draft,
+    daysPerWeek: week.daysPerWeek,
+    hasMorning: week.hasMorning,
+    morningPeriods: week.morningPeriods,
+    hasAfternoon: week.hasAfternoon,
+    afternoonPeriods: week.afternoonPeriods,
+    hasEvening: week.hasEvening,
+    eveningPeriods: week.eveningPeriods,
+  };
+}
+
 // The reason the draft cannot be saved, or null.
 export function draftProblem(draft: SchoolInfo): string | null {
   return draftProblems(draft)[0]?.text ?? null;

@@ -12,7 +12,9 @@ import { PageTitle } from "../../components/PageTitle";
 import { EditDeleteActions, IdSelect, labelColumns, RecordTable } from "../../components/RecordTable";
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
-import { useAppStore } from "../../store";
+import { blankNameText } from "../../lib/text";
+import { withFallout } from "../../lib/deletionFallout";
+import { appStore, useAppStore } from "../../store";
 import {
   CATEGORY_LABELS,
   DIFFICULTY_EDITOR,
@@ -24,6 +26,7 @@ import {
   requiredPlace,
   SUBJECT_COLORS,
   subjectMembers,
+  standardsProblem,
   subjectToSave,
   withPlace,
 } from "./subjectRules";
@@ -52,7 +55,9 @@ export default function SubjectsPage() {
 
   const save = async (d: Draft) => {
     const item = subjectToSave(d.record, d.standards);
-    if (!item) return;
+    if (!item) return appStore.getState().showToast("error", blankNameText("môn học"));
+    const standards = standardsProblem(d.standards);
+    if (standards) return appStore.getState().showToast("error", standards);
     if (await apply(() => client.upsertSubject(item), d.record.id === 0 ? "Đã thêm môn học." : "Đã cập nhật môn học.")) setDraft(null);
   };
   const set = (fields: Partial<Subject>) => draft && setDraft({ ...draft, record: { ...draft.record, ...fields } });
@@ -146,7 +151,7 @@ export default function SubjectsPage() {
                   list.askThenRun(
                     {
                       title: "Xóa các môn học đã chọn",
-                      message: `Xóa ${tickedIds.length} môn học đã chọn?\nToàn bộ phân công giảng dạy (PCGD), lịch học và ràng buộc thuộc các môn này cũng sẽ bị xóa.`,
+                      message: withFallout(`Xóa ${tickedIds.length} môn học đã chọn?\nToàn bộ phân công giảng dạy (PCGD), lịch học và ràng buộc thuộc các môn này cũng sẽ bị xóa.`, project, "subjects", tickedIds),
                     },
                     () => client.deleteEntities("subjects", tickedIds),
                     `Đã xóa ${tickedIds.length} môn học.`,

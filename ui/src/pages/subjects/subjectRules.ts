@@ -4,6 +4,7 @@
 import type { ProjectData, Subject } from "../../commands/generated";
 import type { GroupMember } from "../../components/groupMembers";
 import { matchesQuery } from "../../lib/text";
+import { MAX_WEEKLY_PERIODS } from "../../lib/weeklyPeriods";
 import { SUBJECT_CATEGORY_LABELS, SUBJECT_DIFFICULTY_LABELS } from "../../lib/vocabulary";
 
 export const SUBJECT_COLORS = ["#dc2626", "#2563eb", "#7c3aed", "#059669", "#0891b2", "#ea580c", "#db2777", "#ca8a04", "#4f46e5", "#0d9488", "#475569"];
@@ -50,6 +51,23 @@ export function parseStandards(text: string): Record<string, number> {
     map[key] = periods;
   }
   return map;
+}
+
+// The entries of a standards text the reading above would drop ("2" with
+// no grade, "11:x", a count above the week's range), named in a refusal so
+// that a save never reports success over a dropped value; null when every
+// entry is read.
+export function standardsProblem(text: string): string | null {
+  const bad = text
+    .split(",")
+    .map((entry) => entry.trim())
+    .filter((entry) => entry !== "")
+    .filter((entry) => {
+      const match = /^(\d{1,2})\s*:\s*(\d{1,2})$/.exec(entry);
+      return match === null || Number(match[2]) > MAX_WEEKLY_PERIODS;
+    });
+  if (bad.length === 0) return null;
+  return `Tiết chuẩn ${bad.map((entry) => `"${entry}"`).join(", ")} không hợp lệ: nhập theo dạng Khối:Số tiết, các khối cách nhau bằng dấu phẩy (VD: 6:4, 7:4), số tiết từ 0 đến ${MAX_WEEKLY_PERIODS}.`;
 }
 
 export function formatStandards(map: Record<string, number> | undefined): string {

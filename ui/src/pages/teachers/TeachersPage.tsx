@@ -15,6 +15,7 @@ import { PageTitle } from "../../components/PageTitle";
 import { IdSelect, RecordTable, type TableColumn } from "../../components/RecordTable";
 import { RecordBar, RecordTools } from "../../components/RecordTools";
 import { useRecordList } from "../../components/useRecordList";
+import { withFallout } from "../../lib/deletionFallout";
 import { useAppStore } from "../../store";
 import { DutiesTab, HomeroomTab, LeadersTab } from "./TeacherRoleTabs";
 import { TeacherDrawer } from "./TeacherDrawer";
@@ -81,7 +82,7 @@ export default function TeachersPage() {
     list.askThenRun(
       {
         title: "Xóa các giáo viên đã chọn",
-        message: `Xóa ${tickedIds.length} giáo viên đã chọn?\nCác phân công giảng dạy liên quan sẽ chuyển về trạng thái chưa gán giáo viên và ràng buộc riêng của các giáo viên này sẽ bị xóa.`,
+        message: withFallout(`Xóa ${tickedIds.length} giáo viên đã chọn?\nCác phân công giảng dạy liên quan sẽ chuyển về trạng thái chưa gán giáo viên và ràng buộc riêng của các giáo viên này sẽ bị xóa.`, project, "teachers", tickedIds),
       },
       () => client.deleteEntities("teachers", tickedIds),
       `Đã xóa ${tickedIds.length} giáo viên.`,

@@ -61,7 +61,7 @@ export function EntityList({ view }: { view: GridView }) {
               title={e.short ? "Còn thiếu tiết chưa xếp" : undefined}
               className={`flex w-full items-center gap-2 px-2 py-1 text-left text-[13px] hover:bg-slate-50 ${e.id === entityId ? "bg-sky-50" : ""}`}
             >
-              <span className="min-w-0 flex-1 truncate">
+              <span className="min-w-0 flex-1 truncate" title={e.subLabel ? `${e.label} ${e.subLabel}` : e.label}>
                 {e.label} <span className="text-slate-500">{e.subLabel}</span>
               </span>
               <span className={`tabular-nums ${e.short ? "text-red-700" : "text-slate-600"}`}>{e.badge}</span>

@@ -2,6 +2,7 @@
 // content chooser, the solver shortcuts, the bulk actions (lock, unlock,
 // colour, clear, each through its scope dialog) and the side panel's
 // buttons.
+import { ClippedText } from "../../components/ClippedText";
 import { PanelRight, Sparkles, Wand2 } from "lucide-react";
 import { Button } from "../../components/Button";
 import { BulkDialog } from "../../components/timetable/BulkDialog";
@@ -36,8 +37,8 @@ export function GridToolbar({ view, solving, classSolving, onSolveClass, onSolve
   return (
     <div className="flex flex-wrap items-center gap-2">
       <span className="rounded bg-sky-600 px-2 py-0.5 text-[13px] font-semibold text-white">TKB {timetableNumber}</span>
-      <h1 className="text-xl font-semibold text-slate-900" data-grid-title>
-        {title}
+      <h1 className="min-w-0 text-xl font-semibold text-slate-900" data-grid-title>
+        <ClippedText text={title} width="32rem" />
       </h1>
       <select className="h-8 rounded-md border border-slate-300 px-2 text-[13px]" value={mode} onChange={(e) => setTimetable({ mode: e.target.value as ContentMode })} aria-label="Nội dung ô">
         {CONTENT_MODES.map(([value, label]) => (

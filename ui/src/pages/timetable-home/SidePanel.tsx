@@ -1,6 +1,7 @@
 // The side panel of the main grid: a quick view of the chosen entity and
 // its tray of unplaced lessons (judged against the selected cell), the
 // notebook, the fill figures and the teachers' gaps.
+import { ClippedText } from "../../components/ClippedText";
 import { useEffect, useState } from "react";
 import type { ProjectData } from "../../commands/generated";
 import { client } from "../../commands/client";
@@ -99,7 +100,9 @@ function QuickTab({ kind, chosen, selected, selectedLesson, unplaced, itemVerdic
   const subClasses = selectedLesson?.isCombined ? (selectedLesson.subClasses ?? []) : [];
   return (
     <>
-      <p className="font-semibold">{chosen ? `${chosen.label} (${chosen.badge})` : "Chưa chọn"}</p>
+      <p className="font-semibold" data-side-chosen>
+        <ClippedText text={chosen ? `${chosen.label} (${chosen.badge})` : "Chưa chọn"} width="100%" />
+      </p>
       {selectedLesson && subClasses.length > 0 && (
         <div className="rounded-md border border-violet-200 bg-violet-50 p-2" data-combined-box>
           <p className="font-semibold">

@@ -1,7 +1,7 @@
 // The assignment page's rules: side badges, the quick form's records from
 // typed codes, and the matrix cells and totals.
 import { describe, expect, it } from "vitest";
-import { emptyForm, findTeacher, matrixCellLines, matrixRows, periodLoad, quickAssignments, selectedEntry, sideEntries, type QuickForm } from "../../../src/pages/assignments/assignmentRules";
+import { emptyForm, findTeacher, matrixCellLines, matrixRows, periodLoad, quickAssignments, quickSavedText, selectedEntry, sideEntries, type QuickForm } from "../../../src/pages/assignments/assignmentRules";
 import { assignment, combined, project, room, schoolClass, subject, teacher } from "../../fixtures/records";
 
 const data = project({
@@ -56,6 +56,19 @@ describe("side list", () => {
 
 describe("quick add", () => {
   const onClass = { tab: "class" as const, selectedId: 2 };
+  // 10A1 has TOAN with GV01 (id 1): adding it again made a second,
+  // identical assignment without a word.
+  it.each<[string, Partial<QuickForm>, [number, number, number | null, number][], number, string]>([
+    ["the same pair again updates it", { subjectText: "TOAN", teacherText: "GV01", periodsText: "5" }, [[1, 1, 1, 5]], 1, "Đã cập nhật 1 mục PCGD đã có (cùng lớp, môn và giáo viên; không thêm bản trùng)."],
+    ["one new pair beside one already there", { subjectText: "TOAN", teacherText: "GV01, GV02" }, [[1, 1, 1, 4], [0, 1, 2, 4]], 1, "Đã thêm 1 mục PCGD và cập nhật 1 mục PCGD đã có (cùng lớp, môn và giáo viên; không thêm bản trùng)."],
+    ["a pair typed twice is sent once", { subjectText: "TIN, TIN", teacherText: "GV01" }, [[0, 2, 1, 2]], 0, "Đã thêm 1 mục PCGD."],
+  ])("%s", (_name, fields, records, updated, notice) => {
+    const outcome = quickAssignments(form({ ...fields, classId: 1 }), { tab: "teacher", selectedId: null }, data);
+    if (!("records" in outcome)) throw new Error(outcome.error);
+    expect(outcome.records.map((r) => [r.id, r.subjectId, r.teacherId, r.periodsPerWeek])).toEqual(records);
+    expect(outcome.updated).toBe(updated);
+    expect(quickSavedText(outcome.records.length, outcome.updated)).toBe(notice);
+  });
   it("creates every subject with every teacher", () => {
     const outcome = quickAssignments(form({ subjectText: "TOAN, TIN", teacherText: "GV01, GV02" }), onClass, data);
     expect("records" in outcome && outcome.records.map((r) => [r.classId, r.subjectId, r.teacherId, r.periodsPerWeek, r.roomId])).toEqual([
@@ -88,6 +101,7 @@ describe("quick add", () => {
     expect(outcome).toEqual({
       records: [expect.objectContaining({ subjectId: 1, teacherId: 1 })],
       skipped: "Đã bỏ qua mục gõ sai (mã môn không khớp: HOA; mã GV không khớp: GV09).",
+      updated: 0,
     });
   });
   it.each([

@@ -11,7 +11,7 @@ const limit = (id: number, over: Partial<ConcurrentLimit>): ConcurrentLimit => (
 
 describe("constraint overview", () => {
   const project = makeProject({
-    classes: [schoolClass(1, { groupId: null }), schoolClass(2, { groupId: 9 })],
+    classes: [schoolClass(1, { groupId: null }), schoolClass(2, { groupId: 9 }), schoolClass(3, { groupId: 9 }), schoolClass(4, { groupId: null })],
     rooms: [{ id: 4, code: "P1", name: "Phòng 1", groupId: 3, locationId: null, capacity: 40, isSubjectRoom: false, note: "" }],
     subjectConstraints: [
       { ...defaultSubjectConstraint(1), id: 1 },
@@ -23,9 +23,14 @@ describe("constraint overview", () => {
     concurrentLimits: [limit(1, { targetType: "room_group", targetId: 3 }), limit(2, { targetType: "room_group" }), limit(3, { targetType: "class_group", targetId: 9 }), limit(4, { targetType: "room_group", targetId: 8 })],
   });
 
+  // Only the rule that governs the class applies (its own, else its
+  // group's, else the school's): the overview listed the school-wide rule
+  // beside the class's own, which replaces it.
   it.each([
-    [1, [1, 2]],
-    [2, [1, 3, 4]],
+    [1, [2]],
+    [2, [4]],
+    [3, [3]],
+    [4, [1]],
   ])("class %i gets the subject rules %j", (classId, ids) => {
     expect(subjectRulesFor(project, classId).map((r) => r.id)).toEqual(ids);
   });

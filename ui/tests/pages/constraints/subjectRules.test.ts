@@ -3,7 +3,7 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectData, SubjectConstraint } from "../../../src/commands/generated";
 import { recordsFor, saveToTargets, type SaveSpec } from "../../../src/pages/constraints-subject/saveTargets";
-import { calendarLimits, checkDoublePeriodFeasibility, defaultSubjectConstraint, ruleTargets, subjectOptionsText, type EditorScope } from "../../../src/pages/constraints-subject/subjectRules";
+import { calendarLimits, checkDoublePeriodFeasibility, defaultSubjectConstraint, governingSubjectRule, inheritedSubjectRule, ruleTargets, subjectOptionsText, type EditorScope } from "../../../src/pages/constraints-subject/subjectRules";
 import { makeProject } from "../../fakeBridge";
 import { assignment, combined, schoolClass, subject } from "../../fixtures";
 
@@ -85,6 +85,31 @@ describe("multi-target save", () => {
     const s = spec(form, [7], [1, 2], ["doublePeriodSessions"], async () => project);
     expect(recordsFor(project, s, s.targets[0])).toEqual({ ...stored, doublePeriodSessions: 2 });
     expect(recordsFor(project, s, s.targets[1])).toEqual({ ...form, id: 0, classId: 2, classGroupId: null });
+  });
+
+  // 11A2's own rule replaces the school's entirely, so a class rule made
+  // from the defaults allowed the double across the break the school-wide
+  // rule forbids.
+  describe("a new class rule starts from the rule that governs the class", () => {
+    const school = { ...defaultSubjectConstraint(7), id: 5, doublePeriodSessions: 1, avoidDoubleAcrossBreak: true, maxPeriodsPerSession: 2 };
+    const group = { ...defaultSubjectConstraint(7), id: 6, classGroupId: 9, doublePeriodSessions: 1, avoidDoubleAcrossBreak: true, alternateDays: true };
+    const project = makeProject({ classes: [schoolClass(1), schoolClass(2, { groupId: 9 })], subjectConstraints: [school, group] });
+    const withInheritance = (form: SubjectConstraint, classIds: number[], edited: string[]) => ({
+      ...spec(form, [7], classIds, edited, async () => project),
+      inherited: inheritedSubjectRule,
+    });
+    it.each<[string, number, SubjectConstraint]>([
+      ["from the school's rule", 1, school],
+      ["from its class group's rule", 2, group],
+    ])("%s", (_name, classId, governing) => {
+      expect(governingSubjectRule(project, 7, classId)).toBe(governing);
+      const s = withInheritance({ ...defaultSubjectConstraint(7), maxPeriodsPerSession: 3 }, [classId], ["maxPeriodsPerSession"]);
+      expect(recordsFor(project, s, s.targets[0])).toEqual({ ...governing, maxPeriodsPerSession: 3, id: 0, classId, classGroupId: null });
+    });
+    it("the school's rule opened and saved for one class makes a class rule and stays", () => {
+      const s = withInheritance({ ...school }, [1], []);
+      expect(recordsFor(project, s, s.targets[0])).toEqual({ ...school, id: 0, classId: 1, classGroupId: null });
+    });
   });
 
   it("a failure stops at its target; the records written before it stay", async () => {

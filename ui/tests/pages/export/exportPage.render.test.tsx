@@ -5,6 +5,7 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import ExportPage from "../../../src/pages/export/ExportPage";
+import { matrixClassesPerPage } from "../../../src/pages/export/SheetPages";
 import { appStore } from "../../../src/store";
 import type { ProjectData } from "../../../src/commands/generated";
 import { makeProject } from "../../fakeBridge";
@@ -44,6 +45,13 @@ describe("export page", () => {
       "2 — Học kỳ 2",
       "3 — Học kỳ 3",
     ]);
+  });
+
+  it("names the desktop's file manager, not Windows Explorer, on the open-folder button", async () => {
+    await draw("export_files");
+    const titles = [...container.querySelectorAll("button[title]")].map((b) => b.getAttribute("title") ?? "");
+    expect(titles).toContain("Mở thư mục xuất tệp trong trình quản lý tệp của máy");
+    expect(titles.some((t) => t.includes("Windows"))).toBe(false);
   });
 
   it("offers the FET export before the FET import", async () => {
@@ -118,6 +126,43 @@ describe("export page", () => {
       expect(document.querySelectorAll("body > #kestrova-print [data-print-sheet]").length).toBe(20);
     } finally {
       vi.useRealTimers();
+      vi.unstubAllGlobals();
+    }
+  });
+
+  // Sixty classes on one A4 sheet left 4 mm a class (cells broke into
+  // single letters) and were drawn at once (the window froze 220 ms): the
+  // matrix is cut into pages of at most 13 classes on A4, drawn in the
+  // preview as they come into view; the print copy holds every page.
+  it("the whole-school matrix of 30 classes: pages of 13 classes, drawn in view, all in the print copy", async () => {
+    expect([matrixClassesPerPage("A4", "landscape"), matrixClassesPerPage("A3", "landscape"), matrixClassesPerPage("A5", "landscape")]).toEqual([13, 15, 11]);
+    const observed: Element[] = [];
+    class FirstInView {
+      constructor(private readonly report: (entries: { isIntersecting: boolean }[]) => void) {}
+      observe(element: Element) {
+        observed.push(element);
+        if (observed.indexOf(element) < 1) this.report([{ isIntersecting: true }]);
+      }
+      disconnect() {}
+    }
+    vi.stubGlobal("IntersectionObserver", FirstInView);
+    try {
+      const classes = Array.from({ length: 30 }, (_, i) => schoolClass({ id: i + 1, name: `10A${i + 1}` }));
+      await draw("export_print", { classes });
+      // Only the matrix's first page is in view.
+      observed.length = 0;
+      await act(async () => {
+        const element = container.querySelector("#print-view") as HTMLSelectElement;
+        Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value")!.set!.call(element, "school_all");
+        element.dispatchEvent(new Event("change", { bubbles: true }));
+      });
+      expect(container.querySelectorAll("[data-print-preview] [data-print-slot]").length).toBe(3);
+      const drawn = [...container.querySelectorAll("[data-print-preview] [data-print-sheet]")];
+      expect(drawn.map((sheet) => sheet.getAttribute("data-print-sheet"))).toEqual(["school_all"]);
+      expect([...drawn[0].querySelectorAll("thead th")].slice(3).map((th) => th.textContent)).toEqual(classes.slice(0, 13).map((c) => c.name));
+      const copy = [...document.querySelectorAll("body > #kestrova-print [data-print-sheet]")];
+      expect(copy.map((sheet) => sheet.querySelectorAll("thead th").length - 3)).toEqual([13, 13, 4]);
+    } finally {
       vi.unstubAllGlobals();
     }
   });

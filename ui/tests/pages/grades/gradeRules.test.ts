@@ -1,7 +1,7 @@
 // The grades page's rules: the next grade, the period cells, lengths,
 // cleaning and the overlaps between levels.
 import { describe, expect, it } from "vitest";
-import { cleanLevelTimes, crossLevelOverlaps, lengthText, modeLabel, newGrade, nextGradeNumber, periodCell, templateTimes, timesButtonLabel } from "../../../src/pages/grades/gradeRules";
+import { cleanLevelTimes, crossLevelOverlaps, lengthText, modeLabel, newGrade, nextGradeNumber, openingLevel, periodCell, templateTimes, timesButtonLabel } from "../../../src/pages/grades/gradeRules";
 import { grade, schoolInfo } from "../../fixtures/records";
 
 describe("grades", () => {
@@ -65,5 +65,18 @@ describe("grades", () => {
     expect(Object.keys(times).length).toBe(10);
     expect(Object.keys(templateTimes(schoolInfo({ morningPeriods: 4, afternoonPeriods: 3 }), 35)).length).toBe(7);
     expect(times["0_0"]).toEqual({ start: "07:30", end: "08:05" });
+  });
+});
+
+// The period-times section opened on primary whatever the school taught.
+describe("the level the period-times section opens on", () => {
+  it.each<[string, number[], string]>([
+    ["thpt", [10, 11, 12], "thpt"],
+    ["thcs", [], "thcs"],
+    ["lien_cap", [6, 7, 10], "thcs"],
+    ["gdtx", [10, 12], "thpt"],
+    ["trung_tam", [], "tieu_hoc"],
+  ])("a school of level %s with grades %j opens on %s", (level, grades, opening) => {
+    expect(openingLevel(level, grades)).toBe(opening);
   });
 });

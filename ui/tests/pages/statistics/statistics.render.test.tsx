@@ -206,7 +206,7 @@ describe("audit log page", () => {
     draw("audit_logs", school({ auditLogs: rows }), <AuditLogsPage />);
     expect(text("h1")).toBe("Nhật ký thao tác hệ thống (3 bản ghi)");
     expect([...container.querySelectorAll("[data-audit-action] option")].map((o) => o.textContent)).toEqual(["Tất cả thao tác (3)", "Xếp TKB tự động", "merge_legacy_file"]);
-    expect(text('[data-audit-row="3"]')).toBe("30/12/2026 14:05Xếp TKB tự độngschedule_slotsXếp tự động: 3 tiết.");
+    expect(text('[data-audit-row="3"]')).toBe("30/12/2026 14:05Xếp TKB tự độngLưới TKBXếp tự động: 3 tiết.");
   });
 
   it("exports only the rows that pass the action and the search", async () => {
@@ -222,7 +222,7 @@ describe("audit log page", () => {
     await book.xlsx.load((save.mock.calls[0][0] as Uint8Array).buffer as ArrayBuffer);
     const sheet = book.getWorksheet("NhatKy_ThaoTac")!;
     expect(sheet.rowCount).toBe(4);
-    expect(sheet.getRow(4).values).toEqual([undefined, 1, "2026-12-29 08:00:00", "Xếp TKB tự động", "schedule_slots", "Xếp tự động: 1 tiết."]);
+    expect(sheet.getRow(4).values).toEqual([undefined, 1, "29/12/2026 08:00", "Xếp TKB tự động", "Lưới TKB", "Xếp tự động: 1 tiết."]);
   });
 
   it("offers no export while nothing passes, and clears the log after asking", async () => {

@@ -1,7 +1,7 @@
 // The subjects page's rules: codes from names, the standard-periods text,
 // the required place and the group members.
 import { describe, expect, it } from "vitest";
-import { filterSubjects, formatStandards, newSubject, parseStandards, placeValue, requiredPlace, subjectMembers, subjectToSave, withPlace } from "../../../src/pages/subjects/subjectRules";
+import { filterSubjects, formatStandards, newSubject, parseStandards, placeValue, standardsProblem, requiredPlace, subjectMembers, subjectToSave, withPlace } from "../../../src/pages/subjects/subjectRules";
 import { project, room, subject } from "../../fixtures/records";
 
 describe("subjects", () => {
@@ -12,6 +12,16 @@ describe("subjects", () => {
     ["", {}],
   ])("standards text %j", (text, map) => {
     expect(parseStandards(text)).toEqual(map);
+  });
+  // "2" was dropped from the map while the page said "Đã cập nhật".
+  it.each<[string, string | null]>([
+    ["10:4, 11:4", null],
+    [" 6 : 2 , 7:0", null],
+    ["", null],
+    ["2", 'Tiết chuẩn "2" không hợp lệ: nhập theo dạng Khối:Số tiết, các khối cách nhau bằng dấu phẩy (VD: 6:4, 7:4), số tiết từ 0 đến 25.'],
+    ["10:4, 11:x, :3, 12:26", 'Tiết chuẩn "11:x", ":3", "12:26" không hợp lệ: nhập theo dạng Khối:Số tiết, các khối cách nhau bằng dấu phẩy (VD: 6:4, 7:4), số tiết từ 0 đến 25.'],
+  ])("standards text %j is refused with %s", (text, problem) => {
+    expect(standardsProblem(text)).toBe(problem);
   });
   it("writes the map back as text", () => {
     expect(formatStandards({ "10": 4, "11": 3 })).toBe("10:4, 11:3");
