@@ -35,7 +35,7 @@ class ExceptionOverLessons : public OpenProjectFile {
     slots[0].assignment_id = 1;
     slots[1].assignment_id = 1;
     slots[1].period = 1;
-    Result<ProjectData> saved = save_schedule_slots_cmd(state_, slots, std::nullopt, std::nullopt);
+    Result<ProjectData> saved = save_schedule_slots_cmd(state_, slots, std::nullopt);
     ASSERT_TRUE(saved.ok()) << saved.error();
   }
 

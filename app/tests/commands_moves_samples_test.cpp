@@ -222,9 +222,8 @@ void open_solved(OpenSample& open, const std::filesystem::path& root, const char
   config.threads = 2;
   config.seed = 7;
   const SolveResult solved = auto_solve(*project, config);
-  ASSERT_TRUE(db::save_schedule_slots(*database, project->active_scenario_id, solved.slots, std::nullopt,
-                                      std::nullopt)
-                  .ok());
+  ASSERT_TRUE(
+      db::save_schedule_slots(*database, project->active_scenario_id, solved.slots, std::nullopt).ok());
   **open.state.connection.lock() = std::move(*database);
   **open.state.current_path.lock() = open.path;
 }
@@ -526,15 +525,15 @@ TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {
   EXPECT_FALSE(judged(slot.id));
   std::vector<ScheduleSlot> without(project.schedule_slots.begin() + 1, project.schedule_slots.end());
   ASSERT_TRUE(db::save_schedule_slots(*open.state.connection.lock()->get(), project.active_scenario_id,
-                                      without, std::nullopt, std::nullopt)
+                                      without, std::nullopt)
                   .ok());
   EXPECT_TRUE(judged(slot.id));  // the slot is gone
   {
     Result<db::Database> other = db::Database::open(open.path);
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots,
-                                        std::nullopt, std::nullopt)
-                    .ok());
+    ASSERT_TRUE(
+        db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots, std::nullopt)
+            .ok());
   }
   // Back under a new id, stored through another connection.
   int64_t again = 0;

@@ -106,14 +106,9 @@ TEST_F(WeekChecks, CellsOutsideTheWeekAndUnknownTargetsAreRefused) {
        [&] { return bulk_import_exceptions_cmd(state_, {exception_at("giáo viên", 0, 0, 0)}); },
        kExceptionKinds},
       {"timetable, day 250",
-       [&] {
-         return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(250, 0, 0)}, std::nullopt, std::nullopt);
-       },
-       kDay251},
+       [&] { return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(250, 0, 0)}, std::nullopt); }, kDay251},
       {"timetable, a fourth session",
-       [&] {
-         return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(0, 3, 0)}, std::nullopt, std::nullopt);
-       },
+       [&] { return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(0, 3, 0)}, std::nullopt); },
        "Buổi số 4 không có trong lịch học của trường."},
   };
   for (const Case& c : cases) {

@@ -177,7 +177,11 @@ Result<ProjectData> apply_relaxation_cmd(AppState& state, const std::string& act
       write_audit(project.db, apply_relaxation_audit(action_type, payload_json));
       return {};
     }));
-    return db::load_project_data(project.db, project.path);
+    Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
+    if (!reloaded.ok()) return reloaded;
+    // A lifted rule can make the stored timetable valid.
+    KESTROVA_TRY(db::restate_timetable_figures(project.db, *reloaded));
+    return reloaded;
   });
 }
 

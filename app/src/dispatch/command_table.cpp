@@ -79,7 +79,7 @@ std::vector<CommandRow> build_table() {
       COMMAND(cancel_background_solve_cmd, solving),
       COMMAND(load_scenario_slots_cmd, solving, "scenarioId"),
       COMMAND(save_scenario_snapshot_cmd, solving, "name", "description"),
-      COMMAND(save_schedule_slots_cmd, solving, "slots", "placementRate", "qualityScore"),
+      COMMAND(save_schedule_slots_cmd, solving, "slots", "qualityScore"),
       COMMAND(solve_for_class_cmd, solving, "classId", "timeLimitSecs"),
       COMMAND(solve_for_homeroom_cmd, solving, "preferEdgePeriods", "lockAfter"),
       COMMAND(solve_for_subjects_cmd, solving, "subjectIds", "lockAfter"),

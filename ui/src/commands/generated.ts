@@ -1049,7 +1049,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   cancel_background_solve_cmd: [],
   load_scenario_slots_cmd: ["scenarioId"],
   save_scenario_snapshot_cmd: ["name", "description"],
-  save_schedule_slots_cmd: ["slots", "placementRate", "qualityScore"],
+  save_schedule_slots_cmd: ["slots", "qualityScore"],
   solve_for_class_cmd: ["classId", "timeLimitSecs"],
   solve_for_homeroom_cmd: ["preferEdgePeriods", "lockAfter"],
   solve_for_subjects_cmd: ["subjectIds", "lockAfter"],
@@ -1348,8 +1348,8 @@ export class GeneratedCommands {
   }
 
   /** save_schedule_slots_cmd (solving) */
-  saveScheduleSlots(slots: ScheduleSlot[], placementRate?: number | null, qualityScore?: number | null): Promise<ProjectData> {
-    return this.call("save_schedule_slots_cmd", { slots, placementRate, qualityScore });
+  saveScheduleSlots(slots: ScheduleSlot[], qualityScore?: number | null): Promise<ProjectData> {
+    return this.call("save_schedule_slots_cmd", { slots, qualityScore });
   }
 
   /** solve_for_class_cmd (solving) */

@@ -54,14 +54,14 @@ describe("a move plan carried out from a view", () => {
     expect(appStore.getState().timetable.banner).toEqual({ kind: "success", title: "Đã cập nhật vị trí tiết học", detail: "Chuyển M1 sang T4", undo: true });
   });
 
-  it("the whole-school table: one undo step with the placement rate, the planner and the selection cleared, the cells flashed", async () => {
+  it("the whole-school table: one undo step without a rate, the planner and the selection cleared, the cells flashed", async () => {
     const saved = vi.spyOn(client, "saveScheduleSlots").mockImplementation(async (slots) => stored(slots));
     const highlight = vi.fn();
     appStore.getState().setSchool({ plan: planOpen, selection: [1, 2] });
     const view = schoolView();
     await applyOnSchool(view, option, highlight);
     expect(saved).toHaveBeenCalledTimes(1);
-    expect(saved.mock.calls[0][1]).toBeCloseTo((100 * 4) / view.total);
+    expect(saved.mock.calls[0][1]).toBeNull();  // a score only: the rate is the back end's
     expect(appStore.getState().undoStack.map((e) => e.label)).toEqual(["Chuyển M1 sang T4"]);
     expect(appStore.getState().school).toMatchObject({ plan: null, selection: [] });
     expect(highlight).toHaveBeenCalledWith(view, [{ slotId: 1, day: 0, session: 0, period: 3 }]);

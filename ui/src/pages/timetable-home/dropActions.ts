@@ -89,7 +89,7 @@ export async function confirmDrop(view: GridView, drop: PendingDrop, highlight: 
     verdict.moves && verdict.moves.length > 0
       ? applySlotMoves(view.project.scheduleSlots, verdict.moves)
       : moveWithSwap(view.project.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
-  if (!(await saveSlots(slots, label, view.total))) return;
+  if (!(await saveSlots(slots, label))) return;
   highlight([cellKey(target.day, target.session, target.period), cellKey(lesson.slot.day, lesson.slot.session, lesson.slot.period)]);
   const soft = verdict.softWarnings[0];
   appStore.getState().showToast(soft ? "info" : "success", soft ? `${label} • Lưu ý: ${soft}` : label);
@@ -103,7 +103,7 @@ export async function doForcedDrop(view: GridView, lesson: LessonView, target: C
     return;
   }
   const label = `Ép chuyển ${lesson.subjectCode} (${lesson.classNames}) sang ${cellText(target)}`;
-  if (!(await saveSlots(outcome.slots, label, view.total))) return;
+  if (!(await saveSlots(outcome.slots, label))) return;
   setTimetable({ plan: null });
   highlight([cellKey(target.day, target.session, target.period)]);
   appStore.getState().showToast("info", outcome.removed > 0 ? `${label} — đã đưa ${outcome.removed} tiết trùng về khay Tiết chưa xếp.` : `${label}.`);
@@ -112,7 +112,7 @@ export async function doForcedDrop(view: GridView, lesson: LessonView, target: C
 
 export async function applyPlan(option: MovePreview, highlight: Highlight) {
   const saveLabel = option.summary || "Đổi vị trí tiết học";
-  const lifted = await appStore.getState().applyMovePlan(option, { label: saveLabel, total: null, noticePrefix: "Đã thực hiện: " });
+  const lifted = await appStore.getState().applyMovePlan(option, { label: saveLabel, noticePrefix: "Đã thực hiện: " });
   if (lifted === null) return;
   setTimetable({ plan: null });
   highlight(option.moves.map((m) => cellKey(m.toDay, m.toSession, m.toPeriod)));

@@ -95,7 +95,7 @@ export async function confirmDrop(view: SchoolView, drop: SchoolConfirm, highlig
     verdict.moves && verdict.moves.length > 0
       ? applySlotMoves(view.project.scheduleSlots, verdict.moves)
       : moveWithSwap(view.project.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
-  if (!(await saveSlots(view, slots, label))) return;
+  if (!(await saveSlots(slots, label))) return;
   highlight(view, [
     { slotId: lesson.slot.id, ...target },
     ...verdict.targetSlots.map((o) => ({ slotId: o.slot.id, day: lesson.slot.day, session: lesson.slot.session, period: lesson.slot.period })),
@@ -105,7 +105,7 @@ export async function confirmDrop(view: SchoolView, drop: SchoolConfirm, highlig
 
 export async function applyPlan(view: SchoolView, option: MovePreview, highlight: HighlightMoved) {
   const label = option.summary || "Chỉnh sửa TKB";
-  if ((await appStore.getState().applyMovePlan(option, { label, total: view.total })) === null) return;
+  if ((await appStore.getState().applyMovePlan(option, { label })) === null) return;
   appStore.getState().setSchool({ plan: null, selection: [] });
   highlight(view, option.moves.map((m) => ({ slotId: m.slotId, day: m.toDay, session: m.toSession, period: m.toPeriod })));
 }
