@@ -232,6 +232,41 @@ TEST_F(SwapCommand, AnEntryItCannotHandleRollsBackTheWholeCall) {
   }
 }
 
+// The plan's timetable is stored as a save stores one: what a save refuses
+// is refused whole, and the figures are those of the lessons sent.
+TEST_F(SwapCommand, WhatASaveRefusesIsRefusedWhole) {
+  struct Case {
+    std::string slots;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([{"id":0,"scenarioId":0,"isLocked":false,"day":1,"session":0,"period":0}])",
+       "Tiết thứ 1 của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
+       "lưu."},
+      {R"([{"id":0,"scenarioId":0,"isLocked":false,"assignmentId":1,"day":1,"session":2,"period":0}])",
+       "Buổi tối không có trong lịch học của trường."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    reset_school();
+    const std::string slots_before = slots_of(1);
+    CommandReply reply = swap(c.slots, "[" + broken("blocked_slot", 1) + "]");
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), c.error);
+    EXPECT_EQ(slots_of(1), slots_before);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM blocked_slots"), "5");
+    EXPECT_EQ(audit_count(), "0");
+  }
+  // One lesson of nine periods sent: its rate, never a complete timetable.
+  reset_school();
+  exec("UPDATE scenarios SET placement_rate = 100.0, is_valid = 1 WHERE id = 1");
+  CommandReply one_lesson = swap(
+      R"([{"id":0,"scenarioId":0,"isLocked":false,"assignmentId":1,"day":1,"session":0,"period":0}])", "[]");
+  ASSERT_TRUE(one_lesson.ok()) << one_lesson.error();
+  EXPECT_EQ(one("SELECT placement_rate || '|' || is_valid FROM scenarios WHERE id = 1"),
+            "11.1111111111111|0");
+}
+
 TEST_F(SwapCommand, SeveralEntriesAreCountedInTheSummary) {
   CommandReply reply = swap(moved_slots(), "[" + broken("blocked_slot", 1) + "," + broken("blocked_slot", 1) +
                                                "," + broken("assignment_session", 2, "session_pref") + "]");
