@@ -63,6 +63,8 @@ export interface BrokenConstraint {
 export interface ClassFacts {
   classId: number;
   sessions: ClassSession[];
+  load: number;
+  capacity: number;
 }
 
 export interface ClassGroup {
