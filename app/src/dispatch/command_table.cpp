@@ -38,7 +38,7 @@ std::vector<CommandRow> build_table() {
       COMMAND(bulk_import_assignments_cmd, school_data, "items"),
       COMMAND(bulk_import_classes_cmd, school_data, "items"),
       COMMAND(bulk_import_combined_cmd, school_data, "items"),
-      COMMAND(bulk_import_exceptions_cmd, school_data, "items"),
+      COMMAND(bulk_import_exceptions_cmd, school_data, "items", "refuseOverLessons"),
       COMMAND(bulk_import_grades_cmd, school_data, "items"),
       COMMAND(bulk_import_rooms_cmd, school_data, "items"),
       COMMAND(bulk_import_subjects_cmd, school_data, "items"),

@@ -1014,7 +1014,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   bulk_import_assignments_cmd: ["items"],
   bulk_import_classes_cmd: ["items"],
   bulk_import_combined_cmd: ["items"],
-  bulk_import_exceptions_cmd: ["items"],
+  bulk_import_exceptions_cmd: ["items", "refuseOverLessons"],
   bulk_import_grades_cmd: ["items"],
   bulk_import_rooms_cmd: ["items"],
   bulk_import_subjects_cmd: ["items"],
@@ -1165,8 +1165,8 @@ export class GeneratedCommands {
   }
 
   /** bulk_import_exceptions_cmd (school_data) */
-  bulkImportExceptions(items: ExceptionItem[]): Promise<ProjectData> {
-    return this.call("bulk_import_exceptions_cmd", { items });
+  bulkImportExceptions(items: ExceptionItem[], refuseOverLessons?: boolean | null): Promise<ProjectData> {
+    return this.call("bulk_import_exceptions_cmd", { items, refuseOverLessons });
   }
 
   /** bulk_import_grades_cmd (school_data) */
