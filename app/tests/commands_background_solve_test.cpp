@@ -149,7 +149,9 @@ TEST_F(BackgroundSolve, WithoutAutoSaveChosenTheResultIsSavedAndReported) {
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result->placed_lessons, 3u);
   EXPECT_EQ(slots_of(1), "[1|NULL|1|0|0]");
-  EXPECT_EQ(one("SELECT placement_rate || '|' || quality_score FROM scenarios WHERE id = 1"), "75.0|80.25");
+  // The stored rate is the stored lessons' (1 of 9 periods), the score the solve's.
+  EXPECT_EQ(one("SELECT placement_rate || '|' || quality_score FROM scenarios WHERE id = 1"),
+            "11.1111111111111|80.25");
   EXPECT_EQ(
       last_audit(),
       "background_solve|schedule_slots|Xếp TKB chạy nền: 3/4 tiết (75.0%), chất lượng 80.2/100 (1234 ms)|{}");

@@ -70,7 +70,7 @@ TEST_F(DiagnosticsOnSamples, EveryCommandAnswersOnEverySample) {
     const std::vector<ScheduleSlot> slots = greedy_timetable(*project);
     ASSERT_FALSE(slots.empty());
     ASSERT_TRUE(db::save_schedule_slots(*state.connection.lock()->get(), project->active_scenario_id, slots,
-                                        std::nullopt, std::nullopt)
+                                        std::nullopt)
                     .ok());
     Result<std::vector<DiagnosticIssue>> after = diagnose_timetable_cmd(state);
     ASSERT_TRUE(after.ok()) << after.error();

@@ -35,7 +35,7 @@ class ExceptionOverLessons : public OpenProjectFile {
     slots[0].assignment_id = 1;
     slots[1].assignment_id = 1;
     slots[1].period = 1;
-    Result<ProjectData> saved = save_schedule_slots_cmd(state_, slots, std::nullopt, std::nullopt);
+    Result<ProjectData> saved = save_schedule_slots_cmd(state_, slots, std::nullopt);
     ASSERT_TRUE(saved.ok()) << saved.error();
   }
 
@@ -82,6 +82,31 @@ TEST_F(ExceptionOverLessons, RefusedOnlyWhenAskedAndTheLessonStaysPlaced) {
   EXPECT_EQ(under,
             std::vector<std::string>{"Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1) nằm dưới ngoại lệ "
                                      "\"Chào cờ\""});
+}
+
+// The Excel import of exceptions asks as the form does: with
+// refuseOverLessons it is refused in the form's words and saves nothing of
+// the file; imported again without it, the exceptions land and the lessons
+// stay placed.
+TEST_F(ExceptionOverLessons, AnImportIsRefusedAsTheFormIsAndSavesNothing) {
+  const auto import = [&](const std::vector<ExceptionItem>& items, std::string_view refuse) {
+    std::string list = "[";
+    for (const ExceptionItem& item : items) list += (list.size() > 1 ? "," : "") + to_json_text(item);
+    return run("bulk_import_exceptions_cmd",
+               "{\"items\":" + list + "],\"refuseOverLessons\":" + std::string(refuse) + "}");
+  };
+  CommandReply refused = import({exception("teacher", 2), exception("school", std::nullopt)}, "true");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(
+      refused.error(),
+      "Ngoại lệ \"Chào cờ\" trùng 1 tiết đã xếp: Lớp 10A1 - môn Toán (Thứ 2, buổi sáng, tiết 1). Nếu vẫn "
+      "lưu, các tiết này vẫn được giữ trong TKB.");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM exceptions"), "0");
+
+  ProjectData kept =
+      testing::project_of(import({exception("teacher", 2), exception("school", std::nullopt)}, "false"));
+  EXPECT_EQ(kept.exceptions.size(), 2u);
+  EXPECT_EQ(kept.schedule_slots.size(), 2u);
 }
 
 }  // namespace

@@ -222,9 +222,8 @@ void open_solved(OpenSample& open, const std::filesystem::path& root, const char
   config.threads = 2;
   config.seed = 7;
   const SolveResult solved = auto_solve(*project, config);
-  ASSERT_TRUE(db::save_schedule_slots(*database, project->active_scenario_id, solved.slots, std::nullopt,
-                                      std::nullopt)
-                  .ok());
+  ASSERT_TRUE(
+      db::save_schedule_slots(*database, project->active_scenario_id, solved.slots, std::nullopt).ok());
   **open.state.connection.lock() = std::move(*database);
   **open.state.current_path.lock() = open.path;
 }
@@ -485,25 +484,40 @@ TEST_F(MovesOnSamples, EveryAcceptedCoordinationProposalKeepsTheRules) {
   }
 }
 
-// A request the verdicts cannot answer is refused in words, before the
-// project is read.
-TEST_F(MovesOnSamples, CellVerdictsRefuseAnUnknownViewOrNoLesson) {
+// A request the verdicts cannot answer is refused in words: an unknown
+// view or no lesson before the project is read, a lesson or class the
+// project does not hold after.
+TEST_F(MovesOnSamples, CellVerdictsRefuseAnUnknownViewOrLesson) {
   OpenSample open;
   open_solved(open, root(), "tieu_hoc");
-  const int64_t slot = load(open).schedule_slots.front().id;
+  const ProjectData project = load(open);
+  const ScheduleSlot& first = project.schedule_slots.front();
+  const int64_t slot = first.id;
+  int64_t class_id = 0;
+  for (const Assignment& a : project.assignments)
+    if (a.id == first.assignment_id) class_id = a.class_id;
+  const std::optional<int64_t> none;
   const struct {
     const char* view;
-    std::optional<int64_t> slot;
+    int64_t entity;
+    std::optional<int64_t> slot, assignment, combined;
     const char* error;
   } cases[] = {
-      {"lop", slot, "Loại thời khóa biểu không hợp lệ: \"lop\" (cần \"class\", \"teacher\" hoặc \"room\")."},
-      {"class", std::nullopt,
+      {"lop", class_id, slot, none, none,
+       "Loại thời khóa biểu không hợp lệ: \"lop\" (cần \"class\", \"teacher\" hoặc \"room\")."},
+      {"class", class_id, none, none, none,
        "Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép."},
+      {"class", class_id, 987654, none, none, "Không tìm thấy tiết học được chọn."},
+      {"class", class_id, none, 987654, none, "Không tìm thấy tiết học được chọn."},
+      {"class", class_id, none, none, 987654, "Không tìm thấy tiết học được chọn."},
+      {"class", 987654, slot, none, none, "Không tìm thấy lớp học được chọn."},
+      {"teacher", 987654, slot, none, none, "Không tìm thấy giáo viên được chọn."},
+      {"room", 987654, slot, none, none, "Không tìm thấy phòng học được chọn."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.view);
+    SCOPED_TRACE(c.error);
     Result<std::vector<MoveCellVerdict>> verdicts =
-        evaluate_move_cells_cmd(open.state, c.view, 0, c.slot, std::nullopt, std::nullopt);
+        evaluate_move_cells_cmd(open.state, c.view, c.entity, c.slot, c.assignment, c.combined);
     ASSERT_FALSE(verdicts.ok());
     EXPECT_EQ(verdicts.error(), c.error);
   }
@@ -516,25 +530,27 @@ TEST_F(MovesOnSamples, CellVerdictsFollowEverySave) {
   open_solved(open, root(), "tieu_hoc");
   const ProjectData project = load(open);
   const ScheduleSlot slot = project.schedule_slots.front();
+  int64_t class_id = 0;
+  for (const Assignment& a : project.assignments)
+    if (a.id == slot.assignment_id) class_id = a.class_id;
+  // Whether the slot is gone: the verdicts refuse it as unknown.
   const auto judged = [&](int64_t id) {
     Result<std::vector<MoveCellVerdict>> verdicts =
-        evaluate_move_cells_cmd(open.state, "class", 0, id, std::nullopt, std::nullopt);
-    EXPECT_TRUE(verdicts.ok());
-    return verdicts.ok() && !verdicts->empty() && verdicts->front().reasons.size() == 1 &&
-           verdicts->front().reasons[0] == "Tiết này không còn thuộc phân công nào của thời khóa biểu.";
+        evaluate_move_cells_cmd(open.state, "class", class_id, id, std::nullopt, std::nullopt);
+    return !verdicts.ok() && verdicts.error() == "Không tìm thấy tiết học được chọn.";
   };
   EXPECT_FALSE(judged(slot.id));
   std::vector<ScheduleSlot> without(project.schedule_slots.begin() + 1, project.schedule_slots.end());
   ASSERT_TRUE(db::save_schedule_slots(*open.state.connection.lock()->get(), project.active_scenario_id,
-                                      without, std::nullopt, std::nullopt)
+                                      without, std::nullopt)
                   .ok());
   EXPECT_TRUE(judged(slot.id));  // the slot is gone
   {
     Result<db::Database> other = db::Database::open(open.path);
     ASSERT_TRUE(other.ok());
-    ASSERT_TRUE(db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots,
-                                        std::nullopt, std::nullopt)
-                    .ok());
+    ASSERT_TRUE(
+        db::save_schedule_slots(*other, project.active_scenario_id, project.schedule_slots, std::nullopt)
+            .ok());
   }
   // Back under a new id, stored through another connection.
   int64_t again = 0;

@@ -44,8 +44,13 @@ TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
        "SELECT double_period_sessions FROM subject_constraints WHERE id = 2", "0"},
       {"relax_subject_constraint", R"({"field":"alternate_days","id":1})",
        "SELECT alternate_days FROM subject_constraints WHERE id = 1", "0"},
+      // A rule the project does not hold is refused, nothing changed.
       {"relax_subject_constraint", R"({"field":"double_period_sessions"})",  // no id: row 0, none
-       "SELECT group_concat(double_period_sessions) FROM subject_constraints", "3,0"},
+       "SELECT group_concat(double_period_sessions) FROM subject_constraints", "3,0",
+       "Không tìm thấy ràng buộc môn học có mã 0."},
+      {"relax_subject_constraint", R"({"id":99,"field":"alternate_days"})",
+       "SELECT group_concat(alternate_days) FROM subject_constraints", "1,0",
+       "Không tìm thấy ràng buộc môn học có mã 99."},
       {"relax_subject_constraint", R"({"id":1,"field":"session_only"})",
        "SELECT session_only FROM subject_constraints WHERE id = 1", "morning",
        "Trường nới lỏng ràng buộc môn học không hợp lệ: 'session_only'"},
@@ -97,6 +102,8 @@ TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
       // A teacher without a constraint row: nothing to change, no failure.
       {"relax_teacher_field", R"({"teacherId":2,"field":"one_session_per_day"})",
        "SELECT COUNT(*) FROM teacher_constraints", "1"},
+      {"relax_teacher_field", R"({"teacherId":99,"field":"max_days_per_week","newValue":5})",
+       "SELECT max_days_per_week FROM teacher_constraints", "4", "Không tìm thấy giáo viên có mã 99."},
       {"relax_teacher_field", R"({"teacherId":1,"field":"max_periods_per_day","newValue":9})",
        "SELECT max_periods_per_day FROM teacher_constraints", "5",
        "Trường nới lỏng ràng buộc giáo viên không hợp lệ: 'max_periods_per_day'"},
@@ -112,9 +119,18 @@ TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
        "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "1,2,3,5"},
       {"remove_blocked_day", R"({"targetType":5,"targetId":1,"day":0.0})",  // teacher, day 0
        "SELECT group_concat(id) FROM (SELECT id FROM blocked_slots ORDER BY id)", "3,4,5"},
-      {"remove_blocked_day", R"({"targetId":2,"day":6})", "SELECT COUNT(*) FROM blocked_slots", "5"},
-      {"remove_blocked_day", "[1,2]", "SELECT COUNT(*) FROM blocked_slots",
-       "5"},  // no keys: teacher 0, day 0
+      // A day outside the week, or a target with nothing blocked that day,
+      // is refused: nothing would change.
+      {"remove_blocked_day", R"({"targetId":2,"day":6})", "SELECT COUNT(*) FROM blocked_slots", "5",
+       "Ngày 6 không có trong tuần học của trường (6 ngày)."},
+      {"remove_blocked_day", R"({"targetId":1,"day":9})", "SELECT COUNT(*) FROM blocked_slots", "5",
+       "Ngày 9 không có trong tuần học của trường (6 ngày)."},
+      {"remove_blocked_day", R"({"targetType":"class","targetId":1,"day":2})",
+       "SELECT COUNT(*) FROM blocked_slots", "5", "Không có tiết nghỉ cố định nào để gỡ vào ngày đã chọn."},
+      {"remove_blocked_day", R"({"targetId":2,"day":3})", "SELECT COUNT(*) FROM blocked_slots", "5",
+       "Không có tiết nghỉ cố định nào để gỡ vào ngày đã chọn."},
+      {"remove_blocked_day", "[1,2]", "SELECT COUNT(*) FROM blocked_slots", "5",
+       "Không có tiết nghỉ cố định nào để gỡ vào ngày đã chọn."},  // no keys: teacher 0, day 0
       // Action types match exactly.
       {"Relax_teacher_field", R"({"teacherId":1,"field":"one_session_per_day"})",
        "SELECT one_session_per_day FROM teacher_constraints", "1",
@@ -140,7 +156,8 @@ TEST_F(RelaxationCommand, ActionFieldAndPayloadTable) {
 }
 
 TEST_F(RelaxationCommand, AnUnreadablePayloadChangesNothing) {
-  for (const char* payload : {R"({"teacherId":1,"field":"one_session_per_day",})", R"({"teacherId":1,)", ""}) {
+  for (const char* payload :
+       {R"({"teacherId":1,"field":"one_session_per_day",})", R"({"teacherId":1,)", ""}) {
     SCOPED_TRACE(payload);
     CommandReply reply = apply("relax_teacher_field", payload);
     ASSERT_FALSE(reply.ok());
@@ -198,8 +215,9 @@ TEST_F(RelaxationCommand, AcceptsEveryPayloadTheDiagnosticsWrite) {
   }
 }
 
-// The ranked suggestions and the issue-list fixes of the open project,
-// applied one after the other as the solver panel does: each is accepted.
+// The ranked suggestions and the issue-list fixes of the open project: each
+// is accepted on the project it was made for (two of them may name the same
+// blocked day, which the first one removes).
 TEST_F(RelaxationCommand, AppliesTheSuggestionsAndFixesOfTheProject) {
   // Teacher 1 can teach on one day only and teaches 4 + 2 periods, so the
   // diagnostics have something to suggest.
@@ -214,6 +232,8 @@ TEST_F(RelaxationCommand, AppliesTheSuggestionsAndFixesOfTheProject) {
   ASSERT_FALSE(actions.empty());
   for (const auto& [action, payload] : actions) {
     SCOPED_TRACE(action + " " + payload);
+    reset_school();
+    exec("UPDATE teacher_constraints SET max_days_per_week = 1, max_periods_per_session = 1");
     CommandReply reply = apply(action, payload);
     EXPECT_TRUE(reply.ok()) << reply.error();
   }

@@ -22,21 +22,22 @@ TEST_F(ScenarioCommands, SaveReplacesTheActiveTimetableWithItsFigures) {
   EXPECT_EQ(slots_of(1), "[2|NULL|3|0|0]");
   EXPECT_EQ(slots_of(2), "");
   EXPECT_EQ(one("SELECT is_locked || color_tag FROM schedule_slots"), "1#ff0000");
+  // The rate is the stored lessons' (1 of 9 periods), not the one sent.
   EXPECT_EQ(
       one("SELECT placement_rate || '|' || quality_score || '|' || is_valid FROM scenarios WHERE id = 1"),
-      "100.0|87.25|1");
+      "11.1111111111111|87.25|0");
   EXPECT_EQ(last_audit(), "save_schedule|schedule_slots|Cập nhật 1 tiết TKB (phương án #1)|{}");
   ASSERT_EQ(project.schedule_slots.size(), 1u);
   EXPECT_EQ(project.schedule_slots[0].day, 3);
 }
 
-TEST_F(ScenarioCommands, SaveWithoutFiguresKeepsThemAndAnEmptyListClearsTheTimetable) {
+TEST_F(ScenarioCommands, SaveWithoutAScoreKeepsItAndAnEmptyListClearsTheTimetable) {
   const std::string before = one("SELECT updated_at FROM scenarios WHERE id = 1");
   edit("save_schedule_slots_cmd", R"({"slots":[]})");
   EXPECT_EQ(slots_of(1), "");
   EXPECT_EQ(
       one("SELECT placement_rate || '|' || quality_score || '|' || is_valid FROM scenarios WHERE id = 1"),
-      "50.0|60.0|0");
+      "0.0|60.0|0");
   EXPECT_NE(one("SELECT updated_at FROM scenarios WHERE id = 1"), before);
   EXPECT_EQ(last_audit(), "save_schedule|schedule_slots|Cập nhật 0 tiết TKB (phương án #1)|{}");
 }
@@ -107,7 +108,8 @@ TEST_F(ScenarioCommands, SnapshotThenActivateBringsItsConstraintsBack) {
   const Scenario& copy = saved.scenarios.back();
   EXPECT_EQ(copy.name, "Trước khi nới");
   EXPECT_EQ(copy.sort_order, 2);
-  EXPECT_EQ(copy.placement_rate, 50.0);
+  EXPECT_EQ(copy.placement_rate, saved.scenarios.front().placement_rate);
+  EXPECT_NEAR(copy.placement_rate, 100.0 * 2 / 9, 1e-9);  // 2 of 9 periods
   EXPECT_EQ(slots_of(copy.id), slots_of(1));
   EXPECT_EQ(last_audit(), "snapshot_scenario|scenarios|Lưu phương án TKB 'Trước khi nới'|{}");
 

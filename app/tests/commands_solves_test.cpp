@@ -145,7 +145,9 @@ TEST_F(SolveCommands, TheSaveGoesToTheScenarioActiveAtLoad) {
   EXPECT_EQ(slots_of(1), "[2|NULL|4|0|0]");
   EXPECT_EQ(slots_of(2), "");
   EXPECT_EQ(one("SELECT id FROM scenarios WHERE is_active = 1"), "2");
-  EXPECT_EQ(one("SELECT placement_rate || '|' || is_valid FROM scenarios WHERE id = 1"), "100.0|1");
+  // The figures are the stored lessons' (1 of 9 periods), whatever the solve said.
+  EXPECT_EQ(one("SELECT placement_rate || '|' || is_valid FROM scenarios WHERE id = 1"),
+            "11.1111111111111|0");
 }
 
 TEST_F(SolveCommands, TheBackgroundSolveSavesAndReportsItsProgress) {

@@ -25,6 +25,12 @@ class SwapCommand : public testing::SmallSchoolFile {
     return run("apply_swap_with_constraints_cmd",
                "{\"slots\":" + slots + ",\"brokenConstraints\":" + broken + "}");
   }
+  // The week gets an evening, so a lesson may stand there.
+  void open_evening() {
+    exec(
+        "INSERT INTO school_info (id, has_evening) VALUES (1, 1) ON CONFLICT(id) DO UPDATE SET has_evening = "
+        "1");
+  }
   static std::string broken(const std::string& kind, int64_t id, const char* field = nullptr) {
     std::string text = "{\"kind\":\"" + kind + "\",\"recordId\":" + std::to_string(id);
     if (field) text += std::string(",\"field\":\"") + field + "\"";
@@ -36,10 +42,11 @@ TEST_F(SwapCommand, WithoutBrokenConstraintsOnlyTheSlotsChange) {
   const std::string stamped = one("SELECT updated_at FROM scenarios WHERE id = 1");
   ProjectData project = testing::project_of(swap(moved_slots(), "[]"));
   EXPECT_EQ(slots_of(1), "[2|NULL|0|0|3][1|NULL|1|0|0][NULL|1|2|0|1]");
-  // A hand-made change keeps the stored figures.
+  // The figures come from the stored lessons (3 of 9 periods), the quality
+  // score stays.
   EXPECT_EQ(
       one("SELECT placement_rate || '|' || quality_score || '|' || is_valid FROM scenarios WHERE id = 1"),
-      "50.0|60.0|0");
+      "33.3333333333333|60.0|0");
   EXPECT_NE(one("SELECT updated_at FROM scenarios WHERE id = 1"), stamped);
   EXPECT_EQ(
       last_audit(),
@@ -171,12 +178,11 @@ TEST_F(SwapCommand, ClassSessionOpensTheEveningOnlyWhenTheClassKeepsALessonThere
        "all"},
       {R"([{"id":0,"scenarioId":0,"isLocked":false,"assignmentId":1,"day":1,"session":2,"period":0}])", 2,
        "both"},
-      // An id of neither kind that the project does not hold belongs to no class.
-      {R"([{"id":0,"scenarioId":0,"isLocked":false,"day":1,"session":2,"period":0}])", 1, "both"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slots + " class " + std::to_string(c.class_id));
     reset_school();
+    open_evening();
     ProjectData expected = edit("get_project_data_cmd", "{}");
     CommandReply reply = swap(c.slots, "[" + broken("class_session", c.class_id, "session_mode") + "]");
     ASSERT_TRUE(reply.ok()) << reply.error();
@@ -210,6 +216,7 @@ TEST_F(SwapCommand, AnEntryItCannotHandleRollsBackTheWholeCall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.third);
     reset_school();
+    open_evening();
     const std::string slots_before = slots_of(1);
     const std::string stamped = one("SELECT updated_at FROM scenarios WHERE id = 1");
     CommandReply reply =
@@ -223,6 +230,41 @@ TEST_F(SwapCommand, AnEntryItCannotHandleRollsBackTheWholeCall) {
     EXPECT_EQ(one("SELECT updated_at FROM scenarios WHERE id = 1"), stamped);
     EXPECT_EQ(audit_count(), "0");
   }
+}
+
+// The plan's timetable is stored as a save stores one: what a save refuses
+// is refused whole, and the figures are those of the lessons sent.
+TEST_F(SwapCommand, WhatASaveRefusesIsRefusedWhole) {
+  struct Case {
+    std::string slots;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"([{"id":0,"scenarioId":0,"isLocked":false,"day":1,"session":0,"period":0}])",
+       "Tiết thứ 1 của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
+       "lưu."},
+      {R"([{"id":0,"scenarioId":0,"isLocked":false,"assignmentId":1,"day":1,"session":2,"period":0}])",
+       "Buổi tối không có trong lịch học của trường."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slots);
+    reset_school();
+    const std::string slots_before = slots_of(1);
+    CommandReply reply = swap(c.slots, "[" + broken("blocked_slot", 1) + "]");
+    ASSERT_FALSE(reply.ok());
+    EXPECT_EQ(reply.error(), c.error);
+    EXPECT_EQ(slots_of(1), slots_before);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM blocked_slots"), "5");
+    EXPECT_EQ(audit_count(), "0");
+  }
+  // One lesson of nine periods sent: its rate, never a complete timetable.
+  reset_school();
+  exec("UPDATE scenarios SET placement_rate = 100.0, is_valid = 1 WHERE id = 1");
+  CommandReply one_lesson = swap(
+      R"([{"id":0,"scenarioId":0,"isLocked":false,"assignmentId":1,"day":1,"session":0,"period":0}])", "[]");
+  ASSERT_TRUE(one_lesson.ok()) << one_lesson.error();
+  EXPECT_EQ(one("SELECT placement_rate || '|' || is_valid FROM scenarios WHERE id = 1"),
+            "11.1111111111111|0");
 }
 
 TEST_F(SwapCommand, SeveralEntriesAreCountedInTheSummary) {

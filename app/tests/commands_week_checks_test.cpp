@@ -99,21 +99,16 @@ TEST_F(WeekChecks, CellsOutsideTheWeekAndUnknownTargetsAreRefused) {
       {"imported exceptions, the second beyond the session",
        [&] {
          return bulk_import_exceptions_cmd(
-             state_, {exception_at("class", 0, 0, 0), exception_at("teacher", 2, 1, 9)});
+             state_, {exception_at("class", 0, 0, 0), exception_at("teacher", 2, 1, 9)}, std::nullopt);
        },
        "Tiết 10 vượt quá số tiết của buổi chiều (4 tiết)."},
       {"imported exceptions, unknown kind",
-       [&] { return bulk_import_exceptions_cmd(state_, {exception_at("giáo viên", 0, 0, 0)}); },
+       [&] { return bulk_import_exceptions_cmd(state_, {exception_at("giáo viên", 0, 0, 0)}, std::nullopt); },
        kExceptionKinds},
       {"timetable, day 250",
-       [&] {
-         return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(250, 0, 0)}, std::nullopt, std::nullopt);
-       },
-       kDay251},
+       [&] { return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(250, 0, 0)}, std::nullopt); }, kDay251},
       {"timetable, a fourth session",
-       [&] {
-         return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(0, 3, 0)}, std::nullopt, std::nullopt);
-       },
+       [&] { return save_schedule_slots_cmd(state_, {at<ScheduleSlot>(0, 3, 0)}, std::nullopt); },
        "Buổi số 4 không có trong lịch học của trường."},
   };
   for (const Case& c : cases) {

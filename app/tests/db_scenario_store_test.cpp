@@ -55,42 +55,48 @@ ScheduleSlot slot(uint8_t day, uint8_t period, int64_t foreign_scenario = 0) {
   return s;
 }
 
-TEST(DbScenarioStore, ReplaceSlotsFiguresAndThreshold) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+// The store works out the rate and validity from the lessons it stores
+// (assignment 1 asks 4 periods); the quality score is the caller's.
+TEST(DbScenarioStore, ReplaceSlotsWorksOutItsFigures) {
   struct Case {
     std::string name;
-    std::optional<double> rate;
+    std::vector<ScheduleSlot> slots;
     std::optional<double> score;
     std::string figures;  // placement_rate | quality_score | is_valid
   };
   const std::vector<Case> cases = {
-      {"one period short of 10,000", 99.99, 80.0, "99.99|80.0|0"},
-      {"just below", 99.98, 80.0, "99.98|80.0|0"},
-      {"a hair below complete", 99.99999999, 80.0, "99.99999999|80.0|0"},
-      {"complete", 100.0, 95.5, "100.0|95.5|1"},
-      {"rate only", 100.0, std::nullopt, "100.0|40.0|1"},
-      {"not a number", nan, 1.0, "0.0|1.0|0"},
-      {"score only keeps rate and validity", std::nullopt, 70.0, "50.0|70.0|0"},
-      {"neither", std::nullopt, std::nullopt, "50.0|40.0|0"},
+      {"half placed", {slot(1, 2, 2), slot(3, 4)}, 80.0, "50.0|80.0|0"},
+      {"complete", {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)}, 95.5, "100.0|95.5|1"},
+      {"no score keeps the stored one",
+       {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0)},
+       std::nullopt,
+       "100.0|40.0|1"},
+      {"a period too many",
+       {slot(0, 0), slot(1, 0), slot(2, 0), slot(3, 0), slot(4, 0)},
+       95.5,
+       "100.0|95.5|0"},
+      {"nothing", {}, std::nullopt, "0.0|40.0|0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Database db = timetable_project();
-    ASSERT_TRUE(save_schedule_slots(db, 1, {slot(1, 2, 2), slot(3, 4)}, c.rate, c.score).ok());
+    ASSERT_TRUE(save_schedule_slots(db, 1, c.slots, c.score).ok());
     EXPECT_EQ(one(db, "SELECT placement_rate, quality_score, is_valid FROM scenarios WHERE id = 1"),
               c.figures);
     EXPECT_NE(one(db, "SELECT updated_at FROM scenarios WHERE id = 1"), "a");
-    EXPECT_EQ(rows(db,
-                   "SELECT scenario_id, assignment_id, day, period, room_id, is_locked, color_tag FROM "
-                   "schedule_slots ORDER BY scenario_id, day"),
-              (std::vector<std::string>{"1|1|1|2|1|1|#ff0", "1|1|3|4|1|1|#ff0", "2|1|4|0|NULL|0|NULL"}));
-    EXPECT_EQ(one(db, "SELECT COUNT(*) FROM schedule_slots WHERE id = 99"), "0");
   }
+  Database db = timetable_project();
+  ASSERT_TRUE(save_schedule_slots(db, 1, {slot(1, 2, 2), slot(3, 4)}, 80.0).ok());
+  EXPECT_EQ(rows(db,
+                 "SELECT scenario_id, assignment_id, day, period, room_id, is_locked, color_tag FROM "
+                 "schedule_slots ORDER BY scenario_id, day"),
+            (std::vector<std::string>{"1|1|1|2|1|1|#ff0", "1|1|3|4|1|1|#ff0", "2|1|4|0|NULL|0|NULL"}));
+  EXPECT_EQ(one(db, "SELECT COUNT(*) FROM schedule_slots WHERE id = 99"), "0");
 }
 
-// A complete rate makes a timetable valid only when no stored lesson breaks
-// a hard rule: a clash or a lesson the solver's hard test refuses keeps it
-// from being called valid, whatever rate the caller gives.
+// A complete timetable is valid only when no stored lesson breaks a hard
+// rule: a clash or a lesson the solver's hard test refuses keeps it from
+// being called valid.
 TEST(DbScenarioStore, ACompleteTimetableThatBreaksAHardRuleIsNotValid) {
   struct Case {
     std::string name;
@@ -119,14 +125,14 @@ TEST(DbScenarioStore, ACompleteTimetableThatBreaksAHardRuleIsNotValid) {
     SCOPED_TRACE(c.name);
     Database db = timetable_project();
     if (!c.setup.empty()) exec(db, c.setup.c_str());
-    ASSERT_TRUE(save_schedule_slots(db, 1, c.slots, 100.0, 90.0).ok());
+    ASSERT_TRUE(save_schedule_slots(db, 1, c.slots, 90.0).ok());
     EXPECT_EQ(one(db, "SELECT is_valid FROM scenarios WHERE id = 1"), c.valid);
   }
 }
 
 TEST(DbScenarioStore, AnEmptyListEmptiesTheScenario) {
   Database db = timetable_project();
-  ASSERT_TRUE(save_schedule_slots(db, 1, {}, std::nullopt, std::nullopt).ok());
+  ASSERT_TRUE(save_schedule_slots(db, 1, {}, std::nullopt).ok());
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM schedule_slots WHERE scenario_id = 1"), "0");
   EXPECT_NE(one(db, "SELECT updated_at FROM scenarios WHERE id = 1"), "a");
 }
@@ -135,7 +141,7 @@ TEST(DbScenarioStore, AFailingSlotKeepsThePreviousTimetable) {
   Database db = timetable_project();
   ScheduleSlot broken = slot(2, 2);
   broken.assignment_id = 42;
-  Status status = save_schedule_slots(db, 1, {slot(1, 1), broken}, 100.0, 100.0);
+  Status status = save_schedule_slots(db, 1, {slot(1, 1), broken}, 100.0);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(),
             "Không có phân công giảng dạy #42 trong dự án (có thể đã bị xóa), nên thay đổi không được lưu.");
@@ -143,51 +149,25 @@ TEST(DbScenarioStore, AFailingSlotKeepsThePreviousTimetable) {
   EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
 }
 
-// A lesson of neither an assignment nor a combined lesson, and a share
-// placed outside 0-100, are refused before anything is replaced.
+// A lesson of neither an assignment nor a combined lesson is refused before
+// anything is replaced.
 TEST(DbScenarioStore, WhatIsNotATimetableIsRefusedWhole) {
   ScheduleSlot nobody = slot(2, 2);
   nobody.assignment_id.reset();
-  struct Case {
-    std::vector<ScheduleSlot> slots;
-    std::optional<double> rate;
-    std::string refusal;
-  };
-  const Case cases[] = {
-      {{slot(1, 1), nobody},
-       100.0,
-       "Tiết thứ 2 của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
-       "lưu."},
-      {{slot(1, 1)},
-       150.0,
-       "Tỉ lệ xếp được 150 không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
-      {{slot(1, 1)},
-       -0.5,
-       "Tỉ lệ xếp được -0.5 không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
-      {{slot(1, 1)},
-       std::numeric_limits<double>::infinity(),
-       "Tỉ lệ xếp được inf không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.refusal);
-    Database db = timetable_project();
-    Status status = save_schedule_slots(db, 1, c.slots, c.rate, 90.0);
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error(), c.refusal);
-    EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 1"),
-              std::vector<std::string>{"0"});
-    EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
-  }
-  // The ends of the range are percentages too.
   Database db = timetable_project();
-  EXPECT_TRUE(save_schedule_slots(db, 1, {slot(1, 1)}, 0.0, 90.0).ok());
-  EXPECT_TRUE(save_schedule_slots(db, 1, {slot(1, 1)}, 100.0, 90.0).ok());
+  Status status = save_schedule_slots(db, 1, {slot(1, 1), nobody}, 90.0);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error(),
+            "Tiết thứ 2 của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không "
+            "được lưu.");
+  EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 1"), std::vector<std::string>{"0"});
+  EXPECT_EQ(one(db, "SELECT placement_rate, updated_at FROM scenarios WHERE id = 1"), "50.0|a");
 }
 
 TEST(DbScenarioStore, AHistoryLockedTimetableIsNeverReplaced) {
   Database db = timetable_project();
   exec(db, "UPDATE scenarios SET is_locked_history = 1 WHERE id = 2");
-  Status status = save_schedule_slots(db, 2, {}, 0.0, 0.0);
+  Status status = save_schedule_slots(db, 2, {}, 0.0);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error(),
             "Phương án 'Phụ' đang được khóa lịch sử áp dụng, không thể thay đổi thời khóa biểu.");
@@ -232,7 +212,7 @@ TEST(DbScenarioStore, SnapshotCopiesTheActiveTimetableFiguresAndConstraints) {
   EXPECT_EQ(one(db,
                 "SELECT name, description, sort_order, is_active, placement_rate, quality_score, is_valid, "
                 "created_at = updated_at FROM scenarios WHERE id = 3"),
-            "Bản sao|mô tả|2|0|50.0|40.0|0|1");
+            "Bản sao|mô tả|2|0|25.0|40.0|0|1");  // its rate: 1 of 4 periods
   EXPECT_EQ(rows(db, "SELECT day FROM schedule_slots WHERE scenario_id = 3"), std::vector<std::string>{"0"});
   const std::string snapshot = one(db, "SELECT constraints_snapshot_json FROM scenarios WHERE id = 3");
   EXPECT_EQ(snapshot.rfind("{\"blockedSlots\":[{\"id\":1,\"targetType\":\"teacher\"", 0), 0u) << snapshot;
@@ -247,9 +227,10 @@ TEST(DbScenarioStore, SnapshotLimitAndFigures) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {19, 1, "sort 19|50.0"},
+      // The copy's rate is its timetable's: 1 of 4 periods.
+      {19, 1, "sort 19|25.0"},
       {20, 1, "Đã đạt giới hạn tối đa 20 phương án TKB. Vui lòng xóa bớt phương án cũ."},
-      {2, 555, "sort 2|0.0"},
+      {2, 555, "sort 2|25.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.existing);

@@ -64,7 +64,7 @@ export const tests = [
         for (const a of project.assignments) if (a.teacherId && !byClass.has(a.classId)) byClass.set(a.classId, a);
         const [a, b, c, d] = [...byClass.values()];
         const slot = (assignment, day, sessionIndex) => ({ id: 0, scenarioId: project.activeScenarioId, assignmentId: assignment.id, combinedId: null, day, session: sessionIndex, period: 0, roomId: null, isLocked: false, colorTag: null });
-        const saved = await page.runAsync(`return await __e2e.outcome("save_schedule_slots_cmd", { slots: arguments[0], placementRate: null, qualityScore: null });`, [slot(a, 0, 1), slot(b, 1, 1), slot(c, 2, 1), slot(d, 0, 0)]);
+        const saved = await page.runAsync(`return await __e2e.outcome("save_schedule_slots_cmd", { slots: arguments[0], qualityScore: null });`, [slot(a, 0, 1), slot(b, 1, 1), slot(c, 2, 1), slot(d, 0, 0)]);
         assert(saved.ok, `slots: ${JSON.stringify(saved).slice(0, 300)}`);
       });
       await session.click('[data-nav-group="data"]');

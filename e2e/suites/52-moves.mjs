@@ -79,7 +79,7 @@ export const tests = [
         return {
           commands: [
             ["upsert_teacher_constraint_cmd", { item: limitsOf(teacherId, { maxConsecutivePeriods: 3 }) }],
-            ["save_schedule_slots_cmd", { slots, placementRate: null, qualityScore: null }],
+            ["save_schedule_slots_cmd", { slots, qualityScore: null }],
           ],
         };
       });
@@ -113,7 +113,7 @@ export const tests = [
         return {
           commands: [
             ["set_blocked_slots_cmd", { targetType: "teacher", targetId: other.teacherId, slots: [{ id: 0, targetType: "teacher", targetId: other.teacherId, day: 2, session: 0, period: 1, reason: "" }] }],
-            ["save_schedule_slots_cmd", { slots, placementRate: null, qualityScore: null }],
+            ["save_schedule_slots_cmd", { slots, qualityScore: null }],
           ],
         };
       });

@@ -124,7 +124,7 @@ async function buildBigSchool(context) {
   project = await command(session, "bulk_import_assignments_cmd", { items: assignments });
   const slots = placeLessons(project);
   const total = assignments.reduce((sum, a) => sum + a.periodsPerWeek, 0);
-  await command(session, "save_schedule_slots_cmd", { slots, placementRate: (100 * slots.length) / total, qualityScore: null });
+  await command(session, "save_schedule_slots_cmd", { slots, qualityScore: null });
   console.log(`figure: 60-class school: ${CLASSES} classes, ${TEACHERS} teachers, ${assignments.length} assignments of ${total} periods, ${slots.length} placed`);
 
   await session.run(`localStorage.setItem("kestrova_recent_files", JSON.stringify([arguments[0]])); localStorage.setItem("qv_export_auto_open", "false");`, path);

@@ -244,6 +244,48 @@ TEST(CoordinationJudge, EachProposalIsJudgedAsItIsCarriedOut) {
        true,
        "",
        std::nullopt},
+      {"a lesson moved with a room it has no claim to",
+       [](SmallSchool&) {},
+       {{{10, 1, 0, 1, 1}}, {}},
+       false,
+       "room",
+       std::nullopt},
+      {"a lab lesson moved with a room the school does not have",
+       labs,
+       {{{40, 1, 0, 1, 99}}, {}},
+       false,
+       "room",
+       std::nullopt},
+      {"one period of a double moved while the lesson keeps its required double",
+       [](SmallSchool& s) {
+         s.project.subjects[2].requires_room_group_id = 5;
+         s.assign(4, 1, 3, 3, 4);
+         s.doubles(7, 3, 1);
+         place(s, 40, 4, 3, 0, 0, 1);
+         place(s, 41, 4, 3, 0, 1, 1);
+         place(s, 42, 4, 4, 0, 0, 1);
+         place(s, 43, 4, 4, 0, 1, 1);
+       },
+       {{{40, 1, 0, 2, 1}}, {}},
+       true,
+       "",
+       std::nullopt},
+      {"one period of a double moved into a room that is taken there",
+       [](SmallSchool& s) {
+         s.project.subjects[2].requires_room_group_id = 5;
+         s.assign(4, 1, 3, 3, 4);
+         s.doubles(7, 3, 1);
+         place(s, 40, 4, 3, 0, 0, 1);
+         place(s, 41, 4, 3, 0, 1, 1);
+         place(s, 42, 4, 4, 0, 0, 1);
+         place(s, 43, 4, 4, 0, 1, 1);
+         s.assign(5, 2, 3, 2, 1);
+         place(s, 50, 5, 1, 0, 2, 1);
+       },
+       {{{40, 1, 0, 2, 1}}, {}},
+       false,
+       "clash",
+       std::nullopt},
       {"a second TOAN in one session",
        [](SmallSchool& s) {
          s.project.assignments[0].periods_per_week = 2;

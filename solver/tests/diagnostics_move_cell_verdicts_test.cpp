@@ -444,5 +444,33 @@ TEST(MoveCellVerdicts, UnplacedPeriodsOfAnAssignment) {
   EXPECT_EQ(verdicts[5].case_code, 1);
 }
 
+// A required double with one period stored and one in the tray (restored
+// as two singles): the tray's period opens only the cells that make the
+// double with the stored one, every other cell refused naming the double.
+TEST(MoveCellVerdicts, TheTraysLastPeriodOfARequiredDoubleOpensOnlyCellsThatMakeIt) {
+  SmallSchool s = base_school();
+  s.project.assignments[0].periods_per_week = 2;
+  s.doubles(1, 1, 1);
+  const std::vector<MoveCellVerdict> verdicts = judge_move_cells(s.project, {{}, 1, {}, "class", 1});
+  size_t open = 0;
+  for (const MoveCellVerdict& verdict : verdicts) {
+    SCOPED_TRACE(std::to_string(verdict.day) + "/" + std::to_string(verdict.session) + "/" +
+                 std::to_string(verdict.period));
+    const bool beside = verdict.day == 0 && verdict.session == 0 && verdict.period == 1;
+    if (verdict.case_code == 1) {
+      ++open;
+      EXPECT_TRUE(beside);
+      continue;
+    }
+    EXPECT_FALSE(beside);
+    ASSERT_TRUE(verdict.hard_rule);
+    if (verdict.day == 0 && verdict.session == 0 && verdict.period == 0) continue;  // the stored period
+    EXPECT_EQ(verdict.hard_rule->kind, "double_period");
+    EXPECT_EQ(verdict.hard_rule->message,
+              "Tiết đôi bắt buộc: tiết còn lại phải xếp liền với tiết đã xếp (Thứ 2 S1).");
+  }
+  EXPECT_EQ(open, 1u);
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -183,6 +183,38 @@ TEST(SchoolFacts, EachTeachersLoadQuotaAndExcess) {
   }
 }
 
+// A class's load and capacity as the check of the assignment counts them: a
+// whole morning closed by an exception that does not count leaves 25 of 30
+// cells; a counted one on a cell is part of the load.
+TEST(SchoolFacts, EachClassHasTheCheckedLoadAndCapacity) {
+  SmallSchool s;
+  s.project.school_info.has_afternoon = false;
+  s.project.school_info.days_per_week = 6;
+  s.add_class(1, "10A", "morning");
+  s.add_subject(1, "Toán");
+  s.assign(1, 1, 1, std::nullopt, 26);
+  for (uint8_t period = 0; period < 5; ++period) {
+    ExceptionItem& trip = s.project.exceptions.emplace_back();
+    trip.name = "Dã ngoại";
+    trip.target_type = "class";
+    trip.target_id = 1;
+    trip.day = 5;
+    trip.period = period;
+    trip.counts_as_period = false;
+  }
+  ExceptionItem& salute = s.project.exceptions.emplace_back();
+  salute.name = "Chào cờ";
+  salute.target_type = "school";
+  salute.counts_as_period = true;
+  const SchoolFacts facts = school_facts(s.project);
+  ASSERT_EQ(facts.classes.size(), 1u);
+  EXPECT_EQ(facts.classes[0].load, 27);
+  EXPECT_EQ(facts.classes[0].capacity, 25);
+  const ClassLoadStat& checked = validate_pcgd(s.project).class_stats[0];
+  EXPECT_EQ(facts.classes[0].load, checked.total_periods);
+  EXPECT_EQ(facts.classes[0].capacity, checked.max_available_periods);
+}
+
 TEST(SchoolFacts, OneRowPerRecordInListOrder) {
   SmallSchool s;
   s.add_class(9, "12A");

@@ -112,6 +112,30 @@ Result<std::shared_ptr<const ProjectData>> cached_project(OpenProject& open) {
   return project;
 }
 
+template <class Record>
+bool has_id(const std::vector<Record>& records, int64_t id) {
+  for (const Record& record : records)
+    if (record.id == id) return true;
+  return false;
+}
+
+// A request naming a lesson, class, teacher or room the project does not
+// hold is refused: judging it would answer verdicts about nothing.
+Status check_request_ids(const ProjectData& project, const MoveCellRequest& request) {
+  const bool lesson_known =
+      (!request.slot_id || has_id(project.schedule_slots, *request.slot_id)) &&
+      (!request.assignment_id || has_id(project.assignments, *request.assignment_id)) &&
+      (!request.combined_id || has_id(project.combined_assignments, *request.combined_id));
+  if (!lesson_known) return fail("Không tìm thấy tiết học được chọn.");
+  if (request.view_kind == "class" && !has_id(project.classes, request.entity_id))
+    return fail("Không tìm thấy lớp học được chọn.");
+  if (request.view_kind == "teacher" && !has_id(project.teachers, request.entity_id))
+    return fail("Không tìm thấy giáo viên được chọn.");
+  if (request.view_kind == "room" && !has_id(project.rooms, request.entity_id))
+    return fail("Không tìm thấy phòng học được chọn.");
+  return {};
+}
+
 }  // namespace
 
 Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, const std::string& view_kind,
@@ -128,6 +152,7 @@ Result<std::vector<MoveCellVerdict>> evaluate_move_cells_cmd(AppState& state, co
       return fail("Chưa chọn tiết cần kiểm tra: cần mã tiết đã xếp, mã phân công hoặc mã lớp ghép.");
     Result<std::shared_ptr<const ProjectData>> project = cached_project(open);
     if (!project.ok()) return std::move(project).take_error();
+    KESTROVA_TRY(check_request_ids(**project, request));
     return judge_move_cells(**project, request);
   });
 }

@@ -58,6 +58,8 @@ Result<MergeAnswer> merge_project_cmd(AppState& state, const std::string& source
     if (!counts.ok()) return std::move(counts).take_error();
     Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
     if (!reloaded.ok()) return std::move(reloaded).take_error();
+    // The merged lessons and rules can change the verdict on the timetable.
+    KESTROVA_TRY(db::restate_timetable_figures(project.db, *reloaded));
     return MergeAnswer{*counts, std::move(reloaded).value()};
   });
 }
@@ -80,7 +82,10 @@ Result<ProjectData> rollover_school_year_cmd(AppState& state, const std::string&
     };
     Result<std::string> summary = db::rollover_school_year(project.db, request, safety_backup);
     if (!summary.ok()) return std::move(summary).take_error();
-    return db::load_project_data(project.db, project.path);
+    Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
+    if (!reloaded.ok()) return reloaded;
+    KESTROVA_TRY(db::restate_timetable_figures(project.db, *reloaded));
+    return reloaded;
   });
 }
 

@@ -7,11 +7,17 @@
 // payload is read leniently, as a suggestion of an older version may carry
 // keys this one does not write: a key that is missing, or whose value is
 // not a whole number (or not a text, for the texts), counts as absent and
-// takes its default.  A statement that matches no row is no failure: the
-// teacher may have no constraint row at all.
+// takes its default.  A relaxation names what it relaxes, and a name the
+// project does not hold (a teacher, a subject rule, a day outside the week)
+// is refused in words rather than answered as done with an audit row of a
+// change that never happened; so is a blocked day with nothing to remove.
+// A teacher without a constraint row is no failure: he has no limit to
+// lift, and the relaxation leaves him as he is.
 //
 // Only constraint rows change, never the timetable, so a history-locked
 // active scenario does not stop a relaxation.
+#include <algorithm>
+
 #include "kestrova/commands/diagnostics_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
@@ -46,6 +52,22 @@ std::optional<std::string> payload_text(const JsonValue& payload, const char* ke
   return value->get<std::string>();
 }
 
+// Whether the statement, its value bound to ?1, reads a row.
+Status require_row(db::Database& db, std::string_view sql, int64_t id, std::string refusal) {
+  Result<db::Statement> stmt = db.prepare(sql);
+  if (!stmt.ok()) return std::move(stmt).take_error();
+  KESTROVA_TRY(stmt->bind_all(id));
+  Result<bool> row = stmt->step();
+  if (!row.ok()) return std::move(row).take_error();
+  if (!*row) return fail(std::move(refusal));
+  return {};
+}
+
+Status require_teacher(db::Database& db, int64_t teacher_id) {
+  return require_row(db, "SELECT 1 FROM teachers WHERE id = ?1", teacher_id,
+                     "Không tìm thấy giáo viên có mã " + std::to_string(teacher_id) + ".");
+}
+
 template <class... V>
 Status run_relaxation(db::Database& db, std::string_view sql, const V&... values) {
   Result<db::Statement> stmt = db.prepare(sql);
@@ -72,6 +94,9 @@ Status set_class_periods_per_session(db::Database& db, const JsonValue& payload)
   for (const SchoolClass& record : project->classes)
     if (record.id == class_id) school_class = &record;
   if (!school_class) return fail("Không tìm thấy lớp học có mã " + std::to_string(class_id) + ".");
+  const bool subject_known = std::any_of(project->subjects.begin(), project->subjects.end(),
+                                         [&](const Subject& subject) { return subject.id == subject_id; });
+  if (!subject_known) return fail("Không tìm thấy môn học có mã " + std::to_string(subject_id) + ".");
   SubjectConstraint row;
   row.subject_id = subject_id;
   row.class_id = class_id;
@@ -97,6 +122,9 @@ Status relax_subject_constraint(db::Database& db, const JsonValue& payload) {
   const int64_t id = payload_integer(payload, "id").value_or(0);
   const std::string field = payload_text(payload, "field").value_or("");
   if (field == "max_periods_per_session") return set_class_periods_per_session(db, payload);
+  if (field == "double_period_sessions" || field == "alternate_days")
+    KESTROVA_TRY(require_row(db, "SELECT 1 FROM subject_constraints WHERE id = ?1", id,
+                             "Không tìm thấy ràng buộc môn học có mã " + std::to_string(id) + "."));
   if (field == "double_period_sessions")
     return run_relaxation(
         db,
@@ -118,6 +146,9 @@ Status relax_teacher_field(db::Database& db, const JsonValue& payload) {
   const std::optional<int64_t> new_value = payload_integer(payload, "newValue");
   const bool takes_value = field == "max_days_per_week" || field == "max_periods_per_session" ||
                            field == "max_consecutive_periods";
+  const bool known_field =
+      takes_value || field == "one_session_per_day" || field == "one_location_per_session";
+  if (known_field) KESTROVA_TRY(require_teacher(db, teacher_id));
   if (takes_value && new_value && (*new_value < 0 || *new_value > 255))
     return fail("Giá trị mới của giới hạn '" + field + "' không hợp lệ: " + std::to_string(*new_value) +
                 " (chỉ nhận từ 0 đến 255).");
@@ -146,9 +177,16 @@ Status remove_blocked_day(db::Database& db, const JsonValue& payload) {
   const std::string target_type = payload_text(payload, "targetType").value_or("teacher");
   const int64_t target_id = payload_integer(payload, "targetId").value_or(0);
   const int64_t day = payload_integer(payload, "day").value_or(0);
-  return run_relaxation(db,
-                        "DELETE FROM blocked_slots WHERE target_type = ?1 AND target_id = ?2 AND day = ?3",
-                        target_type, target_id, day);
+  Result<ProjectData> project = db::load_project_data(db, "");
+  if (!project.ok()) return std::move(project).take_error();
+  if (day < 0 || day >= project->school_info.days_per_week)
+    return fail("Ngày " + std::to_string(day) + " không có trong tuần học của trường (" +
+                std::to_string(project->school_info.days_per_week) + " ngày).");
+  KESTROVA_TRY(
+      run_relaxation(db, "DELETE FROM blocked_slots WHERE target_type = ?1 AND target_id = ?2 AND day = ?3",
+                     target_type, target_id, day));
+  if (db.changes() == 0) return fail("Không có tiết nghỉ cố định nào để gỡ vào ngày đã chọn.");
+  return {};
 }
 
 // Action types are matched exactly, letter case included.
@@ -177,7 +215,11 @@ Result<ProjectData> apply_relaxation_cmd(AppState& state, const std::string& act
       write_audit(project.db, apply_relaxation_audit(action_type, payload_json));
       return {};
     }));
-    return db::load_project_data(project.db, project.path);
+    Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
+    if (!reloaded.ok()) return reloaded;
+    // A lifted rule can make the stored timetable valid.
+    KESTROVA_TRY(db::restate_timetable_figures(project.db, *reloaded));
+    return reloaded;
   });
 }
 

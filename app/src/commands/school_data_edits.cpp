@@ -7,13 +7,13 @@
 //
 // The store gives a new row's id back, but the answer is the whole project:
 // the interface finds the new row there.
+#include "covered_lessons.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/project_file_commands.hpp"
 #include "kestrova/commands/school_data_commands.hpp"
 #include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/entity_store.hpp"
 #include "kestrova/db/school_settings_store.hpp"
-#include "kestrova/diagnostics/lessons_under_exceptions.hpp"
 
 namespace kestrova {
 
@@ -27,17 +27,6 @@ Result<ProjectData> save_one(AppState& state, Result<int64_t> (*upsert)(db::Data
     KESTROVA_TRY(upsert(project.db, record));
     return {};
   });
-}
-
-// The text that names the placed lessons the exception would cover.
-Status refuse_covered_lessons(const ProjectData& project, const ExceptionItem& exception) {
-  std::vector<const ScheduleSlot*> covered = lessons_covered_by(project, exception);
-  if (covered.empty()) return {};
-  std::string lessons;
-  for (const ScheduleSlot* slot : covered)
-    lessons += (lessons.empty() ? "" : "; ") + describe_covered_lesson(project, *slot);
-  return fail("Ngoại lệ \"" + exception.name + "\" trùng " + std::to_string(covered.size()) +
-              " tiết đã xếp: " + lessons + ". Nếu vẫn lưu, các tiết này vẫn được giữ trong TKB.");
 }
 
 }  // namespace

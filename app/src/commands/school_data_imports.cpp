@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "covered_lessons.hpp"
 #include "import_writers.hpp"
 #include "kestrova/commands/constraint_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
@@ -250,9 +251,18 @@ Result<ProjectData> bulk_import_grades_cmd(AppState& state, const std::vector<Gr
   return import_by_id(state, &db::upsert_grade, items);
 }
 
-Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items) {
+// With `refuse_over_lessons`, an exception that would cover placed lessons
+// is refused naming them, as the exception form refuses it, and nothing of
+// the file is saved; the planner confirms by importing again without it.
+Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items,
+                                               std::optional<bool> refuse_over_lessons) {
   return import_in_one_transaction(state, [&](OpenProject& project) -> Status {
     KESTROVA_TRY(check_exceptions(project.db, items));
+    if (refuse_over_lessons.value_or(false)) {
+      Result<ProjectData> loaded = db::load_project_data(project.db, project.path);
+      if (!loaded.ok()) return std::move(loaded).take_error();
+      for (const ExceptionItem& item : items) KESTROVA_TRY(refuse_covered_lessons(*loaded, item));
+    }
     for (const ExceptionItem& item : items) KESTROVA_TRY(db::upsert_exception(project.db, item));
     return {};
   });

@@ -22,8 +22,7 @@ Result<ProjectData> load_project_for_solve(AppState& state) {
 Status save_solve_result(AppState& state, int64_t scenario_id, const SolveResult& result,
                          const AuditEntry& audit) {
   return with_open_project(state, [&](OpenProject& open) -> Status {
-    KESTROVA_TRY(db::save_schedule_slots(open.db, scenario_id, result.slots, result.placement_rate,
-                                         result.quality_score));
+    KESTROVA_TRY(db::save_schedule_slots(open.db, scenario_id, result.slots, result.quality_score));
     write_audit(open.db, audit);
     supersede_background_runs(state);
     return {};
@@ -90,8 +89,8 @@ Status save_background_solve_result(AppState& state, const SolveOrigin& origin, 
     if (project->active_scenario_id != origin.scenario_id)
       return fail(std::string(kBackgroundScenarioChangedText));
     KESTROVA_TRY(check_active_scenario_unlocked(*project));
-    KESTROVA_TRY(db::save_schedule_slots(open.db, project->active_scenario_id, result.slots,
-                                         result.placement_rate, result.quality_score));
+    KESTROVA_TRY(
+        db::save_schedule_slots(open.db, project->active_scenario_id, result.slots, result.quality_score));
     write_audit(open.db, background_solve_audit(result));
     return {};
   });

@@ -17,6 +17,7 @@
 #include "kestrova/commands/diagnostics_commands.hpp"
 #include "kestrova/commands/handler_frame.hpp"
 #include "kestrova/commands/timetable_audit.hpp"
+#include "kestrova/commands/week_checks.hpp"
 #include "kestrova/db/scenario_store.hpp"
 #include "kestrova/diagnostics/rule_lift.hpp"
 #include "kestrova/util/quoted_text.hpp"
@@ -94,13 +95,17 @@ Result<ProjectData> apply_swap_with_constraints_cmd(AppState& state, const std::
     Result<ProjectData> project = db::load_project_data(open.db, open.path);
     if (!project.ok()) return std::move(project).take_error();
     KESTROVA_TRY(check_active_scenario_unlocked(*project));
+    // The plan's timetable is stored as every save stores one: checked
+    // first, its figures worked out from its lessons once the rules it
+    // breaks are lifted.
+    KESTROVA_TRY(db::check_timetable_to_store(slots));
+    KESTROVA_TRY(check_cells_in_week(open.db, slots));
     const int64_t scenario_id = project->active_scenario_id;
     KESTROVA_TRY(in_transaction(open.db, [&]() -> Status {
       for (const BrokenConstraint& broken : broken_constraints)
         KESTROVA_TRY(remove_broken_constraint(open.db, *project, slots, broken));
-      // A hand-made change keeps the scenario's stored rate, score and
-      // validity; only its time stamp moves.
-      KESTROVA_TRY(db::replace_schedule_slots(open.db, scenario_id, slots, std::nullopt, std::nullopt));
+      // A hand-made change keeps the scenario's quality score.
+      KESTROVA_TRY(db::replace_schedule_slots(open.db, scenario_id, slots, std::nullopt));
       write_audit(open.db, apply_swap_audit(broken_constraints.size(), scenario_id));
       return {};
     }));

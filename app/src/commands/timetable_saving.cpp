@@ -15,7 +15,6 @@
 namespace kestrova {
 
 Result<ProjectData> save_schedule_slots_cmd(AppState& state, const std::vector<ScheduleSlot>& slots,
-                                            std::optional<double> placement_rate,
                                             std::optional<double> quality_score) {
   return edit_project(state, [&](OpenProject& project) -> Result<AuditEntry> {
     Result<ProjectData> loaded = db::load_project_data(project.db, project.path);
@@ -24,7 +23,7 @@ Result<ProjectData> save_schedule_slots_cmd(AppState& state, const std::vector<S
     KESTROVA_TRY(check_cells_in_week(project.db, slots));
     const int64_t scenario_id = loaded->active_scenario_id;
     const std::string moves = moved_lessons_text(*loaded, slots);
-    KESTROVA_TRY(db::save_schedule_slots(project.db, scenario_id, slots, placement_rate, quality_score));
+    KESTROVA_TRY(db::save_schedule_slots(project.db, scenario_id, slots, quality_score));
     supersede_background_runs(state);
     return save_schedule_audit(slots.size(), scenario_id, moves);
   });

@@ -14,8 +14,7 @@
 #include "kestrova/db/delete_store.hpp"
 #include "kestrova/db/project_loader.hpp"
 #include "kestrova/db/timestamp.hpp"
-#include "kestrova/diagnostics/diagnose_timetable.hpp"
-#include "kestrova/records/completeness.hpp"
+#include "kestrova/diagnostics/timetable_figures.hpp"
 #include "kestrova/records/snapshot.hpp"
 #include "kestrova/util/unicode_text.hpp"
 #include "table_lists.hpp"
@@ -45,19 +44,15 @@ Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scen
 
 namespace {
 
-// Only the rate of a complete timetable can be valid (a rate that is not a
-// number never is).  A complete rate is not
-// enough: the stored timetable is valid only when its issue list holds no
-// error beyond the short lessons the rate already counts, so a clash or a lesson the solver's hard test
-// refuses (a blocked cell, a session the class no longer attends, a limit broken) keeps a "100 %" timetable
-// from being called valid.  The project is read inside the caller's transaction, with the new slots in place
-// of the stored ones.
-Result<int64_t> validity_of(Database& db, const std::vector<ScheduleSlot>& slots, double placement_rate) {
-  if (!rate_is_complete(placement_rate)) return int64_t{0};
+// The figures of `slots` under the project's stored rules and lessons: the
+// project is read inside the caller's transaction, with the given slots in
+// place of the active scenario's, so a timetable is judged as it will be
+// stored whichever scenario it goes to.
+Result<TimetableFigures> figures_of(Database& db, const std::vector<ScheduleSlot>& slots) {
   Result<ProjectData> project = load_project_data(db, "");
   if (!project.ok()) return std::move(project).take_error();
   project->schedule_slots = slots;
-  return has_broken_rule_errors(diagnose_timetable(*project)) ? int64_t{0} : int64_t{1};
+  return timetable_figures(*project);
 }
 
 Status refuse_history_locked(Database& db, int64_t scenario_id) {
@@ -79,31 +74,22 @@ Status refuse_history_locked(Database& db, int64_t scenario_id) {
 // a figure that is not a number is kept as 0 so the timetable still saves.
 double stored_figure(double figure) { return std::isnan(figure) ? 0.0 : figure; }
 
+}  // namespace
+
 // What is stored must be a timetable: every lesson belongs to an assignment
-// or a combined lesson (a slot of neither would be a lesson of nobody), and
-// the share placed is a percentage.  A figure that is not a number passes
-// and is stored as 0, as above.
-Status check_timetable_to_store(const std::vector<ScheduleSlot>& slots,
-                                std::optional<double> placement_rate) {
+// or a combined lesson (a slot of neither would be a lesson of nobody).
+Status check_timetable_to_store(const std::vector<ScheduleSlot>& slots) {
   for (size_t i = 0; i < slots.size(); ++i)
     if (!slots[i].assignment_id && !slots[i].combined_id)
       return fail(
           "Tiết thứ " + std::to_string(i + 1) +
           " của thời khóa biểu không thuộc phân công hay tiết ghép nào, nên thời khóa biểu không được "
           "lưu.");
-  if (placement_rate && (*placement_rate < 0.0 || *placement_rate > 100.0)) {
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%g", *placement_rate);
-    return fail("Tỉ lệ xếp được " + std::string(shown) +
-                " không hợp lệ (chỉ nhận từ 0 đến 100), nên thời khóa biểu không được lưu.");
-  }
   return {};
 }
 
-}  // namespace
-
 Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
-                              std::optional<double> placement_rate, std::optional<double> quality_score) {
+                              std::optional<double> quality_score) {
   KESTROVA_TRY(refuse_history_locked(db, scenario_id));
   KESTROVA_TRY(run_statement(db, "DELETE FROM schedule_slots WHERE scenario_id=?1", scenario_id));
   const TableColumns<ScheduleSlot>& table = schedule_slots_columns();
@@ -111,35 +97,51 @@ Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vect
     slot.scenario_id = scenario_id;
     KESTROVA_TRY(table.run_insert(db, slot));
   }
+  Result<TimetableFigures> figures = figures_of(db, slots);
+  if (!figures.ok()) return std::move(figures).take_error();
   const std::string now = local_timestamp_now();
-  std::optional<int64_t> valid;
-  if (placement_rate) {
-    Result<int64_t> judged = validity_of(db, slots, *placement_rate);
-    if (!judged.ok()) return std::move(judged).take_error();
-    valid = *judged;
-  }
-  if (placement_rate && quality_score)
+  const int64_t valid = figures->valid ? 1 : 0;
+  if (quality_score)
     return run_statement(
         db,
         "UPDATE scenarios SET updated_at=?1, placement_rate=?2, quality_score=?3, is_valid=?4 "
         "WHERE id=?5",
-        now, stored_figure(*placement_rate), stored_figure(*quality_score), *valid, scenario_id);
-  if (placement_rate)
-    return run_statement(db, "UPDATE scenarios SET updated_at=?1, placement_rate=?2, is_valid=?3 WHERE id=?4",
-                         now, stored_figure(*placement_rate), *valid, scenario_id);
-  if (quality_score)
-    return run_statement(db, "UPDATE scenarios SET updated_at=?1, quality_score=?2 WHERE id=?3", now,
-                         stored_figure(*quality_score), scenario_id);
-  return run_statement(db, "UPDATE scenarios SET updated_at=?1 WHERE id=?2", now, scenario_id);
+        now, figures->placement_rate, stored_figure(*quality_score), valid, scenario_id);
+  return run_statement(db, "UPDATE scenarios SET updated_at=?1, placement_rate=?2, is_valid=?3 WHERE id=?4",
+                       now, figures->placement_rate, valid, scenario_id);
 }
 
 Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
-                           std::optional<double> placement_rate, std::optional<double> quality_score) {
-  KESTROVA_TRY(check_timetable_to_store(slots, placement_rate));
+                           std::optional<double> quality_score) {
+  KESTROVA_TRY(check_timetable_to_store(slots));
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  KESTROVA_TRY(replace_schedule_slots(db, scenario_id, slots, placement_rate, quality_score));
+  KESTROVA_TRY(replace_schedule_slots(db, scenario_id, slots, quality_score));
   return tx->commit();
+}
+
+Status restate_timetable_figures(Database& db, ProjectData& project) {
+  for (Scenario& scenario : project.scenarios) {
+    if (scenario.id != project.active_scenario_id) continue;
+    // A history-locked timetable is a record of what was taught: it keeps
+    // the figures it was locked with.
+    if (scenario.is_locked_history) return {};
+    const TimetableFigures figures = timetable_figures(project);
+    if (figures.placement_rate == scenario.placement_rate && figures.valid == scenario.is_valid) return {};
+    // The timetable itself did not change, so its time stamp stays.
+    KESTROVA_TRY(run_statement(db, "UPDATE scenarios SET placement_rate=?1, is_valid=?2 WHERE id=?3",
+                               figures.placement_rate, figures.valid ? int64_t{1} : int64_t{0}, scenario.id));
+    scenario.placement_rate = figures.placement_rate;
+    scenario.is_valid = figures.valid;
+    return {};
+  }
+  return {};
+}
+
+Status restate_timetable_figures(Database& db) {
+  Result<ProjectData> project = load_project_data(db, "");
+  if (!project.ok()) return std::move(project).take_error();
+  return restate_timetable_figures(db, *project);
 }
 
 // The scenario row and its slots are written in one transaction, so a
@@ -166,25 +168,22 @@ Result<int64_t> save_scenario_snapshot(Database& db, const ProjectData& project,
   std::string snapshot_text = constraints_snapshot_json_text(snapshot);
   if (snapshot_text.empty()) snapshot_text = "{}";
   const std::string now = local_timestamp_now();
-  double placement_rate = 0.0;
   double quality_score = 0.0;
   for (const Scenario& scenario : project.scenarios) {
     if (scenario.id != project.active_scenario_id) continue;
-    placement_rate = scenario.placement_rate;
     quality_score = scenario.quality_score;
     break;
   }
 
   Result<Transaction> tx = Transaction::begin(db);
   if (!tx.ok()) return std::move(tx).take_error();
-  KESTROVA_TRY(
-      run_statement(db,
-                    "INSERT INTO scenarios (name, description, sort_order, created_at, updated_at, "
-                    "is_active, placement_rate, quality_score, constraints_snapshot_json) VALUES (?1, "
-                    "?2, ?3, ?4, ?4, 0, ?5, ?6, ?7)",
-                    name, description, count, now, placement_rate, quality_score, snapshot_text));
+  KESTROVA_TRY(run_statement(
+      db,
+      "INSERT INTO scenarios (name, description, sort_order, created_at, updated_at, "
+      "is_active, quality_score, constraints_snapshot_json) VALUES (?1, ?2, ?3, ?4, ?4, 0, ?5, ?6)",
+      name, description, count, now, quality_score, snapshot_text));
   const int64_t id = db.last_insert_rowid();
-  KESTROVA_TRY(replace_schedule_slots(db, id, project.schedule_slots, placement_rate, quality_score));
+  KESTROVA_TRY(replace_schedule_slots(db, id, project.schedule_slots, quality_score));
   KESTROVA_TRY(tx->commit());
   return id;
 }

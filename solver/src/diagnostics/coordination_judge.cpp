@@ -13,6 +13,7 @@
 #include <map>
 #include <utility>
 
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/diagnostics/placement_judge.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "message_text.hpp"
@@ -100,6 +101,83 @@ bool holds(const std::vector<uint32_t>& list, uint32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// The double periods the unit's lesson holds once the proposal's moves are
+// made, against the doubles it requires (0 when none).
+std::pair<uint32_t, uint32_t> doubles_after_moves(const PlacementJudge& judge, uint32_t unit,
+                                                  const CoordinationProposal& proposal) {
+  const LessonUnit& lesson = judge.model.lessons[unit];
+  uint32_t required = 0;
+  for (const DoubleRequirement& requirement : judge.model.double_requirements)
+    if (requirement.assignment_id == lesson.assignment_id && requirement.combined_id == lesson.combined_id)
+      required = requirement.required_doubles;
+  PeriodGroups groups;
+  for (const ScheduleSlot& slot : judge.project.schedule_slots) {
+    if (slot.assignment_id != lesson.assignment_id || slot.combined_id != lesson.combined_id) continue;
+    uint8_t day = slot.day, session = slot.session, period = slot.period;
+    for (const SlotMove& move : proposal.moves)
+      if (move.slot_id == slot.id) {
+        day = move.day;
+        session = move.session;
+        period = move.period;
+      }
+    groups[{day, session}].push_back(period);
+  }
+  return {count_double_periods(groups), required};
+}
+
+// A proposal that takes a double apart while the lesson keeps every double
+// it requires: judged on the timetable as it would be stored, restored
+// afresh (the parted periods as single lessons), every lesson it moves or
+// gives away asked of the hard test where it then lies.
+ProposalVerdict judge_restored(const PlacementJudge& judge, const CoordinationProposal& proposal) {
+  ProjectData after = judge.project;
+  for (const SlotMove& move : proposal.moves)
+    for (ScheduleSlot& slot : after.schedule_slots)
+      if (slot.id == move.slot_id) {
+        slot.day = move.day;
+        slot.session = move.session;
+        slot.period = move.period;
+        slot.room_id = move.room_id;
+      }
+  PlacementJudge restored(after);
+  std::vector<uint32_t> changed;
+  const auto add = [&](int64_t slot_id) {
+    auto found = restored.slot_index.find(slot_id);
+    if (found == restored.slot_index.end()) return false;
+    const uint32_t unit = restored.slot_unit[found->second];
+    if (unit == kNoIndex || !restored.state.placed(unit)) return false;
+    if (!holds(changed, unit)) changed.push_back(unit);
+    return true;
+  };
+  for (const SlotMove& move : proposal.moves)
+    if (!add(move.slot_id)) return refused("slot", kGone, move.slot_id);
+  for (const SubstituteTeacher& s : proposal.substitutes)
+    if (!add(s.slot_id)) return refused("slot", kGone, s.slot_id);
+  // A stated room must be the lesson's and free at its new cell.
+  for (const SlotMove& move : proposal.moves) {
+    if (!move.room_id) continue;
+    const uint32_t unit = restored.slot_unit[restored.slot_index.at(move.slot_id)];
+    const LessonUnit& lesson = restored.model.lessons[unit];
+    const std::optional<uint32_t> room = restored.model.room_by_id.find(*move.room_id);
+    if (!room || (!holds(lesson.room_candidates, *room) && !holds(lesson.rooms, *room)))
+      return refused("room", fill_message("Phòng {} không phải phòng học của {}.",
+                                          {room_text(after, *move.room_id), restored.unit_text(unit)}));
+    for (const ScheduleSlot& other : after.schedule_slots)
+      if (other.id != move.slot_id && other.room_id == move.room_id && other.day == move.day &&
+          other.session == move.session && other.period == move.period)
+        return refused("clash", fill_message("Phòng {} đã có tiết khác vào {}.",
+                                             {room_text(after, *move.room_id),
+                                              cell_text({move.day, move.session, move.period})}));
+  }
+  for (uint32_t unit : changed)
+    if (std::optional<RefusingRule> why =
+            rule_broken_in_place(restored, unit, restored.state.lesson_cell[unit]))
+      return refused(*why);
+  ProposalVerdict verdict;
+  verdict.accepted = true;
+  return verdict;
+}
+
 ProposalVerdict judge_one(PlacementJudge& judge, const CoordinationProposal& proposal) {
   SolverModel& model = judge.model;
   PlacementState& state = judge.state;
@@ -137,9 +215,14 @@ ProposalVerdict judge_one(PlacementJudge& judge, const CoordinationProposal& pro
     const uint32_t start = m.periods.front().second;
     const bool in_row = lesson.periods == 1 ||
                         (whole && model.has_next(start) && model.next_cell[start] == m.periods[1].second);
-    if (!whole || !in_row || !m.one_room)
+    if (!whole || !in_row || !m.one_room) {
+      // Parting a double is refused only when the lesson is left with fewer
+      // doubles than it requires.
+      const auto [doubles, required] = doubles_after_moves(judge, m.unit, proposal);
+      if (doubles >= required) return judge_restored(judge, proposal);
       return refused("double_period",
                      fill_message("Phương án tách rời tiết đôi {}.", {judge.unit_text(m.unit)}));
+    }
     starts.push_back(start);
   }
 
@@ -151,11 +234,13 @@ ProposalVerdict judge_one(PlacementJudge& judge, const CoordinationProposal& pro
     const Moved& m = moved[i];
     const LessonUnit& lesson = model.lessons[m.unit];
     std::optional<uint32_t> chosen;
-    if (std::optional<uint32_t> room = m.room ? model.room_by_id.find(*m.room) : std::nullopt) {
-      // The room the proposal keeps must be one of the lesson's rooms, open
-      // and free at every period it moves to.
-      if (!lesson.room_candidates.empty() && !holds(lesson.room_candidates, *room) &&
-          !holds(lesson.rooms, *room)) {
+    if (m.room) {
+      // The room the proposal keeps must be one of the lesson's rooms (its
+      // own or one of its choices), open and free at every period it moves
+      // to.  A room the lesson has no claim to, or one the school does not
+      // have, is refused.
+      const std::optional<uint32_t> room = model.room_by_id.find(*m.room);
+      if (!room || (!holds(lesson.room_candidates, *room) && !holds(lesson.rooms, *room))) {
         broken = refused("room", fill_message("Phòng {} không phải phòng học của {}.",
                                               {room_text(judge.project, *m.room), judge.unit_text(m.unit)}));
         break;

@@ -17,6 +17,7 @@
 
 #include "kestrova/diagnostics/fix_actions.hpp"
 #include "kestrova/diagnostics/lessons_under_exceptions.hpp"
+#include "kestrova/diagnostics/over_placed_lessons.hpp"
 #include "kestrova/diagnostics/stored_lesson_rules.hpp"
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/initial_placement.hpp"
@@ -372,6 +373,7 @@ std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project) {
   append_stored_hard_rule_issues(project, list.issues);
   check_short_assignments(project, stored, list);
   check_short_combined(project, stored, list);
+  append_over_placed_lesson_issues(project, list.issues);
   check_subject_doubles(project, stored, list);
   check_combined_doubles(project, stored, list);
   check_teachers(project, model, list);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "kestrova/diagnostics/diagnose_timetable.hpp"
 #include "kestrova/solver/hard_constraints.hpp"
 #include "kestrova/solver/score_ledger.hpp"
 #include "kestrova/solver/scoring.hpp"
@@ -91,6 +92,63 @@ std::vector<std::string> worse_soft_terms(const QualityReport& before, const Qua
   more(a.subject_group_violations, b.subject_group_violations, "Thêm {} vi phạm ràng buộc mềm của nhóm môn");
   if (terms.empty() && after.penalty > before.penalty) terms.push_back("Chất lượng thời khóa biểu giảm nhẹ");
   return terms;
+}
+
+// Whether two periods in a row starting at `first` may be the lesson's
+// double: the rules the solver keeps for the start of a double.
+bool double_may_start(const SolverModel& model, const LessonUnit& lesson, uint32_t first) {
+  const CellCoord& at = model.cells[first];
+  if (lesson.avoid_double_across_break && model.break_cells.contains(first)) return false;
+  if (lesson.avoid_double_23 && at.period == 1) return false;
+  if (lesson.avoid_double_34 && at.period == 2) return false;
+  return std::find(lesson.avoid_double_days.begin(), lesson.avoid_double_days.end(), at.day) ==
+         lesson.avoid_double_days.end();
+}
+
+// The double periods the lesson's placed units other than `unit` hold.
+uint32_t doubles_without(const SolverModel& model, const PlacementState& state, uint32_t unit) {
+  const LessonUnit& own = model.lessons[unit];
+  PeriodGroups groups;
+  for (uint32_t other = 0; other < model.lessons.size(); ++other) {
+    const LessonUnit& lesson = model.lessons[other];
+    if (other == unit || !state.placed(other) || lesson.assignment_id != own.assignment_id ||
+        lesson.combined_id != own.combined_id)
+      continue;
+    std::optional<CoveredCells> covered = covered_cells(model, lesson, state.lesson_cell[other]);
+    for (uint8_t k = 0; covered && k < covered->count; ++k) {
+      const CellCoord& at = model.cells[covered->cells[k]];
+      groups[{at.day, at.session}].push_back(at.period);
+    }
+  }
+  return count_double_periods(groups);
+}
+
+// A required double restored as two singles, one placed and one in the
+// tray: the tray's period is open only where it makes the double with the
+// placed one, unless the lesson's other periods already hold every double
+// it needs.  Anywhere else it would leave the lesson without its double.
+std::optional<RefusingRule> double_left_apart(const PlacementJudge& judge, uint32_t unit, uint32_t start) {
+  const SolverModel& model = judge.model;
+  const PlacementState& state = judge.state;
+  const LessonUnit& lesson = model.lessons[unit];
+  const uint32_t partner = lesson.split_partner;
+  if (lesson.periods != 1 || partner == kNoIndex || !state.placed(partner)) return std::nullopt;
+  uint8_t required = 0;
+  for (const DoubleRequirement& requirement : model.double_requirements)
+    if (requirement.assignment_id == lesson.assignment_id && requirement.combined_id == lesson.combined_id)
+      required = requirement.required_doubles;
+  if (required == 0 || doubles_without(model, state, unit) >= required) return std::nullopt;
+  const uint32_t other = state.lesson_cell[partner];
+  const bool before = model.has_next(start) && model.next_cell[start] == other;
+  const bool after = model.has_next(other) && model.next_cell[other] == start;
+  if ((before && double_may_start(model, lesson, start)) || (after && double_may_start(model, lesson, other)))
+    return std::nullopt;
+  RefusingRule why;
+  why.kind = RefusingRule::Kind::Rule;
+  why.entry.kind = "double_period";
+  why.entry.message = fill_message("Tiết đôi bắt buộc: tiết còn lại phải xếp liền với tiết đã xếp ({}).",
+                                   {short_cell_label(model.cells[other])});
+  return why;
 }
 
 struct Judging {
@@ -248,6 +306,8 @@ MoveCellVerdict Judging::judge_cell(uint32_t cell) {
     why.entry.message = "Tiết đôi không vừa: ô đích là tiết đầu buổi.";
     return refuse(why);
   }
+  if (!placed)
+    if (std::optional<RefusingRule> apart = double_left_apart(judge, unit, start)) return refuse(*apart);
   std::optional<CoveredCells> covered = covered_cells(model, model.lessons[unit], start);
   std::vector<uint32_t> in_cell = covered ? occupants(*covered) : std::vector<uint32_t>{};
   for (uint32_t occupant : in_cell) {

@@ -30,9 +30,15 @@ SchoolFacts school_facts(const ProjectData& project) {
 
   SchoolFacts facts;
   facts.classes.reserve(project.classes.size());
-  for (const SchoolClass& school_class : project.classes) {
+  // The class stage leaves one load row per class, in list order.
+  for (size_t i = 0; i < project.classes.size(); ++i) {
+    const SchoolClass& school_class = project.classes[i];
     ClassFacts row;
     row.class_id = school_class.id;
+    if (i < run.class_stats.size()) {
+      row.load = run.class_stats[i].total_periods;
+      row.capacity = run.class_stats[i].max_available_periods;
+    }
     for (uint8_t session = 0; session < 3; ++session) {
       // The first period of the first day stands for the session: the
       // class's week has the same sessions every day.

@@ -63,6 +63,8 @@ export interface BrokenConstraint {
 export interface ClassFacts {
   classId: number;
   sessions: ClassSession[];
+  load: number;
+  capacity: number;
 }
 
 export interface ClassGroup {
@@ -1041,7 +1043,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   bulk_import_assignments_cmd: ["items"],
   bulk_import_classes_cmd: ["items"],
   bulk_import_combined_cmd: ["items"],
-  bulk_import_exceptions_cmd: ["items"],
+  bulk_import_exceptions_cmd: ["items", "refuseOverLessons"],
   bulk_import_grades_cmd: ["items"],
   bulk_import_rooms_cmd: ["items"],
   bulk_import_subjects_cmd: ["items"],
@@ -1079,7 +1081,7 @@ export const COMMAND_ARGUMENT_KEYS: Record<CommandName, readonly string[]> = {
   cancel_background_solve_cmd: [],
   load_scenario_slots_cmd: ["scenarioId"],
   save_scenario_snapshot_cmd: ["name", "description"],
-  save_schedule_slots_cmd: ["slots", "placementRate", "qualityScore"],
+  save_schedule_slots_cmd: ["slots", "qualityScore"],
   solve_for_class_cmd: ["classId", "timeLimitSecs"],
   solve_for_homeroom_cmd: ["preferEdgePeriods", "lockAfter"],
   solve_for_subjects_cmd: ["subjectIds", "lockAfter"],
@@ -1194,8 +1196,8 @@ export class GeneratedCommands {
   }
 
   /** bulk_import_exceptions_cmd (school_data) */
-  bulkImportExceptions(items: ExceptionItem[]): Promise<ProjectData> {
-    return this.call("bulk_import_exceptions_cmd", { items });
+  bulkImportExceptions(items: ExceptionItem[], refuseOverLessons?: boolean | null): Promise<ProjectData> {
+    return this.call("bulk_import_exceptions_cmd", { items, refuseOverLessons });
   }
 
   /** bulk_import_grades_cmd (school_data) */
@@ -1384,8 +1386,8 @@ export class GeneratedCommands {
   }
 
   /** save_schedule_slots_cmd (solving) */
-  saveScheduleSlots(slots: ScheduleSlot[], placementRate?: number | null, qualityScore?: number | null): Promise<ProjectData> {
-    return this.call("save_schedule_slots_cmd", { slots, placementRate, qualityScore });
+  saveScheduleSlots(slots: ScheduleSlot[], qualityScore?: number | null): Promise<ProjectData> {
+    return this.call("save_schedule_slots_cmd", { slots, qualityScore });
   }
 
   /** solve_for_class_cmd (solving) */

@@ -14,6 +14,7 @@ import { errorText } from "../store/busySlice";
 import { exportTarget } from "../store/exportPrefs";
 import { useAppStore } from "../store";
 import { Button } from "./Button";
+import { ConfirmDialog } from "./ConfirmDialog";
 import { FileButton } from "./FileButton";
 import { ImportReportDialog } from "./ImportReportDialog";
 
@@ -25,6 +26,7 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
   const setProject = useAppStore((s) => s.setProject);
   const showToast = useAppStore((s) => s.showToast);
   const [issues, setIssues] = useState<RowIssue[]>([]);
+  const [covering, setCovering] = useState<{ text: string; run: () => Promise<void> } | null>(null);
   if (!project) return null;
   const row = IMPORT_KINDS[kind];
 
@@ -53,10 +55,34 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
     // A file with rows left out or findings is summed up in a notice that
     // stays until closed, not in a success that goes on its own.
     const leftOut = result.skipped > 0 || result.issues.length > 0;
-    const next = await runAction(() => row.send(client, result, setProject), leftOut ? undefined : row.doneText(result));
-    if (next) setProject(next);
-    if (next && leftOut) showToast("info", row.doneText(result));
-    onImported?.();
+    const finish = (next: Awaited<ReturnType<typeof row.send>> | null) => {
+      if (next) setProject(next);
+      if (next && leftOut) showToast("info", row.doneText(result));
+      onImported?.();
+    };
+    const done = leftOut ? undefined : row.doneText(result);
+    if (!row.asksOverLessons) {
+      finish(await runAction(() => row.send(client, result, setProject), done));
+      return;
+    }
+    // Refused when a record lands on placed lessons, named as the form
+    // names them; confirmed, the records are saved and the lessons kept.
+    let refusal = "";
+    const next = await runAction(async () => {
+      try {
+        return await row.send(client, result, setProject, true);
+      } catch (error) {
+        const text = errorText(error);
+        if (!COVERS_LESSONS.test(text)) throw error;
+        refusal = text;
+        return null;
+      }
+    }, done);
+    if (!refusal) {
+      finish(next);
+      return;
+    }
+    setCovering({ text: refusal, run: async () => finish(await runAction(() => row.send(client, result, setProject, false), done)) });
   };
 
   return (
@@ -68,9 +94,25 @@ export function ExcelTemplateButtons({ kind, onImported }: { kind: PageImportKin
         {row.importLabel}
       </FileButton>
       <ImportReportDialog title={row.reportTitle} issues={issues} onClose={() => setIssues([])} />
+      <ConfirmDialog
+        open={covering !== null}
+        title="Ngoại lệ trùng tiết đã xếp"
+        message={covering?.text ?? ""}
+        confirmLabel="Vẫn nhập ngoại lệ"
+        danger={false}
+        onCancel={() => setCovering(null)}
+        onConfirm={() => {
+          const confirmed = covering;
+          setCovering(null);
+          void confirmed?.run();
+        }}
+      />
     </>
   );
 }
+
+// The back end's refusal of records that would cover placed lessons.
+const COVERS_LESSONS = /trùng \d+ tiết đã xếp/;
 
 // The student template of one grade for the elective-block page, whose
 // import keeps its own refusal rules for student codes.

@@ -3,12 +3,12 @@
 // and each teacher's load, effective quota and excess.  The pages read them
 // here instead of working them out again, so the dashboard, the statistics,
 // the pre-check and the exports show one figure each.
-import type { ClassSession, ProjectData, TeacherFacts } from "../commands/generated";
+import type { ClassFacts, ClassSession, ProjectData, TeacherFacts } from "../commands/generated";
 
 type WithFacts = Pick<ProjectData, "schoolFacts">;
 
 interface FactIndex {
-  classes: Map<number, ClassSession[]>;
+  classes: Map<number, ClassFacts>;
   teachers: Map<number, TeacherFacts>;
 }
 
@@ -20,7 +20,7 @@ function indexOf(project: WithFacts): FactIndex {
   const known = indexes.get(facts);
   if (known) return known;
   const index: FactIndex = {
-    classes: new Map(facts.classes.map((c) => [c.classId, c.sessions])),
+    classes: new Map(facts.classes.map((c) => [c.classId, c])),
     teachers: new Map(facts.teachers.map((t) => [t.teacherId, t])),
   };
   indexes.set(facts, index);
@@ -30,7 +30,15 @@ function indexOf(project: WithFacts): FactIndex {
 // The sessions the class attends, in session order; none for a class the
 // back end has not seen.
 export function classSessions(project: WithFacts, classId: number): ClassSession[] {
-  return indexOf(project).classes.get(classId) ?? [];
+  return indexOf(project).classes.get(classId)?.sessions ?? [];
+}
+
+// The class's weekly load (assigned and combined periods and the counted
+// exception cells) and the cells of its week it can use, as the assignment
+// check counts them; zeros for a class the back end has not seen.
+export function classLoad(project: WithFacts, classId: number): { load: number; capacity: number } {
+  const facts = indexOf(project).classes.get(classId);
+  return { load: facts?.load ?? 0, capacity: facts?.capacity ?? 0 };
 }
 
 // The periods the session has for the class; 0 when it does not attend it.

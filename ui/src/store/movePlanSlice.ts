@@ -6,7 +6,6 @@
 // other option is an ordinary grid save.  The notice names the option and,
 // when rules were lifted, warns that undo does not restore them.
 import type { MovePreview } from "../commands/generated";
-import { placementRateOf } from "../lib/timetable/gridLayout";
 import { applyMoves } from "../lib/timetable/slotEdits";
 import type { SliceContext } from "./types";
 
@@ -16,9 +15,6 @@ export interface MovePlanSave {
   // The name when hard rules are lifted, before "(gỡ N ràng buộc)";
   // the label when not given.
   liftedLabel?: string;
-  // The required periods, to save the placement rate with the slots; null
-  // saves no rate (the stored one stays).
-  total: number | null;
   // Put before the option's summary in the notice.
   noticePrefix?: string;
 }
@@ -49,8 +45,7 @@ export function createMovePlanSlice({ get, client }: SliceContext): MovePlanSlic
         get().pushUndoSnapshot(`${save.liftedLabel ?? save.label} (gỡ ${lifted} ràng buộc)`);
         get().setProject(saved);
       } else {
-        const rate = save.total === null ? null : placementRateOf(slots.length, save.total);
-        await get().pushUndoAndSaveSlots(slots, rate, null, save.label);
+        await get().pushUndoAndSaveSlots(slots, null, save.label);
         if (get().project === before) return null;
       }
       const notice = movePlanNotice(option, save.noticePrefix);

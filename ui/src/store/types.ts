@@ -68,7 +68,6 @@ export interface UndoSlice {
   pushUndoSnapshot: (label?: string) => void;
   pushUndoAndSaveSlots: (
     slots: ScheduleSlot[],
-    placementRate: number | null,
     qualityScore: number | null,
     label?: string,
   ) => Promise<void>;

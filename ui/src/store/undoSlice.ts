@@ -27,14 +27,13 @@ export function createUndoSlice({ set, get, client }: SliceContext): UndoSlice {
   // Runs one guarded save; `apply` gets the returned project.
   async function guardedSave(
     slots: ScheduleSlot[],
-    rate: number | null,
     score: number | null,
     apply: (project: ProjectData) => void,
   ): Promise<void> {
     if (busy) return;
     busy = true;
     try {
-      const saved = await get().runAction(() => client.saveScheduleSlots(slots, rate, score));
+      const saved = await get().runAction(() => client.saveScheduleSlots(slots, score));
       if (saved) apply(saved);
     } finally {
       busy = false;
@@ -52,10 +51,10 @@ export function createUndoSlice({ set, get, client }: SliceContext): UndoSlice {
       set((state) => ({ undoStack: pushCapped(state.undoStack, entry), redoStack: [] }));
     },
 
-    pushUndoAndSaveSlots: async (slots, placementRate, qualityScore, label = DEFAULT_UNDO_LABEL) => {
+    pushUndoAndSaveSlots: async (slots, qualityScore, label = DEFAULT_UNDO_LABEL) => {
       const before = get().project;
       if (!before) return;
-      await guardedSave(slots, placementRate, qualityScore, (saved) => {
+      await guardedSave(slots, qualityScore, (saved) => {
         const entry = { label, timestamp: clockStamp(), slots: before.scheduleSlots };
         set((state) => ({ project: saved, undoStack: pushCapped(state.undoStack, entry), redoStack: [] }));
       });
@@ -65,7 +64,7 @@ export function createUndoSlice({ set, get, client }: SliceContext): UndoSlice {
       const { project, undoStack } = get();
       if (!project || undoStack.length === 0 || busy) return;
       const entry = undoStack[undoStack.length - 1];
-      await guardedSave(entry.slots, null, null, (saved) => {
+      await guardedSave(entry.slots, null, (saved) => {
         const back = { label: entry.label, timestamp: clockStamp(), slots: project.scheduleSlots };
         set((state) => ({
           project: saved,
@@ -80,7 +79,7 @@ export function createUndoSlice({ set, get, client }: SliceContext): UndoSlice {
       const { project, redoStack } = get();
       if (!project || redoStack.length === 0 || busy) return;
       const entry = redoStack[redoStack.length - 1];
-      await guardedSave(entry.slots, null, null, (saved) => {
+      await guardedSave(entry.slots, null, (saved) => {
         const forward = { label: entry.label, timestamp: clockStamp(), slots: project.scheduleSlots };
         set((state) => ({
           project: saved,
@@ -97,7 +96,7 @@ export function createUndoSlice({ set, get, client }: SliceContext): UndoSlice {
       const { project, undoStack } = get();
       if (!project || n < 0 || n >= undoStack.length || busy) return;
       const target = undoStack[n];
-      await guardedSave(target.slots, null, null, (saved) => {
+      await guardedSave(target.slots, null, (saved) => {
         const now = clockStamp();
         const replay: UndoEntry[] = [];
         for (let u = undoStack.length - 1; u >= n; u--) {

@@ -32,7 +32,7 @@ const school: ProjectData = project({
   scheduleSlots: [slot({ id: 1, assignmentId: 1, day: 0, session: 0, period: 1 }), slot({ id: 2, assignmentId: 1, day: 1, session: 1, period: 0 })],
   // As the back end publishes them for this school.
   schoolFacts: {
-    classes: [1, 2].map((classId) => ({ classId, sessions: [{ session: 0, periods: 2 }] })),
+    classes: [1, 2].map((classId) => ({ classId, sessions: [{ session: 0, periods: 2 }], load: 0, capacity: 0 })),
     teachers: [
       { teacherId: 1, load: 2, effectiveQuota: 3, excess: 0 },
       { teacherId: 2, load: 0, effectiveQuota: 0, excess: 0 },

@@ -39,8 +39,8 @@ const school = project({
   // The sessions each class attends, as the back end publishes them.
   schoolFacts: {
     classes: [
-      { classId: 1, sessions: [{ session: 0, periods: 3 }] },
-      { classId: 2, sessions: [{ session: 0, periods: 3 }, { session: 1, periods: 2 }] },
+      { classId: 1, sessions: [{ session: 0, periods: 3 }], load: 0, capacity: 0 },
+      { classId: 2, sessions: [{ session: 0, periods: 3 }, { session: 1, periods: 2 }], load: 0, capacity: 0 },
     ],
     teachers: [],
     combinedRooms: [],

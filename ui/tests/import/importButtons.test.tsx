@@ -101,6 +101,39 @@ describe("Excel template and import buttons", () => {
     expect(document.body.textContent).toContain('Không tìm thấy nhóm phòng "Nhóm chưa có".');
   });
 
+  it("an exception that lands on placed lessons is asked about as the form asks, then imported when confirmed", async () => {
+    const book = new ExcelJS.Workbook();
+    const sheet = book.addWorksheet("Dữ liệu");
+    const rows = [["TIÊU ĐỀ"], ["Năm học"], ["STT", "Tên"], [1, "Chào cờ", "Toàn trường", "", "Thứ 2", "Sáng", "Tiết 1", "Có"]];
+    rows.forEach((row, r) => row.forEach((value, c) => (sheet.getCell(r + 1, c + 1).value = value)));
+    const bytes = new Uint8Array(await book.xlsx.writeBuffer());
+    const refusal = 'Ngoại lệ "Chào cờ" trùng 1 tiết đã xếp: Lớp 6A1 - môn Toán (Thứ 2, buổi sáng, tiết 1). Nếu vẫn lưu, các tiết này vẫn được giữ trong TKB.';
+    let asked = 0;
+    window.webkit!.messageHandlers!.kestrova!.postMessage = (message: unknown) => {
+      const { id, cmd, args } = message as { id: number; cmd: string; args: string };
+      const parsed = JSON.parse(args) as Record<string, unknown>;
+      posted.push({ cmd, args: parsed });
+      asked += 1;
+      setTimeout(() => {
+        if (parsed.refuseOverLessons) window.__KESTROVA_BRIDGE__!.settle(id, false, refusal);
+        else window.__KESTROVA_BRIDGE__!.settle(id, true, JSON.stringify(school));
+      }, 0);
+    };
+    act(() => root.render(<ExcelTemplateButtons kind="exceptions" />));
+    await choose("[data-excel-file]", new File([bytes], "ngoaile.xlsx"));
+    expect(posted.map((p) => [p.cmd, p.args.refuseOverLessons])).toEqual([["bulk_import_exceptions_cmd", true]]);
+    expect(document.body.textContent).toContain(refusal);
+    const confirm = [...document.querySelectorAll("button")].find((b) => b.textContent === "Vẫn nhập ngoại lệ")!;
+    await act(async () => confirm.click());
+    await settle();
+    expect(asked).toBe(2);
+    expect(posted.map((p) => [p.cmd, p.args.refuseOverLessons])).toEqual([
+      ["bulk_import_exceptions_cmd", true],
+      ["bulk_import_exceptions_cmd", false],
+    ]);
+    expect(appStore.getState().toast).toMatchObject({ type: "success", text: "Đã nhập 1 dữ liệu ngoại lệ từ Excel." });
+  });
+
   it("an unchanged teacher template sends nothing and says so", async () => {
     const bytes = await templateBytes(buildTemplate("teachers", school));
     act(() => root.render(<ExcelTemplateButtons kind="teachers" />));

@@ -2,6 +2,7 @@
 import { describe, expect, it } from "vitest";
 import {
   classCapacity,
+  classesOverCapacity,
   classLoads,
   overQuotaTeachers,
   placedFigures,
@@ -9,7 +10,7 @@ import {
 } from "../../src/pages/dashboard/figures";
 import { problemCards, problemData, teacherPillarDetail, teacherPillarWarns } from "../../src/pages/dashboard/problems";
 import { makeProject } from "../fakeBridge";
-import { assignment, combined, exception, placed, schoolClass, subject, teacher } from "../fixtures";
+import { assignment, combined, placed, schoolClass, subject, teacher } from "../fixtures";
 
 describe("loads", () => {
   it("charge a combined lesson of three classes once to each class", () => {
@@ -51,32 +52,27 @@ describe("loads", () => {
 });
 
 describe("weekly capacity", () => {
-  it("counts the class's sessions over the week, less blocked cells, and counted exceptions apart", () => {
-    const base = makeProject();
+  // The counting itself is the back end's (the assignment check's stages);
+  // the dashboard shows the published load and capacity of each class.
+  it("shows each class's published load against its published capacity", () => {
     const project = makeProject({
-      schoolInfo: { ...base.schoolInfo, daysPerWeek: 6, hasMorning: true, morningPeriods: 5, hasAfternoon: true, afternoonPeriods: 4 },
-      classes: [schoolClass(1, { sessionMode: "both", grade: 7 })],
-      blockedSlots: [
-        { id: 1, targetType: "class", targetId: 1, day: 0, session: 0, period: 0, reason: "" },
-        { id: 2, targetType: "class", targetId: 1, day: 1, session: 0, period: 4, reason: "" },
-        // The same cell twice counts once; another class's cell not at all.
-        { id: 3, targetType: "class", targetId: 1, day: 1, session: 0, period: 4, reason: "" },
-        { id: 4, targetType: "class", targetId: 2, day: 2, session: 0, period: 1, reason: "" },
-        // A cell of a session the class does not attend closes nothing.
-        { id: 5, targetType: "class", targetId: 1, day: 3, session: 2, period: 0, reason: "" },
-      ],
-      exceptions: [exception(1, { targetType: "school", day: 0, session: 0, period: 0 }), exception(2, { targetType: "school", countsAsPeriod: false })],
-      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 5 }, { session: 1, periods: 4 }] }], teachers: [], combinedRooms: [] },
+      classes: [schoolClass(1), schoolClass(2), schoolClass(3)],
+      schoolFacts: {
+        classes: [
+          // A whole morning closed by an exception: 25 cells for 27 periods.
+          { classId: 1, sessions: [{ session: 0, periods: 5 }], load: 27, capacity: 25 },
+          { classId: 2, sessions: [{ session: 0, periods: 5 }], load: 28, capacity: 30 },
+          { classId: 3, sessions: [], load: 2, capacity: 0 },
+        ],
+        teachers: [],
+        combinedRooms: [],
+      },
     });
-    expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 52, countedExceptions: 1 });
-  });
-
-  it("takes the class's session lengths from the published facts", () => {
-    const project = makeProject({
-      classes: [schoolClass(1, { sessionMode: "both" })],
-      schoolFacts: { classes: [{ classId: 1, sessions: [{ session: 0, periods: 4 }] }], teachers: [], combinedRooms: [] },
-    });
-    expect(classCapacity(project, project.classes[0]).capacity).toBe(4 * project.schoolInfo.daysPerWeek);
+    expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 25, load: 27 });
+    expect(classesOverCapacity(project).map((c) => [c.classId, c.load, c.capacity])).toEqual([
+      [1, 27, 25],
+      [3, 2, 0],
+    ]);
   });
 });
 

@@ -6,8 +6,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MovePreview, ProjectData, ScheduleSlot } from "../../src/commands/generated";
 import { client } from "../../src/commands/client";
-import { applyPlan as applyOnGrid } from "../../src/pages/timetable-home/dropActions";
-import { applyPlan as applyOnSchool } from "../../src/pages/timetable-school/schoolDrops";
+import { applyPlan as applyOnGrid, confirmDrop as confirmOnGrid } from "../../src/pages/timetable-home/dropActions";
+import { applyPlan as applyOnSchool, confirmDrop as confirmOnSchool } from "../../src/pages/timetable-school/schoolDrops";
+import type { GridView } from "../../src/pages/timetable-home/gridView";
+import type { DropEvaluation } from "../../src/lib/timetable/dropVerdicts";
 import type { SchoolView } from "../../src/pages/timetable-school/schoolView";
 import { cellKey } from "../../src/lib/cellKey";
 import { totalRequiredPeriods } from "../../src/lib/timetable/gridLayout";
@@ -54,14 +56,14 @@ describe("a move plan carried out from a view", () => {
     expect(appStore.getState().timetable.banner).toEqual({ kind: "success", title: "Đã cập nhật vị trí tiết học", detail: "Chuyển M1 sang T4", undo: true });
   });
 
-  it("the whole-school table: one undo step with the placement rate, the planner and the selection cleared, the cells flashed", async () => {
+  it("the whole-school table: one undo step without a rate, the planner and the selection cleared, the cells flashed", async () => {
     const saved = vi.spyOn(client, "saveScheduleSlots").mockImplementation(async (slots) => stored(slots));
     const highlight = vi.fn();
     appStore.getState().setSchool({ plan: planOpen, selection: [1, 2] });
     const view = schoolView();
     await applyOnSchool(view, option, highlight);
     expect(saved).toHaveBeenCalledTimes(1);
-    expect(saved.mock.calls[0][1]).toBeCloseTo((100 * 4) / view.total);
+    expect(saved.mock.calls[0][1]).toBeNull();  // a score only: the rate is the back end's
     expect(appStore.getState().undoStack.map((e) => e.label)).toEqual(["Chuyển M1 sang T4"]);
     expect(appStore.getState().school).toMatchObject({ plan: null, selection: [] });
     expect(highlight).toHaveBeenCalledWith(view, [{ slotId: 1, day: 0, session: 0, period: 3 }]);
@@ -81,5 +83,33 @@ describe("a move plan carried out from a view", () => {
     expect(appStore.getState().undoStack).toEqual([]);
     expect(plan()).not.toBeNull();
     expect(appStore.getState().toast).toEqual({ type: "error", text: "Không lưu được TKB." });
+  });
+});
+
+// A confirmed drop whose verdict names a soft term it makes worse: the main
+// grid and the whole-school table save it alike and warn alike.
+describe("a confirmed drop with soft warnings", () => {
+  const verdict: DropEvaluation = {
+    tone: "yellow",
+    actionLabel: "",
+    caseCode: 1,
+    fixedBlocked: false,
+    reasons: [],
+    softWarnings: ["Tạo thêm 1 tiết trống giữa giờ cho giáo viên"],
+    targetSlots: [],
+    moves: [{ slotId: 1, day: 0, session: 0, period: 3, roomId: null }],
+  };
+  const target = { day: 0, session: 0, period: 3 };
+
+  it.each([
+    ["the main grid", (view: SchoolView) => confirmOnGrid(view as unknown as GridView, { lesson: view.lessons[0], target, verdict }, vi.fn())],
+    ["the whole-school table", (view: SchoolView) => confirmOnSchool(view, { lesson: view.lessons[0], target, verdict }, vi.fn())],
+  ])("%s", async (_name, confirm) => {
+    const saved = vi.spyOn(client, "saveScheduleSlots").mockImplementation(async (slots) => stored(slots));
+    const view = schoolView();
+    await confirm(view);
+    expect(saved).toHaveBeenCalledTimes(1);
+    expect(appStore.getState().project!.scheduleSlots.find((s) => s.id === 1)?.period).toBe(3);
+    expect(appStore.getState().toast).toEqual({ type: "info", text: `${appStore.getState().undoStack[0].label} • Lưu ý: Tạo thêm 1 tiết trống giữa giờ cho giáo viên` });
   });
 });

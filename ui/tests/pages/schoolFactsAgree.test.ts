@@ -97,6 +97,14 @@ describe.runIf(existsSync(invoke))("the school's facts on every page", { timeout
     });
   });
 
+  it("shows one load for each class: dashboard and the assignment check", () => {
+    for (const c of project.classes)
+      expect({ name: c.name, dashboard: classCapacity(project, c).load }).toEqual({
+        name: c.name,
+        dashboard: report.classStats.find((s) => s.classId === c.id)!.totalPeriods,
+      });
+  });
+
   it("shows one week for each class: dashboard, GDPT pre-check and the assignment check", () => {
     const shown = project.classes.map((c) => ({
       name: c.name,

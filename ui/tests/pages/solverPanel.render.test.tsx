@@ -114,7 +114,7 @@ describe("solver panel", () => {
     expect(text()).toContain("Hiện tại mới xếp được 99.9% Thời khóa biểu");
     await press("Xác nhận áp dụng vào TKB");
     expect(saved).toHaveBeenCalledTimes(1);
-    expect(saved.mock.calls[0][1]).toBe(99.92);
+    expect(saved.mock.calls[0][1]).toBe(result(99.92, 1).qualityScore);  // the score; the rate is the back end's
     const banner = container.querySelector("[data-solver-banner]")?.textContent ?? "";
     expect(banner).toContain("Đã lưu TKB (chưa kín 100%)");
     expect(banner).not.toContain("hợp lệ 100%");

@@ -1,7 +1,7 @@
 // A move planner's option carried out through the store, with the inputs
 // each timetable view gives it: the moves saved as one undo step under the
 // view's name (the back end saving the release of lifted rules with them),
-// the rate saved only where the view asks, the notice the view shows; and a
+// no rate sent (the back end works it out), the notice the view shows; and a
 // refused save leaves the timetable and the undo history as they were.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrokenConstraint, MovePreview, ScheduleSlot } from "../../src/commands/generated";
@@ -23,33 +23,29 @@ interface Caller {
   save: MovePlanSave;
   plainLabel: string;
   liftedLabel: string;
-  rate: number | null;
   notice: string;
 }
 
 const callers: Caller[] = [
   {
     name: "the main grid",
-    save: { label: "Đổi Toán ↔ Văn", total: null, noticePrefix: "Đã thực hiện: " },
+    save: { label: "Đổi Toán ↔ Văn", noticePrefix: "Đã thực hiện: " },
     plainLabel: "Đổi Toán ↔ Văn",
     liftedLabel: "Đổi Toán ↔ Văn (gỡ 1 ràng buộc)",
-    rate: null,
     notice: "Đã thực hiện: Đổi Toán ↔ Văn",
   },
   {
     name: "the whole-school table",
-    save: { label: "Đổi Toán ↔ Văn", total: 4 },
+    save: { label: "Đổi Toán ↔ Văn" },
     plainLabel: "Đổi Toán ↔ Văn",
     liftedLabel: "Đổi Toán ↔ Văn (gỡ 1 ràng buộc)",
-    rate: 50,
     notice: "Đổi Toán ↔ Văn",
   },
   {
     name: "the four panes",
-    save: { label: "Chỉnh sửa TKB", liftedLabel: "Hoán đổi liên hoàn", total: 4 },
+    save: { label: "Chỉnh sửa TKB", liftedLabel: "Hoán đổi liên hoàn" },
     plainLabel: "Chỉnh sửa TKB",
     liftedLabel: "Hoán đổi liên hoàn (gỡ 1 ràng buộc)",
-    rate: 50,
     notice: "Đổi Toán ↔ Văn",
   },
 ];
@@ -83,7 +79,8 @@ describe("carrying out a move plan", () => {
       [2, 0, 0],
     ]);
     expect(bridge.namesCalled()).toEqual(["save_schedule_slots_cmd"]);
-    expect(bridge.calls[0].args).toMatchObject({ placementRate: caller.rate, qualityScore: null });
+    expect(bridge.calls[0].args).toMatchObject({ qualityScore: null });
+    expect(bridge.calls[0].args).not.toHaveProperty("placementRate");
     expect(store.getState().undoStack.map((e) => [e.label, e.slots])).toEqual([[caller.plainLabel, before]]);
     expect(store.getState().toast).toEqual({ type: "success", text: caller.notice });
 

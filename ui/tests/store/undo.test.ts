@@ -31,17 +31,19 @@ const ids = (slots: ScheduleSlot[]) => slots.map((s) => s.id);
 describe("undo and redo", () => {
   it("saves, undoes and redoes, with their notices", async () => {
     const store = openStore([slot(1)]);
-    await store.getState().pushUndoAndSaveSlots([slot(1), slot(2)], 50, 80, "Kéo thả");
+    await store.getState().pushUndoAndSaveSlots([slot(1), slot(2)], 80, "Kéo thả");
     expect(ids(store.getState().project!.scheduleSlots)).toEqual([1, 2]);
     expect(store.getState().undoStack.map((e) => e.label)).toEqual(["Kéo thả"]);
-    expect(bridge.calls[0].args).toMatchObject({ placementRate: 50, qualityScore: 80 });
+    expect(bridge.calls[0].args).toMatchObject({ qualityScore: 80 });
+    // The window sends no rate: the back end works it out from the lessons.
+    expect(bridge.calls[0].args).not.toHaveProperty("placementRate");
 
     await store.getState().undoSlots();
     expect(ids(store.getState().project!.scheduleSlots)).toEqual([1]);
     expect(store.getState().undoStack).toEqual([]);
     expect(ids(store.getState().redoStack[0].slots)).toEqual([1, 2]);
     expect(store.getState().toast).toEqual({ type: "info", text: "Đã hoàn tác: Kéo thả" });
-    expect(bridge.calls[1].args).toMatchObject({ placementRate: null, qualityScore: null });
+    expect(bridge.calls[1].args).toMatchObject({ qualityScore: null });
 
     await store.getState().redoSlots();
     expect(ids(store.getState().project!.scheduleSlots)).toEqual([1, 2]);
@@ -51,7 +53,7 @@ describe("undo and redo", () => {
 
   it("keeps the newest 80 undo entries and every redo entry", async () => {
     const store = openStore([]);
-    for (let i = 1; i <= 81; i++) await store.getState().pushUndoAndSaveSlots([slot(i)], null, null, `Bước ${i}`);
+    for (let i = 1; i <= 81; i++) await store.getState().pushUndoAndSaveSlots([slot(i)], null, `Bước ${i}`);
     const undo = store.getState().undoStack;
     expect(undo.length).toBe(80);
     expect(undo[0].label).toBe("Bước 2");
@@ -63,8 +65,8 @@ describe("undo and redo", () => {
 
   it("drops a second request while the first save runs", async () => {
     const store = openStore([slot(1)]);
-    await store.getState().pushUndoAndSaveSlots([slot(2)], null, null, "A");
-    await store.getState().pushUndoAndSaveSlots([slot(3)], null, null, "B");
+    await store.getState().pushUndoAndSaveSlots([slot(2)], null, "A");
+    await store.getState().pushUndoAndSaveSlots([slot(3)], null, "B");
     const callsBefore = bridge.calls.length;
     const first = store.getState().undoSlots();
     const second = store.getState().undoSlots();
@@ -75,7 +77,7 @@ describe("undo and redo", () => {
 
   it("a failed save leaves the stacks and the project unchanged", async () => {
     const store = openStore([slot(1)]);
-    await store.getState().pushUndoAndSaveSlots([slot(2)], null, null, "A");
+    await store.getState().pushUndoAndSaveSlots([slot(2)], null, "A");
     bridge.on("save_schedule_slots_cmd", () => Promise.reject("Phương án đang khóa lịch sử."));
     await store.getState().undoSlots();
     expect(ids(store.getState().project!.scheduleSlots)).toEqual([2]);
@@ -90,7 +92,7 @@ describe("undo and redo", () => {
 
   it("jumps back several steps in one save and redoes them one by one", async () => {
     const store = openStore([slot(0)]);
-    for (const i of [1, 2, 3]) await store.getState().pushUndoAndSaveSlots([slot(i)], null, null, `B${i}`);
+    for (const i of [1, 2, 3]) await store.getState().pushUndoAndSaveSlots([slot(i)], null, `B${i}`);
     const stamps = store.getState().undoStack.map((e) => e.timestamp);
     const callsBefore = bridge.calls.length;
     await store.getState().jumpToUndoIndex(1);
@@ -112,7 +114,7 @@ describe("undo and redo", () => {
 
   it("an undo or redo replacement does not reset the history or the recent files", async () => {
     const store = openStore([slot(1)]);
-    await store.getState().pushUndoAndSaveSlots([slot(2)], null, null);
+    await store.getState().pushUndoAndSaveSlots([slot(2)], null);
     expect(store.getState().undoStack[0].label).toBe("Chỉnh sửa TKB");
     await store.getState().undoSlots();
     expect(store.getState().redoStack.length).toBe(1);

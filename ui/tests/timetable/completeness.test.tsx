@@ -97,3 +97,14 @@ describe("the dialogs drawn", () => {
     expect(shown().includes("100.0%")).toBe(complete);
   });
 });
+
+describe("a stored rate out of range", () => {
+  it.each([
+    [150, "100.0%", "100%"],
+    [100.4, "100.0%", "100%"],
+    [-3, "0.0%", "0%"],
+  ])("%d prints as a share of what is required", (stored, oneDecimal, whole) => {
+    expect(percentText(stored)).toBe(oneDecimal);
+    expect(percentText(stored, undefined, 0)).toBe(whole);
+  });
+});

@@ -30,6 +30,7 @@
 #include "kestrova/db/audit_log_store.hpp"
 #include "kestrova/db/database.hpp"
 #include "kestrova/db/project_loader.hpp"
+#include "kestrova/db/scenario_store.hpp"
 #include "kestrova/records/project_data.hpp"
 #include "kestrova/state/app_state.hpp"
 #include "kestrova/util/result.hpp"
@@ -105,7 +106,10 @@ auto with_open_project(AppState& state, Work&& work) -> std::invoke_result_t<Wor
 // Result<AuditEntry> or a Result<std::optional<AuditEntry>>; after it
 // succeeded its audit row is written and the project reloaded with the path
 // read under the lock.  On failure its text is the answer and nothing else
-// happens: no audit row, no reload.
+// happens: no audit row, no reload.  Any edit (a setting, a lesson, a rule,
+// a save, an activation) can change the verdict on the stored timetable,
+// so the active scenario's figures are worked out again on the reloaded
+// project before it is answered.
 template <class Change>
 Result<ProjectData> edit_project(AppState& state, Change&& change) {
   return with_open_project(state, [&](OpenProject& project) -> Result<ProjectData> {
@@ -113,7 +117,10 @@ Result<ProjectData> edit_project(AppState& state, Change&& change) {
     Answer outcome = change(project);
     if (!outcome.ok()) return std::move(outcome).take_error();
     if constexpr (!std::is_same_v<Answer, Status>) frame_detail::record(project.db, *outcome);
-    return db::load_project_data(project.db, project.path);
+    Result<ProjectData> reloaded = db::load_project_data(project.db, project.path);
+    if (!reloaded.ok()) return reloaded;
+    KESTROVA_TRY(db::restate_timetable_figures(project.db, *reloaded));
+    return reloaded;
   });
 }
 

@@ -49,7 +49,10 @@ Result<ProjectData> bulk_import_teachers_cmd(AppState& state, const std::vector<
 Result<ProjectData> bulk_import_subjects_cmd(AppState& state, const std::vector<Subject>& items);
 Result<ProjectData> bulk_import_assignments_cmd(AppState& state, const std::vector<Assignment>& items);
 Result<ProjectData> bulk_import_combined_cmd(AppState& state, const std::vector<CombinedAssignment>& items);
-Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items);
+// With refuseOverLessons, refused naming the placed lessons an exception
+// would cover (as the exception form refuses it).
+Result<ProjectData> bulk_import_exceptions_cmd(AppState& state, const std::vector<ExceptionItem>& items,
+                                               std::optional<bool> refuse_over_lessons);
 
 // A whole school in one transaction: the settings, then rooms, subjects,
 // teachers and classes as their bulk imports write them, then assignments,

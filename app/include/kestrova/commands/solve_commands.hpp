@@ -33,9 +33,9 @@ Result<SolveResult> solve_for_class_cmd(AppState& state, int64_t class_id,
 Result<SolveResult> solve_for_homeroom_cmd(AppState& state, bool prefer_edge_periods, bool lock_after);
 Result<SolveResult> solve_for_subjects_cmd(AppState& state, const std::vector<int64_t>& subject_ids,
                                            bool lock_after);
-// Rate and score are stored on the active scenario only when given.
+// The placement rate and validity are worked out from the stored lessons;
+// the quality score is stored on the active scenario only when given.
 Result<ProjectData> save_schedule_slots_cmd(AppState& state, const std::vector<ScheduleSlot>& slots,
-                                            std::optional<double> placement_rate,
                                             std::optional<double> quality_score);
 Result<std::vector<ScheduleSlot>> load_scenario_slots_cmd(AppState& state, int64_t scenario_id);
 Result<ProjectData> save_scenario_snapshot_cmd(AppState& state, const std::string& name,

@@ -2,12 +2,13 @@
 //
 // Every solve and every manual save stores its slots through
 // save_schedule_slots (or replace_schedule_slots inside a caller's
-// transaction) together with its figures: the placement rate in percent
-// and the 0-100 quality score.  A scenario is valid when its last stored
-// placement rate is that of a complete timetable (rate_is_complete: every
-// required period placed, so 99.99 is not; a rate that is not a number
-// never is), and when the issue list of that timetable holds no error
-// (timetable_is_valid).
+// transaction).  The store works out the timetable's figures itself from
+// the lessons it stores (timetable_figures: each lesson's placed periods
+// counted up to its required ones, and valid only when every lesson holds
+// exactly its periods and the issue list holds no error); a caller gives
+// only the solver's 0-100 quality score.  After any other change that can
+// alter them (settings, lessons, constraints, activation) the active
+// scenario's figures are worked out again by restate_timetable_figures.
 //
 // A history-locked scenario's timetable is never replaced here: the
 // handlers refuse it first, and the store refuses it again, so no path can
@@ -37,22 +38,35 @@ inline constexpr int64_t kMaxScenarios = 20;
 Result<std::vector<ScheduleSlot>> load_scenario_slots(Database& db, int64_t scenario_id);
 
 // Replaces the scenario's slots (each slot gets a new row under
-// `scenario_id`; its own id and scenarioId are not used) and stores the
-// figures given: a placement rate also sets is_valid, without one is_valid
-// keeps its value; updated_at is renewed either way.  Runs inside the
+// `scenario_id`; its own id and scenarioId are not used) and stores their
+// placement rate and validity, and the quality score when one is given;
+// updated_at is renewed.  Runs inside the
 // caller's transaction.  A history-locked scenario is refused with
 // "Phương án '{name}' đang được khóa lịch sử áp dụng, không thể thay đổi
 // thời khóa biểu.".
 Status replace_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
-                              std::optional<double> placement_rate, std::optional<double> quality_score);
+                              std::optional<double> quality_score);
+
+// What is stored must be a timetable: a lesson of neither an assignment
+// nor a combined lesson is refused naming its position in the list.
+Status check_timetable_to_store(const std::vector<ScheduleSlot>& slots);
 
 // replace_schedule_slots in a transaction of its own: on failure the
 // scenario keeps its previous slots and figures.  A timetable given whole
 // (saved by the planner or a solve) is first checked: a lesson of neither an
-// assignment nor a combined lesson, or a placement rate outside 0-100, is
-// refused naming it.
+// assignment nor a combined lesson is refused naming it.
 Status save_schedule_slots(Database& db, int64_t scenario_id, const std::vector<ScheduleSlot>& slots,
-                           std::optional<double> placement_rate, std::optional<double> quality_score);
+                           std::optional<double> quality_score);
+
+// Works out the active scenario's placement rate and validity again from
+// its stored lessons and the rules stored now, and writes them when they
+// changed (updated_at stays: the timetable did not change).  Called after
+// every change that can alter the verdict; nothing to do without an active
+// scenario or when it is history-locked (a record keeps its figures).  The second form judges the project as
+// loaded (the stored one) and sets the scenario's figures in it too, so a caller that has just reloaded need
+// not read the file again.
+Status restate_timetable_figures(Database& db);
+Status restate_timetable_figures(Database& db, ProjectData& project);
 
 // Saves the loaded project's active timetable, its figures and its five
 // constraint lists as a new inactive scenario, last in the sort order;

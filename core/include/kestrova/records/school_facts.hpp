@@ -2,7 +2,8 @@
 // the pages to read instead of working them out again.
 //
 // Per class: the sessions it attends and how many periods each has for it
-// (its grade's own counts where the grade sets them).  Per teacher: the
+// (its grade's own counts where the grade sets them), and its weekly load
+// against the cells it can use, as the assignment check counts them.  Per teacher: the
 // weekly load as the assignment check counts it, the effective quota and
 // how far the load goes over it.  Per group of a combined lesson that is
 // booked its room of a room group (several groups needing one): that room,
@@ -34,6 +35,8 @@ struct ClassSession {
 struct ClassFacts {
   int64_t class_id = 0;
   std::vector<ClassSession> sessions;  // in session order
+  uint16_t load = 0;                   // assigned + combined periods + counted exception cells
+  uint16_t capacity = 0;               // cells of its week left open by blocked periods and exceptions
 
   bool operator==(const ClassFacts&) const = default;
 };
@@ -79,7 +82,8 @@ struct RecordSchema<ClassFacts> {
   using R = ClassFacts;
   static constexpr std::string_view name = "ClassFacts";
   static constexpr auto fields =
-      std::make_tuple(field("classId", &R::class_id), field("sessions", &R::sessions));
+      std::make_tuple(field("classId", &R::class_id), field("sessions", &R::sessions),
+                      field("load", &R::load), field("capacity", &R::capacity));
 };
 
 template <>

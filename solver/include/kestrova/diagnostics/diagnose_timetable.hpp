@@ -18,15 +18,14 @@ namespace kestrova {
 
 // The issues in the order the checks run: stored clashes, stored lessons
 // the solver's hard test refuses where they stand, assignments short of periods,
-// combined lessons short of periods, double periods of subject constraints,
-// double periods of combined lessons, then teacher by teacher (sites, big
-// gaps, many gaps, first and last periods), then lessons placed under an
-// exception.  Ids number the issues by their
-// position in the list.  Never fails; the project is only read.
+// combined lessons short of periods, lessons placed more often than they ask, double periods of subject
+// constraints, double periods of combined lessons, then teacher by teacher (sites, big gaps, many gaps, first
+// and last periods), then lessons placed under an exception.  Ids number the issues by their position in the
+// list.  Never fails; the project is only read.
 std::vector<DiagnosticIssue> diagnose_timetable(const ProjectData& project);
 
 // A timetable is valid when its issue list holds no error: no lesson short
-// of periods, no clash and no stored lesson that breaks a hard rule.
+// of periods or over them, no clash and no stored lesson that breaks a hard rule.
 bool timetable_is_valid(const std::vector<DiagnosticIssue>& issues);
 
 // Whether the issue list holds an error other than a lesson short of

@@ -62,7 +62,7 @@ export function useSolveRun(cancelNotice = "Đang dừng sớm và lấy kết q
 export async function approveSolveResult(result: SolveResult): Promise<ApprovalBanner | null> {
   const store = appStore.getState();
   const before = store.project?.scheduleSlots;
-  await store.pushUndoAndSaveSlots(result.slots, result.placementRate, result.qualityScore, "Xếp TKB tự động");
+  await store.pushUndoAndSaveSlots(result.slots, result.qualityScore, "Xếp TKB tự động");
   if (appStore.getState().project?.scheduleSlots === before) return null;
   store.setLastSolveResult(result);
   const shown = approvalMessages(result);

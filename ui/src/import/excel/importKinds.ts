@@ -35,7 +35,11 @@ export interface ImportKind {
   // Sends the records and resolves to the last project returned; `keep`
   // sees every project returned on the way, so a save of several records
   // that stops at a refusal still leaves the ones before it in view.
-  send: (commands: ImportCommands, result: AnyResult, keep: (project: ProjectData) => void) => Promise<ProjectData>;
+  send: (commands: ImportCommands, result: AnyResult, keep: (project: ProjectData) => void, refuseOverLessons?: boolean) => Promise<ProjectData>;
+  // Records that may land on placed lessons (exceptions) are first sent
+  // asking the back end to refuse them naming those lessons, as the form
+  // does; the planner then confirms or not.
+  asksOverLessons?: boolean;
   noneText: string;
   noneLevel: "info" | "error";
   doneText: (result: AnyResult) => string;
@@ -130,9 +134,12 @@ export const IMPORT_KINDS: Record<PageImportKind, ImportKind> = {
     noneLevel: "error",
     doneText: (r) => `Đã cập nhật tiết chuẩn cho ${r.items.length} môn học từ Excel.${r.issues.length > 0 ? ` ${r.issues.length} ô số tiết không hợp lệ được giữ nguyên (xem báo cáo).` : ""}`,
   },
-  exceptions: bulkKind("dữ liệu ngoại lệ", "Ngoại lệ", readExceptions, (c, r) => c.bulkImportExceptions(r.items as never), {
-    noneText: "Không tìm thấy dòng ngoại lệ hợp lệ trong tệp Excel.",
-  }),
+  exceptions: {
+    ...bulkKind("dữ liệu ngoại lệ", "Ngoại lệ", readExceptions, (c, r, _keep, refuse) => c.bulkImportExceptions(r.items as never, refuse ?? false), {
+      noneText: "Không tìm thấy dòng ngoại lệ hợp lệ trong tệp Excel.",
+    }),
+    asksOverLessons: true,
+  },
   pcgd: bulkKind("PCGD", "PCGD", readAssignments, (c, r) => c.bulkImportAssignments(r.items as never), {
     savedText: (path) => `Đã tải tệp Excel PCGD (nhập theo mã): ${path}`,
     noneText: "Không tìm thấy dòng PCGD hợp lệ nào (xem chi tiết lỗi dòng/cột).",

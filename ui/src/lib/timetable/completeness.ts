@@ -25,9 +25,10 @@ export function isCompleteResult(result: Pick<SolveResult, "complete">): boolean
 }
 
 // The rate rounded to `digits` decimals as shown, at most 100 - 10^-digits
-// when not complete.  A rate that is not a number shows as 0.
+// when not complete.  A rate that is not a number shows as 0; a share of
+// what is required is never shown above 100 or below 0, whatever was stored.
 export function shownRate(rate: number | null | undefined, complete = rateIsComplete(rate), digits = 1): number {
-  const value = typeof rate === "number" && Number.isFinite(rate) ? rate : 0;
+  const value = typeof rate === "number" && Number.isFinite(rate) ? Math.min(100, Math.max(0, rate)) : 0;
   const rounded = Number(value.toFixed(digits));
   if (complete) return rounded;
   const highest = Number((100 - 10 ** -digits).toFixed(digits));

@@ -4,7 +4,6 @@
 // hook that starts, follows and cancels it) is components/timetable/useSolveRun.
 import type { SolveResult } from "../../commands/generated";
 import { isCompleteResult, solveFigures } from "./completeness";
-import { placementRateOf } from "./gridLayout";
 
 export interface SolveProgress {
   phase: string;
@@ -52,9 +51,4 @@ export function approvalMessages(result: SolveResult): { noticeType: "success" |
       detail: text + tail,
     },
   };
-}
-
-// The rate saved with a quick solve of one class.
-export function classSolveRate(slotCount: number, total: number): number {
-  return total <= 0 ? 100 : placementRateOf(slotCount, total);
 }

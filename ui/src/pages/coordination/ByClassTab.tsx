@@ -2,7 +2,7 @@
 // lists the free teachers ranked as substitutes and the lessons of the
 // class that could be swapped for the day, and records the choice in the
 // substitution log, which is listed below.
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { Trash2 } from "lucide-react";
 import { client } from "../../commands/client";
 import { Button, IconButton } from "../../components/Button";
@@ -13,8 +13,10 @@ import { exceptionAt, sessionsInUse } from "../../lib/calendar";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
 import { useAppStore } from "../../store";
 import {
+  classProposals,
   classWeek,
   shortCellText,
+  substituteBreaks,
   substituteSuggestions,
   substitutionRecord,
   swapRecord,
@@ -25,9 +27,38 @@ import {
 } from "./classSubstitutes";
 import { cellKey } from "../../lib/cellKey";
 import { clampedDays, type CoordinationIndex } from "./coordinationIndex";
+import { noProposalJudge, proposalJudge, type ProposalJudge } from "./substituteOptions";
 import { DateInput } from "../../components/DateInput";
 import { isoToVietnamese, todayLocal } from "../../lib/dates";
 
+
+// The back end's hard test on every swap and substitute the side panel may
+// offer for the chosen cell, each carried out as it stands; until it
+// answers (or when the question fails) nothing is known against them.
+function useProposalJudge(index: CoordinationIndex, classId: number | null, cell: ClassCell): { judge: ProposalJudge; answered: boolean } {
+  const [answer, setAnswer] = useState<{ key: string; judge: ProposalJudge } | null>(null);
+  const key = `${classId}|${cell.day}|${cell.session}|${cell.period}`;
+  useEffect(() => {
+    let current = true;
+    // The free teachers of the cell, whatever filter is shown.
+    const free = classId === null ? [] : substituteSuggestions(index, classId, cell, "all", "").map((s) => s.teacher.id);
+    const proposals = classId === null ? [] : classProposals(index, classId, cell, free);
+    const settle = (judge: ProposalJudge) => {
+      if (current) setAnswer({ key, judge });
+    };
+    if (proposals.length === 0) settle(noProposalJudge);
+    else
+      client.evaluateCoordinationProposals(proposals).then(
+        (verdicts) => settle(proposalJudge(proposals, verdicts)),
+        () => settle(noProposalJudge),
+      );
+    return () => {
+      current = false;
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [index, key]);
+  return answer && answer.key === key ? { judge: answer.judge, answered: true } : { judge: noProposalJudge, answered: false };
+}
 
 export function ByClassTab({ index }: { index: CoordinationIndex }) {
   const project = index.project;
@@ -44,8 +75,10 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
   const days = clampedDays(project.schoolInfo.daysPerWeek);
   const week = useMemo(() => (schoolClass ? classWeek(index, schoolClass.id) : new Map<string, ClassLesson>()), [index, schoolClass]);
   const lesson = week.get(cellKey(cell.day, cell.session, cell.period)) ?? null;
+  const classId = schoolClass?.id ?? null;
+  const judge = useProposalJudge(index, classId, cell);
   const suggestions = schoolClass ? substituteSuggestions(index, schoolClass.id, cell, filter, date) : [];
-  const swaps = schoolClass ? swapSuggestions(index, schoolClass.id, cell) : [];
+  const swaps = schoolClass ? swapSuggestions(index, schoolClass.id, cell, judge.judge) : [];
 
   const record = async (substituteTeacherId: number) => {
     if (!lesson || !schoolClass) {
@@ -136,7 +169,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
           </Panel>
 
           <Panel title={`${DAY_LABELS[cell.day]} — ${SESSION_LABELS[cell.session]} Tiết ${cell.period + 1}`}>
-            <div className="flex flex-col gap-3 text-[13px]" data-coord-side>
+            <div className="flex flex-col gap-3 text-[13px]" data-coord-side data-coord-judged={judge.answered ? "" : undefined}>
               {lesson ? (
                 <div>
                   <div className="font-medium">{`Lớp ${schoolClass.name}: ${lesson.view.subjectCode} (${lesson.view.subjectName})`}</div>
@@ -163,8 +196,10 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
                   {suggestions.length > 0 ? `Đề xuất GV dạy thay phù hợp (${suggestions.length} GV)` : "Không có giáo viên phù hợp bộ lọc."}
                 </h3>
                 <ul className="flex max-h-80 flex-col gap-1 overflow-auto">
-                  {suggestions.map((s) => (
-                    <li key={s.teacher.key} className="flex items-center gap-2 rounded-md border border-slate-200 px-2 py-1" data-coord-suggestion={s.teacher.key}>
+                  {suggestions.map((s) => {
+                    const breaks = substituteBreaks(lesson, s.teacher.id, judge.judge);
+                    return (
+                    <li key={s.teacher.key} className="flex items-center gap-2 rounded-md border border-slate-200 px-2 py-1" data-coord-suggestion={s.teacher.key} data-coord-breaks={breaks ?? undefined}>
                       <span className="w-9 font-semibold text-sky-700 tabular-nums">{`${s.score}đ`}</span>
                       <div className="min-w-0 flex-1">
                         <div>
@@ -177,6 +212,7 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
                           {s.busySameSession && <Badge tone="slate">Đang có tiết trong buổi</Badge>}
                           <Badge tone="slate">{`Tháng: ${s.monthCount} lượt`}</Badge>
                         </div>
+                        {breaks && <div className="text-[11px] text-red-700">{`Vi phạm ràng buộc cứng: ${breaks}`}</div>}
                       </div>
                       {lesson && (
                         <Button size="sm" title="Phân công dạy thay và lưu vào sổ" onClick={() => void record(s.teacher.id)}>
@@ -184,7 +220,8 @@ export function ByClassTab({ index }: { index: CoordinationIndex }) {
                         </Button>
                       )}
                     </li>
-                  ))}
+                    );
+                  })}
                 </ul>
               </div>
               <div>

@@ -8,7 +8,9 @@ import { Panel } from "../../components/PageTitle";
 import { DAY_LABELS } from "../../lib/vocabulary";
 import { cellLabel, lessonsOfDay, type CoordinationIndex } from "./coordinationIndex";
 import { StepsTable } from "./FindTab";
-import { findSwaps, swapCheck, type SwapPlan, type SwapResult } from "./swapPlans";
+import { client } from "../../commands/client";
+import { noProposalJudge, proposalJudge, type ProposalJudge } from "./substituteOptions";
+import { findSwaps, swapCheck, swapProposals, type SwapPlan, type SwapResult } from "./swapPlans";
 import { TeacherPicker } from "./TeacherPicker";
 
 const idOf = (c: { slotId: number; className: string }) => `${c.slotId}|${c.className}`;
@@ -25,11 +27,26 @@ export function SwapTab({ index }: { index: CoordinationIndex }) {
   const lessons = index.teacherByKey.has(b) ? lessonsOfDay(index, b, shownDay) : [];
   const chains = mode === "chain_1";
 
-  const run = () => {
+  // Every plan is first asked of the back end's hard test as it would be
+  // carried out; only plans it accepts (or could not judge) are offered.
+  const run = async () => {
     const picked = lessons.filter((l) => chosen.has(idOf(l)));
     const problem = swapCheck(index, a, b, shownDay, lessons.length, picked.length);
     setError(problem);
-    setResult(problem ? null : findSwaps(index, a, b, picked, chains));
+    if (problem) {
+      setResult(null);
+      return;
+    }
+    const proposals = swapProposals(index, a, b, picked, chains);
+    let judge: ProposalJudge = noProposalJudge;
+    if (proposals.length > 0) {
+      try {
+        judge = proposalJudge(proposals, await client.evaluateCoordinationProposals(proposals));
+      } catch {
+        judge = noProposalJudge;
+      }
+    }
+    setResult(findSwaps(index, a, b, picked, chains, judge));
   };
 
   const group = (title: string, plans: SwapPlan[]) => (
@@ -111,7 +128,7 @@ export function SwapTab({ index }: { index: CoordinationIndex }) {
           </div>
         )}
         <div className="mt-3 flex justify-end">
-          <Button variant="primary" onClick={run}>
+          <Button variant="primary" onClick={() => void run()}>
             Tìm phương án đổi tiết
           </Button>
         </div>

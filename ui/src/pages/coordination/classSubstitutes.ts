@@ -2,7 +2,7 @@
 // teachers ranked as substitutes, lessons of the same class that could be
 // swapped for a day, and the log records the page writes for either.  Also
 // the free-teacher list of the "free" tab.
-import type { SubstitutionLog } from "../../commands/generated";
+import type { CoordinationProposal, SubstitutionLog } from "../../commands/generated";
 import { cellKey, cellOfKey } from "../../lib/cellKey";
 import { lessonView, indexProject, type LessonView } from "../../lib/lessonView";
 import { DAY_LABELS, SESSION_LABELS } from "../../lib/vocabulary";
@@ -16,6 +16,7 @@ import {
   type CoordTeacher,
   type CoordinationIndex,
 } from "./coordinationIndex";
+import type { ProposalJudge } from "./substituteOptions";
 
 export type SubstituteFilter = "all" | "teaches_class" | "teaches_subject";
 
@@ -107,8 +108,16 @@ export function substituteSuggestions(
 }
 
 // Lessons of the same class elsewhere in the week that the absent teacher
-// could exchange with, both teachers free at each other's cell.
-export function swapSuggestions(index: CoordinationIndex, classId: number, cell: ClassCell): LessonView[] {
+// could exchange with, both teachers free at each other's cell; the first
+// `limit` of them the back end's hard test accepts as carried out (all of
+// them while it has not answered).
+export function swapSuggestions(
+  index: CoordinationIndex,
+  classId: number,
+  cell: ClassCell,
+  judge: ProposalJudge = () => undefined,
+  limit = SWAP_LIMIT,
+): LessonView[] {
   const lesson = classLessonAt(index, classId, cell);
   if (!lesson?.absentKey) return [];
   const absent = lesson.absentKey;
@@ -122,10 +131,52 @@ export function swapSuggestions(index: CoordinationIndex, classId: number, cell:
     if (!otherKey || otherKey === absent) continue;
     if (!teacherFree(index, otherKey, cell.day, cell.session, cell.period, grade)) continue;
     if (!teacherFree(index, absent, s.day, s.session, s.period, grade)) continue;
+    const verdict = judge(swapProposal(lesson, other));
+    if (verdict && verdict.judged && !verdict.accepted) continue;
     found.push(other);
-    if (found.length === 6) break;
+    if (found.length === limit) break;
   }
   return found;
+}
+
+export const SWAP_LIMIT = 6;
+
+// The temporary swap as it would be carried out: each lesson to the other's
+// cell, each in its own stored room.
+export function swapProposal(lesson: ClassLesson, other: LessonView): CoordinationProposal {
+  const a = lesson.view.slot;
+  const b = other.slot;
+  return {
+    moves: [
+      { slotId: a.id, day: b.day, session: b.session, period: b.period, roomId: a.roomId ?? null },
+      { slotId: b.id, day: a.day, session: a.session, period: a.period, roomId: b.roomId ?? null },
+    ],
+    substitutes: [],
+  };
+}
+
+// The substitute as it would be carried out: the period given to him.
+export function substituteProposal(lesson: ClassLesson, teacherId: number): CoordinationProposal {
+  return { moves: [], substitutes: [{ slotId: lesson.view.slot.id, teacherId }] };
+}
+
+// Everything the class view may offer for the lesson, for the back end to
+// judge before it is offered: every swap the index allows and every
+// substitute.
+export function classProposals(index: CoordinationIndex, classId: number, cell: ClassCell, teacherIds: readonly number[]): CoordinationProposal[] {
+  const lesson = classLessonAt(index, classId, cell);
+  if (!lesson) return [];
+  const swaps = swapSuggestions(index, classId, cell, () => undefined, Number.POSITIVE_INFINITY);
+  return [...swaps.map((other) => swapProposal(lesson, other)), ...teacherIds.map((id) => substituteProposal(lesson, id))];
+}
+
+// The hard rule the substitute would break by taking the lesson, in the
+// back end's words; null when he breaks none or it could not tell.
+export function substituteBreaks(lesson: ClassLesson | null, teacherId: number, judge: ProposalJudge): string | null {
+  if (!lesson) return null;
+  const verdict = judge(substituteProposal(lesson, teacherId));
+  if (!verdict || !verdict.judged || verdict.accepted) return null;
+  return verdict.hardRule?.message || "Vi phạm ràng buộc cứng của thời khóa biểu.";
 }
 
 export const shortCellText = (day: number, session: number, period: number) =>

@@ -16,12 +16,15 @@ import {
   type CoordLessonCell,
   type CoordinationIndex,
 } from "./coordinationIndex";
-import type { OptionStep } from "./substituteOptions";
+import type { CoordinationProposal, SlotMove } from "../../commands/generated";
+import type { OptionStep, ProposalJudge } from "./substituteOptions";
 
 export interface SwapPlan {
   summary: string;
   steps: OptionStep[];
   sortKey: (number | string)[];
+  // The plan exactly as it would be carried out, for the back end to judge.
+  proposal: CoordinationProposal;
 }
 
 export interface SwapResult {
@@ -46,8 +49,42 @@ const normal = (index: CoordinationIndex, c: CoordLessonCell) => !c.isCombined &
 const lessonAt = (index: CoordinationIndex, key: string, c: CoordLessonCell) =>
   index.teacherByKey.get(key)?.lessons.get(cellKey(c.day, c.session, c.period))?.[0];
 
-export function findSwaps(index: CoordinationIndex, a: string, b: string, chosen: CoordLessonCell[], chains: boolean): SwapResult {
+const moveOf = (c: CoordLessonCell, to: Pick<CoordLessonCell, "day" | "session" | "period">): SlotMove => ({
+  slotId: c.slotId,
+  day: to.day,
+  session: to.session,
+  period: to.period,
+  roomId: c.roomId,
+});
+
+// Every plan the search could offer, for the back end to judge first.
+export function swapProposals(index: CoordinationIndex, a: string, b: string, chosen: CoordLessonCell[], chains: boolean): CoordinationProposal[] {
+  const found: CoordinationProposal[] = [];
+  findSwaps(index, a, b, chosen, chains, (proposal) => {
+    found.push(proposal);
+    return undefined;
+  });
+  return found;
+}
+
+// The plans for the chosen lessons of B; with `judge`, a plan the hard
+// test refuses as carried out is left out (a direct one with its reason),
+// one it could not judge is kept.
+export function findSwaps(
+  index: CoordinationIndex,
+  a: string,
+  b: string,
+  chosen: CoordLessonCell[],
+  chains: boolean,
+  judge: ProposalJudge = () => undefined,
+): SwapResult {
   const result: SwapResult = { direct: [], chainA: [], chainB: [], reasons: [] };
+  const idOf = (key: string) => index.teacherByKey.get(key)?.id ?? 0;
+  const refusal = (proposal: CoordinationProposal): string | null => {
+    const verdict = judge(proposal);
+    if (!verdict || !verdict.judged || verdict.accepted) return null;
+    return verdict.hardRule?.message || "vi phạm ràng buộc cứng của thời khóa biểu";
+  };
   const label = (c: CoordLessonCell) => cellLabel(index.counts, c.day, c.session, c.period);
   const number = (c: CoordLessonCell) => dayPeriodNumber(index.counts, c.session, c.period);
   const sameDay = (c: CoordLessonCell) => index.cells.filter((x) => x.day === c.day);
@@ -67,10 +104,17 @@ export function findSwaps(index: CoordinationIndex, a: string, b: string, chosen
       result.reasons.push(`${head} không dạy được môn ${c.subjectCode || "chưa rõ"} / khác cấp.`);
       continue;
     }
+    const proposal: CoordinationProposal = { moves: [], substitutes: [{ slotId: c.slotId, teacherId: idOf(a) }] };
+    const refused = refusal(proposal);
+    if (refused) {
+      result.reasons.push(`${head} không dạy thay được: ${refused}`);
+      continue;
+    }
     result.direct.push({
       summary: `GV ${a} dạy thay GV ${b} tại lớp ${c.className} (${c.subjectCode}) vào ${label(c)}.`,
       steps: [{ context: `Lớp ${c.className} — ${label(c)}`, before: `${b} dạy ${c.subjectCode}`, after: `${a} dạy thay ${c.subjectCode}` }],
       sortKey: [number(c), c.className],
+      proposal,
     });
   }
 
@@ -86,7 +130,11 @@ export function findSwaps(index: CoordinationIndex, a: string, b: string, chosen
         if (!teacherFree(index, p.teacherCode, c.day, c.session, c.period, m.grade)) continue;
         if (!teacherFree(index, a, p.day, p.session, p.period, p.grade)) continue;
         if (!levelFits(index, p.teacherCode, p.subjectCode, cellLevel(m)) || !levelFits(index, a, m.subjectCode, cellLevel(p))) continue;
+        // A's period of m and p's period change cells; then A takes c.
+        const proposal: CoordinationProposal = { moves: [moveOf(m, p), moveOf(p, m)], substitutes: [{ slotId: c.slotId, teacherId: idOf(a) }] };
+        if (refusal(proposal)) continue;
         result.chainA.push({
+          proposal,
           summary: `GV ${a} đổi giờ cùng lớp ${m.className} với GV ${p.teacherCode} (${label(c)} ↔ ${label(p)}), rồi GV ${a} dạy thay GV ${b} ở lớp ${c.className} (${label(c)}).`,
           steps: [
             { context: `Lớp ${m.className} — ${label(c)}`, before: `${a} (${m.subjectCode})`, after: `${p.teacherCode} (${p.subjectCode})` },
@@ -109,7 +157,11 @@ export function findSwaps(index: CoordinationIndex, a: string, b: string, chosen
         if (!teacherFree(index, n.teacherCode, c.day, c.session, c.period, v.grade)) continue;
         if (!teacherFree(index, b, n.day, n.session, n.period, n.grade)) continue;
         if (!levelFits(index, n.teacherCode, n.subjectCode, cellLevel(v)) || !levelFits(index, b, v.subjectCode, cellLevel(n))) continue;
+        // B's period of v and n's period change cells; then B takes A's lesson.
+        const proposal: CoordinationProposal = { moves: [moveOf(v, n), moveOf(n, v)], substitutes: [{ slotId: own.slotId, teacherId: idOf(b) }] };
+        if (refusal(proposal)) continue;
         result.chainB.push({
+          proposal,
           summary: `GV ${b} đổi giờ cùng lớp ${v.className} với GV ${n.teacherCode} (${label(c)} ↔ ${label(n)}), rồi GV ${b} dạy thay GV ${a} ở lớp ${own.className} (${label(c)}).`,
           steps: [
             { context: `Lớp ${v.className} — ${label(c)}`, before: `${b} (${v.subjectCode})`, after: `${n.teacherCode} (${n.subjectCode})` },

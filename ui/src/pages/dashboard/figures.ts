@@ -3,12 +3,12 @@
 // lessons show (gaps, single-lesson sessions, cross-shift days, location
 // changes, subjects over their per-session limit).  No React here.
 import type { ProjectData, Scenario, SchoolClass, Teacher } from "../../commands/generated";
-import { cellKey, sessionKey, sessionOfKey } from "../../lib/cellKey";
+import { sessionKey, sessionOfKey } from "../../lib/cellKey";
 import { indexProject, lessonView } from "../../lib/lessonView";
 import { dayLabel, sessionLabel } from "../../lib/vocabulary";
 import { maxPeriodsPerSessionFor } from "../../lib/subjectConstraint";
 import { personFullName } from "../../lib/labels";
-import { classSessions, teacherFacts } from "../../lib/schoolFacts";
+import { classLoad, teacherFacts } from "../../lib/schoolFacts";
 import { sessionLength } from "../../lib/calendar";
 
 export function teacherDisplayName(teacher: Teacher): string {
@@ -80,38 +80,17 @@ export function assignmentsWithoutTeacher(project: ProjectData): UnassignedTeach
     }));
 }
 
-// The cell lies in the class's week: a day the school has, a session the
-// class attends (the back end's facts), a period below its length there.
-function insideWeek(project: ProjectData, sessions: ReturnType<typeof classSessions>, day: number, session: number, period: number): boolean {
-  return day < project.schoolInfo.daysPerWeek && period < (sessions.find((s) => s.session === session)?.periods ?? 0);
-}
-
 export interface ClassCapacity {
   capacity: number;
-  countedExceptions: number;
+  load: number;
 }
 
-// Periods of the class's sessions over the week, less its distinct blocked
-// cells; and the counted exceptions that fall inside them.
+// The class's weekly load and the cells of its week it can use, as the
+// back end publishes them (the assignment check's own count: blocked
+// periods and exceptions that do not count as a period close cells, the
+// counted ones are part of the load).
 export function classCapacity(project: ProjectData, schoolClass: SchoolClass): ClassCapacity {
-  const sessions = classSessions(project, schoolClass.id);
-  const perDay = sessions.reduce((sum, s) => sum + s.periods, 0);
-  const blocked = new Set<string>();
-  for (const b of project.blockedSlots) {
-    if (b.targetType !== "class" || b.targetId !== schoolClass.id) continue;
-    if (insideWeek(project, sessions, b.day, b.session, b.period)) blocked.add(cellKey(b.day, b.session, b.period));
-  }
-  const capacity = Math.max(0, perDay * project.schoolInfo.daysPerWeek - blocked.size);
-  let countedExceptions = 0;
-  for (const e of project.exceptions) {
-    if (!e.countsAsPeriod || !insideWeek(project, sessions, e.day, e.session, e.period)) continue;
-    const applies =
-      e.targetType === "school" ||
-      (e.targetType === "class" && e.targetId === schoolClass.id) ||
-      (e.targetType === "class_group" && schoolClass.groupId != null && e.targetId === schoolClass.groupId);
-    if (applies) countedExceptions++;
-  }
-  return { capacity, countedExceptions };
+  return classLoad(project, schoolClass.id);
 }
 
 export interface OverCapacity {
@@ -121,12 +100,11 @@ export interface OverCapacity {
   capacity: number;
 }
 
-export function classesOverCapacity(project: ProjectData, loads = classLoads(project)): OverCapacity[] {
+export function classesOverCapacity(project: ProjectData): OverCapacity[] {
   const list: OverCapacity[] = [];
   for (const c of project.classes) {
-    const { capacity, countedExceptions } = classCapacity(project, c);
-    const load = (loads.get(c.id) ?? 0) + countedExceptions;
-    if (capacity > 0 && load > capacity) list.push({ classId: c.id, className: c.name, load, capacity });
+    const { capacity, load } = classCapacity(project, c);
+    if (load > capacity) list.push({ classId: c.id, className: c.name, load, capacity });
   }
   return list;
 }

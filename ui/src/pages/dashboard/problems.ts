@@ -130,7 +130,7 @@ export function warningData(project: ProjectData, issues: readonly DiagnosticIss
   const loads = classLoads(project);
   return {
     errors: issueListErrors(issues),
-    overCapacity: classesOverCapacity(project, loads),
+    overCapacity: classesOverCapacity(project),
     withoutTeacher: assignmentsWithoutTeacher(project),
     withoutAssignment: classesWithoutAssignment(project, loads),
     overQuota: overQuotaTeachers(project),

@@ -11,7 +11,6 @@ import { PageTitle, Panel } from "../../components/PageTitle";
 import { useAppStore } from "../../store";
 import { DAYS_CHOICES, draftProblems, LEVEL_CHOICES, outsideWeekMessage, schoolInfoDraft, slotsOutsideWeek, withStoredWeek, type DraftField } from "./draft";
 import { ConfirmDialog } from "../../components/ConfirmDialog";
-import { placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { DateInput } from "../../components/DateInput";
 
 const range = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
@@ -83,7 +82,7 @@ export default function SchoolInfoPage() {
     const kept = next.scheduleSlots.filter((slot) => !outside.has(slot.id));
     const scenario = next.scenarios.find((s) => s.id === next.activeScenarioId);
     const cleared = await runAction(
-      () => client.saveScheduleSlots(kept, placementRateOf(kept.length, totalRequiredPeriods(next)), scenario?.qualityScore ?? 0),
+      () => client.saveScheduleSlots(kept, scenario?.qualityScore ?? 0),
       `Đã lưu Thông tin chung; ${outside.size} tiết ngoài tuần học đã được chuyển về khay tiết chưa xếp.`,
     );
     if (cleared) setProject(cleared);

@@ -24,7 +24,7 @@ interface Props {
 async function runBulk(view: GridView, kindOfBulk: BulkKind, filter: BulkFilter) {
   appStore.getState().setTimetable({ bulk: null });
   const slots = applyBulk(view.project.scheduleSlots, view.lessons, kindOfBulk, filter);
-  if (await saveSlots(slots, "Chỉnh sửa TKB", view.total)) appStore.getState().showToast("success", BULK_DONE[kindOfBulk]);
+  if (await saveSlots(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", BULK_DONE[kindOfBulk]);
 }
 
 export function GridToolbar({ view, solving, classSolving, onSolveClass, onSolveSchool, onOptimise }: Props) {

@@ -78,7 +78,7 @@ const HomeWeek = memo(function HomeWeek({ view, mode, selected, dragging, verdic
     const lesson = lessonAt(cell);
     if (lesson) followLesson(lesson);
     if (lesson && (event.ctrlKey || event.metaKey)) {
-      await saveSlots(toggleLock(project.scheduleSlots, lesson.slot.id), "Chỉnh sửa TKB", view.total, false);
+      await saveSlots(toggleLock(project.scheduleSlots, lesson.slot.id), "Chỉnh sửa TKB");
     }
   }
 
@@ -88,7 +88,7 @@ const HomeWeek = memo(function HomeWeek({ view, mode, selected, dragging, verdic
       return;
     }
     const slots = project.scheduleSlots.filter((s) => s.id !== lesson.slot.id);
-    if (await saveSlots(slots, "Chỉnh sửa TKB", view.total)) appStore.getState().showToast("success", "Đã gỡ tiết về danh sách Tiết chưa xếp.");
+    if (await saveSlots(slots, "Chỉnh sửa TKB")) appStore.getState().showToast("success", "Đã gỡ tiết về danh sách Tiết chưa xếp.");
   }
 
   function renderCell(cell: Cell) {

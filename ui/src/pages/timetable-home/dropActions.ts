@@ -12,7 +12,8 @@ import { decideDrop } from "../../lib/timetable/cardText";
 import { HIGHLIGHT_MS } from "../../lib/timetable/dragSupport";
 import { cellKey } from "../../lib/cellKey";
 import { plannerRequest, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
-import { applySlotMoves, cellText, forcedDrop, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
+import { cellText, forcedDrop } from "../../lib/timetable/slotEdits";
+import { confirmDrop as carryOutDrop } from "../../components/timetable/confirmDrop";
 import { appStore, type PendingDrop, type TimetableFields } from "../../store";
 import { saveSlots } from "./gridEdits";
 import type { GridView } from "./gridView";
@@ -84,15 +85,9 @@ export async function handleDrop(view: GridView, lesson: LessonView, target: Cel
 export async function confirmDrop(view: GridView, drop: PendingDrop, highlight: Highlight) {
   setTimetable({ confirm: null });
   const { lesson, target, verdict } = drop;
-  const label = moveLabel(lesson, target, verdict.targetSlots);
-  const slots =
-    verdict.moves && verdict.moves.length > 0
-      ? applySlotMoves(view.project.scheduleSlots, verdict.moves)
-      : moveWithSwap(view.project.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
-  if (!(await saveSlots(slots, label, view.total))) return;
+  const label = await carryOutDrop(view.project.scheduleSlots, drop, saveSlots);
+  if (label === null) return;
   highlight([cellKey(target.day, target.session, target.period), cellKey(lesson.slot.day, lesson.slot.session, lesson.slot.period)]);
-  const soft = verdict.softWarnings[0];
-  appStore.getState().showToast(soft ? "info" : "success", soft ? `${label} • Lưu ý: ${soft}` : label);
   setTimetable({ banner: { kind: "success", title: verdict.caseCode === 1 ? "Đã di chuyển tiết học" : "Đã đổi chỗ trực tiếp", detail: label, undo: true } });
 }
 
@@ -103,7 +98,7 @@ export async function doForcedDrop(view: GridView, lesson: LessonView, target: C
     return;
   }
   const label = `Ép chuyển ${lesson.subjectCode} (${lesson.classNames}) sang ${cellText(target)}`;
-  if (!(await saveSlots(outcome.slots, label, view.total))) return;
+  if (!(await saveSlots(outcome.slots, label))) return;
   setTimetable({ plan: null });
   highlight([cellKey(target.day, target.session, target.period)]);
   appStore.getState().showToast("info", outcome.removed > 0 ? `${label} — đã đưa ${outcome.removed} tiết trùng về khay Tiết chưa xếp.` : `${label}.`);
@@ -112,7 +107,7 @@ export async function doForcedDrop(view: GridView, lesson: LessonView, target: C
 
 export async function applyPlan(option: MovePreview, highlight: Highlight) {
   const saveLabel = option.summary || "Đổi vị trí tiết học";
-  const lifted = await appStore.getState().applyMovePlan(option, { label: saveLabel, total: null, noticePrefix: "Đã thực hiện: " });
+  const lifted = await appStore.getState().applyMovePlan(option, { label: saveLabel, noticePrefix: "Đã thực hiện: " });
   if (lifted === null) return;
   setTimetable({ plan: null });
   highlight(option.moves.map((m) => cellKey(m.toDay, m.toSession, m.toPeriod)));

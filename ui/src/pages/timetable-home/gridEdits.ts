@@ -5,7 +5,7 @@
 // on to the next free cell after it.
 import type { ScheduleSlot } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
-import { nextFreeCell, placementRateOf } from "../../lib/timetable/gridLayout";
+import { nextFreeCell } from "../../lib/timetable/gridLayout";
 import { cellKey } from "../../lib/cellKey";
 import type { Cell } from "../../lib/timetable/dropVerdicts";
 import { newSlotsOf } from "../../lib/timetable/slotEdits";
@@ -17,9 +17,9 @@ import { itemCheck } from "./SidePanel";
 
 // Saves the slots as one undo step; true when the project changed (a
 // refused save leaves it as it was).
-export async function saveSlots(slots: ScheduleSlot[], label: string, total: number, withRate = true): Promise<boolean> {
+export async function saveSlots(slots: ScheduleSlot[], label: string): Promise<boolean> {
   const before = appStore.getState().project;
-  await appStore.getState().pushUndoAndSaveSlots(slots, withRate ? placementRateOf(slots.length, total) : null, null, label);
+  await appStore.getState().pushUndoAndSaveSlots(slots, null, label);
   return appStore.getState().project !== before;
 }
 
@@ -65,7 +65,7 @@ export async function placeItem(view: GridView, item: UnplacedItem, cell: Cell, 
     item.combinedId != null
       ? `Xếp thủ công ${block?.name || block?.blockCode?.trim() || "Lớp ghép"}`
       : `Xếp thủ công ${item.subjectCode}${force ? " (phá vỡ ràng buộc)" : ""}`;
-  if (!(await saveSlots(slots, label, view.total))) return;
+  if (!(await saveSlots(slots, label))) return;
   const at = `${dayLabel(cell.day)} ${sessionLabel(cell.session)} T${cell.period + 1}`;
   if (item.combinedId != null) appStore.getState().showToast("success", `Đã xếp ${item.subjectName} vào ${at}.`);
   else if (force) appStore.getState().showToast("info", `Đã xếp ${item.subjectCode} (${item.className}) vào ${at} (đã bỏ qua cảnh báo ràng buộc).`);

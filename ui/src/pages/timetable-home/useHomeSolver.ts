@@ -8,7 +8,7 @@ import type { SolveResult } from "../../commands/generated";
 import { client } from "../../commands/client";
 import { isCompleteResult, solveFigures } from "../../lib/timetable/completeness";
 import { useSolveRun } from "../../components/timetable/useSolveRun";
-import { classSolveRate, seedNow } from "../../lib/timetable/solveRun";
+import { seedNow } from "../../lib/timetable/solveRun";
 import { appStore, type Banner } from "../../store";
 
 export type { Banner } from "../../store";
@@ -54,9 +54,8 @@ export function useHomeSolver(total: number, setBanner: (banner: Banner) => void
   async function approve(p: HomePreview) {
     const { result } = p;
     const single = p.mode === "single_class";
-    const rate = single ? classSolveRate(result.slots.length, total) : result.placementRate;
     const before = appStore.getState().project;
-    await appStore.getState().pushUndoAndSaveSlots(result.slots, rate, result.qualityScore, single ? `Xếp nhanh ${p.label}` : "Xếp TKB tự động");
+    await appStore.getState().pushUndoAndSaveSlots(result.slots, result.qualityScore, single ? `Xếp nhanh ${p.label}` : "Xếp TKB tự động");
     if (appStore.getState().project === before) return;
     if (!single) appStore.getState().setLastSolveResult(result);
     setPreview(null);

@@ -16,7 +16,7 @@ import { codeNameLabel, personFullName } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
 import { useDragSensors } from "../../components/timetable/dragHooks";
-import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { gridDayCount, gridRows } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
 import { cellKey } from "../../lib/cellKey";
@@ -96,7 +96,6 @@ export default function TimetableMultiPage() {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [dragged]);
   if (!project || !info) return null;
-  const total = totalRequiredPeriods(project);
 
   async function onDragEnd(event: DragEndEvent) {
     const from = dragged;
@@ -143,7 +142,7 @@ export default function TimetableMultiPage() {
     const slots = applySlotMoves(project!.scheduleSlots, verdict.moves ?? []);
     const label = moveLabel(lesson, cell, []);
     const before = store.project;
-    await store.pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, label);
+    await store.pushUndoAndSaveSlots(slots, null, label);
     if (appStore.getState().project === before) return;
     const change = roomChangeOf(lesson.slot.id, lesson.slot.roomId, verdict);
     const code = (id: number | null | undefined) => project!.rooms.find((r) => r.id === id)?.code || "Chưa gán";
@@ -152,7 +151,7 @@ export default function TimetableMultiPage() {
   }
 
   async function applyPlan(option: MovePreview) {
-    const lifted = await appStore.getState().applyMovePlan(option, { label: "Chỉnh sửa TKB", liftedLabel: "Hoán đổi liên hoàn", total });
+    const lifted = await appStore.getState().applyMovePlan(option, { label: "Chỉnh sửa TKB", liftedLabel: "Hoán đổi liên hoàn" });
     if (lifted !== null) setPlan(null);
   }
 
@@ -240,7 +239,7 @@ export default function TimetableMultiPage() {
                     const l = at(c);
                     if (l && (event.ctrlKey || event.metaKey)) {
                       const slots = project.scheduleSlots.map((s) => (s.id === l.slot.id ? { ...s, isLocked: !s.isLocked } : s));
-                      void appStore.getState().pushUndoAndSaveSlots(slots, placementRateOf(slots.length, total), null, "Chỉnh sửa TKB");
+                      void appStore.getState().pushUndoAndSaveSlots(slots, null, "Chỉnh sửa TKB");
                     }
                   }}
                 />

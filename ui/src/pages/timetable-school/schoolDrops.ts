@@ -12,7 +12,7 @@ import { decideDrop } from "../../lib/timetable/cardText";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
 import { cellKey } from "../../lib/cellKey";
 import type { Cell, DropEvaluation, ViewKind } from "../../lib/timetable/dropVerdicts";
-import { applySlotMoves, moveLabel, moveWithSwap } from "../../lib/timetable/slotEdits";
+import { confirmDrop as carryOutDrop } from "../../components/timetable/confirmDrop";
 import { appStore, type SchoolConfirm } from "../../store";
 import { saveSlots, type HighlightMoved } from "./schoolEdits";
 import type { SchoolView } from "./schoolView";
@@ -90,22 +90,16 @@ export async function dropOnCell(view: SchoolView, column: number, cell: Cell, e
 export async function confirmDrop(view: SchoolView, drop: SchoolConfirm, highlight: HighlightMoved) {
   appStore.getState().setSchool({ confirm: null });
   const { lesson, target, verdict } = drop;
-  const label = moveLabel(lesson, target, verdict.targetSlots);
-  const slots =
-    verdict.moves && verdict.moves.length > 0
-      ? applySlotMoves(view.project.scheduleSlots, verdict.moves)
-      : moveWithSwap(view.project.scheduleSlots, lesson.slot.id, target, verdict.targetSlots.map((o) => o.slot.id));
-  if (!(await saveSlots(view, slots, label))) return;
+  if ((await carryOutDrop(view.project.scheduleSlots, drop, saveSlots)) === null) return;
   highlight(view, [
     { slotId: lesson.slot.id, ...target },
     ...verdict.targetSlots.map((o) => ({ slotId: o.slot.id, day: lesson.slot.day, session: lesson.slot.session, period: lesson.slot.period })),
   ]);
-  appStore.getState().showToast(verdict.softWarnings.length > 0 ? "info" : "success", label);
 }
 
 export async function applyPlan(view: SchoolView, option: MovePreview, highlight: HighlightMoved) {
   const label = option.summary || "Chỉnh sửa TKB";
-  if ((await appStore.getState().applyMovePlan(option, { label, total: view.total })) === null) return;
+  if ((await appStore.getState().applyMovePlan(option, { label })) === null) return;
   appStore.getState().setSchool({ plan: null, selection: [] });
   highlight(view, option.moves.map((m) => ({ slotId: m.slotId, day: m.toDay, session: m.toSession, period: m.toPeriod })));
 }

@@ -8,16 +8,15 @@ import type { ScheduleSlot } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
 import { applyBulk, type BulkFilter, type BulkKind } from "../../lib/timetable/bulkEdit";
 import { HIGHLIGHT_MS } from "../../lib/timetable/dragSupport";
-import { placementRateOf } from "../../lib/timetable/gridLayout";
 import { columnIds, schoolCellKey } from "../../lib/timetable/schoolGrid";
 import { appStore } from "../../store";
 import type { SchoolView } from "./schoolView";
 
 // Saves the slots as one undo step; true when the project changed (a
 // refused save leaves it as it was).
-export async function saveSlots(view: SchoolView, slots: ScheduleSlot[], label = "Chỉnh sửa TKB"): Promise<boolean> {
+export async function saveSlots(slots: ScheduleSlot[], label = "Chỉnh sửa TKB"): Promise<boolean> {
   const before = appStore.getState().project;
-  await appStore.getState().pushUndoAndSaveSlots(slots, placementRateOf(slots.length, view.total), null, label);
+  await appStore.getState().pushUndoAndSaveSlots(slots, null, label);
   return appStore.getState().project !== before;
 }
 
@@ -53,7 +52,7 @@ export function clickCell(view: SchoolView, lesson: LessonView | undefined, even
     return;
   }
   if (event.ctrlKey || event.metaKey) {
-    void saveSlots(view, view.project.scheduleSlots.map((s) => (s.id === lesson.slot.id ? { ...s, isLocked: !s.isLocked } : s)));
+    void saveSlots(view.project.scheduleSlots.map((s) => (s.id === lesson.slot.id ? { ...s, isLocked: !s.isLocked } : s)));
     return;
   }
   store.selectLesson(lesson.slot.id, event.shiftKey);
@@ -61,12 +60,12 @@ export function clickCell(view: SchoolView, lesson: LessonView | undefined, even
 
 export async function changeSelected(view: SchoolView, change: (slot: ScheduleSlot) => ScheduleSlot) {
   const chosen = new Set(appStore.getState().school.selection);
-  await saveSlots(view, view.project.scheduleSlots.map((s) => (chosen.has(s.id) ? change(s) : s)));
+  await saveSlots(view.project.scheduleSlots.map((s) => (chosen.has(s.id) ? change(s) : s)));
 }
 
 export async function runBulk(view: SchoolView, kind: BulkKind, filter: BulkFilter) {
   appStore.getState().setSchool({ bulk: null });
-  if (await saveSlots(view, applyBulk(view.project.scheduleSlots, view.lessons, kind, filter))) {
+  if (await saveSlots(applyBulk(view.project.scheduleSlots, view.lessons, kind, filter))) {
     appStore.getState().showToast("success", "Đã thực hiện thao tác hàng loạt trên TKB.");
   }
 }
@@ -81,7 +80,7 @@ export async function removeSelected(view: SchoolView) {
     return;
   }
   const gone = new Set(unlocked.map((l) => l.slot.id));
-  if (!(await saveSlots(view, view.project.scheduleSlots.filter((s) => !gone.has(s.id))))) return;
+  if (!(await saveSlots(view.project.scheduleSlots.filter((s) => !gone.has(s.id))))) return;
   appStore.getState().setSchool({ selection: [] });
   const kept = chosen.length - unlocked.length;
   appStore.getState().showToast("success", kept > 0 ? `Đã gỡ tiết chưa cố định khỏi lưới TKB (giữ lại ${kept} tiết đã cố định).` : "Đã gỡ tiết khỏi lưới TKB.");

@@ -40,6 +40,24 @@ describe("coordination page", () => {
     expect(appStore.getState().toast?.text).toBe("Đã lưu phân công dạy thay vào nhật ký.");
   });
 
+  it("offers in the class view no swap and no plain substitute the hard test refuses", async () => {
+    const judged = vi.spyOn(client, "evaluateCoordinationProposals").mockImplementation(async (proposals) =>
+      proposals.map((p) =>
+        p.moves.length > 0 || p.substitutes[0]?.teacherId === 3
+          ? { accepted: false, judged: true, hardRule: { kind: "clash", recordId: 0, field: null, message: "Phòng LAB đã có tiết khác vào Thứ 3 S2." } }
+          : { accepted: true, judged: true, hardRule: null },
+      ),
+    );
+    await act(async () => draw());
+    await act(async () => {});
+    expect(judged).toHaveBeenCalled();
+    expect(container.querySelector("[data-coord-side]")?.hasAttribute("data-coord-judged")).toBe(true);
+    expect(text()).toContain("Gợi ý đổi tiết tạm thời cùng lớp (0)");
+    const t3 = container.querySelector('[data-coord-suggestion="T3"]') as HTMLElement;
+    expect(t3.dataset.coordBreaks).toBe("Phòng LAB đã có tiết khác vào Thứ 3 S2.");
+    expect(t3.textContent).toContain("Vi phạm ràng buộc cứng: Phòng LAB đã có tiết khác vào Thứ 3 S2.");
+  });
+
   it("plans the absent teacher's day and copies the plan", async () => {
     const written: string[] = [];
     vi.stubGlobal("navigator", { clipboard: { writeText: async (t: string) => void written.push(t) } });
@@ -98,8 +116,9 @@ describe("coordination page", () => {
     act(() => picker.focus());
     act(() => (container.querySelector('[data-picker-row="T2"]') as HTMLButtonElement).click());
     await act(async () => buttons("Tìm phương án (1 tiết)")[0].click());
-    expect(judged).toHaveBeenCalledTimes(1);
-    expect(judged.mock.calls[0][0].some((p) => p.substitutes.length === 1 && p.substitutes[0].slotId === 3)).toBe(true);
+    // The class view asks too, on its own; the search asks once more.
+    const asked = judged.mock.calls.at(-1)![0];
+    expect(asked.some((p) => p.substitutes.length === 1 && p.substitutes[0].slotId === 3)).toBe(true);
     expect(text()).toContain("Loại 1: 0");
     expect(text()).toContain("Loại 3: 0");
   });
