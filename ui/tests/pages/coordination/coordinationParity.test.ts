@@ -170,7 +170,10 @@ describe.runIf(existsSync(invoke))("coordination options carried out", { timeout
       upserts.push({ cmd: "upsert_assignment_cmd", args: { item: { ...own, id: 0, teacherId: given.teacherId, periodsPerWeek: 1 } } });
       slot.assignmentId = nextId++;
     }
-    for (const own of lowered.values()) upserts.push({ cmd: "upsert_assignment_cmd", args: { item: own } });
+    // An assignment whose every period was given away goes: no assignment
+    // of 0 periods is stored.
+    for (const own of lowered.values())
+      upserts.push(own.periodsPerWeek > 0 ? { cmd: "upsert_assignment_cmd", args: { item: own } } : { cmd: "delete_entity_cmd", args: { table: "assignments", id: own.id } });
     const answers = call([...base(), ...upserts, { cmd: "save_schedule_slots_cmd", args: { slots, qualityScore: null } }, { cmd: "diagnose_timetable_cmd", args: {} }]);
     const failed = answers.filter((a) => !a.ok).map((a) => a.error);
     expect(failed).toEqual([]);
