@@ -224,9 +224,29 @@ describe("mapping tables", () => {
     expect(result.issues.map((i) => [i.row, i.column, i.severity, i.message])).toEqual([
       [5, "B (Lớp)", "error", 'Không tìm thấy lớp "9Z". Dòng này bị bỏ qua.'],
       [5, "C (Môn học)", "error", 'Không tìm thấy môn học "XYZ". Dòng này bị bỏ qua.'],
-      [6, "E (Số tiết)", "error", 'Số tiết "ba" không hợp lệ ở lớp 6A2 - Vật lý: phải là số nguyên từ 0 đến 25. Dòng này bị bỏ qua.'],
-      [7, "E (Số tiết)", "error", 'Số tiết "30" không hợp lệ ở lớp 7A1 - Thể dục: phải là số nguyên từ 0 đến 25. Dòng này bị bỏ qua.'],
+      [6, "E (Số tiết)", "error", 'Số tiết "ba" không hợp lệ ở lớp 6A2 - Vật lý: phải là số nguyên từ 1 đến 25. Dòng này bị bỏ qua.'],
+      [7, "E (Số tiết)", "error", 'Số tiết "30" không hợp lệ ở lớp 7A1 - Thể dục: phải là số nguyên từ 1 đến 25. Dòng này bị bỏ qua.'],
       [8, "B (Lớp)", "error", "Thiếu lớp và môn học. Dòng này bị bỏ qua."],
+    ]);
+  });
+
+  // A row of 0 over a placed assignment is named and skipped: the
+  // assignment keeps its periods and its placed lessons, as the form (which
+  // refuses 0) would leave them, and the rest of the sheet is imported.
+  it("teaching assignments: a row of 0 periods over a placed assignment is skipped, naming why", async () => {
+    const school = smallSchool();
+    const placedSchool = { ...school, scheduleSlots: [0, 1, 2].map((period) => ({ id: period + 1, scenarioId: 1, assignmentId: 1, combinedId: null, day: 0, session: 0, period, roomId: null, isLocked: false, colorTag: null })) };
+    const rows = templateRows(["STT", "Lớp học"], [
+      [1, "6A1", "TOAN", "GV01", 0, "Sáng"],
+      [2, "6A1", "TOAN", "GV02", ""],
+      [3, "7A1", "TOAN", "GV02", 2],
+    ]);
+    const result = await readAssignments(await sheet(rows), placedSchool);
+    expect(result.items.map((a) => [a.classId, a.subjectId, a.teacherId, a.periodsPerWeek])).toEqual([[3, 1, 2, 2]]);
+    expect(result.skipped).toBe(2);
+    expect(result.issues.filter((i) => i.severity === "error").map((i) => [i.row, i.message])).toEqual([
+      [4, 'Số tiết "0" không hợp lệ ở lớp 6A1 - Toán: phân công phải có ít nhất 1 tiết (muốn bỏ phân công này, hãy xóa nó ở trang Phân công giảng dạy). Dòng này bị bỏ qua.'],
+      [5, 'Số tiết "(trống)" không hợp lệ ở lớp 6A1 - Toán: phải là số nguyên từ 1 đến 25. Dòng này bị bỏ qua.'],
     ]);
   });
 
@@ -347,7 +367,8 @@ describe("a refused value is a reported row, and the other rows are imported", (
     ["assignments", assignment(2.5), null, "E (Số tiết)"],
     ["assignments", assignment(-3), null, "E (Số tiết)"],
     ["assignments", assignment(99999), null, "E (Số tiết)"],
-    ["assignments", assignment(0), { id: 2, periodsPerWeek: 0 }, null],
+    // An assignment holds at least one period, on every path.
+    ["assignments", assignment(0), null, "E (Số tiết)"],
     ["exceptions", exception("thứ hai"), { day: 0 }, null],
     ["exceptions", exception("Thứ sáu"), { day: 4 }, null],
     // The test school works five days: Saturday and Sunday are outside its week.

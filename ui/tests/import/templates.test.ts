@@ -151,7 +151,7 @@ describe("template plans", () => {
   // The assignment guide said 0 to 20 where the import takes 0 to 25: the
   // guides state the range the readers check.
   it.each<[TemplateKind, string, string]>([
-    ["pcgd", "Số tiết/tuần", `Số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS} (hỗ trợ nhập 0 tiết)`],
+    ["pcgd", "Số tiết/tuần", `Số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS} (muốn bỏ một phân công, hãy xóa nó ở trang Phân công giảng dạy)`],
     ["standards", "Số tiết/1 tuần", `Số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS}; để trống hoặc 0 nếu khối không học môn này`],
   ])("%s: the guide states the periods range the import takes", (kind, field, text) => {
     expect(MAX_WEEKLY_PERIODS).toBe(25);

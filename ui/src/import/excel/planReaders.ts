@@ -302,12 +302,18 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
     }
     const pair = `lớp ${schoolClass.name} - ${subject.name}`;
     // A refused count sends nothing for the row: the assignment keeps its
-    // periods (and its placed lessons) as they were.
+    // periods (and its placed lessons) as they were.  An assignment holds at
+    // least one period, as the form and the back end require: a row of 0
+    // is named and skipped rather than failing the whole import.
     const periodsText = row.text(4 + s);
-    const periods = wholeIn(row, 4 + s, 0, MAX_WEEKLY_PERIODS);
-    if (periods === "bad") {
+    const periods = wholeIn(row, 4 + s, 1, MAX_WEEKLY_PERIODS);
+    if (periods === "bad" || periods === null) {
       result.skipped += 1;
-      result.issues.push({ row: row.number, column: `${letter(3)} (Số tiết)`, severity: "error", message: `Số tiết "${periodsText}" không hợp lệ ở ${pair}: phải là số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS}. ${SKIPPED}` });
+      const why =
+        periodsText.trim() === "0"
+          ? "phân công phải có ít nhất 1 tiết (muốn bỏ phân công này, hãy xóa nó ở trang Phân công giảng dạy)"
+          : `phải là số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS}`;
+      result.issues.push({ row: row.number, column: `${letter(3)} (Số tiết)`, severity: "error", message: `Số tiết "${orBlank(periodsText)}" không hợp lệ ở ${pair}: ${why}. ${SKIPPED}` });
       continue;
     }
     let teacherId: number | null = null;
@@ -351,7 +357,7 @@ export async function readAssignments(input: WorkbookInput, project: ProjectData
       classId: schoolClass.id,
       subjectId: subject.id,
       teacherId,
-      periodsPerWeek: periods ?? 0,
+      periodsPerWeek: periods,
       sessionPref: sessionPrefOf(row.text(5 + s) || "Cả hai"),
       roomId: room?.id ?? existing?.roomId ?? null,
       note: row.text(7 + s),

@@ -201,7 +201,7 @@ export function pcgdTemplate(project: ProjectData): TemplateSpec {
       ["Lớp học", "Bắt buộc", "Chọn từ danh sách lớp học đã khai báo trong phần mềm (VD: 1A1, 10A1)"],
       ["Mã môn học", "Bắt buộc", "Khuyến nghị nhập/chọn theo MÃ MÔN (xem trang 'Tra cứu mã') để tránh trùng tên"],
       ["Mã giáo viên", "Tùy chọn", "Khuyến nghị nhập/chọn theo MÃ GIÁO VIÊN (vẫn hỗ trợ tên đầy đủ nếu không trùng)"],
-      ["Số tiết/tuần", "Bắt buộc", `Số nguyên từ 0 đến ${MAX_WEEKLY_PERIODS} (hỗ trợ nhập 0 tiết)`],
+      ["Số tiết/tuần", "Bắt buộc", `Số nguyên từ 1 đến ${MAX_WEEKLY_PERIODS} (muốn bỏ một phân công, hãy xóa nó ở trang Phân công giảng dạy)`],
       ["Buổi ưu tiên", "Tùy chọn", "Chọn: Cả hai, Sáng hoặc Chiều"],
       ["Phòng học riêng", "Tùy chọn", "Để trống nếu học tại phòng lớp/phòng mặc định của môn"],
     ],
