@@ -187,7 +187,7 @@ std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(
     const ProjectData& project, const std::map<int64_t, uint32_t>& missing) {
   std::map<std::pair<int64_t, int64_t>, SpreadRelief> reliefs;  // (class id, subject id)
   if (missing.empty()) return reliefs;
-  const SolverModel model = build_solver_model(project, false, false);
+  SolverModel model = build_solver_model(project, false, false);
   for (const Assignment& assignment : project.assignments) {
     auto short_of = missing.find(assignment.id);
     if (short_of == missing.end()) continue;
@@ -196,19 +196,17 @@ std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(
       if (record.id == assignment.class_id) school_class = &record;
     if (!school_class || stated_periods_per_session(project, assignment.subject_id, *school_class)) continue;
     LessonUnits units;
-    std::vector<LessonUnit> widened;
     for (const LessonUnit& unit : model.lessons)
       if (unit.assignment_id == assignment.id) units.push_back(&unit);
-    if (units.empty()) continue;
-    widened.reserve(units.size());
-    LessonUnits widened_units;
-    for (const LessonUnit* unit : units) {
-      widened.push_back(*unit);
-      widened.back().max_periods_per_session = std::max<uint8_t>(unit->max_periods_per_session, 2);
-      widened_units.push_back(&widened.back());
-    }
+    if (units.empty() || units.front()->items.empty()) continue;
+    // The class's one limit of the subject, widened to two and put back.
+    std::optional<uint8_t>& limit =
+        model.subject_limits[units.front()->items.front().limit].rule.max_periods_per_session;
+    const std::optional<uint8_t> stated = limit;
     const uint32_t before = most_places(model, units);
-    const uint32_t after = most_places(model, widened_units);
+    if (limit) limit = std::max<uint8_t>(*limit, 2);
+    const uint32_t after = most_places(model, units);
+    limit = stated;
     uint32_t periods = 0;
     for (const LessonUnit* unit : units) periods += unit->periods;
     if (before >= periods || after <= before) continue;

@@ -54,10 +54,6 @@ constexpr const char* kNoDoubleForTeacher =
 constexpr const char* kOtherRules =
     "Bị chặn bởi ràng buộc đã thiết lập (tiết nghỉ, giới hạn nhóm môn hoặc giới hạn đồng thời).";
 
-bool has(const std::vector<uint32_t>& list, uint32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 // The number of morning periods of a class for the explanation: its grade's
 // where that is not 0, else the school's.
 unsigned morning_periods_of(const SolverModel& model, uint32_t class_index) {
@@ -143,18 +139,18 @@ void count_refusals(const SolverModel& model, const PlacementState& state, const
     return void(++counters[kRooms]);
 
   const CellCoord& at = model.cells[covered.first()];
-  for (uint32_t class_index : lesson.classes) {
-    for (uint32_t subject : lesson.subjects) {
-      unsigned count = lesson.periods;
-      for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
-        std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
-        if (!cell) continue;
-        for_each_holder(state, model, ResourceKind::Class, class_index, *cell, [&](uint32_t holder) {
-          if (has(model.lessons[holder].subjects, subject)) ++count;
-        });
-      }
-      if (count > lesson.max_periods_per_session) return void(++counters[kClassSubjectPerSession]);
+  for (const LessonItem& item : lesson.items) {
+    const std::optional<uint8_t>& limit = model.item_rule(item).max_periods_per_session;
+    if (!limit) continue;
+    unsigned count = lesson.periods;
+    for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
+      std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
+      if (!cell) continue;
+      for_each_holder(state, model, ResourceKind::Class, item.class_index, *cell, [&](uint32_t holder) {
+        if (unit_teaches(model.lessons[holder], item.class_index, item.subject)) ++count;
+      });
     }
+    if (count > *limit) return void(++counters[kClassSubjectPerSession]);
   }
 
   for (uint32_t teacher : lesson.teachers) {

@@ -140,12 +140,23 @@ LessonPlaces count_lesson_places(const SolverModel& model, const LessonUnits& un
   bool unlimited_sessions = false;
   for (const LessonUnit* unit : units) {
     result.periods += unit->periods;
-    result.session_limit = std::max(result.session_limit, unit->max_periods_per_session);
+    // A unit lies in a session only within every item's limit: the
+    // smallest of its items' limits, the class's one limit of each subject.
+    uint8_t session_limit = UINT8_MAX;
+    std::optional<uint8_t> unit_week_sessions;
+    for (const LessonItem& item : unit->items) {
+      const SubjectConstraint& rule = model.item_rule(item);
+      if (rule.max_periods_per_session)
+        session_limit = std::min(session_limit, *rule.max_periods_per_session);
+      if (rule.max_sessions_per_week)
+        unit_week_sessions = std::min(unit_week_sessions.value_or(UINT8_MAX), *rule.max_sessions_per_week);
+    }
+    result.session_limit = std::max(result.session_limit, session_limit);
     if (unit->fixed) continue;
-    if (!unit->max_sessions_per_week)
+    if (!unit_week_sessions)
       unlimited_sessions = true;
     else
-      week_sessions = std::max(week_sessions.value_or(0), *unit->max_sessions_per_week);
+      week_sessions = std::max(week_sessions.value_or(0), *unit_week_sessions);
   }
   std::vector<uint32_t> places;
   for (const auto& [key, cells] : cells_by_session(model, units)) {
