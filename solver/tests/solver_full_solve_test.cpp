@@ -12,6 +12,7 @@
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/full_solve.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "solver_hard_checker.hpp"
 #include "solver_test_fixture.hpp"
 #include "solver_tight_school.hpp"
@@ -300,6 +301,37 @@ TEST(FullSolve, AnEmptyProjectIsComplete) {
   EXPECT_EQ(result.total_lessons, 0u);
   EXPECT_EQ(result.placement_rate, 100.0);
   EXPECT_EQ(result.quality_score, 100.0);
+}
+
+// One teacher with 35 periods in the 30 cells of the week: five periods can
+// never be placed, so a round that places the other 30 has done what can
+// be done and the solve ends there, with no further rounds and no repair,
+// instead of searching until the time limit for periods that cannot exist.
+TEST(FullSolve, AnOverloadedTeacherEndsTheSearchOnceTheRestIsPlaced) {
+  testing::ProjectBuilder b(6, 5, 0);
+  b.add_teacher(1, "An");
+  b.add_subject(1, "Toán");
+  for (int64_t c = 1; c <= 7; ++c) {
+    b.add_class(c, "10A" + std::to_string(c), 10, "morning");
+    b.assign(c, c, 1, 1, 5);
+  }
+  EXPECT_EQ(teacher_short_periods(b.model()), 5u);
+  EXPECT_EQ(proven_short_periods(b.model()), 5u);
+
+  SolveConfig config = quick_config(3, 2);
+  config.time_limit_secs = 30;
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{false};
+  const SolveResult result = auto_solve_with_progress(
+      b.project, config, cancel, [&](const SolveProgress& event) { events.push_back(event); });
+  EXPECT_EQ(result.placed_lessons, 30u);
+  std::size_t rounds = 0, repairs = 0;
+  for (const SolveProgress& event : events) {
+    if (event.phase == round_progress_text(rounds + 1, event.placed_lessons, event.total_lessons)) ++rounds;
+    if (event.phase == repair_progress_text(event.placed_lessons, event.total_lessons)) ++repairs;
+  }
+  EXPECT_EQ(rounds, 1u);
+  EXPECT_EQ(repairs, 0u);
 }
 
 }  // namespace

@@ -210,13 +210,34 @@ uint32_t proven_short_periods(const SolverModel& model, const LessonUnits& units
   return std::max(short_of_places, 2 * doubles_without_pairs(model, units));
 }
 
+uint64_t teacher_short_periods(const SolverModel& model) {
+  std::vector<uint32_t> periods(model.teacher_count, 0);
+  std::vector<CellSet> cells(model.teacher_count), held(model.teacher_count);
+  for (const LessonUnit& unit : model.lessons) {
+    for (uint32_t teacher : unit.teachers) {
+      if (teacher >= model.teacher_count) continue;
+      if (unit.fixed) held[teacher].insert(unit.fixed_cell);
+    }
+    if (unit.fixed || unit.teachers.size() != 1 || unit.teachers.front() >= model.teacher_count) continue;
+    periods[unit.teachers.front()] += unit.periods;
+    cells[unit.teachers.front()] |= unit.allowed_cells;
+  }
+  uint64_t total = 0;
+  for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
+    const uint32_t free = static_cast<uint32_t>((cells[teacher] - held[teacher]).count());
+    if (periods[teacher] > free) total += periods[teacher] - free;
+  }
+  return total;
+}
+
 uint64_t proven_short_periods(const SolverModel& model) {
   std::map<std::pair<int64_t, int64_t>, LessonUnits> groups;
   for (const LessonUnit& unit : model.lessons)
     groups[{unit.assignment_id.value_or(-1), unit.combined_id.value_or(-1)}].push_back(&unit);
   uint64_t total = 0;
   for (const auto& [owner, units] : groups) total += proven_short_periods(model, units);
-  return total;
+  // Two bounds over different splits of the periods: the larger holds.
+  return std::max(total, teacher_short_periods(model));
 }
 
 LessonUnits lesson_group_of(const SolverModel& model, std::size_t unit) {
