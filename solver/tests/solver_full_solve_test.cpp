@@ -2,6 +2,7 @@
 // completeness on generated schools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <tuple>
@@ -332,6 +333,38 @@ TEST(FullSolve, AnOverloadedTeacherEndsTheSearchOnceTheRestIsPlaced) {
   }
   EXPECT_EQ(rounds, 1u);
   EXPECT_EQ(repairs, 0u);
+}
+
+// Two lessons of one class locked in the same cell stay where they are, but
+// the result does not call the timetable complete: one of them counts as
+// not placed, named with the lesson it clashes with.
+TEST(FullSolve, TwoClashingLockedLessonsAreNamedInTheResult) {
+  testing::ProjectBuilder b(2, 2, 0);
+  b.add_class(1, "10A1", 10, "morning");
+  b.add_teacher(1, "An");
+  b.add_teacher(2, "Bình");
+  b.add_subject(1, "Toán");
+  b.add_subject(2, "Văn");
+  b.assign(1, 1, 1, 1, 2);
+  b.assign(2, 1, 2, 2, 2);
+  b.slot(1, 0, 0, 0, true);
+  b.slot(2, 0, 0, 0, true);
+  SolveConfig config = quick_config(4, 2);
+  config.keep_locked = true;
+  const SolveResult result = auto_solve(b.project, config);
+  EXPECT_EQ(result.total_lessons, 4u);
+  EXPECT_EQ(result.placed_lessons, 3u);
+  EXPECT_FALSE(result.complete);
+  ASSERT_EQ(result.unplaced_items.size(), 1u);
+  EXPECT_EQ(result.unplaced_items[0].assignment_id, 2);
+  EXPECT_EQ(result.unplaced_items[0].missing_count, 1u);
+  EXPECT_NE(result.unplaced_items[0].reason.find("Trùng ô với tiết đã khóa 10A1 - Toán"), std::string::npos)
+      << result.unplaced_items[0].reason;
+  // Both locked periods are still in the timetable.
+  const auto at_first = std::count_if(result.slots.begin(), result.slots.end(), [](const ScheduleSlot& slot) {
+    return slot.is_locked && slot.day == 0 && slot.period == 0;
+  });
+  EXPECT_EQ(at_first, 2);
 }
 
 }  // namespace

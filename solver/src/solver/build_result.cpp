@@ -207,6 +207,32 @@ std::optional<std::string> proven_reason(const SolverModel& model, std::size_t u
   return std::nullopt;
 }
 
+// For a locked unit, the first locked unit before it that holds one of its
+// classes, teachers or rooms in a cell it covers, or kNoIndex.  The search
+// never builds such a pair; two locked lessons stored in one cell of one
+// class stay where they are, and the result must not call that complete.
+uint32_t earlier_clashing_unit(const SolverModel& model, const PlacementState& state, std::size_t unit) {
+  const LessonUnit& lesson = model.lessons[unit];
+  if (state.shared_cells == 0 || !lesson.fixed || !state.placed(unit)) return kNoIndex;
+  std::optional<CoveredCells> covered = covered_cells(model, lesson, state.lesson_cell[unit]);
+  if (!covered) return kNoIndex;
+  uint32_t found = kNoIndex;
+  const auto earlier = [&](uint32_t holder) {
+    if (holder < unit && model.lessons[holder].fixed && found == kNoIndex) found = holder;
+  };
+  std::vector<uint32_t> rooms = lesson.rooms;
+  if (std::optional<uint32_t> chosen = state.room_of(unit)) rooms.push_back(*chosen);
+  for (uint8_t i = 0; i < covered->count; ++i) {
+    const uint32_t cell = covered->cells[i];
+    for (uint32_t index : lesson.classes)
+      for_each_holder(state, model, ResourceKind::Class, index, cell, earlier);
+    for (uint32_t teacher : lesson.teachers)
+      for_each_holder(state, model, ResourceKind::Teacher, teacher, cell, earlier);
+    for (uint32_t room : rooms) for_each_holder(state, model, ResourceKind::Room, room, cell, earlier);
+  }
+  return found;
+}
+
 }  // namespace
 
 std::string explain_unplaced(const SolverModel& model, const PlacementState& state, std::size_t unit) {
@@ -225,10 +251,14 @@ std::string explain_unplaced(const SolverModel& model, const PlacementState& sta
 SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
                                const ScoringConfig& config, uint64_t elapsed_ms) {
   SolveResult result;
+  // A unit in the cell of an earlier one (two clashing locked lessons)
+  // keeps its slots but does not count as placed, and is named below.
+  std::vector<uint32_t> clashes_with(model.lessons.size(), kNoIndex);
   uint64_t total = 0, placed = 0;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
     total += model.lessons[unit].periods;
-    if (state.placed(unit)) placed += model.lessons[unit].periods;
+    clashes_with[unit] = earlier_clashing_unit(model, state, unit);
+    if (state.placed(unit) && clashes_with[unit] == kNoIndex) placed += model.lessons[unit].periods;
   }
   set_placement_figures(result, placed, total);
 
@@ -241,7 +271,7 @@ SolveResult build_solve_result(const SolverModel& model, const PlacementState& s
   // on hashing.
   std::vector<UnplacedGroup> groups;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
-    if (state.placed(unit)) continue;
+    if (state.placed(unit) && clashes_with[unit] == kNoIndex) continue;
     const LessonUnit& lesson = model.lessons[unit];
     auto key = std::tie(lesson.assignment_id, lesson.combined_id, lesson.label);
     auto group = std::find_if(groups.begin(), groups.end(), [&](const UnplacedGroup& g) {
@@ -252,7 +282,10 @@ SolveResult build_solve_result(const SolverModel& model, const PlacementState& s
       fresh.item.assignment_id = lesson.assignment_id;
       fresh.item.combined_id = lesson.combined_id;
       fresh.item.label = lesson.label;
-      fresh.item.reason = explain_unplaced(model, state, unit);
+      fresh.item.reason = clashes_with[unit] == kNoIndex
+                              ? explain_unplaced(model, state, unit)
+                              : "Trùng ô với tiết đã khóa " + model.lessons[clashes_with[unit]].label +
+                                    " (cùng lớp, giáo viên hoặc phòng).";
       groups.push_back(std::move(fresh));
       group = groups.end() - 1;
     }
