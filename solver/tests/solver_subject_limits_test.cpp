@@ -105,6 +105,24 @@ ProjectData grade_one(bool split) {
   return b.project;
 }
 
+// One class of five morning sessions; Toán 4 periods with a required
+// double under a stated limit of one period a session, its first period
+// locked, beside Văn's 5: the double's two periods fit, whichever of
+// Toán's lessons is judged.
+ProjectData double_under_one_a_session() {
+  ProjectBuilder b(5, 5, 0);
+  b.add_class(1, "A", 10, "morning").homeroom_teacher_id = 2;
+  b.add_teacher(1, "An");
+  b.add_teacher(2, "Bình");
+  b.add_subject(1, "Toán");
+  b.add_subject(2, "Văn");
+  b.subject_rule(1, 1).max_periods_per_session = 1;
+  b.assign(1, 1, 1, 1, 4);
+  b.assign(2, 1, 2, 2, 5);
+  b.slot(1, 0, 0, 0, true);
+  return b.project;
+}
+
 // Slots as the project file gives them back: numbered, by cell.
 std::vector<ScheduleSlot> as_stored(std::vector<ScheduleSlot> slots) {
   std::stable_sort(slots.begin(), slots.end(), [](const ScheduleSlot& a, const ScheduleSlot& b) {
@@ -181,6 +199,7 @@ TEST(SubjectLimits, EveryDriverCompletesAndKeepsTheSolversOwnTimetable) {
       {"a combined period of two classes' different subjects", combined_of_two_subjects()},
       {"grade 1 with Tiếng Việt by one teacher", grade_one(false)},
       {"grade 1 with Tiếng Việt split 8 + 4", grade_one(true)},
+      {"a required double under one period a session, one period locked", double_under_one_a_session()},
   };
   for (const Case& c : cases) {
     for (uint64_t seed : {1u, 2u}) {
@@ -190,6 +209,7 @@ TEST(SubjectLimits, EveryDriverCompletesAndKeepsTheSolversOwnTimetable) {
       fresh.threads = 2;
       fresh.seed = seed;
       fresh.clear_unlocked = true;
+      fresh.keep_locked = true;
       const SolveResult solved = auto_solve(c.project, fresh);
       EXPECT_EQ(solved.placed_lessons, solved.total_lessons) << "solve";
       if (solved.placed_lessons != solved.total_lessons) continue;
