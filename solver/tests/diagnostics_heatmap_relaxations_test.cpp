@@ -227,6 +227,17 @@ TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
          R"({"classId":2,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 9},
         {"Cho phép 2 tiết/buổi môn Toán của lớp 10A1",
          R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 10}}},
+      {"two a session inferred, still too few places",
+       [&](SmallSchool& s) {
+         // 10A1 learns in the mornings only: six sessions for Toán's
+         // seven periods (two a session), of which An teaches on Monday
+         // and Tuesday only: four places for seven periods.
+         s.project.classes[0].session_mode = "morning";
+         for (uint8_t day = 2; day < 6; ++day) s.block_day("teacher", 1, day);
+         s.assign(1, 1, 1, 1, 7);
+       },
+       {{"Cho phép 3 tiết/buổi môn Toán của lớp 10A1",
+         R"({"classId":1,"field":"max_periods_per_session","newValue":3,"subjectId":1})", 9}}},
       {"a limit the school stated",
        [&](SmallSchool& s) {
          monday_only(s, 1, 5);

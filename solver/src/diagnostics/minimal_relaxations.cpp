@@ -1,12 +1,12 @@
 // minimal_relaxations.cpp - ranked relaxations for unplaced periods.
 //
 // The suggestions come from the data alone.  Only the spread of a class's
-// subject is judged on the solver's model: where the inferred limit of one
-// period a session leaves a lesson fewer places than periods (the count the
-// pre-check makes), two a session is offered first, by the periods it
-// frees; where the count leaves room but the limit is what refuses the
-// lesson a place beside the stored timetable, two a session is offered
-// among the changes that may help, for every such lesson, combined
+// subject is judged on the solver's model: where the inferred limit of
+// periods a session leaves a lesson fewer places than periods (the count
+// the pre-check makes), one period a session more is offered first, by the
+// periods it frees; where the count leaves room but the limit is what
+// refuses the lesson a place beside the stored timetable, one more is
+// offered among the changes that may help, for every such lesson, combined
 // lessons' classes among them.  The other changes are not
 // tested against a model.  The impact scores
 // rank the changes from the mildest (one more consecutive period) to the
@@ -185,6 +185,7 @@ void add_teacher_candidates(const ProjectData& project, const Teacher& teacher, 
 // where the count leaves room but beside the stored timetable the limit is
 // what refuses a place to one of them, that two a session may help.
 struct SpreadRelief {
+  uint8_t limit = 1;  // the inferred periods a session, one less than offered
   uint32_t missing = 0;
   uint32_t freed = 0;
   uint32_t places = 0;
@@ -207,13 +208,14 @@ std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(const Project
   // Whether, beside the stored timetable, an unplaced unit of the lesson
   // has a start the limit refuses and two a session would take.
   const auto spread_refuses = [&](const LessonUnits& units, std::optional<uint8_t>& limit) {
+    const uint8_t wider = static_cast<uint8_t>(*limit + 1);
     bool refused = false;
     for (const LessonUnit* unit : units) {
       if (refused || stored.placed(unit->unit_index)) continue;
       unit->allowed_starts.for_each([&](std::size_t start) {
         if (refused || can_place_lesson(stored, model, unit->unit_index, start).placeable()) return;
         const std::optional<uint8_t> inferred = limit;
-        limit = 2;
+        limit = wider;
         refused = can_place_lesson(stored, model, unit->unit_index, start).placeable();
         limit = inferred;
       });
@@ -226,14 +228,18 @@ std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(const Project
   const auto consider = [&](const LessonUnits& units, uint32_t short_of, const LessonItem& item) {
     SubjectLimit& entry = model.subject_limits[item.limit];
     std::optional<uint8_t>& limit = entry.rule.max_periods_per_session;
-    if (!limit || *limit >= 2) return;
+    uint8_t longest_session = 0;
+    for (std::size_t session = 0; session < 3; ++session)
+      longest_session = std::max(longest_session, session_period_count(model, entry.class_index, session));
+    if (!limit || *limit >= longest_session) return;
+    const uint8_t wider = static_cast<uint8_t>(*limit + 1);
     const SchoolClass& school_class = project.classes[entry.class_index];
     const int64_t subject_id = project.subjects[entry.subject].id;
     // A limit the school stated is its own choice, not a spread to widen.
     if (stated_periods_per_session(project, subject_id, school_class)) return;
     const std::optional<uint8_t> inferred = limit;
     const uint32_t before = most_places(model, units);
-    limit = 2;
+    limit = wider;
     const uint32_t after = most_places(model, units);
     limit = inferred;
     uint32_t periods = 0;
@@ -242,6 +248,7 @@ std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(const Project
     if (proven && after <= before) return;  // the spread is not what holds it back
     if (!proven && !spread_refuses(units, limit)) return;
     SpreadRelief& relief = reliefs[{school_class.id, subject_id}];
+    relief.limit = *inferred;
     relief.missing += short_of;
     if (proven) relief.freed += std::min(short_of, std::min(after, periods) - before);
     relief.proven = relief.proven || proven;
@@ -276,24 +283,29 @@ void add_spread_candidates(const ProjectData& project, const Missing& missing,
       if (record.id == class_id) class_name = record.name;
     for (const Subject& record : project.subjects)
       if (record.id == subject_id) subject = record.name;
-    const std::string title = fill_message("Cho phép 2 tiết/buổi môn {} của lớp {}", {subject, class_name});
-    const std::string payload = class_periods_per_session_payload(class_id, 2, subject_id);
+    const unsigned wider = relief.limit + 1u;
+    const std::string title =
+        fill_message("Cho phép {} tiết/buổi môn {} của lớp {}", {wider, subject, class_name});
+    const std::string payload =
+        class_periods_per_session_payload(class_id, static_cast<uint8_t>(wider), subject_id);
     if (relief.proven) {
       out.push_back(candidate(
           kSpreadImpact - std::min(relief.freed, kSpreadImpact - 1), title,
           fill_message(
-              "Lớp {} - môn {} đang thiếu {} tiết: với tối đa 1 tiết/buổi chỉ có {} chỗ cho {} tiết. Cho "
-              "phép 2 tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa {} tiết.",
-              {class_name, subject, relief.missing, relief.places, relief.periods, relief.freed}),
+              "Lớp {} - môn {} đang thiếu {} tiết: với tối đa {} tiết/buổi chỉ có {} chỗ cho {} tiết. Cho "
+              "phép {} tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa {} tiết.",
+              {class_name, subject, relief.missing, unsigned{relief.limit}, relief.places, relief.periods,
+               wider, relief.freed}),
           kActionRelaxSubjectConstraint, payload));
       continue;
     }
     out.push_back(candidate(
         kSpreadMayHelpImpact, title,
-        fill_message("Lớp {} - môn {} đang thiếu {} tiết: với tối đa 1 tiết/buổi vẫn có {} chỗ cho {} tiết "
-                     "nhưng các ràng buộc khác đã chặn những chỗ đó. Cho phép 2 tiết/buổi (ghi thành giới "
+        fill_message("Lớp {} - môn {} đang thiếu {} tiết: với tối đa {} tiết/buổi vẫn có {} chỗ cho {} tiết "
+                     "nhưng các ràng buộc khác đã chặn những chỗ đó. Cho phép {} tiết/buổi (ghi thành giới "
                      "hạn riêng của lớp) mở thêm chỗ xếp trong các buổi còn trống.",
-                     {class_name, subject, relief.missing, relief.places, relief.periods}),
+                     {class_name, subject, relief.missing, unsigned{relief.limit}, relief.places,
+                      relief.periods, wider}),
         kActionRelaxSubjectConstraint, payload));
   }
 }
