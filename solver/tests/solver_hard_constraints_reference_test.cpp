@@ -183,9 +183,19 @@ struct HardOracle {
           return found;
         };
         auto holds_j = [&](uint32_t cell) { return static_cast<unsigned>(units_j(cell).size()); };
-        unsigned total = n;
-        session_cells(d, s, [&](uint8_t, uint32_t cell) { total += holds_j(cell); });
-        if (limits.max_periods_per_session && total > *limits.max_periods_per_session) return false;
+        // The periods of subject j in the session, the unit's own among them;
+        // where the class's lessons of j are to have doubles, two periods in
+        // a row are one double whatever the limit.
+        std::vector<unsigned> at_periods;
+        for (unsigned k = 0; k < n; ++k) at_periods.push_back(p + k);
+        session_cells(
+            d, s, [&](uint8_t q, uint32_t cell) { at_periods.insert(at_periods.end(), holds_j(cell), q); });
+        const unsigned total = static_cast<unsigned>(at_periods.size());
+        std::sort(at_periods.begin(), at_periods.end());
+        const bool one_double =
+            m.subject_limit(c, j)->allows_double && total == 2 && at_periods[1] == at_periods[0] + 1;
+        if (limits.max_periods_per_session && total > *limits.max_periods_per_session && !one_double)
+          return false;
         if (limits.max_sessions_per_week || (s == 0 && limits.max_morning_periods_per_week) ||
             (s == 1 && limits.max_afternoon_periods_per_week)) {
           unsigned sessions = 0, morning = s == 0 ? n : 0, afternoon = s == 1 ? n : 0;

@@ -563,10 +563,12 @@ TEST(SolverModelUnits, CombinedAssignmentMergesItems) {
   EXPECT_EQ(unit.location, 300);
   EXPECT_EQ(unit.label, "Thể dục khối 10 [Tiết đôi]");
   EXPECT_EQ(unit.periods, 2);
-  // Only the two fixed cells that exist; m raised to the two in one session
-  // (QP's stated 1 among them).
+  // Only the two fixed cells that exist (more fixed slots than periods: no
+  // raise); QP keeps its stated 1, and the double wanted lets a session
+  // hold the double's two periods.
   EXPECT_EQ(unit.allowed_cells.count(), 2);
-  EXPECT_EQ(qp.max_periods_per_session, 2);
+  EXPECT_EQ(qp.max_periods_per_session, 1);
+  EXPECT_TRUE(model.subject_limits[unit.items[1].limit].allows_double);
   ASSERT_EQ(model.double_requirements.size(), 1u);
   EXPECT_EQ(model.double_requirements[0].combined_id, 9);
 }

@@ -50,8 +50,13 @@ std::pair<uint32_t, uint32_t> plain_places(const SolverModel& m, std::size_t uni
     uint8_t own = UINT8_MAX;
     std::optional<uint8_t> own_week;
     for (const LessonItem& item : u.items) {
-      const SubjectConstraint& rule = m.subject_limit(item.class_index, item.subject)->rule;
-      if (rule.max_periods_per_session) own = std::min(own, *rule.max_periods_per_session);
+      const SubjectLimit& limits = *m.subject_limit(item.class_index, item.subject);
+      const SubjectConstraint& rule = limits.rule;
+      if (rule.max_periods_per_session) {
+        // A double's two periods fit in a session where doubles are wanted.
+        const uint8_t most = *rule.max_periods_per_session;
+        own = std::min<uint8_t>(own, limits.allows_double ? std::max<uint8_t>(most, 2) : most);
+      }
       if (rule.max_sessions_per_week)
         own_week = std::min(own_week.value_or(UINT8_MAX), *rule.max_sessions_per_week);
     }
@@ -169,6 +174,8 @@ std::string plain_reason(const SolverModel& m, const PlacementState& st, std::si
       {
         const uint32_t c = item.class_index, j = item.subject;
         unsigned count = L.periods;
+        std::vector<int> at_periods;
+        for (int k = 0; k < L.periods; ++k) at_periods.push_back(at.period + k);
         for (int p = 0; p < m.session_periods[at.session]; ++p) {
           std::optional<uint32_t> cell = m.cell_index(at.day, at.session, static_cast<uint8_t>(p));
           if (!cell) continue;
@@ -183,11 +190,19 @@ std::string plain_reason(const SolverModel& m, const PlacementState& st, std::si
             const bool teaches = std::any_of(V.items.begin(), V.items.end(), [&](const LessonItem& other) {
               return other.class_index == c && other.subject == j;
             });
-            if (covers && teaches) ++count;
+            if (covers && teaches) {
+              ++count;
+              at_periods.push_back(p);
+            }
           }
         }
-        const std::optional<uint8_t>& limit = m.subject_limit(c, j)->rule.max_periods_per_session;
-        subject_over = subject_over || (limit && count > *limit);
+        // Two periods in a row are one double where the class's lessons of
+        // the subject are to have doubles.
+        std::sort(at_periods.begin(), at_periods.end());
+        const SubjectLimit& limits = *m.subject_limit(c, j);
+        const bool one_double = limits.allows_double && count == 2 && at_periods[1] == at_periods[0] + 1;
+        const std::optional<uint8_t>& limit = limits.rule.max_periods_per_session;
+        subject_over = subject_over || (limit && count > *limit && !one_double);
       }
     }
     if (subject_over) {

@@ -113,7 +113,7 @@ TEST(TimetablePins, TheReadersOfATimetableAnswerAsBefore) {
     const SolverModel model = build_solver_model(project, true, false);
     all.add(readers_fingerprint(model, greedy_fill(model, 100 + round)));
   }
-  EXPECT_EQ(all.value, 14560235417591029085ull);
+  EXPECT_EQ(all.value, 16958508557253137454ull);
 }
 
 // The search at a fixed seed, each step bounded by work rather than time so

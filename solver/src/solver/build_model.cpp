@@ -456,9 +456,10 @@ std::size_t class_sessions_per_week(const Build& build, const SchoolClass& schoo
 // lessons of one class and subject (a subject split between teachers, or an
 // assignment beside a combined lesson) each would otherwise carry its own
 // limit and the verdict would depend on which of them was placed last.  A
-// lesson that is to have doubles, a combined lesson (two a session unless a
-// limit is stated), or one with several fixed cells in one session raises
-// the limit so that its own periods fit.
+// combined lesson (two a session unless a limit is stated) or one with
+// several fixed cells in one session raises the limit so that its own
+// periods fit; a lesson that is to have doubles lets a session hold the
+// two periods of a double (within_session_limit).
 void make_subject_limits(Build& build) {
   const ProjectData& project = build.project;
   SolverModel& model = build.model;
@@ -468,8 +469,9 @@ void make_subject_limits(Build& build) {
     uint32_t& slot = model.subject_limit_index[class_index * model.subject_count + subject];
     if (slot == kNoIndex) {
       slot = static_cast<uint32_t>(model.subject_limits.size());
-      model.subject_limits.push_back(
-          {static_cast<uint32_t>(class_index), static_cast<uint32_t>(subject), 0, {}});
+      SubjectLimit& made = model.subject_limits.emplace_back();
+      made.class_index = static_cast<uint32_t>(class_index);
+      made.subject = static_cast<uint32_t>(subject);
       sums.emplace_back();
     }
     return slot;
@@ -529,7 +531,7 @@ void make_subject_limits(Build& build) {
       m = 2;
     else if (sum.combined)
       m = 2;  // a combined lesson without a stated limit allows two a session
-    if (sum.wants_doubles) m = std::max<uint8_t>(m, 2);
+    limit.allows_double = sum.wants_doubles;
     limit.rule.max_periods_per_session = std::max(m, sum.fixed_in_session);
   }
 }

@@ -140,17 +140,21 @@ void count_refusals(const SolverModel& model, const PlacementState& state, const
 
   const CellCoord& at = model.cells[covered.first()];
   for (const LessonItem& item : lesson.items) {
-    const std::optional<uint8_t>& limit = model.item_rule(item).max_periods_per_session;
-    if (!limit) continue;
+    const SubjectLimit& limit = model.subject_limits[item.limit];
+    if (!limit.rule.max_periods_per_session) continue;
     unsigned count = lesson.periods;
+    unsigned first = at.period, last = at.period + lesson.periods - 1;
     for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
       std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
       if (!cell) continue;
       for_each_holder(state, model, ResourceKind::Class, item.class_index, *cell, [&](uint32_t holder) {
-        if (unit_teaches(model.lessons[holder], item.class_index, item.subject)) ++count;
+        if (!unit_teaches(model.lessons[holder], item.class_index, item.subject)) return;
+        ++count;
+        first = std::min<unsigned>(first, period);
+        last = std::max<unsigned>(last, period);
       });
     }
-    if (count > *limit) return void(++counters[kClassSubjectPerSession]);
+    if (!within_session_limit(limit, count, first, last)) return void(++counters[kClassSubjectPerSession]);
   }
 
   for (uint32_t teacher : lesson.teachers) {

@@ -188,15 +188,19 @@ bool own_room_unusable(const Probe& probe) {
 // The class has at most so many periods of the subject in a session: the
 // class's one limit of the subject, whichever of its lessons is placed.
 bool exceeds_subject_periods_per_session(const Probe& probe, const LessonItem& item) {
-  const SubjectConstraint& limit = probe.model.item_rule(item);
-  if (!limit.max_periods_per_session) return false;
+  const SubjectLimit& limit = probe.model.subject_limits[item.limit];
+  if (!limit.rule.max_periods_per_session) return false;
   unsigned total = probe.periods;
-  for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
+  unsigned first = probe.period, last = probe.period + probe.periods - 1;
+  for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t period, uint32_t cell) {
     probe.for_each_other_in_class(item.class_index, cell, [&](uint32_t holder) {
-      if (unit_teaches(probe.model.lessons[holder], item.class_index, item.subject)) ++total;
+      if (!unit_teaches(probe.model.lessons[holder], item.class_index, item.subject)) return;
+      ++total;
+      first = std::min<unsigned>(first, period);
+      last = std::max<unsigned>(last, period);
     });
   });
-  return total > *limit.max_periods_per_session;
+  return !within_session_limit(limit, total, first, last);
 }
 
 // Weekly limits of a subject in a class: sessions, morning periods,

@@ -146,8 +146,7 @@ LessonPlaces count_lesson_places(const SolverModel& model, const LessonUnits& un
     std::optional<uint8_t> unit_week_sessions;
     for (const LessonItem& item : unit->items) {
       const SubjectConstraint& rule = model.item_rule(item);
-      if (rule.max_periods_per_session)
-        session_limit = std::min(session_limit, *rule.max_periods_per_session);
+      session_limit = std::min(session_limit, session_capacity(model.subject_limits[item.limit]));
       if (rule.max_sessions_per_week)
         unit_week_sessions = std::min(unit_week_sessions.value_or(UINT8_MAX), *rule.max_sessions_per_week);
     }

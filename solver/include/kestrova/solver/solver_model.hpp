@@ -122,8 +122,30 @@ struct SubjectLimit {
   uint32_t class_index = 0;
   uint32_t subject = 0;
   int64_t row_id = 0;  // the governing subject constraint, 0 without one
+  // Some lesson of the class and subject is to have double periods: a
+  // session may then hold the two periods of one double even where the
+  // limit is one.
+  bool allows_double = false;
   SubjectConstraint rule;
 };
+
+// Whether `count` periods of a class's subject in one session, the first at
+// period `first` and the last at `last`, keep within its limit: at most the
+// limit, or two periods in a row where its lessons are to have doubles.
+// It reads the session's periods only, so its verdict is the same
+// whichever of the class's lessons of the subject is judged.
+inline bool within_session_limit(const SubjectLimit& limit, unsigned count, unsigned first, unsigned last) {
+  const std::optional<uint8_t>& most = limit.rule.max_periods_per_session;
+  if (!most || count <= *most) return true;
+  return limit.allows_double && count == 2 && last == first + 1;
+}
+
+// The most periods of the subject a session of the class can hold.
+inline uint8_t session_capacity(const SubjectLimit& limit) {
+  const std::optional<uint8_t>& most = limit.rule.max_periods_per_session;
+  if (!most) return UINT8_MAX;
+  return limit.allows_double ? std::max<uint8_t>(*most, 2) : *most;
+}
 
 struct GradeSessionPeriods {
   uint8_t grade = 0;
