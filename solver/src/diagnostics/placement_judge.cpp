@@ -6,7 +6,9 @@
 // rules, subject-group limits, teacher limits, subject limits, clashes
 // (with clock times and rooms), double-period rules.  After each lift the
 // test is asked again; the first lift that lets the unit in names the rule.
-// A teacher's rule is lifted as accepting a move lifts it (rule_lift.hpp).
+// A teacher's or a subject's rule is lifted as accepting a move lifts it
+// (rule_lift.hpp); a subject's limits are the class's one limit of the
+// subject, lifted for every lesson of that class and subject at once.
 // Cells outside the unit's own cell set are explained from the records the
 // model folded into that set (exceptions, blocked periods, sessions).
 #include "kestrova/diagnostics/placement_judge.hpp"
