@@ -22,13 +22,14 @@ problem for both programs:
 
 - a (plain): every subject allows any number of periods per session, so
   Kestrova infers no spread;
-- b (spread): Kestrova infers its per-session limit for each lesson (one
-  period per session, two when the lesson has more periods than the class
-  has sessions) and counts against it every period of the class's subject
-  in the session; fet-cl gets the same rule as one
-  ConstraintActivitiesOccupyMaxTimeSlotsFromSelection per lesson and
-  session over that session's cells and the activities of every lesson of
-  that class and subject.
+- b (spread): Kestrova infers one per-session limit for each class and
+  subject (one period per session, two when the class has more periods of
+  the subject than sessions) and counts against it every period of the
+  class's subject in the session, whichever of its lessons is placed;
+  fet-cl gets the same rule as one
+  ConstraintActivitiesOccupyMaxTimeSlotsFromSelection per class, subject
+  and session over that session's cells and the activities of every
+  lesson of that class and subject.
 
 fet-cl runs with its time limit; its time is the wall time of the run less
 the wall time of the same file without activities (reading the file and
@@ -38,7 +39,7 @@ places every period, after which the solve is cancelled.  Schools run one
 after the other so that neither program shares the machine with the other.
 
 Usage: bench/real_schools.py [--runs a,b] [--only SUBSTRING ...]
-           [--limit SECONDS] [--keep DIR] [--fet-timetable]
+           [--limit SECONDS] [--threads N] [--keep DIR] [--fet-timetable]
 --fet-timetable saves fet-cl's timetable (when complete) into the Kestrova
 project and prints the issue list's errors about it: which of Kestrova's
 rules refuse fet-cl's timetable.
@@ -114,8 +115,8 @@ class School:
         return self.days * (2 if self.hours > self.morning else 1)
 
     def spread_limit(self, periods):
-        # Kestrova's inferred per-session limit of a lesson with no stated
-        # limit and no double periods.
+        # Kestrova's inferred per-session limit of a class's subject of so
+        # many periods, with no stated limit and no double periods.
         return 2 if self.sessions_per_week() < periods else 1
 
 
@@ -254,9 +255,9 @@ def fet_file(school, spread, with_activities=True):
                    % (len(school.breaks), times("Break_Time", school.breaks)))
     if spread and with_activities:
         # Kestrova's test counts every period of the class's subject in the
-        # session against the limit of the lesson being placed; the same
-        # rule for fet-cl is one constraint per lesson and session over the
-        # activities of all lessons of that class and subject.
+        # session against the class's one limit of the subject; the same
+        # rule for fet-cl is one constraint per class, subject and session
+        # over the activities of all lessons of that class and subject.
         sessions = {}
         for h in range(school.hours):
             sessions.setdefault(school.session_of(h)[0], []).append(h)
@@ -264,9 +265,8 @@ def fet_file(school, spread, with_activities=True):
         for (cls, subject, _), activity_ids in ids.items():
             by_subject.setdefault((cls, subject), []).extend(activity_ids)
         rules = set()
-        for (cls, subject, _), activity_ids in ids.items():
-            together = by_subject[(cls, subject)]
-            limit = school.spread_limit(len(activity_ids))
+        for together in by_subject.values():
+            limit = school.spread_limit(len(together))
             if len(together) > limit:
                 rules.add((tuple(together), limit))
         for together, limit in sorted(rules):
@@ -395,10 +395,10 @@ def import_batch(school, spread):
     return batch
 
 
-def solve_kestrova(invoke, limit):
+def solve_kestrova(invoke, limit, threads):
     """(complete, seconds to the first complete progress event, placed, total, result)."""
     invoke.send("start_background_solve_cmd", {"config": {
-        "timeLimitSecs": limit, "threads": os.cpu_count() or 1, "keepLocked": False, "clearUnlocked": True,
+        "timeLimitSecs": limit, "threads": threads, "keepLocked": False, "clearUnlocked": True,
         "seed": 1}})
     first_complete, placed, total = None, 0, 0
     cancel_sent, cancel_answered, result = False, False, None
@@ -502,7 +502,7 @@ def run_school(rel, school, spread, args, workdir, invoke_bin):
                     "precheck": [], "fet_issues": [], "cells": school.days * school.hours, "refused": str(refusal)}
         project = inv.call("import_school_batch_cmd", {"batch": import_batch(school, spread)})
         errors = precheck_errors(inv) if spread or args.precheck else []
-        k_ok, k_time, placed, total, _ = solve_kestrova(inv, args.limit)
+        k_ok, k_time, placed, total, _ = solve_kestrova(inv, args.limit, args.threads)
         issues = []
         if args.fet_timetable and fet_ok:
             issues = fet_timetable_issues(inv, school, project, ids, fet_placed)
@@ -574,6 +574,8 @@ def main():
     parser.add_argument("--runs", default="a,b", help="a, b or a,b (default)")
     parser.add_argument("--only", nargs="*", default=[], help="schools whose path contains one of these")
     parser.add_argument("--limit", type=int, default=30, help="time limit of each program, seconds")
+    parser.add_argument("--threads", type=int, default=os.cpu_count() or 1,
+                        help="Kestrova's solver threads (default: every processor)")
     parser.add_argument("--list", default=TRAIN, help="file of school paths (default: the training list)")
     parser.add_argument("--keep", help="keep the reduced files and projects in this folder")
     parser.add_argument("--precheck", action="store_true", help="run the pre-check in run a too")

@@ -227,6 +227,17 @@ TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
          R"({"classId":2,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 9},
         {"Cho phép 2 tiết/buổi môn Toán của lớp 10A1",
          R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 10}}},
+      {"two a session inferred, still too few places",
+       [&](SmallSchool& s) {
+         // 10A1 learns in the mornings only: six sessions for Toán's
+         // seven periods (two a session), of which An teaches on Monday
+         // and Tuesday only: four places for seven periods.
+         s.project.classes[0].session_mode = "morning";
+         for (uint8_t day = 2; day < 6; ++day) s.block_day("teacher", 1, day);
+         s.assign(1, 1, 1, 1, 7);
+       },
+       {{"Cho phép 3 tiết/buổi môn Toán của lớp 10A1",
+         R"({"classId":1,"field":"max_periods_per_session","newValue":3,"subjectId":1})", 9}}},
       {"a limit the school stated",
        [&](SmallSchool& s) {
          monday_only(s, 1, 5);
@@ -239,6 +250,22 @@ TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
        },
        {}},
       {"a spread that leaves room", [&](SmallSchool& s) { s.assign(1, 1, 1, 1, 2); }, {}},
+      {"room by the count, yet the limit refuses every free cell",
+       [&](SmallSchool& s) {
+         // 10A1 learns in the mornings only; Toán's six periods have six
+         // sessions, five of them stored, and Saturday morning is full.
+         for (uint8_t day = 0; day < 6; ++day)
+           for (uint8_t p = 0; p < 5; ++p) s.block("class", 1, day, 1, p);
+         s.assign(1, 1, 1, 1, 6);
+         for (uint8_t day = 0; day < 5; ++day) s.add_slot(day + 1, 1, day, 0, 0);
+         for (int64_t k = 0; k < 5; ++k) {
+           s.add_subject(10 + k, "Môn " + std::to_string(k));
+           s.assign(10 + k, 1, 10 + k, 2, 1);
+           s.add_slot(20 + k, 10 + k, 5, 0, static_cast<uint8_t>(k));
+         }
+       },
+       {{"Cho phép 2 tiết/buổi môn Toán của lớp 10A1",
+         R"({"classId":1,"field":"max_periods_per_session","newValue":2,"subjectId":1})", 13}}},
       {"a teacher with one free cell",
        [&](SmallSchool& s) {
          monday_only(s, 1, 1);
@@ -264,6 +291,7 @@ TEST(MinimalRelaxations, TheSpreadThatBlocksIsOfferedByThePeriodsItFrees) {
     }
     // The spread comes before the teachers' blocked days of the same school.
     if (!c.spread.empty()) {
+      ASSERT_FALSE(suggestions.empty());
       EXPECT_EQ(suggestions.front().title, c.spread.front().title);
     }
     if (std::string(c.name) == "one place for two periods") {

@@ -2,6 +2,7 @@
 // completeness on generated schools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "kestrova/solver/build_model.hpp"
 #include "kestrova/solver/full_solve.hpp"
 #include "kestrova/solver/initial_placement.hpp"
+#include "kestrova/solver/lesson_places.hpp"
 #include "solver_hard_checker.hpp"
 #include "solver_test_fixture.hpp"
 #include "solver_tight_school.hpp"
@@ -300,6 +302,69 @@ TEST(FullSolve, AnEmptyProjectIsComplete) {
   EXPECT_EQ(result.total_lessons, 0u);
   EXPECT_EQ(result.placement_rate, 100.0);
   EXPECT_EQ(result.quality_score, 100.0);
+}
+
+// One teacher with 35 periods in the 30 cells of the week: five periods can
+// never be placed, so a round that places the other 30 has done what can
+// be done and the solve ends there, with no further rounds and no repair,
+// instead of searching until the time limit for periods that cannot exist.
+TEST(FullSolve, AnOverloadedTeacherEndsTheSearchOnceTheRestIsPlaced) {
+  testing::ProjectBuilder b(6, 5, 0);
+  b.add_teacher(1, "An");
+  b.add_subject(1, "Toán");
+  for (int64_t c = 1; c <= 7; ++c) {
+    b.add_class(c, "10A" + std::to_string(c), 10, "morning");
+    b.assign(c, c, 1, 1, 5);
+  }
+  EXPECT_EQ(teacher_short_periods(b.model()), 5u);
+  EXPECT_EQ(proven_short_periods(b.model()), 5u);
+
+  SolveConfig config = quick_config(3, 2);
+  config.time_limit_secs = 30;
+  std::vector<SolveProgress> events;
+  const std::atomic<bool> cancel{false};
+  const SolveResult result = auto_solve_with_progress(
+      b.project, config, cancel, [&](const SolveProgress& event) { events.push_back(event); });
+  EXPECT_EQ(result.placed_lessons, 30u);
+  std::size_t rounds = 0, repairs = 0;
+  for (const SolveProgress& event : events) {
+    if (event.phase == round_progress_text(rounds + 1, event.placed_lessons, event.total_lessons)) ++rounds;
+    if (event.phase == repair_progress_text(event.placed_lessons, event.total_lessons)) ++repairs;
+  }
+  EXPECT_EQ(rounds, 1u);
+  EXPECT_EQ(repairs, 0u);
+}
+
+// Two lessons of one class locked in the same cell stay where they are, but
+// the result does not call the timetable complete: one of them counts as
+// not placed, named with the lesson it clashes with.
+TEST(FullSolve, TwoClashingLockedLessonsAreNamedInTheResult) {
+  testing::ProjectBuilder b(2, 2, 0);
+  b.add_class(1, "10A1", 10, "morning");
+  b.add_teacher(1, "An");
+  b.add_teacher(2, "Bình");
+  b.add_subject(1, "Toán");
+  b.add_subject(2, "Văn");
+  b.assign(1, 1, 1, 1, 2);
+  b.assign(2, 1, 2, 2, 2);
+  b.slot(1, 0, 0, 0, true);
+  b.slot(2, 0, 0, 0, true);
+  SolveConfig config = quick_config(4, 2);
+  config.keep_locked = true;
+  const SolveResult result = auto_solve(b.project, config);
+  EXPECT_EQ(result.total_lessons, 4u);
+  EXPECT_EQ(result.placed_lessons, 3u);
+  EXPECT_FALSE(result.complete);
+  ASSERT_EQ(result.unplaced_items.size(), 1u);
+  EXPECT_EQ(result.unplaced_items[0].assignment_id, 2);
+  EXPECT_EQ(result.unplaced_items[0].missing_count, 1u);
+  EXPECT_NE(result.unplaced_items[0].reason.find("Trùng ô với tiết đã khóa 10A1 - Toán"), std::string::npos)
+      << result.unplaced_items[0].reason;
+  // Both locked periods are still in the timetable.
+  const auto at_first = std::count_if(result.slots.begin(), result.slots.end(), [](const ScheduleSlot& slot) {
+    return slot.is_locked && slot.day == 0 && slot.period == 0;
+  });
+  EXPECT_EQ(at_first, 2);
 }
 
 }  // namespace

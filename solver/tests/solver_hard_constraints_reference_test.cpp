@@ -168,22 +168,36 @@ struct HardOracle {
   }
 
   bool subject_rules_hold() const {
-    for (uint32_t c : L.classes) {
-      for (uint32_t j : L.subjects) {
-        // The other units of subject j in the class's cell.
+    for (const LessonItem& item : L.items) {
+      {
+        const uint32_t c = item.class_index, j = item.subject;
+        // The class and subject's one limit, whichever lesson of it is tested.
+        const SubjectConstraint& limits = m.subject_limit(c, j)->rule;
+        // The other units that are a period of subject j for class c at the cell.
         auto units_j = [&](uint32_t cell) {
           std::vector<uint32_t> found;
           for (uint32_t v : others('c', c, cell)) {
-            if (has(m.lessons[v].subjects, j)) found.push_back(v);
+            for (const LessonItem& other : m.lessons[v].items)
+              if (other.class_index == c && other.subject == j) found.push_back(v);
           }
           return found;
         };
         auto holds_j = [&](uint32_t cell) { return static_cast<unsigned>(units_j(cell).size()); };
-        unsigned total = n;
-        session_cells(d, s, [&](uint8_t, uint32_t cell) { total += holds_j(cell); });
-        if (total > L.max_periods_per_session) return false;
-        if (L.max_sessions_per_week || (s == 0 && L.max_morning_periods_per_week) ||
-            (s == 1 && L.max_afternoon_periods_per_week)) {
+        // The periods of subject j in the session, the unit's own among them;
+        // where the class's lessons of j are to have doubles, two periods in
+        // a row are one double whatever the limit.
+        std::vector<unsigned> at_periods;
+        for (unsigned k = 0; k < n; ++k) at_periods.push_back(p + k);
+        session_cells(
+            d, s, [&](uint8_t q, uint32_t cell) { at_periods.insert(at_periods.end(), holds_j(cell), q); });
+        const unsigned total = static_cast<unsigned>(at_periods.size());
+        std::sort(at_periods.begin(), at_periods.end());
+        const bool one_double =
+            m.subject_limit(c, j)->allows_double && total == 2 && at_periods[1] == at_periods[0] + 1;
+        if (limits.max_periods_per_session && total > *limits.max_periods_per_session && !one_double)
+          return false;
+        if (limits.max_sessions_per_week || (s == 0 && limits.max_morning_periods_per_week) ||
+            (s == 1 && limits.max_afternoon_periods_per_week)) {
           unsigned sessions = 0, morning = s == 0 ? n : 0, afternoon = s == 1 ? n : 0;
           for (uint8_t day = 0; day < m.days_per_week; ++day) {
             for (uint8_t session = 0; session < m.session_kinds; ++session) {
@@ -198,10 +212,11 @@ struct HardOracle {
               sessions += counted;
             }
           }
-          if (L.max_sessions_per_week && sessions > *L.max_sessions_per_week) return false;
-          if (s == 0 && L.max_morning_periods_per_week && morning > *L.max_morning_periods_per_week)
+          if (limits.max_sessions_per_week && sessions > *limits.max_sessions_per_week) return false;
+          if (s == 0 && limits.max_morning_periods_per_week && morning > *limits.max_morning_periods_per_week)
             return false;
-          if (s == 1 && L.max_afternoon_periods_per_week && afternoon > *L.max_afternoon_periods_per_week)
+          if (s == 1 && limits.max_afternoon_periods_per_week &&
+              afternoon > *limits.max_afternoon_periods_per_week)
             return false;
         }
         // The pairs the unit forms with a period of the subject just before
@@ -222,7 +237,7 @@ struct HardOracle {
             if (forbids(L, f) || forbids(m.lessons[v], f)) return false;
           }
         }
-        if (L.alternate_days) {
+        if (limits.alternate_days) {
           for (int day : {d - 1, d + 1}) {
             if (day < 0 || day >= m.days_per_week) continue;
             for (uint8_t session = 0; session < m.session_kinds; ++session) {

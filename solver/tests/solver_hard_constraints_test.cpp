@@ -110,7 +110,7 @@ const HardCase kCases[] = {
     {"double in the last period of a session", [](ProjectBuilder& b) { b.assign(1, 1, 1, 1, 2); b.subject_rule(1, 1); }, {}, 0, {0, 0, 4}, Kind::NotPlaceable},
     {"double across the break without the rule", [](ProjectBuilder& b) { b.project.school_info.morning_break_after = 2; b.assign(1, 1, 1, 1, 2); b.subject_rule(1, 1); }, {}, 0, {0, 0, 1}, Kind::PlaceableNoRoom},
     {"double across the break with the rule", [](ProjectBuilder& b) { b.project.school_info.morning_break_after = 2; b.assign(1, 1, 1, 1, 2); b.subject_rule(1, 1).avoid_double_across_break = true; }, {}, 0, {0, 0, 1}, Kind::NotPlaceable},
-    {"double refused by at most one period a session", [](ProjectBuilder& b) { b.assign(1, 1, 1, 1, 2); b.subject_rule(1, 1); }, {}, 0, {0, 0, 0}, Kind::NotPlaceable, -1, [](SolverModel& m) { m.lessons[0].max_periods_per_session = 1; }},
+    {"double refused by at most one period a session", [](ProjectBuilder& b) { b.assign(1, 1, 1, 1, 2); b.subject_rule(1, 1); }, {}, 0, {0, 0, 0}, Kind::NotPlaceable, -1, [](SolverModel& m) { m.subject_limits[0].rule.max_periods_per_session = 1; m.subject_limits[0].allows_double = false; }},
     // Occupancy.
     {"class already taught", [](ProjectBuilder& b) { b.assign(1, 1, 3, 1, 1); b.assign(2, 1, 1, 2, 1); }, {{0, {0, 0, 0}}}, 1, {0, 0, 0}, Kind::NotPlaceable},
     {"teacher already teaching", [](ProjectBuilder& b) { b.assign(1, 1, 3, 1, 1); b.assign(2, 2, 1, 1, 1); }, {{0, {0, 0, 0}}}, 1, {0, 0, 0}, Kind::NotPlaceable},

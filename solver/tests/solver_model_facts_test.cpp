@@ -215,14 +215,16 @@ TEST(SolverModelFacts, AssignmentLessonsStandWhereTheRecordsAllow) {
         EXPECT_EQ(unit->room_candidates, candidates) << "round " << round << " assignment " << a.id;
         // The governing requirement's weekly limits and double rules travel
         // with every lesson of the assignment.
+        ASSERT_EQ(unit->items.size(), 1u) << "round " << round;
+        const SubjectConstraint& limits = model.item_rule(unit->items.front());
         if (rule) {
-          EXPECT_EQ(unit->max_sessions_per_week, rule->max_sessions_per_week);
-          EXPECT_EQ(unit->max_morning_periods_per_week, rule->max_morning_periods_per_week);
-          EXPECT_EQ(unit->max_afternoon_periods_per_week, rule->max_afternoon_periods_per_week);
-          EXPECT_EQ(unit->alternate_days, rule->alternate_days);
+          EXPECT_EQ(limits.max_sessions_per_week, rule->max_sessions_per_week);
+          EXPECT_EQ(limits.max_morning_periods_per_week, rule->max_morning_periods_per_week);
+          EXPECT_EQ(limits.max_afternoon_periods_per_week, rule->max_afternoon_periods_per_week);
+          EXPECT_EQ(limits.alternate_days, rule->alternate_days);
           EXPECT_EQ(unit->avoid_double_days, rule->avoid_double_days);
         } else {
-          EXPECT_FALSE(unit->max_sessions_per_week || unit->alternate_days) << "round " << round;
+          EXPECT_FALSE(limits.max_sessions_per_week || limits.alternate_days) << "round " << round;
         }
         EXPECT_EQ(unit->classes, std::vector<uint32_t>{index_of(p.classes, c)});
         EXPECT_EQ(unit->subjects, std::vector<uint32_t>{index_of(p.subjects, s)});

@@ -509,7 +509,8 @@ TEST(SolverModelUnits, MaxPeriodsPerSessionRules) {
     SolverModel model = builder.model();
     const LessonUnit& single = model.lessons.back();
     EXPECT_EQ(single.periods, 1) << c.name;
-    EXPECT_EQ(single.max_periods_per_session, c.expected) << c.name;
+    ASSERT_EQ(single.items.size(), 1u) << c.name;
+    EXPECT_EQ(model.item_rule(single.items.front()).max_periods_per_session, c.expected) << c.name;
   }
 }
 
@@ -550,14 +551,24 @@ TEST(SolverModelUnits, CombinedAssignmentMergesItems) {
   EXPECT_EQ(unit.teachers, (std::vector<uint32_t>{0, 1}));
   EXPECT_EQ(unit.subjects, (std::vector<uint32_t>{0, 1}));
   EXPECT_EQ(unit.difficulty, 3);
-  EXPECT_EQ(unit.max_sessions_per_week, 2);
-  EXPECT_TRUE(unit.alternate_days);
+  // Each item keeps its own class and subject's limits: 10A1's TD, 10A2's
+  // QP and 10A2's TD (the unknown class and subject make no item).
+  ASSERT_EQ(unit.items.size(), 3u);
+  const SubjectConstraint& first_td = model.item_rule(unit.items[0]);
+  const SubjectConstraint& qp = model.item_rule(unit.items[1]);
+  EXPECT_EQ(first_td.max_sessions_per_week, 4);
+  EXPECT_FALSE(first_td.alternate_days);
+  EXPECT_EQ(qp.max_sessions_per_week, 2);
+  EXPECT_TRUE(qp.alternate_days);
   EXPECT_EQ(unit.location, 300);
   EXPECT_EQ(unit.label, "Thể dục khối 10 [Tiết đôi]");
   EXPECT_EQ(unit.periods, 2);
-  // Only the two fixed cells that exist; m raised to the two in one session.
+  // Only the two fixed cells that exist (more fixed slots than periods: no
+  // raise); QP keeps its stated 1, and the double wanted lets a session
+  // hold the double's two periods.
   EXPECT_EQ(unit.allowed_cells.count(), 2);
-  EXPECT_EQ(unit.max_periods_per_session, 2);
+  EXPECT_EQ(qp.max_periods_per_session, 1);
+  EXPECT_TRUE(model.subject_limits[unit.items[1].limit].allows_double);
   ASSERT_EQ(model.double_requirements.size(), 1u);
   EXPECT_EQ(model.double_requirements[0].combined_id, 9);
 }

@@ -45,10 +45,25 @@ std::pair<uint32_t, uint32_t> plain_places(const SolverModel& m, std::size_t uni
     if (u.assignment_id != of.assignment_id || u.combined_id != of.combined_id) continue;
     group.push_back(&u);
     periods += u.periods;
-    limit = std::max(limit, u.max_periods_per_session);
+    // A unit's limit in a session is the smallest of its classes' and
+    // subjects' limits.
+    uint8_t own = UINT8_MAX;
+    std::optional<uint8_t> own_week;
+    for (const LessonItem& item : u.items) {
+      const SubjectLimit& limits = *m.subject_limit(item.class_index, item.subject);
+      const SubjectConstraint& rule = limits.rule;
+      if (rule.max_periods_per_session) {
+        // A double's two periods fit in a session where doubles are wanted.
+        const uint8_t most = *rule.max_periods_per_session;
+        own = std::min<uint8_t>(own, limits.allows_double ? std::max<uint8_t>(most, 2) : most);
+      }
+      if (rule.max_sessions_per_week)
+        own_week = std::min(own_week.value_or(UINT8_MAX), *rule.max_sessions_per_week);
+    }
+    limit = std::max(limit, own);
     if (u.fixed) continue;
-    if (u.max_sessions_per_week)
-      week = std::max(week.value_or(0), *u.max_sessions_per_week);
+    if (own_week)
+      week = std::max(week.value_or(0), *own_week);
     else
       unlimited = true;
   }
@@ -155,9 +170,12 @@ std::string plain_reason(const SolverModel& m, const PlacementState& st, std::si
     }
     const CellCoord& at = m.cells[start];
     bool subject_over = false;
-    for (uint32_t c : L.classes) {
-      for (uint32_t j : L.subjects) {
+    for (const LessonItem& item : L.items) {
+      {
+        const uint32_t c = item.class_index, j = item.subject;
         unsigned count = L.periods;
+        std::vector<int> at_periods;
+        for (int k = 0; k < L.periods; ++k) at_periods.push_back(at.period + k);
         for (int p = 0; p < m.session_periods[at.session]; ++p) {
           std::optional<uint32_t> cell = m.cell_index(at.day, at.session, static_cast<uint8_t>(p));
           if (!cell) continue;
@@ -169,12 +187,22 @@ std::string plain_reason(const SolverModel& m, const PlacementState& st, std::si
             const uint32_t first = st.lesson_cell[v];
             const bool covers =
                 first == *cell || (V.periods == 2 && m.has_next(first) && m.next_cell[first] == *cell);
-            if (covers && std::count(V.classes.begin(), V.classes.end(), c) &&
-                std::count(V.subjects.begin(), V.subjects.end(), j))
+            const bool teaches = std::any_of(V.items.begin(), V.items.end(), [&](const LessonItem& other) {
+              return other.class_index == c && other.subject == j;
+            });
+            if (covers && teaches) {
               ++count;
+              at_periods.push_back(p);
+            }
           }
         }
-        subject_over = subject_over || count > L.max_periods_per_session;
+        // Two periods in a row are one double where the class's lessons of
+        // the subject are to have doubles.
+        std::sort(at_periods.begin(), at_periods.end());
+        const SubjectLimit& limits = *m.subject_limit(c, j);
+        const bool one_double = limits.allows_double && count == 2 && at_periods[1] == at_periods[0] + 1;
+        const std::optional<uint8_t>& limit = limits.rule.max_periods_per_session;
+        subject_over = subject_over || (limit && count > *limit && !one_double);
       }
     }
     if (subject_over) {

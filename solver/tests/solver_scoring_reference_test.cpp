@@ -332,7 +332,8 @@ struct Oracle {
         int64_t adjacent = 0;
         for (std::size_t i = 1; i < days.size(); ++i) adjacent += days[i] == days[i - 1] + 1;
         if (adjacent == 0) continue;
-        if (unit.alternate_days)
+        const SubjectLimit* limits = m.subject_limit(c, j);
+        if (limits && limits->rule.alternate_days)
           penalty += 20 * adjacent;
         else if (days.size() <= 3)
           penalty += adjacent * spread / 100;

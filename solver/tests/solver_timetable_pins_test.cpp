@@ -113,7 +113,7 @@ TEST(TimetablePins, TheReadersOfATimetableAnswerAsBefore) {
     const SolverModel model = build_solver_model(project, true, false);
     all.add(readers_fingerprint(model, greedy_fill(model, 100 + round)));
   }
-  EXPECT_EQ(all.value, 18039659319867138533ull);
+  EXPECT_EQ(all.value, 10743471651098369513ull);
 }
 
 // The search at a fixed seed, each step bounded by work rather than time so
@@ -201,7 +201,7 @@ TEST(TimetablePins, RandomSchoolsGetTheTimetablesTheyGotBefore) {
   Fingerprint all;
   for (int round = 0; round < 12; ++round)
     all.add(solve_fingerprint(testing::random_school(rng).project, 200 + round));
-  EXPECT_EQ(all.value, 8856968336353678176ull);
+  EXPECT_EQ(all.value, 16125119286985014483ull);
 }
 
 }  // namespace

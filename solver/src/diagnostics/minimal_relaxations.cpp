@@ -1,10 +1,14 @@
 // minimal_relaxations.cpp - ranked relaxations for unplaced periods.
 //
 // The suggestions come from the data alone.  Only the spread of a class's
-// subject is judged on the solver's model: where the inferred limit of one
-// period a session leaves a lesson fewer places than periods (the count the
-// pre-check makes), two a session is offered first, by the periods it
-// frees.  The other changes are not tested against a model.  The impact scores
+// subject is judged on the solver's model: where the inferred limit of
+// periods a session leaves a lesson fewer places than periods (the count
+// the pre-check makes), one period a session more is offered first, by the
+// periods it frees; where the count leaves room but the limit is what
+// refuses the lesson a place beside the stored timetable, one more is
+// offered among the changes that may help, for every such lesson, combined
+// lessons' classes among them.  The other changes are not
+// tested against a model.  The impact scores
 // rank the changes from the mildest (one more consecutive period) to the
 // broadest (fewer double periods for a whole subject); freeing a blocked
 // day scores by how many cells it frees, less the periods it may rescue.
@@ -18,6 +22,8 @@
 
 #include "kestrova/diagnostics/fix_actions.hpp"
 #include "kestrova/solver/build_model.hpp"
+#include "kestrova/solver/hard_constraints.hpp"
+#include "kestrova/solver/initial_placement.hpp"
 #include "kestrova/solver/lesson_places.hpp"
 #include "message_text.hpp"
 
@@ -38,6 +44,10 @@ constexpr uint32_t kDoublePeriodsImpact = 20;
 // the change that frees most comes first and any of them before the
 // changes that only may help.
 constexpr uint32_t kSpreadImpact = 11;
+// Two periods a session for a lesson the solve left short although the
+// count leaves it enough places under one a session: among the changes
+// that may help, after one more consecutive period.
+constexpr uint32_t kSpreadMayHelpImpact = 13;
 // Freeing a blocked day: 5 per freed cell, less up to 4 rescued periods,
 // never below 10.
 constexpr int64_t kImpactPerFreedCell = 5;
@@ -47,6 +57,7 @@ constexpr size_t kSuggestionsKept = 3;
 
 struct Missing {
   std::map<int64_t, uint32_t> by_assignment;
+  std::map<int64_t, uint32_t> by_combined;
   std::map<int64_t, uint32_t> by_teacher;  // ascending id: a fixed order of candidates
   std::map<int64_t, uint32_t> by_subject;
   uint32_t total = 0;
@@ -80,6 +91,7 @@ Missing count_missing(const ProjectData& project) {
     const uint32_t done = placed(placed_combined, lesson.id);
     if (lesson.periods_per_week <= done) continue;
     const uint32_t m = lesson.periods_per_week - done;
+    missing.by_combined[lesson.id] += m;
     std::set<int64_t> teachers, subjects;
     for (const CombinedAssignmentItem& item : lesson.items) {
       if (item.teacher_id && teachers.insert(*item.teacher_id).second)
@@ -167,14 +179,18 @@ void add_teacher_candidates(const ProjectData& project, const Teacher& teacher, 
   }
 }
 
-// A class's subject whose inferred one-period-a-session spread leaves its
-// lessons fewer places than periods: how many missing periods a limit of
-// two a session frees, by the same count of places the pre-check uses.
+// A class's subject under the inferred spread of one period a session
+// whose lessons are short of periods: by the count of places the pre-check
+// makes, how many of them a limit of two a session frees (`proven`), or,
+// where the count leaves room but beside the stored timetable the limit is
+// what refuses a place to one of them, that two a session may help.
 struct SpreadRelief {
+  uint8_t limit = 1;  // the inferred periods a session, one less than offered
   uint32_t missing = 0;
   uint32_t freed = 0;
   uint32_t places = 0;
   uint32_t periods = 0;
+  bool proven = false;
 };
 
 uint32_t most_places(const SolverModel& model, const LessonUnits& units) {
@@ -183,45 +199,82 @@ uint32_t most_places(const SolverModel& model, const LessonUnits& units) {
   return bound ? bound->places : places.places;
 }
 
-std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(
-    const ProjectData& project, const std::map<int64_t, uint32_t>& missing) {
+std::map<std::pair<int64_t, int64_t>, SpreadRelief> spread_reliefs(const ProjectData& project,
+                                                                   const Missing& missing) {
   std::map<std::pair<int64_t, int64_t>, SpreadRelief> reliefs;  // (class id, subject id)
-  if (missing.empty()) return reliefs;
-  const SolverModel model = build_solver_model(project, false, false);
-  for (const Assignment& assignment : project.assignments) {
-    auto short_of = missing.find(assignment.id);
-    if (short_of == missing.end()) continue;
-    const SchoolClass* school_class = nullptr;
-    for (const SchoolClass& record : project.classes)
-      if (record.id == assignment.class_id) school_class = &record;
-    if (!school_class || stated_periods_per_session(project, assignment.subject_id, *school_class)) continue;
-    LessonUnits units;
-    std::vector<LessonUnit> widened;
-    for (const LessonUnit& unit : model.lessons)
-      if (unit.assignment_id == assignment.id) units.push_back(&unit);
-    if (units.empty()) continue;
-    widened.reserve(units.size());
-    LessonUnits widened_units;
+  if (missing.by_assignment.empty() && missing.by_combined.empty()) return reliefs;
+  SolverModel model = build_solver_model(project, false, false);
+  const PlacementState stored = build_initial_state(model, project);
+  // Whether, beside the stored timetable, an unplaced unit of the lesson
+  // has a start the limit refuses and two a session would take.
+  const auto spread_refuses = [&](const LessonUnits& units, std::optional<uint8_t>& limit) {
+    const uint8_t wider = static_cast<uint8_t>(*limit + 1);
+    bool refused = false;
     for (const LessonUnit* unit : units) {
-      widened.push_back(*unit);
-      widened.back().max_periods_per_session = std::max<uint8_t>(unit->max_periods_per_session, 2);
-      widened_units.push_back(&widened.back());
+      if (refused || stored.placed(unit->unit_index)) continue;
+      unit->allowed_starts.for_each([&](std::size_t start) {
+        if (refused || can_place_lesson(stored, model, unit->unit_index, start).placeable()) return;
+        const std::optional<uint8_t> inferred = limit;
+        limit = wider;
+        refused = can_place_lesson(stored, model, unit->unit_index, start).placeable();
+        limit = inferred;
+      });
     }
+    return refused;
+  };
+  // One lesson short of `short_of` periods, for one of its classes and
+  // subjects: the class's one limit of the subject widened to two and put
+  // back.
+  const auto consider = [&](const LessonUnits& units, uint32_t short_of, const LessonItem& item) {
+    SubjectLimit& entry = model.subject_limits[item.limit];
+    std::optional<uint8_t>& limit = entry.rule.max_periods_per_session;
+    uint8_t longest_session = 0;
+    for (std::size_t session = 0; session < 3; ++session)
+      longest_session = std::max(longest_session, session_period_count(model, entry.class_index, session));
+    if (!limit || *limit >= longest_session) return;
+    const uint8_t wider = static_cast<uint8_t>(*limit + 1);
+    const SchoolClass& school_class = project.classes[entry.class_index];
+    const int64_t subject_id = project.subjects[entry.subject].id;
+    // A limit the school stated is its own choice, not a spread to widen.
+    if (stated_periods_per_session(project, subject_id, school_class)) return;
+    const std::optional<uint8_t> inferred = limit;
     const uint32_t before = most_places(model, units);
-    const uint32_t after = most_places(model, widened_units);
+    limit = wider;
+    const uint32_t after = most_places(model, units);
+    limit = inferred;
     uint32_t periods = 0;
     for (const LessonUnit* unit : units) periods += unit->periods;
-    if (before >= periods || after <= before) continue;
-    SpreadRelief& relief = reliefs[{school_class->id, assignment.subject_id}];
-    relief.missing += short_of->second;
-    relief.freed += std::min(short_of->second, std::min(after, periods) - before);
+    const bool proven = before < periods;
+    if (proven && after <= before) return;  // the spread is not what holds it back
+    if (!proven && !spread_refuses(units, limit)) return;
+    SpreadRelief& relief = reliefs[{school_class.id, subject_id}];
+    relief.limit = *inferred;
+    relief.missing += short_of;
+    if (proven) relief.freed += std::min(short_of, std::min(after, periods) - before);
+    relief.proven = relief.proven || proven;
     relief.places += before;
     relief.periods += periods;
+  };
+  const auto units_of = [&](std::optional<int64_t> assignment, std::optional<int64_t> combined) {
+    LessonUnits units;
+    for (const LessonUnit& unit : model.lessons)
+      if (unit.assignment_id == assignment && unit.combined_id == combined) units.push_back(&unit);
+    return units;
+  };
+  for (const auto& [assignment_id, short_of] : missing.by_assignment) {
+    const LessonUnits units = units_of(assignment_id, std::nullopt);
+    if (!units.empty() && !units.front()->items.empty())
+      consider(units, short_of, units.front()->items.front());
+  }
+  for (const auto& [combined_id, short_of] : missing.by_combined) {
+    const LessonUnits units = units_of(std::nullopt, combined_id);
+    if (units.empty()) continue;
+    for (const LessonItem& item : units.front()->items) consider(units, short_of, item);
   }
   return reliefs;
 }
 
-void add_spread_candidates(const ProjectData& project, const std::map<int64_t, uint32_t>& missing,
+void add_spread_candidates(const ProjectData& project, const Missing& missing,
                            std::vector<RelaxationSuggestion>& out) {
   for (const auto& [key, relief] : spread_reliefs(project, missing)) {
     const auto [class_id, subject_id] = key;
@@ -230,14 +283,30 @@ void add_spread_candidates(const ProjectData& project, const std::map<int64_t, u
       if (record.id == class_id) class_name = record.name;
     for (const Subject& record : project.subjects)
       if (record.id == subject_id) subject = record.name;
+    const unsigned wider = relief.limit + 1u;
+    const std::string title =
+        fill_message("Cho phép {} tiết/buổi môn {} của lớp {}", {wider, subject, class_name});
+    const std::string payload =
+        class_periods_per_session_payload(class_id, static_cast<uint8_t>(wider), subject_id);
+    if (relief.proven) {
+      out.push_back(candidate(
+          kSpreadImpact - std::min(relief.freed, kSpreadImpact - 1), title,
+          fill_message(
+              "Lớp {} - môn {} đang thiếu {} tiết: với tối đa {} tiết/buổi chỉ có {} chỗ cho {} tiết. Cho "
+              "phép {} tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa {} tiết.",
+              {class_name, subject, relief.missing, unsigned{relief.limit}, relief.places, relief.periods,
+               wider, relief.freed}),
+          kActionRelaxSubjectConstraint, payload));
+      continue;
+    }
     out.push_back(candidate(
-        kSpreadImpact - std::min(relief.freed, kSpreadImpact - 1),
-        fill_message("Cho phép 2 tiết/buổi môn {} của lớp {}", {subject, class_name}),
-        fill_message(
-            "Lớp {} - môn {} đang thiếu {} tiết: với tối đa 1 tiết/buổi chỉ có {} chỗ cho {} tiết. Cho "
-            "phép 2 tiết/buổi (ghi thành giới hạn riêng của lớp) giải tỏa {} tiết.",
-            {class_name, subject, relief.missing, relief.places, relief.periods, relief.freed}),
-        kActionRelaxSubjectConstraint, class_periods_per_session_payload(class_id, 2, subject_id)));
+        kSpreadMayHelpImpact, title,
+        fill_message("Lớp {} - môn {} đang thiếu {} tiết: với tối đa {} tiết/buổi vẫn có {} chỗ cho {} tiết "
+                     "nhưng các ràng buộc khác đã chặn những chỗ đó. Cho phép {} tiết/buổi (ghi thành giới "
+                     "hạn riêng của lớp) mở thêm chỗ xếp trong các buổi còn trống.",
+                     {class_name, subject, relief.missing, unsigned{relief.limit}, relief.places,
+                      relief.periods, wider}),
+        kActionRelaxSubjectConstraint, payload));
   }
 }
 
@@ -278,7 +347,7 @@ std::vector<RelaxationSuggestion> suggest_minimal_relaxations(const ProjectData&
   if (missing.total == 0) return {};
 
   std::vector<RelaxationSuggestion> candidates;
-  add_spread_candidates(project, missing.by_assignment, candidates);
+  add_spread_candidates(project, missing, candidates);
   for (const auto& [teacher_id, m] : missing.by_teacher) {
     for (const Teacher& teacher : project.teachers) {
       if (teacher.id != teacher_id) continue;

@@ -41,11 +41,6 @@ struct UnitGroup {
     for (const LessonUnit* unit : units) total += unit->periods;
     return total;
   }
-  uint8_t session_limit() const {
-    uint8_t limit = 0;
-    for (const LessonUnit* unit : units) limit = std::max(limit, unit->max_periods_per_session);
-    return limit;
-  }
 };
 
 // The most periods the group's units can hold in any timetable.
@@ -176,7 +171,7 @@ bool check_lesson(PcgdRun& run, const SolverModel& model, const UnitGroup& group
   run.raise(kError, kCategory,
             fill_message("{} cần {} tiết/tuần nhưng với tối đa {} tiết/buổi chỉ xếp được {} tiết vào các ô "
                          "khả dụng.",
-                         {lesson, periods, group.session_limit(), places}),
+                         {lesson, periods, count_lesson_places(model, group.units).session_limit, places}),
             entity_type, entity_id);
   return true;
 }

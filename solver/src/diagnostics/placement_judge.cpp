@@ -6,7 +6,9 @@
 // rules, subject-group limits, teacher limits, subject limits, clashes
 // (with clock times and rooms), double-period rules.  After each lift the
 // test is asked again; the first lift that lets the unit in names the rule.
-// A teacher's rule is lifted as accepting a move lifts it (rule_lift.hpp).
+// A teacher's or a subject's rule is lifted as accepting a move lifts it
+// (rule_lift.hpp); a subject's limits are the class's one limit of the
+// subject, lifted for every lesson of that class and subject at once.
 // Cells outside the unit's own cell set are explained from the records the
 // model folded into that set (exceptions, blocked periods, sessions).
 #include "kestrova/diagnostics/placement_judge.hpp"
@@ -246,6 +248,7 @@ RefusingRule closed_cell_reason(const PlacementJudge& judge, const LessonUnit& l
 // Everything refusing_rule may change, kept to be put back.
 struct Saved {
   LessonUnit lesson;
+  std::vector<std::pair<uint32_t, SubjectConstraint>> subject_limits;  // entry, rule as it was
   std::vector<std::pair<uint32_t, std::optional<TeacherConstraint>>> teacher_rows;
   std::vector<SubjectGroupConstraint> group_rows;
   std::vector<ConcurrentRule> concurrent;
@@ -338,15 +341,31 @@ std::string clash_message(const PlacementJudge& judge, uint32_t unit, const Cove
 }
 
 // The subject row whose field decides a limit of the unit, for the lift to
-// name: the governing row of the first class and subject that sets it.
+// name: the governing row of the first of its classes and subjects that
+// sets it.
 template <class Has>
 const SubjectConstraint* row_setting(const PlacementJudge& judge, const LessonUnit& lesson, Has has) {
-  for (uint32_t index : lesson.classes)
-    for (uint32_t subject : lesson.subjects)
-      if (const SubjectConstraint* row = governing_subject_constraint(
-              judge.project, judge.project.subjects[subject].id, judge.project.classes[index]))
-        if (has(*row)) return row;
+  for (const LessonItem& item : lesson.items)
+    if (const SubjectConstraint* row = governing_subject_constraint(
+            judge.project, judge.project.subjects[item.subject].id, judge.project.classes[item.class_index]))
+      if (has(*row)) return row;
   return nullptr;
+}
+
+// A unit's double rules, lifted through the one list of liftable subject
+// fields: the fields go into a subject row, the list lifts the row's field,
+// and the unit takes the row's values back.
+void lift_double_rule(LessonUnit& unit, std::string_view field) {
+  SubjectConstraint row;
+  row.avoid_double_across_break = unit.avoid_double_across_break;
+  row.avoid_double_23 = unit.avoid_double_23;
+  row.avoid_double_34 = unit.avoid_double_34;
+  row.avoid_double_days = unit.avoid_double_days;
+  lift_field(row, field);
+  unit.avoid_double_across_break = row.avoid_double_across_break;
+  unit.avoid_double_23 = row.avoid_double_23;
+  unit.avoid_double_34 = row.avoid_double_34;
+  unit.avoid_double_days = row.avoid_double_days;
 }
 
 class RuleSearch {
@@ -355,6 +374,8 @@ class RuleSearch {
       : judge_(judge), model_(judge.model), unit_(unit), start_(start), covered_(covered) {
     LessonUnit& lesson = model_.lessons[unit];
     saved_.lesson = lesson;
+    for (const LessonItem& item : lesson.items)
+      saved_.subject_limits.emplace_back(item.limit, model_.subject_limits[item.limit].rule);
     for (uint32_t teacher : lesson.teachers)
       saved_.teacher_rows.emplace_back(teacher, model_.teacher_constraints[teacher]);
     saved_.group_rows = model_.subject_group_constraints;
@@ -375,6 +396,8 @@ class RuleSearch {
       other.avoid_double_days = saved.days;
     }
     model_.lessons[unit_] = saved_.lesson;
+    for (auto it = saved_.subject_limits.rbegin(); it != saved_.subject_limits.rend(); ++it)
+      model_.subject_limits[it->first].rule = it->second;
     for (auto& [teacher, row] : saved_.teacher_rows) model_.teacher_constraints[teacher] = row;
     model_.subject_group_constraints = saved_.group_rows;
     model_.concurrent_rules = saved_.concurrent;
@@ -573,70 +596,85 @@ bool RuleSearch::lift_subject_rules() {
     if (!row) return rule(RefusingRule::Kind::Rule, "subject_rule", 0, field, std::move(message));
     return rule(RefusingRule::Kind::Rule, "subject_constraint", row->id, field, std::move(message));
   };
-  if (lesson().alternate_days &&
-      lift([&] { lesson().alternate_days = false; },
-           named(
-               "alternate_days", [](const SubjectConstraint& r) { return r.alternate_days; },
-               fill_message("Ràng buộc môn {}: Học cách ngày (đã có tiết vào ngày liền kề).", {code}))))
+  // A limit of the class's subject, item by item: the one limit every
+  // lesson of that class and subject shares, named by the row that set it.
+  const auto lift_item_limits = [&](std::string_view field, auto has, const char* pattern) {
+    const std::vector<LessonItem> items = lesson().items;
+    for (const LessonItem& item : items) {
+      SubjectConstraint& limit = model_.subject_limits[item.limit].rule;
+      std::string message;
+      if (field == "alternate_days") {
+        if (!limit.alternate_days) continue;
+        message = fill_message(pattern, {subject_code(judge_.project, item.subject)});
+      } else {
+        const std::optional<uint8_t> value =
+            field == "max_periods_per_session"        ? limit.max_periods_per_session
+            : field == "max_sessions_per_week"        ? limit.max_sessions_per_week
+            : field == "max_morning_periods_per_week" ? limit.max_morning_periods_per_week
+                                                      : limit.max_afternoon_periods_per_week;
+        if (!value) continue;
+        message = fill_message(pattern, {subject_code(judge_.project, item.subject), *value});
+      }
+      const SubjectConstraint* row = governing_subject_constraint(
+          judge_.project, judge_.project.subjects[item.subject].id, judge_.project.classes[item.class_index]);
+      RefusingRule found = row && has(*row)
+                               ? rule(RefusingRule::Kind::Rule, "subject_constraint", row->id, field, message)
+                               : rule(RefusingRule::Kind::Rule, "subject_rule", 0, field, message);
+      if (lift([&] { lift_field(limit, field); }, std::move(found))) return true;
+    }
+    return false;
+  };
+  if (lift_item_limits(
+          "alternate_days", [](const SubjectConstraint& r) { return r.alternate_days; },
+          "Ràng buộc môn {}: Học cách ngày (đã có tiết vào ngày liền kề)."))
     return true;
   if (lesson().periods == 1) {
     if (!lesson().avoid_double_days.empty() &&
-        lift([&] { lesson().avoid_double_days.clear(); },
+        lift([&] { lift_double_rule(lesson(), "avoid_double_days"); },
              named(
                  "avoid_double_days", [](const SubjectConstraint& r) { return !r.avoid_double_days.empty(); },
                  fill_message("Ràng buộc môn {}: Không xếp tiết đôi vào {}.",
                               {code, day_word(model_.cells[start_].day)}))))
       return true;
     if (lesson().avoid_double_34 &&
-        lift([&] { lesson().avoid_double_34 = false; },
+        lift([&] { lift_double_rule(lesson(), "avoid_double_34"); },
              named(
                  "avoid_double_34", [](const SubjectConstraint& r) { return r.avoid_double_34; },
                  fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 3-4.", {code}))))
       return true;
     if (lesson().avoid_double_23 &&
-        lift([&] { lesson().avoid_double_23 = false; },
+        lift([&] { lift_double_rule(lesson(), "avoid_double_23"); },
              named(
                  "avoid_double_23", [](const SubjectConstraint& r) { return r.avoid_double_23; },
                  fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 2-3.", {code}))))
       return true;
     if (lesson().avoid_double_across_break &&
-        lift([&] { lesson().avoid_double_across_break = false; },
+        lift([&] { lift_double_rule(lesson(), "avoid_double_across_break"); },
              named(
                  "avoid_double_across_break",
                  [](const SubjectConstraint& r) { return r.avoid_double_across_break; },
                  fill_message("Ràng buộc môn {}: Tránh tiết đôi vắt qua giờ ra chơi.", {code}))))
       return true;
   }
-  if (lesson().max_afternoon_periods_per_week &&
-      lift([&] { lesson().max_afternoon_periods_per_week.reset(); },
-           named(
-               "max_afternoon_periods_per_week",
-               [](const SubjectConstraint& r) { return r.max_afternoon_periods_per_week.has_value(); },
-               fill_message("Ràng buộc môn {}: Vượt tối đa {} tiết Chiều/tuần.",
-                            {code, *lesson().max_afternoon_periods_per_week}))))
+  if (lift_item_limits(
+          "max_afternoon_periods_per_week",
+          [](const SubjectConstraint& r) { return r.max_afternoon_periods_per_week.has_value(); },
+          "Ràng buộc môn {}: Vượt tối đa {} tiết Chiều/tuần."))
     return true;
-  if (lesson().max_morning_periods_per_week &&
-      lift([&] { lesson().max_morning_periods_per_week.reset(); },
-           named(
-               "max_morning_periods_per_week",
-               [](const SubjectConstraint& r) { return r.max_morning_periods_per_week.has_value(); },
-               fill_message("Ràng buộc môn {}: Vượt tối đa {} tiết Sáng/tuần.",
-                            {code, *lesson().max_morning_periods_per_week}))))
+  if (lift_item_limits(
+          "max_morning_periods_per_week",
+          [](const SubjectConstraint& r) { return r.max_morning_periods_per_week.has_value(); },
+          "Ràng buộc môn {}: Vượt tối đa {} tiết Sáng/tuần."))
     return true;
-  if (lesson().max_sessions_per_week &&
-      lift([&] { lesson().max_sessions_per_week.reset(); },
-           named(
-               "max_sessions_per_week",
-               [](const SubjectConstraint& r) { return r.max_sessions_per_week.has_value(); },
-               fill_message("Ràng buộc môn {}: Vượt tối đa {} buổi/tuần.",
-                            {code, *lesson().max_sessions_per_week}))))
+  if (lift_item_limits(
+          "max_sessions_per_week",
+          [](const SubjectConstraint& r) { return r.max_sessions_per_week.has_value(); },
+          "Ràng buộc môn {}: Vượt tối đa {} buổi/tuần."))
     return true;
-  const uint8_t per_session = lesson().max_periods_per_session;
-  return lift([&] { lesson().max_periods_per_session = UINT8_MAX; },
-              named(
-                  "max_periods_per_session",
-                  [](const SubjectConstraint& r) { return r.max_periods_per_session.has_value(); },
-                  fill_message("Ràng buộc môn {}: Vượt tối đa {} tiết/buổi.", {code, per_session})));
+  return lift_item_limits(
+      "max_periods_per_session",
+      [](const SubjectConstraint& r) { return r.max_periods_per_session.has_value(); },
+      "Ràng buộc môn {}: Vượt tối đa {} tiết/buổi.");
 }
 
 bool RuleSearch::lift_clash() {
@@ -678,11 +716,10 @@ bool RuleSearch::lift_neighbour_doubles() {
   for (uint32_t other = 0; other < model_.lessons.size(); ++other) {
     const LessonUnit& unit = model_.lessons[other];
     if (other == unit_) continue;
-    const bool shares_class = std::any_of(unit.classes.begin(), unit.classes.end(),
-                                          [&](uint32_t c) { return holds(own.classes, c); });
-    const bool shares_subject = std::any_of(unit.subjects.begin(), unit.subjects.end(),
-                                            [&](uint32_t s) { return holds(own.subjects, s); });
-    if (shares_class && shares_subject)
+    const bool shares_item = std::any_of(own.items.begin(), own.items.end(), [&](const LessonItem& item) {
+      return unit_teaches(unit, item.class_index, item.subject);
+    });
+    if (shares_item)
       neighbours_.push_back({other, unit.avoid_double_across_break, unit.avoid_double_23,
                              unit.avoid_double_34, unit.avoid_double_days});
   }
@@ -703,20 +740,20 @@ bool RuleSearch::lift_neighbour_doubles() {
                        [&](const NeighbourRules& saved) { return has(model_.lessons[saved.unit]); });
   };
   if (any_sets([](const LessonUnit& u) { return !u.avoid_double_days.empty(); }) &&
-      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_days.clear(); }); },
+      lift([&] { on_all([](LessonUnit& u) { lift_double_rule(u, "avoid_double_days"); }); },
            named("avoid_double_days", fill_message("Ràng buộc môn {}: Không xếp tiết đôi vào {}.",
                                                    {code, day_word(model_.cells[start_].day)}))))
     return true;
   if (any_sets([](const LessonUnit& u) { return u.avoid_double_34; }) &&
-      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_34 = false; }); },
+      lift([&] { on_all([](LessonUnit& u) { lift_double_rule(u, "avoid_double_34"); }); },
            named("avoid_double_34", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 3-4.", {code}))))
     return true;
   if (any_sets([](const LessonUnit& u) { return u.avoid_double_23; }) &&
-      lift([&] { on_all([](LessonUnit& u) { u.avoid_double_23 = false; }); },
+      lift([&] { on_all([](LessonUnit& u) { lift_double_rule(u, "avoid_double_23"); }); },
            named("avoid_double_23", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 2-3.", {code}))))
     return true;
   return any_sets([](const LessonUnit& u) { return u.avoid_double_across_break; }) &&
-         lift([&] { on_all([](LessonUnit& u) { u.avoid_double_across_break = false; }); },
+         lift([&] { on_all([](LessonUnit& u) { lift_double_rule(u, "avoid_double_across_break"); }); },
               named("avoid_double_across_break",
                     fill_message("Ràng buộc môn {}: Tránh tiết đôi vắt qua giờ ra chơi.", {code})));
 }
@@ -731,20 +768,20 @@ bool RuleSearch::lift_doubles() {
     return rule(RefusingRule::Kind::Rule, "subject_constraint", row->id, field, std::move(message));
   };
   if (!lesson().avoid_double_days.empty() &&
-      lift([&] { lesson().avoid_double_days.clear(); },
+      lift([&] { lift_double_rule(lesson(), "avoid_double_days"); },
            named("avoid_double_days", fill_message("Ràng buộc môn {}: Không xếp tiết đôi vào {}.",
                                                    {code, day_word(model_.cells[start_].day)}))))
     return true;
   if (lesson().avoid_double_34 &&
-      lift([&] { lesson().avoid_double_34 = false; },
+      lift([&] { lift_double_rule(lesson(), "avoid_double_34"); },
            named("avoid_double_34", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 3-4.", {code}))))
     return true;
   if (lesson().avoid_double_23 &&
-      lift([&] { lesson().avoid_double_23 = false; },
+      lift([&] { lift_double_rule(lesson(), "avoid_double_23"); },
            named("avoid_double_23", fill_message("Ràng buộc môn {}: Tránh tiết đôi ở tiết 2-3.", {code}))))
     return true;
   if (lesson().avoid_double_across_break &&
-      lift([&] { lesson().avoid_double_across_break = false; },
+      lift([&] { lift_double_rule(lesson(), "avoid_double_across_break"); },
            named("avoid_double_across_break",
                  fill_message("Ràng buộc môn {}: Tránh tiết đôi vắt qua giờ ra chơi.", {code}))))
     return true;

@@ -405,6 +405,143 @@ CellSet double_starts(const SolverModel& model, const LessonUnit& unit) {
   return starts;
 }
 
+// ----- Subject limits of each class ---------------------------------------------
+
+// What the lessons of one class and subject add up to.
+struct ClassSubjectLessons {
+  unsigned periods = 0;          // every lesson's periods a week, a combined lesson once
+  bool wants_doubles = false;    // some lesson of it is to have double periods
+  bool combined = false;         // some lesson of it is a combined lesson
+  uint8_t fixed_in_session = 0;  // most fixed cells of a combined lesson in one session
+};
+
+// The cells of a combined lesson's fixed slots that are cells.
+CellSet fixed_cells_of(const SolverModel& model, const CombinedAssignment& combined) {
+  CellSet fixed;
+  for (const FixedSlotCoord& slot : combined.fixed_slots) {
+    if (auto cell = model.cell_index(slot.day, slot.session, slot.period)) fixed.insert(*cell);
+  }
+  return fixed;
+}
+
+// The most fixed cells of a combined lesson in one session, when it has no
+// more fixed slots than periods (so each of them is to hold one).
+uint8_t most_fixed_in_one_session(const SolverModel& model, const CombinedAssignment& combined) {
+  if (combined.fixed_slots.empty() || combined.fixed_slots.size() > combined.periods_per_week) return 0;
+  const CellSet fixed = fixed_cells_of(model, combined);
+  uint8_t most = 0;
+  fixed.for_each([&](std::size_t cell) {
+    const CellCoord& at = model.cells[cell];
+    uint8_t in_session = 0;
+    fixed.for_each([&](std::size_t other) {
+      if (model.cells[other].day == at.day && model.cells[other].session == at.session) ++in_session;
+    });
+    most = std::max(most, in_session);
+  });
+  return most;
+}
+
+// Sessions a week the class is in school, for the inferred spread.
+std::size_t class_sessions_per_week(const Build& build, const SchoolClass& school_class) {
+  const SolverModel& model = build.model;
+  const SchoolInfo& school = build.project.school_info;
+  const SessionMode mode = read_session_mode(school_class.session_mode);
+  if (mode == SessionMode::All) return std::size_t{model.days_per_week} * model.session_kinds;
+  if (mode == SessionMode::Both && school.has_morning && school.has_afternoon)
+    return std::size_t{model.days_per_week} * 2;
+  return model.days_per_week;
+}
+
+// One limit per class and subject.  The spread is inferred from the class's
+// total periods of the subject, not from the lesson at hand: with two
+// lessons of one class and subject (a subject split between teachers, or an
+// assignment beside a combined lesson) each would otherwise carry its own
+// limit and the verdict would depend on which of them was placed last.  A
+// combined lesson (two a session unless a limit is stated) or one with
+// several fixed cells in one session raises the limit so that its own
+// periods fit; a lesson that is to have doubles lets a session hold the
+// two periods of a double (within_session_limit).
+void make_subject_limits(Build& build) {
+  const ProjectData& project = build.project;
+  SolverModel& model = build.model;
+  model.subject_limit_index.assign(model.class_count * model.subject_count, kNoIndex);
+  std::vector<ClassSubjectLessons> sums;
+  auto entry = [&](std::size_t class_index, std::size_t subject) -> uint32_t {
+    uint32_t& slot = model.subject_limit_index[class_index * model.subject_count + subject];
+    if (slot == kNoIndex) {
+      slot = static_cast<uint32_t>(model.subject_limits.size());
+      SubjectLimit& made = model.subject_limits.emplace_back();
+      made.class_index = static_cast<uint32_t>(class_index);
+      made.subject = static_cast<uint32_t>(subject);
+      sums.emplace_back();
+    }
+    return slot;
+  };
+
+  for (const Assignment& assignment : project.assignments) {
+    if (assignment.periods_per_week == 0) continue;
+    std::optional<std::size_t> class_index = model.class_by_id.find(assignment.class_id);
+    std::optional<std::size_t> subject_index = model.subject_by_id.find(assignment.subject_id);
+    if (!class_index || !subject_index) continue;
+    ClassSubjectLessons& sum = sums[entry(*class_index, *subject_index)];
+    sum.periods += assignment.periods_per_week;
+    const SubjectConstraint* chosen =
+        choose_subject_constraint(project, assignment.subject_id, project.classes[*class_index]).chosen();
+    if (chosen && chosen->double_period_sessions > 0 && assignment.periods_per_week >= 2)
+      sum.wants_doubles = true;
+  }
+  for (const CombinedAssignment& combined : project.combined_assignments) {
+    if (combined.periods_per_week == 0 || combined.items.empty()) continue;
+    const uint8_t most_fixed = most_fixed_in_one_session(model, combined);
+    std::vector<uint32_t> counted;  // entries this lesson already added to
+    for (const CombinedAssignmentItem& item : combined.items) {
+      std::optional<std::size_t> class_index = model.class_by_id.find(item.class_id);
+      std::optional<std::size_t> subject_index = model.subject_by_id.find(item.subject_id);
+      if (!class_index || !subject_index) continue;
+      const uint32_t slot = entry(*class_index, *subject_index);
+      if (std::find(counted.begin(), counted.end(), slot) != counted.end()) continue;
+      counted.push_back(slot);
+      ClassSubjectLessons& sum = sums[slot];
+      sum.periods += combined.periods_per_week;
+      sum.combined = true;
+      if (combined.double_sessions > 0 && combined.periods_per_week >= 2) sum.wants_doubles = true;
+      sum.fixed_in_session = std::max(sum.fixed_in_session, most_fixed);
+    }
+  }
+
+  for (std::size_t i = 0; i < model.subject_limits.size(); ++i) {
+    SubjectLimit& limit = model.subject_limits[i];
+    const ClassSubjectLessons& sum = sums[i];
+    const SchoolClass& school_class = project.classes[limit.class_index];
+    const Subject& subject = project.subjects[limit.subject];
+    const ChosenConstraint constraint = choose_subject_constraint(project, subject.id, school_class);
+    const SubjectConstraint* chosen = constraint.chosen();
+    if (chosen) {
+      limit.rule = *chosen;
+      limit.row_id = chosen->id;
+    } else {
+      limit.rule.subject_id = subject.id;
+      limit.rule.class_id = school_class.id;
+    }
+    uint8_t m = 1;
+    if (std::optional<uint8_t> stated = explicit_max_per_session(constraint, subject, school_class.grade))
+      m = *stated;
+    else if (class_sessions_per_week(build, school_class) < sum.periods)
+      m = 2;
+    else if (chosen && chosen->double_period_sessions > 0)
+      m = 2;
+    else if (sum.combined)
+      m = 2;  // a combined lesson without a stated limit allows two a session
+    limit.allows_double = sum.wants_doubles;
+    limit.rule.max_periods_per_session = std::max(m, sum.fixed_in_session);
+  }
+}
+
+LessonItem item_of(const SolverModel& model, uint32_t class_index, uint32_t subject) {
+  return {class_index, subject,
+          model.subject_limit_index[std::size_t{class_index} * model.subject_count + subject]};
+}
+
 // Makes the locked, double and single units of one lesson group from a
 // template unit that already carries the group's shared fields.
 void make_group_units(Build& build, const LessonUnit& base, uint8_t periods_per_week, uint8_t wanted_doubles,
@@ -454,7 +591,6 @@ void make_group_units(Build& build, const LessonUnit& base, uint8_t periods_per_
     unit.periods = 2;
     unit.label = base.label + " [Tiết đôi]";
     unit.allowed_starts = double_starts(model, base);
-    unit.max_periods_per_session = base.max_periods_per_session < 3 ? 2 : base.max_periods_per_session;
     if (build.minimal_perturbation) {
       for (std::size_t at = 0; at < previous.size(); ++at) {
         uint8_t next = model.next_cell[previous[at]];
@@ -485,12 +621,8 @@ void make_group_units(Build& build, const LessonUnit& base, uint8_t periods_per_
   }
 }
 
-void copy_subject_limits(const SubjectConstraint* chosen, LessonUnit& unit) {
+void copy_double_rules(const SubjectConstraint* chosen, LessonUnit& unit) {
   if (!chosen) return;
-  unit.max_sessions_per_week = chosen->max_sessions_per_week;
-  unit.max_morning_periods_per_week = chosen->max_morning_periods_per_week;
-  unit.max_afternoon_periods_per_week = chosen->max_afternoon_periods_per_week;
-  unit.alternate_days = chosen->alternate_days;
   unit.avoid_double_across_break = chosen->avoid_double_across_break;
   unit.avoid_double_23 = chosen->avoid_double_23;
   unit.avoid_double_34 = chosen->avoid_double_34;
@@ -544,23 +676,9 @@ void make_assignment_units(Build& build, const Assignment& assignment) {
     base.location = school_class.location_id;
   }
 
-  copy_subject_limits(chosen, base);
+  copy_double_rules(chosen, base);
   base.difficulty = subject.difficulty;
-  if (std::optional<uint8_t> m = explicit_max_per_session(constraint, subject, school_class.grade)) {
-    base.max_periods_per_session = *m;
-  } else {
-    const SessionMode mode = read_session_mode(school_class.session_mode);
-    const SchoolInfo& school = project.school_info;
-    std::size_t sessions_per_week = model.days_per_week;
-    if (mode == SessionMode::All)
-      sessions_per_week = std::size_t{model.days_per_week} * model.session_kinds;
-    else if (mode == SessionMode::Both && school.has_morning && school.has_afternoon)
-      sessions_per_week = std::size_t{model.days_per_week} * 2;
-    if (sessions_per_week < assignment.periods_per_week)
-      base.max_periods_per_session = 2;
-    else
-      base.max_periods_per_session = chosen && chosen->double_period_sessions > 0 ? 2 : 1;
-  }
+  base.items = {item_of(model, base.classes.front(), base.subjects.front())};
   base.allowed_cells = allowed;
   base.allowed_starts = allowed;
 
@@ -616,7 +734,6 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
     base.location = model.room_location[*combined_room];
   }
 
-  std::optional<uint8_t> m;
   for (const CombinedAssignmentItem& item : combined.items) {
     std::optional<std::size_t> class_index = model.class_by_id.find(item.class_id);
     std::optional<std::size_t> teacher_index = model.teacher_by_id.find(item.teacher_id);
@@ -648,19 +765,13 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
     }
 
     if (!class_index || !subject) continue;
+    const LessonItem lesson_item =
+        item_of(model, static_cast<uint32_t>(*class_index), static_cast<uint32_t>(*subject_index));
+    if (std::find(base.items.begin(), base.items.end(), lesson_item) == base.items.end())
+      base.items.push_back(lesson_item);
     const SchoolClass& school_class = project.classes[*class_index];
     ChosenConstraint constraint = choose_subject_constraint(project, item.subject_id, school_class);
-    if (std::optional<uint8_t> item_m = explicit_max_per_session(constraint, *subject, school_class.grade)) {
-      m = m ? std::min(*m, *item_m) : *item_m;
-    }
     if (const SubjectConstraint* chosen = constraint.chosen()) {
-      auto take_min = [](std::optional<uint8_t>& into, const std::optional<uint8_t>& value) {
-        if (value) into = into ? std::min(*into, *value) : *value;
-      };
-      take_min(base.max_sessions_per_week, chosen->max_sessions_per_week);
-      take_min(base.max_morning_periods_per_week, chosen->max_morning_periods_per_week);
-      take_min(base.max_afternoon_periods_per_week, chosen->max_afternoon_periods_per_week);
-      base.alternate_days = base.alternate_days || chosen->alternate_days;
       base.avoid_double_across_break = base.avoid_double_across_break || chosen->avoid_double_across_break;
       base.avoid_double_23 = base.avoid_double_23 || chosen->avoid_double_23;
       base.avoid_double_34 = base.avoid_double_34 || chosen->avoid_double_34;
@@ -675,29 +786,8 @@ void make_combined_units(Build& build, const CombinedAssignment& combined) {
     restrict_by_subject_groups(build, *subject, school_class, allowed);
   }
   restrict_to_session(build, read_session_choice(combined.session_pref), allowed);
-  base.max_periods_per_session = m ? *m : 2;
   book_group_rooms(model, combined_room_needs(project, combined), base, allowed);
-
-  if (!combined.fixed_slots.empty()) {
-    CellSet fixed;
-    for (const FixedSlotCoord& slot : combined.fixed_slots) {
-      if (auto cell = model.cell_index(slot.day, slot.session, slot.period)) fixed.insert(*cell);
-    }
-    allowed &= fixed;
-    if (combined.fixed_slots.size() <= combined.periods_per_week) {
-      // Enough room in one session for every fixed cell that falls into it.
-      uint8_t most = 0;
-      fixed.for_each([&](std::size_t cell) {
-        const CellCoord& at = model.cells[cell];
-        uint8_t in_session = 0;
-        fixed.for_each([&](std::size_t other) {
-          if (model.cells[other].day == at.day && model.cells[other].session == at.session) ++in_session;
-        });
-        most = std::max(most, in_session);
-      });
-      base.max_periods_per_session = std::max(base.max_periods_per_session, most);
-    }
-  }
+  if (!combined.fixed_slots.empty()) allowed &= fixed_cells_of(model, combined);
   base.allowed_cells = allowed;
   base.allowed_starts = allowed;
   base.label = combined.name;
@@ -902,6 +992,7 @@ SolverModel build_solver_model(const ProjectData& project, bool keep_locked, boo
   apply_exceptions(build);
   load_teacher_constraints(build);
   collect_stored_slots(build);
+  make_subject_limits(build);
   for (const Assignment& assignment : project.assignments) make_assignment_units(build, assignment);
   for (const CombinedAssignment& combined : project.combined_assignments)
     make_combined_units(build, combined);

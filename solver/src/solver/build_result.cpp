@@ -54,10 +54,6 @@ constexpr const char* kNoDoubleForTeacher =
 constexpr const char* kOtherRules =
     "Bị chặn bởi ràng buộc đã thiết lập (tiết nghỉ, giới hạn nhóm môn hoặc giới hạn đồng thời).";
 
-bool has(const std::vector<uint32_t>& list, uint32_t value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 // The number of morning periods of a class for the explanation: its grade's
 // where that is not 0, else the school's.
 unsigned morning_periods_of(const SolverModel& model, uint32_t class_index) {
@@ -143,18 +139,22 @@ void count_refusals(const SolverModel& model, const PlacementState& state, const
     return void(++counters[kRooms]);
 
   const CellCoord& at = model.cells[covered.first()];
-  for (uint32_t class_index : lesson.classes) {
-    for (uint32_t subject : lesson.subjects) {
-      unsigned count = lesson.periods;
-      for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
-        std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
-        if (!cell) continue;
-        for_each_holder(state, model, ResourceKind::Class, class_index, *cell, [&](uint32_t holder) {
-          if (has(model.lessons[holder].subjects, subject)) ++count;
-        });
-      }
-      if (count > lesson.max_periods_per_session) return void(++counters[kClassSubjectPerSession]);
+  for (const LessonItem& item : lesson.items) {
+    const SubjectLimit& limit = model.subject_limits[item.limit];
+    if (!limit.rule.max_periods_per_session) continue;
+    unsigned count = lesson.periods;
+    unsigned first = at.period, last = at.period + lesson.periods - 1;
+    for (uint8_t period = 0; period < model.session_periods[at.session]; ++period) {
+      std::optional<uint32_t> cell = model.cell_index(at.day, at.session, period);
+      if (!cell) continue;
+      for_each_holder(state, model, ResourceKind::Class, item.class_index, *cell, [&](uint32_t holder) {
+        if (!unit_teaches(model.lessons[holder], item.class_index, item.subject)) return;
+        ++count;
+        first = std::min<unsigned>(first, period);
+        last = std::max<unsigned>(last, period);
+      });
     }
+    if (!within_session_limit(limit, count, first, last)) return void(++counters[kClassSubjectPerSession]);
   }
 
   for (uint32_t teacher : lesson.teachers) {
@@ -211,6 +211,32 @@ std::optional<std::string> proven_reason(const SolverModel& model, std::size_t u
   return std::nullopt;
 }
 
+// For a locked unit, the first locked unit before it that holds one of its
+// classes, teachers or rooms in a cell it covers, or kNoIndex.  The search
+// never builds such a pair; two locked lessons stored in one cell of one
+// class stay where they are, and the result must not call that complete.
+uint32_t earlier_clashing_unit(const SolverModel& model, const PlacementState& state, std::size_t unit) {
+  const LessonUnit& lesson = model.lessons[unit];
+  if (state.shared_cells == 0 || !lesson.fixed || !state.placed(unit)) return kNoIndex;
+  std::optional<CoveredCells> covered = covered_cells(model, lesson, state.lesson_cell[unit]);
+  if (!covered) return kNoIndex;
+  uint32_t found = kNoIndex;
+  const auto earlier = [&](uint32_t holder) {
+    if (holder < unit && model.lessons[holder].fixed && found == kNoIndex) found = holder;
+  };
+  std::vector<uint32_t> rooms = lesson.rooms;
+  if (std::optional<uint32_t> chosen = state.room_of(unit)) rooms.push_back(*chosen);
+  for (uint8_t i = 0; i < covered->count; ++i) {
+    const uint32_t cell = covered->cells[i];
+    for (uint32_t index : lesson.classes)
+      for_each_holder(state, model, ResourceKind::Class, index, cell, earlier);
+    for (uint32_t teacher : lesson.teachers)
+      for_each_holder(state, model, ResourceKind::Teacher, teacher, cell, earlier);
+    for (uint32_t room : rooms) for_each_holder(state, model, ResourceKind::Room, room, cell, earlier);
+  }
+  return found;
+}
+
 }  // namespace
 
 std::string explain_unplaced(const SolverModel& model, const PlacementState& state, std::size_t unit) {
@@ -229,10 +255,14 @@ std::string explain_unplaced(const SolverModel& model, const PlacementState& sta
 SolveResult build_solve_result(const SolverModel& model, const PlacementState& state,
                                const ScoringConfig& config, uint64_t elapsed_ms) {
   SolveResult result;
+  // A unit in the cell of an earlier one (two clashing locked lessons)
+  // keeps its slots but does not count as placed, and is named below.
+  std::vector<uint32_t> clashes_with(model.lessons.size(), kNoIndex);
   uint64_t total = 0, placed = 0;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
     total += model.lessons[unit].periods;
-    if (state.placed(unit)) placed += model.lessons[unit].periods;
+    clashes_with[unit] = earlier_clashing_unit(model, state, unit);
+    if (state.placed(unit) && clashes_with[unit] == kNoIndex) placed += model.lessons[unit].periods;
   }
   set_placement_figures(result, placed, total);
 
@@ -245,7 +275,7 @@ SolveResult build_solve_result(const SolverModel& model, const PlacementState& s
   // on hashing.
   std::vector<UnplacedGroup> groups;
   for (std::size_t unit = 0; unit < model.lessons.size(); ++unit) {
-    if (state.placed(unit)) continue;
+    if (state.placed(unit) && clashes_with[unit] == kNoIndex) continue;
     const LessonUnit& lesson = model.lessons[unit];
     auto key = std::tie(lesson.assignment_id, lesson.combined_id, lesson.label);
     auto group = std::find_if(groups.begin(), groups.end(), [&](const UnplacedGroup& g) {
@@ -256,7 +286,10 @@ SolveResult build_solve_result(const SolverModel& model, const PlacementState& s
       fresh.item.assignment_id = lesson.assignment_id;
       fresh.item.combined_id = lesson.combined_id;
       fresh.item.label = lesson.label;
-      fresh.item.reason = explain_unplaced(model, state, unit);
+      fresh.item.reason = clashes_with[unit] == kNoIndex
+                              ? explain_unplaced(model, state, unit)
+                              : "Trùng ô với tiết đã khóa " + model.lessons[clashes_with[unit]].label +
+                                    " (cùng lớp, giáo viên hoặc phòng).";
       groups.push_back(std::move(fresh));
       group = groups.end() - 1;
     }

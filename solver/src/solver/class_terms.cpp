@@ -110,13 +110,18 @@ ClassAmounts class_amounts(const SoftWeights& weights) {
           5 * int64_t{weights.subject_spread}};
 }
 
+bool keeps_alternate_days(const SolverModel& model, uint32_t class_index, uint32_t subject) {
+  const SubjectLimit* limit = model.subject_limit(class_index, subject);
+  return limit && limit->rule.alternate_days;
+}
+
 // A subject on consecutive days: a firm rule with alternate days, a mild
 // one for subjects of few days.
-void penalize_subject_on_neighbour_days(Totals& totals, const LessonUnit& unit, const ClassAmounts& amounts,
+void penalize_subject_on_neighbour_days(Totals& totals, bool alternate_days, const ClassAmounts& amounts,
                                         uint32_t days) {
   const int64_t adjacent = std::popcount(days & (days >> 1));
   if (adjacent == 0) return;
-  if (unit.alternate_days) {
+  if (alternate_days) {
     totals.penalty += penalty::kAlternateDaysBroken * adjacent;
     return;
   }
@@ -237,7 +242,9 @@ void score_classes(Totals& totals, const SolverModel& model, const PlacementStat
   for (const LessonUnit* unit : neighbour_day_judges(model)) {
     const uint32_t days =
         scratch.day_masks[unit->classes.front() * model.subject_count + unit->subjects.front()];
-    if (days != 0) penalize_subject_on_neighbour_days(totals, *unit, amounts, days);
+    if (days != 0)
+      penalize_subject_on_neighbour_days(
+          totals, keeps_alternate_days(model, unit->classes.front(), unit->subjects.front()), amounts, days);
   }
 }
 

@@ -91,8 +91,9 @@ struct Probe {
   void for_each_other_in_teacher(uint32_t teacher, uint32_t cell, Visit visit) const {
     for_each_other(ResourceKind::Teacher, teacher, cell, visit);
   }
-  // Whether another unit holding the class at the cell teaches the subject.
-  bool other_in_class_has_subject(uint32_t class_index, uint32_t cell, uint32_t subject) const;
+  // Whether another unit holding the item's class at the cell teaches it
+  // the item's subject.
+  bool other_in_class_teaches(const LessonItem& item, uint32_t cell) const;
 };
 
 // Calls visit(period, cell) for every period of a session of the school's
@@ -104,14 +105,11 @@ void for_each_session_cell(const SolverModel& model, uint8_t day, uint8_t sessio
   }
 }
 
-bool unit_has_subject(const SolverModel& model, uint32_t unit, uint32_t subject) {
-  return has(model.lessons[unit].subjects, subject);
-}
-
-bool Probe::other_in_class_has_subject(uint32_t class_index, uint32_t cell, uint32_t subject) const {
+bool Probe::other_in_class_teaches(const LessonItem& item, uint32_t cell) const {
   bool found = false;
-  for_each_other_in_class(
-      class_index, cell, [&](uint32_t holder) { found = found || unit_has_subject(model, holder, subject); });
+  for_each_other_in_class(item.class_index, cell, [&](uint32_t holder) {
+    found = found || unit_teaches(model.lessons[holder], item.class_index, item.subject);
+  });
   return found;
 }
 
@@ -187,24 +185,32 @@ bool own_room_unusable(const Probe& probe) {
 
 // ----- Subject rules of a class -----------------------------------------------------
 
-// A class has at most max_periods_per_session periods of a subject in a session.
-bool exceeds_subject_periods_per_session(const Probe& probe, uint32_t class_index, uint32_t subject) {
+// The class has at most so many periods of the subject in a session: the
+// class's one limit of the subject, whichever of its lessons is placed.
+bool exceeds_subject_periods_per_session(const Probe& probe, const LessonItem& item) {
+  const SubjectLimit& limit = probe.model.subject_limits[item.limit];
+  if (!limit.rule.max_periods_per_session) return false;
   unsigned total = probe.periods;
-  for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t, uint32_t cell) {
-    probe.for_each_other_in_class(class_index, cell, [&](uint32_t holder) {
-      if (unit_has_subject(probe.model, holder, subject)) ++total;
+  unsigned first = probe.period, last = probe.period + probe.periods - 1;
+  for_each_session_cell(probe.model, probe.day, probe.session, [&](uint8_t period, uint32_t cell) {
+    probe.for_each_other_in_class(item.class_index, cell, [&](uint32_t holder) {
+      if (!unit_teaches(probe.model.lessons[holder], item.class_index, item.subject)) return;
+      ++total;
+      first = std::min<unsigned>(first, period);
+      last = std::max<unsigned>(last, period);
     });
   });
-  return total > probe.lesson.max_periods_per_session;
+  return !within_session_limit(limit, total, first, last);
 }
 
-// Weekly limits of a subject: sessions, morning periods, afternoon periods.
-bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint32_t subject) {
-  const LessonUnit& lesson = probe.lesson;
-  const bool morning_limit = probe.session == 0 && lesson.max_morning_periods_per_week;
-  const bool afternoon_limit = probe.session == 1 && lesson.max_afternoon_periods_per_week;
-  if (!lesson.max_sessions_per_week && !morning_limit && !afternoon_limit) return false;
+// Weekly limits of a subject in a class: sessions, morning periods,
+// afternoon periods.
+bool exceeds_subject_week_limits(const Probe& probe, const LessonItem& item) {
   const SolverModel& model = probe.model;
+  const SubjectConstraint& limit = model.item_rule(item);
+  const bool morning_limit = probe.session == 0 && limit.max_morning_periods_per_week;
+  const bool afternoon_limit = probe.session == 1 && limit.max_afternoon_periods_per_week;
+  if (!limit.max_sessions_per_week && !morning_limit && !afternoon_limit) return false;
   unsigned sessions = 0;
   uint8_t morning = probe.session == 0 ? probe.periods : 0;
   uint8_t afternoon = probe.session == 1 ? probe.periods : 0;
@@ -212,8 +218,8 @@ bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint3
     for (uint8_t session = 0; session < model.session_kinds; ++session) {
       bool counted = day == probe.day && session == probe.session;
       for_each_session_cell(model, day, session, [&](uint8_t, uint32_t cell) {
-        probe.for_each_other_in_class(class_index, cell, [&](uint32_t holder) {
-          if (!unit_has_subject(model, holder, subject)) return;
+        probe.for_each_other_in_class(item.class_index, cell, [&](uint32_t holder) {
+          if (!unit_teaches(model.lessons[holder], item.class_index, item.subject)) return;
           counted = true;
           if (session == 0) morning = saturating_add(morning, 1);
           if (session == 1) afternoon = saturating_add(afternoon, 1);
@@ -222,9 +228,9 @@ bool exceeds_subject_week_limits(const Probe& probe, uint32_t class_index, uint3
       if (counted) ++sessions;
     }
   }
-  if (lesson.max_sessions_per_week && sessions > *lesson.max_sessions_per_week) return true;
-  if (morning_limit && morning > *lesson.max_morning_periods_per_week) return true;
-  return afternoon_limit && afternoon > *lesson.max_afternoon_periods_per_week;
+  if (limit.max_sessions_per_week && sessions > *limit.max_sessions_per_week) return true;
+  if (morning_limit && morning > *limit.max_morning_periods_per_week) return true;
+  return afternoon_limit && afternoon > *limit.max_afternoon_periods_per_week;
 }
 
 bool has_double_position_rules(const LessonUnit& lesson) {
@@ -247,7 +253,7 @@ bool rules_avoid_double_at(const SolverModel& model, const LessonUnit& rules, ui
 // period with the one after it, each of the subject, form one.  The rules of
 // either lesson then apply to that pair, so the answer does not depend on
 // which of the two was placed first.
-bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_index, uint32_t subject) {
+bool forms_avoided_double_with_neighbour(const Probe& probe, const LessonItem& item) {
   const SolverModel& model = probe.model;
   const bool own_rules = has_double_position_rules(probe.lesson);
   const int first = probe.period;
@@ -260,8 +266,8 @@ bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_inde
     const uint8_t pair_first = static_cast<uint8_t>(neighbour < first ? neighbour : last);
     const uint32_t pair_first_cell = neighbour < first ? *cell : probe.covered.last();
     bool avoided = false;
-    probe.for_each_other_in_class(class_index, *cell, [&](uint32_t holder) {
-      if (avoided || !unit_has_subject(model, holder, subject)) return;
+    probe.for_each_other_in_class(item.class_index, *cell, [&](uint32_t holder) {
+      if (avoided || !unit_teaches(model.lessons[holder], item.class_index, item.subject)) return;
       const LessonUnit& other = model.lessons[holder];
       if (!own_rules && !has_double_position_rules(other)) return;
       avoided = rules_avoid_double_at(model, probe.lesson, probe.day, pair_first, pair_first_cell) ||
@@ -273,27 +279,28 @@ bool forms_avoided_double_with_neighbour(const Probe& probe, uint32_t class_inde
 }
 
 // With alternate days, a subject never falls on two neighbouring days.
-bool breaks_alternate_days(const Probe& probe, uint32_t class_index, uint32_t subject) {
-  if (!probe.lesson.alternate_days) return false;
+bool breaks_alternate_days(const Probe& probe, const LessonItem& item) {
+  if (!probe.model.item_rule(item).alternate_days) return false;
   const SolverModel& model = probe.model;
   for (int offset : {-1, 1}) {
     int day = probe.day + offset;
     if (day < 0 || day >= model.days_per_week) continue;
     for (uint32_t cell : model.cells_by_day[day]) {
-      if (probe.other_in_class_has_subject(class_index, cell, subject)) return true;
+      if (probe.other_in_class_teaches(item, cell)) return true;
     }
   }
   return false;
 }
 
+// Each item's limits count that subject's periods in that class, the unit's
+// own among them: a combined lesson of C1's HDTN and C2's TIN is a period
+// of HDTN for C1 and of TIN for C2, never of HDTN for C2.
 bool breaks_subject_rules(const Probe& probe) {
-  for (uint32_t class_index : probe.lesson.classes) {
-    for (uint32_t subject : probe.lesson.subjects) {
-      if (exceeds_subject_periods_per_session(probe, class_index, subject)) return true;
-      if (exceeds_subject_week_limits(probe, class_index, subject)) return true;
-      if (forms_avoided_double_with_neighbour(probe, class_index, subject)) return true;
-      if (breaks_alternate_days(probe, class_index, subject)) return true;
-    }
+  for (const LessonItem& item : probe.lesson.items) {
+    if (exceeds_subject_periods_per_session(probe, item)) return true;
+    if (exceeds_subject_week_limits(probe, item)) return true;
+    if (forms_avoided_double_with_neighbour(probe, item)) return true;
+    if (breaks_alternate_days(probe, item)) return true;
   }
   return false;
 }

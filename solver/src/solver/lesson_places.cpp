@@ -140,12 +140,22 @@ LessonPlaces count_lesson_places(const SolverModel& model, const LessonUnits& un
   bool unlimited_sessions = false;
   for (const LessonUnit* unit : units) {
     result.periods += unit->periods;
-    result.session_limit = std::max(result.session_limit, unit->max_periods_per_session);
+    // A unit lies in a session only within every item's limit: the
+    // smallest of its items' limits, the class's one limit of each subject.
+    uint8_t session_limit = UINT8_MAX;
+    std::optional<uint8_t> unit_week_sessions;
+    for (const LessonItem& item : unit->items) {
+      const SubjectConstraint& rule = model.item_rule(item);
+      session_limit = std::min(session_limit, session_capacity(model.subject_limits[item.limit]));
+      if (rule.max_sessions_per_week)
+        unit_week_sessions = std::min(unit_week_sessions.value_or(UINT8_MAX), *rule.max_sessions_per_week);
+    }
+    result.session_limit = std::max(result.session_limit, session_limit);
     if (unit->fixed) continue;
-    if (!unit->max_sessions_per_week)
+    if (!unit_week_sessions)
       unlimited_sessions = true;
     else
-      week_sessions = std::max(week_sessions.value_or(0), *unit->max_sessions_per_week);
+      week_sessions = std::max(week_sessions.value_or(0), *unit_week_sessions);
   }
   std::vector<uint32_t> places;
   for (const auto& [key, cells] : cells_by_session(model, units)) {
@@ -199,13 +209,34 @@ uint32_t proven_short_periods(const SolverModel& model, const LessonUnits& units
   return std::max(short_of_places, 2 * doubles_without_pairs(model, units));
 }
 
+uint64_t teacher_short_periods(const SolverModel& model) {
+  std::vector<uint32_t> periods(model.teacher_count, 0);
+  std::vector<CellSet> cells(model.teacher_count), held(model.teacher_count);
+  for (const LessonUnit& unit : model.lessons) {
+    for (uint32_t teacher : unit.teachers) {
+      if (teacher >= model.teacher_count) continue;
+      if (unit.fixed) held[teacher].insert(unit.fixed_cell);
+    }
+    if (unit.fixed || unit.teachers.size() != 1 || unit.teachers.front() >= model.teacher_count) continue;
+    periods[unit.teachers.front()] += unit.periods;
+    cells[unit.teachers.front()] |= unit.allowed_cells;
+  }
+  uint64_t total = 0;
+  for (std::size_t teacher = 0; teacher < model.teacher_count; ++teacher) {
+    const uint32_t free = static_cast<uint32_t>((cells[teacher] - held[teacher]).count());
+    if (periods[teacher] > free) total += periods[teacher] - free;
+  }
+  return total;
+}
+
 uint64_t proven_short_periods(const SolverModel& model) {
   std::map<std::pair<int64_t, int64_t>, LessonUnits> groups;
   for (const LessonUnit& unit : model.lessons)
     groups[{unit.assignment_id.value_or(-1), unit.combined_id.value_or(-1)}].push_back(&unit);
   uint64_t total = 0;
   for (const auto& [owner, units] : groups) total += proven_short_periods(model, units);
-  return total;
+  // Two bounds over different splits of the periods: the larger holds.
+  return std::max(total, teacher_short_periods(model));
 }
 
 LessonUnits lesson_group_of(const SolverModel& model, std::size_t unit) {

@@ -186,7 +186,8 @@ int64_t class_part(const SolverModel& model, const PlacementState& state, const 
   uint32_t* masks = impl.classes.day_masks.data() + class_index * model.subject_count;
   for (const auto& [subject, unit] : impl.led_subjects[class_index]) {
     if (masks[subject] != 0)
-      penalize_subject_on_neighbour_days(impl.totals, model.lessons[unit], amounts, masks[subject]);
+      penalize_subject_on_neighbour_days(impl.totals, keeps_alternate_days(model, class_index, subject),
+                                         amounts, masks[subject]);
   }
   std::fill(masks, masks + model.subject_count, 0);
   return impl.totals.penalty;

@@ -145,8 +145,11 @@ ClassScratch sized_class_scratch(const SolverModel& model);
 // are, so that each class's subject is judged once.
 std::vector<const LessonUnit*> neighbour_day_judges(const SolverModel& model);
 
+// Whether the class's subject keeps to alternate days (its one limit).
+bool keeps_alternate_days(const SolverModel& model, uint32_t class_index, uint32_t subject);
+
 // A subject on consecutive days (days: the class's day mask of the subject).
-void penalize_subject_on_neighbour_days(Totals& totals, const LessonUnit& unit, const ClassAmounts& amounts,
+void penalize_subject_on_neighbour_days(Totals& totals, bool alternate_days, const ClassAmounts& amounts,
                                         uint32_t days);
 
 // The class pass of one class; fills the class's day masks in scratch for

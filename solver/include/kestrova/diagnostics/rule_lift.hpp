@@ -5,7 +5,8 @@
 // lists here are the one statement of which rules can be lifted and of the
 // value each takes once lifted: the swap command stores that value, the
 // move planner judges a plan against the project as it will be stored, and
-// the hard test's rule search lifts a teacher's rule the same way.
+// the hard test's rule search lifts a teacher's or a subject's rule the
+// same way.
 #pragma once
 
 #include <cstdint>

@@ -68,9 +68,18 @@ uint32_t doubles_without_pairs(const SolverModel& model, const LessonUnits& unit
 // the periods of its doubles without a valid pair.
 uint32_t proven_short_periods(const SolverModel& model, const LessonUnits& units);
 
-// proven_short_periods summed over the model's lesson groups, one group
-// per assignment and per combined lesson (disjoint, so the sum is a lower
-// bound of the periods every timetable leaves out).
+// The periods of each teacher's movable lessons beyond the cells the
+// teacher can teach them in at all (their cells, less those the teacher's
+// locked lessons hold), summed over the teachers.  Only lessons of one
+// teacher count, so no lesson counts twice and the sum is a lower bound of
+// the periods every timetable leaves out: an overloaded teacher (35
+// periods in 30 free cells) leaves 5 out, whatever the search does.
+uint64_t teacher_short_periods(const SolverModel& model);
+
+// A lower bound of the periods every timetable leaves out: the larger of
+// proven_short_periods summed over the model's lesson groups (one group
+// per assignment and per combined lesson, disjoint) and
+// teacher_short_periods.
 uint64_t proven_short_periods(const SolverModel& model);
 
 // The units of the same lesson group as `unit` (same assignment or

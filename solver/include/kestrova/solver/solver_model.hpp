@@ -56,6 +56,17 @@ class IdIndex {
   std::vector<std::pair<int64_t, uint32_t>> entries_;
 };
 
+// One class and subject a unit teaches: an assignment has one, a combined
+// lesson one per item (class C1 learns HDTN while C2 learns TIN).  A unit
+// counts as a period of the subject for that class only.
+struct LessonItem {
+  uint32_t class_index = 0;
+  uint32_t subject = 0;
+  uint32_t limit = 0;  // its entry of SolverModel::subject_limits
+
+  bool operator==(const LessonItem&) const = default;
+};
+
 // One schedulable piece of one lesson group: one period, or two periods in a
 // row of one session.
 struct LessonUnit {
@@ -71,21 +82,17 @@ struct LessonUnit {
   std::vector<uint32_t> classes;
   std::vector<uint32_t> teachers;
   std::vector<uint32_t> subjects;
+  std::vector<LessonItem> items;          // the (class, subject) pairs it teaches
   std::vector<uint32_t> rooms;            // rooms the unit always occupies
   std::vector<uint32_t> room_candidates;  // rooms of which it needs one
   std::vector<uint8_t> avoid_double_days;
   std::string label;
   std::optional<std::string> color_tag;
   uint32_t unit_index = 0;
-  std::optional<uint8_t> max_sessions_per_week;
-  std::optional<uint8_t> max_morning_periods_per_week;
-  std::optional<uint8_t> max_afternoon_periods_per_week;
-  bool alternate_days = false;
   bool avoid_double_across_break = false;
   bool avoid_double_23 = false;
   bool avoid_double_34 = false;
   uint8_t periods = 1;  // 1 single, 2 double
-  uint8_t max_periods_per_session = 1;
   uint8_t difficulty = 2;
   // The double requirement of the unit's lesson group (its first one), or
   // kNoIndex; lets the scorer group cells without searching by owner.
@@ -103,6 +110,42 @@ struct DoubleRequirement {
   uint8_t required_doubles = 0;
   bool avoid_double_across_break = false;
 };
+
+// The limits of one subject in one class: one statement shared by every
+// lesson of that class and subject, so each judge (construction, the kept
+// restore, the issue list, the move verdicts) reads the same limit whichever
+// of the lessons it judges.  The fields are those of the governing subject
+// row; max_periods_per_session holds the resolved value (the row's, the
+// subject's per-grade one, or the spread inferred from the class's total
+// periods of the subject).  An empty field is no limit (a lifted one).
+struct SubjectLimit {
+  uint32_t class_index = 0;
+  uint32_t subject = 0;
+  int64_t row_id = 0;  // the governing subject constraint, 0 without one
+  // Some lesson of the class and subject is to have double periods: a
+  // session may then hold the two periods of one double even where the
+  // limit is one.
+  bool allows_double = false;
+  SubjectConstraint rule;
+};
+
+// Whether `count` periods of a class's subject in one session, the first at
+// period `first` and the last at `last`, keep within its limit: at most the
+// limit, or two periods in a row where its lessons are to have doubles.
+// It reads the session's periods only, so its verdict is the same
+// whichever of the class's lessons of the subject is judged.
+inline bool within_session_limit(const SubjectLimit& limit, unsigned count, unsigned first, unsigned last) {
+  const std::optional<uint8_t>& most = limit.rule.max_periods_per_session;
+  if (!most || count <= *most) return true;
+  return limit.allows_double && count == 2 && last == first + 1;
+}
+
+// The most periods of the subject a session of the class can hold.
+inline uint8_t session_capacity(const SubjectLimit& limit) {
+  const std::optional<uint8_t>& most = limit.rule.max_periods_per_session;
+  if (!most) return UINT8_MAX;
+  return limit.allows_double ? std::max<uint8_t>(*most, 2) : *most;
+}
 
 struct GradeSessionPeriods {
   uint8_t grade = 0;
@@ -189,9 +232,21 @@ struct SolverModel {
   // requirements of one lesson group share their cells.
   std::vector<uint32_t> requirement_group;
 
+  // One entry per class and subject that has a lesson, in the order first
+  // met; subject_limit_index maps class * subject_count + subject to it.
+  std::vector<SubjectLimit> subject_limits;
+  std::vector<uint32_t> subject_limit_index;
+
   std::vector<LessonUnit> lessons;
 
   std::size_t cell_count() const { return cells.size(); }
+  // The limits of a subject in a class, or nullptr when no lesson has both.
+  const SubjectLimit* subject_limit(uint32_t class_index, uint32_t subject) const {
+    const std::size_t key = std::size_t{class_index} * subject_count + subject;
+    if (key >= subject_limit_index.size() || subject_limit_index[key] == kNoIndex) return nullptr;
+    return &subject_limits[subject_limit_index[key]];
+  }
+  const SubjectConstraint& item_rule(const LessonItem& item) const { return subject_limits[item.limit].rule; }
   // The cell of (day, session, period), or nothing outside the calendar.
   std::optional<uint32_t> cell_index(uint8_t day, uint8_t session, uint8_t period) const;
   bool has_next(uint32_t cell) const { return next_cell[cell] != kNoCell; }
@@ -235,6 +290,14 @@ inline bool is_last_period_of_session(const SolverModel& model, const LessonUnit
     if (length != 0 && length == period + 1) return true;
   }
   return false;
+}
+
+// Whether the unit is a period of `subject` for the class: one of its items
+// is that class and subject.
+inline bool unit_teaches(const LessonUnit& unit, uint32_t class_index, uint32_t subject) {
+  return std::any_of(unit.items.begin(), unit.items.end(), [&](const LessonItem& item) {
+    return item.class_index == class_index && item.subject == subject;
+  });
 }
 
 // True when the two clock windows overlap strictly.
