@@ -15,7 +15,7 @@ import { exceptionAt } from "../../lib/calendar";
 import { codeNameLabel, personFullName } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
-import { useDragSensors } from "../../components/timetable/dragHooks";
+import { dragClickGuardLifted, useDragSensors } from "../../components/timetable/dragHooks";
 import { gridDayCount, gridRows, placementRateOf, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
@@ -99,6 +99,7 @@ export default function TimetableMultiPage() {
   const total = totalRequiredPeriods(project);
 
   async function onDragEnd(event: DragEndEvent) {
+    const guardLifted = dragClickGuardLifted();
     const from = dragged;
     const question = asked.current;
     setDragged(null);
@@ -112,6 +113,7 @@ export default function TimetableMultiPage() {
       return;
     }
     const verdict = question ? (await question)[paneIndex]?.get(cellKey(cell.day, cell.session, cell.period)) : undefined;
+    await guardLifted;
     const action = paneDrop(lesson, verdict);
     if (action === "nothing") return;
     if (action === "refused") {
