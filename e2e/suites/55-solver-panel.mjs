@@ -13,9 +13,10 @@ import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F
 
 const KEY_SHIFT = "\uE008";
 
-// A click on the first element matching `css` with a modifier key held.
+// A click on the first element matching `css`, once it is ready for one,
+// with a modifier key held.
 async function modifierClick(session, css, key) {
-  const origin = { "element-6066-11e4-a52e-4f735466cecf": await session.find(css) };
+  const origin = { "element-6066-11e4-a52e-4f735466cecf": await session.ready(css) };
   const pause = { type: "pause", duration: 0 };
   await webdriver("POST", `/session/${session.id}/actions`, {
     actions: [
@@ -55,12 +56,6 @@ const projectSlots = async (session) => {
 
 const slotCount = async (session) => (await projectSlots(session)).length;
 
-const clickButton = (session, text) =>
-  session.run(
-    `const b = [...document.querySelectorAll("button")].find((x) => x.textContent.trim() === arguments[0] && !x.disabled);
-     if (!b) return false; b.click(); return true;`,
-    text,
-  );
 
 async function openSolverPanel(session) {
   await session.press(KEY_F2);
@@ -214,7 +209,7 @@ export const tests = [
       await session.click("[data-solver-run]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Hủy (giữ TKB cũ)");`, "the preview of the run", 60000);
       await saveScreenshot(session, "solver-preview-closed.png");
-      assert(await clickButton(session, "Hủy (giữ TKB cũ)"), "the button that keeps the old timetable");
+      await session.clickButton("Hủy (giữ TKB cũ)", '[role="dialog"]');
       await waitFor(session, `return document.querySelector('[role="dialog"]') === null;`, "the preview closed");
       assertEqual(await slotCount(session), 0, "lessons after closing the preview");
     },
@@ -229,7 +224,7 @@ export const tests = [
       await waitFor(session, approve, "the preview waiting for approval", 60000);
       const title = await session.run(`return document.querySelector('[role="dialog"] h2')?.textContent ?? "";`);
       await saveScreenshot(session, "solver-preview.png");
-      assert(await clickButton(session, "Xác nhận áp dụng vào TKB"), "the approve button");
+      await session.clickButton("Xác nhận áp dụng vào TKB", '[role="dialog"]');
       const banner = await waitFor(session, `return document.querySelector("[data-solver-banner]")?.textContent ?? null;`, "the approval banner");
       // The banner reads valid only when the preview said complete.
       const complete = title === "Thuật toán đã xếp kín 100% Thời khóa biểu";
@@ -259,7 +254,7 @@ export const tests = [
       const moved = await dragAndConfirm(session);
       await undoRedo(session, moved, "solver-teacher");
 
-      assert(await clickButton(session, "Cố định"), "the bulk lock button");
+      await session.clickButton("Cố định");
       await waitFor(session, `return document.querySelector("[data-bulk-dialog='lock']") !== null;`, "the bulk lock dialog");
       await saveScreenshot(session, "timetable-bulk-lock.png");
       await session.click("[data-bulk-run]");
@@ -335,7 +330,7 @@ export const tests = [
       const chosen = await waitFor(session, `return document.querySelector("[data-school-selection]")?.textContent.match(/Đang chọn (\\d+) tiết/)?.[1] ?? null;`, "the selection bar");
       assertEqual(chosen, "2", "lessons selected with Shift");
       await saveScreenshot(session, "timetable-school-selection.png");
-      assert(await clickButton(session, "Gỡ tiết"), "the remove button of the selection");
+      await session.clickButton("Gỡ tiết", "[data-school-selection]");
       await waitFor(session, `return document.querySelector("[data-school-selection]") === null;`, "the selection cleared");
       assertEqual(await slotCount(session), before - 2, "lessons after removing the selection");
       await session.click(UNDO);
@@ -370,7 +365,7 @@ export const tests = [
       await session.click("[data-solve-subjects]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Đóng");`, "the preview of the subject re-solve", 60000);
       await saveScreenshot(session, "solver-subject-resolve.png");
-      assert(await clickButton(session, "Đóng"), "the preview's close button");
+      await session.clickButton("Đóng", '[role="dialog"]');
       const after = cellsOf(await projectSlots(session));
       assert(JSON.stringify(after) !== JSON.stringify(before), "the subject re-solve changed the timetable (its lessons are locked after)");
       await session.click(UNDO);
