@@ -78,30 +78,44 @@ const scrollGridToTop = (session) =>
     if (box) box.scrollTop = 0;`);
 
 // Lifts a lesson of the main grid and drops it on a cell judged free or a
-// clean swap (green or yellow), then confirms.  Slot ids change with every
-// save, so the cells are compared by what they show.
+// clean swap (green or yellow), then confirms.  The solved week differs
+// from run to run, and a lesson may have no such cell: each lesson in view
+// is lifted in turn until the back end's verdicts, once drawn, open a cell
+// a pointer can reach; a lesson without one is dropped back where it
+// stands, which is no move.  Slot ids change with every save, so the cells
+// are compared by what they show.
 async function dragAndConfirm(session) {
-  const from = await session.run(`const card = document.querySelector("[data-week-grid='home'] td[data-cell] [data-lesson]");
-    return card ? card.closest("td").dataset.cell : null;`);
-  assert(from, "a lesson in the main grid");
-  const fromText = await cellText(session, from);
   await scrollGridToTop(session);
-  await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
-  const to = await waitFor(
-    session,
-    `if (!document.querySelector("[data-drag-status]")) return null;
-     const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].filter((c) => c.dataset.cell !== ${JSON.stringify(from)});
-     const ok = cells.find((c) => c.className.includes("outline-emerald-500")) ?? cells.find((c) => c.className.includes("outline-amber-500"));
-     return ok?.dataset.cell ?? null;`,
-    "a cell judged free or swappable while dragging",
-  );
-  const toText = await cellText(session, to);
-  await saveScreenshot(session, "solver-grid-dragging.png");
-  await session.releaseOn(HOME_CELL(to));
-  await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
-  await session.click("[data-drop-confirm]");
-  await waitFor(session, cellsRead([to, fromText]), "the lesson in its new cell");
-  return { from, to, fromText, toText };
+  const lessons = await session.run(`${SHOWN}
+    return [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")]
+      .filter((c) => c.querySelector("[data-lesson]") && shown(c)).map((c) => c.dataset.cell);`);
+  assert(lessons.length > 0, "a lesson in the main grid");
+  for (const from of lessons.slice(0, 8)) {
+    const fromText = await cellText(session, from);
+    await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
+    const to = await waitFor(
+      session,
+      `${SHOWN}
+       if (!document.querySelector("[data-drag-status]") || !document.querySelector("[data-week-grid='home'] td[data-tone]")) return null;
+       const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].filter((c) => c.dataset.cell !== ${JSON.stringify(from)} && shown(c));
+       const ok = cells.find((c) => c.dataset.tone === "green") ?? cells.find((c) => c.dataset.tone === "yellow");
+       return ok?.dataset.cell ?? "none";`,
+      "the cells judged while dragging",
+    );
+    if (to === "none") {
+      await session.releaseOn(HOME_CELL(from));
+      await waitFor(session, `return document.querySelector("[data-drag-status]") === null;`, "the drag given up");
+      continue;
+    }
+    const toText = await cellText(session, to);
+    await saveScreenshot(session, "solver-grid-dragging.png");
+    await session.releaseOn(HOME_CELL(to));
+    await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+    await session.click("[data-drop-confirm]");
+    await waitFor(session, cellsRead([to, fromText]), "the lesson in its new cell");
+    return { from, to, fromText, toText };
+  }
+  throw new Error(`no lesson in view has a cell judged free or swappable in view: ${lessons.slice(0, 8).join(", ")}`);
 }
 
 async function undoRedo(session, moved, shot) {
