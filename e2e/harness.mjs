@@ -3,7 +3,9 @@
 // in-page probe, waits, screenshots and the steps several suites repeat.
 // e2e/run sets E2E_BINARY, E2E_DRIVER_URL and E2E_ARTIFACTS.
 import { deepStrictEqual } from "node:assert/strict";
-import { writeFileSync } from "node:fs";
+import { spawn } from "node:child_process";
+import { readFileSync, readdirSync, readlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
 import { join } from "node:path";
 
 export const driverUrl = process.env.E2E_DRIVER_URL;
@@ -34,6 +36,58 @@ export async function webdriver(method, path, body, base = driverUrl) {
     throw new Error(`WebDriver ${method} ${path}: ${error.error ?? response.status}: ${error.message ?? ""}`);
   }
   return answer.value;
+}
+
+// A loopback port no one listens on now.
+export function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// True when process `pid` holds the listening socket of loopback `port`.
+function holdsPort(pid, port) {
+  const hex = `:${port.toString(16).toUpperCase().padStart(4, "0")}`;
+  const line = readFileSync("/proc/net/tcp", "utf8")
+    .split("\n")
+    .map((l) => l.trim().split(/\s+/))
+    .find((f) => f[1]?.endsWith(hex) && f[3] === "0A");
+  if (!line) return false;
+  try {
+    return readdirSync(`/proc/${pid}/fd`).some((fd) => {
+      try {
+        return readlinkSync(`/proc/${pid}/fd/${fd}`) === `socket:[${line[9]}]`;
+      } catch {
+        return false;
+      }
+    });
+  } catch {
+    return false;
+  }
+}
+
+// Starts a WebKitWebDriver of this run on a free port.  Another run on the
+// machine may take the port between the asking and the driver's start, and
+// its driver would then answer this run's requests: a port counts only
+// once this run's driver holds it and answers, else another is tried.
+// Answers the driver's process and address.
+export async function startDriver() {
+  for (let attempt = 0; attempt < 5; attempt++) {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", ["--host=127.0.0.1", `--port=${port}`], { stdio: "ignore" });
+    const url = `http://127.0.0.1:${port}`;
+    const deadline = Date.now() + 10000;
+    while (driver.exitCode === null && Date.now() < deadline) {
+      if (holdsPort(driver.pid, port) && (await fetch(`${url}/status`).then((r) => r.ok, () => false))) return { driver, url };
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    driver.kill();
+  }
+  throw new Error("a second WebKitWebDriver did not start on a free port");
 }
 
 export class Session {
@@ -77,10 +131,37 @@ export class Session {
     return Object.values(found)[0];
   }
 
-  // A real pointer click on the first element matching `css`.
-  async click(css) {
-    const element = await this.find(css);
+  // The first element matching `css` (with `text` as its whole trimmed
+  // text, when given) once a pointer can use it: drawn, still across two
+  // animation frames, no animation running on it or around it, inside no
+  // dialog still opening or closing, enabled, and the topmost element at its
+  // centre (no overlay, toast or other dialog over it).  `covered: false`
+  // leaves out the last test, for a cell a drag drops on (the lesson in
+  // hand may be over it).  Answers the element's WebDriver reference; past
+  // the deadline it fails with what was still in the way.
+  async ready(css, { text, covered = true, timeoutMs = 15000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    let last = null;
+    for (;;) {
+      const answer = await webdriver("POST", `/session/${this.id}/execute/async`, { script: READY_SCRIPT, args: [css, text ?? null, covered] });
+      if (answer && typeof answer === "object" && answer.ready) return Object.values(answer.ready)[0];
+      last = answer?.waiting ?? answer;
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${css}${text ? ` "${text}"` : ""} to be clickable: ${last}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
+  // A real pointer click on the first element matching `css` (and `text`),
+  // once it is ready for it (see `ready`).
+  async click(css, options) {
+    const element = await this.ready(css, options);
     await webdriver("POST", `/session/${this.id}/element/${element}/click`, {});
+  }
+
+  // A real pointer click on the button whose whole text is `text`, inside
+  // `scope` (a selector) when given.
+  clickButton(text, scope = "") {
+    return this.click(`${scope} button`.trim(), { text });
   }
 
   async type(css, text) {
@@ -107,7 +188,7 @@ export class Session {
   }
 
   async pressOn(css) {
-    const element = await this.find(css);
+    const element = await this.ready(css);
     const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
     await this.pointer([
       { type: "pointerMove", origin, x: 0, y: 0, duration: 50 },
@@ -118,7 +199,7 @@ export class Session {
   }
 
   async releaseOn(css) {
-    const element = await this.find(css);
+    const element = await this.ready(css, { covered: false });
     const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
     await this.pointer([
       { type: "pointerMove", origin, x: 0, y: 0, duration: 200 },
@@ -136,6 +217,45 @@ export class Session {
     return webdriver("DELETE", `/session/${this.id}`);
   }
 }
+
+// In-page, asynchronous: { ready: element } when the first element matching
+// arguments[0] (whose trimmed text is arguments[1], when not null) can take
+// a pointer click now, else { waiting: why }.  arguments[2] false leaves out
+// the test that nothing covers its centre.
+const READY_SCRIPT = `const [css, text, checkCovered, done] = arguments;
+  const pick = () => [...document.querySelectorAll(css)].find((el) => text === null || el.textContent.trim() === text) ?? null;
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const name = (el) => el ? el.tagName.toLowerCase() + (el.id ? "#" + el.id : "") + [...el.classList].slice(0, 3).map((c) => "." + c).join("") : "nothing";
+  const boxOf = (el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(","); };
+  (async () => {
+    let el = pick();
+    if (!el) return "not drawn";
+    let r = el.getBoundingClientRect();
+    const inView = r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight && r.right <= window.innerWidth;
+    if (!inView) el.scrollIntoView({ block: "center", inline: "center" });
+    const first = boxOf(el);
+    await frame();
+    await frame();
+    if (pick() !== el || !el.isConnected) return "drawn again";
+    if (boxOf(el) !== first) return "still moving";
+    r = el.getBoundingClientRect();
+    if (r.width === 0 || r.height === 0) return "no size";
+    const style = getComputedStyle(el);
+    if (style.visibility !== "visible" || style.pointerEvents === "none") return "hidden from the pointer";
+    if (el.disabled || el.closest("[aria-disabled='true'], [inert], fieldset:disabled")) return "disabled";
+    const dialog = el.closest("[role='dialog'], [role='alertdialog']");
+    if (dialog && dialog.dataset.state !== undefined && dialog.dataset.state !== "open") return "its dialog is " + dialog.dataset.state;
+    const running = document.getAnimations().filter((a) => {
+      const target = a.effect && a.effect.target;
+      return a.playState === "running" && target instanceof Element && (target === el || target.contains(el) || el.contains(target));
+    });
+    if (running.length > 0) return "animating (" + name(running[0].effect.target) + ")";
+    if (checkCovered) {
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (!hit || !(hit === el || el.contains(hit))) return "covered by " + name(hit);
+    }
+    return el;
+  })().then((value) => done(typeof value === "string" ? { waiting: value } : { ready: value }), (error) => done({ waiting: String(error) }));`;
 
 // In-page helper around the page's own command client, which the page
 // exposes only under WebDriver.
@@ -305,7 +425,7 @@ export async function acceptViolationWarning(session, done) {
   const ASKED = `[...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này")`;
   const seen = await waitFor(session, `if (${ASKED}) return "asked"; return (() => { ${done} })() ? "done" : null;`, "the placement or the question about it", 30000);
   if (seen !== "asked") return;
-  await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận phá vỡ ràng buộc cho tiết này").click();`);
+  await session.clickButton("Xác nhận phá vỡ ràng buộc cho tiết này", '[role="dialog"]');
 }
 
 // Lifts a lesson, waits for the cells to be judged, and drops it on the
@@ -318,6 +438,7 @@ export async function dragToGreenCell(session, lessonCss) {
   await saveScreenshot(session, "timetable-home-dragging.png");
   await session.releaseOn(`td[data-cell="${to}"]`);
   await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+  await session.ready("[data-drop-confirm]");
   return { to };
 }
 

@@ -52,19 +52,19 @@ for (const [name, test] of tests.filter(([name]) => !only || only.test(name))) {
     console.log(`FAIL  ${name}: ${error.message}`);
     // What the window showed when the test failed.
     await saveScreenshot(context.session, `failed-${passed + failed}.png`).catch(() => {});
-    // A failure that took the program or its session down would fail every
-    // later test too: those get a program of their own.
+    // A failed test may leave a dialog open, a drag half done or its
+    // project changed, and would fail the tests after it too: those get a
+    // program of their own, and each opens the project it needs.
     const alive = await context.session.title().then(() => true, () => false);
-    if (!alive) {
-      await context.session.end().catch(() => {});
-      try {
-        context.session = await Session.start();
-        await frameDrawn(context.session);
-        console.log("      (the session was lost; the program was started again)");
-      } catch (restartError) {
-        console.log(`FAIL  starting a new WebDriver session: ${restartError.message}`);
-        break;
-      }
+    await context.session.end().catch(() => {});
+    context.projects = {};
+    try {
+      context.session = await Session.start();
+      await frameDrawn(context.session);
+      console.log(alive ? "      (the program was started again for the next test)" : "      (the session was lost; the program was started again)");
+    } catch (restartError) {
+      console.log(`FAIL  starting a new WebDriver session: ${restartError.message}`);
+      break;
     }
   }
 }

@@ -102,7 +102,7 @@ export const tests = [
       assert(dialog.includes("Xác nhận rời tệp dữ liệu hiện tại"), `dialog: ${dialog}`);
       assert(dialog.includes("Dữ liệu mẫu THCS"), `pending switch: ${dialog}`);
       await saveScreenshot(session, "leave-file-confirmation.png");
-      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Chỉ chuyển tệp").click();`);
+      await session.clickButton("Chỉ chuyển tệp", '[role="dialog"]');
       const classes = await waitFor(
         session,
         `const c = document.querySelector('[data-counter="classes"] p:nth-child(2)')?.textContent;
@@ -123,7 +123,7 @@ export const tests = [
       await session.type("[cmdk-input]", "sao luu");
       await session.press(KEY_ENTER);
       await waitFor(session, `return document.querySelector('[role="dialog"]')?.textContent.includes("Thư mục sao lưu") ?? false;`, "the backup dialog");
-      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Sao lưu ngay").click();`);
+      await session.clickButton("Sao lưu ngay", '[role="dialog"]');
       const listed = await waitFor(
         session,
         `const rows = [...document.querySelectorAll('[role="dialog"] li')].map((li) => li.textContent);

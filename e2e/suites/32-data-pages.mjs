@@ -43,7 +43,7 @@ export const tests = [
       await clickButton(page, "Xóa đã chọn (1)");
       await waitFor(page, `return document.querySelector('[role="dialog"]')?.textContent.includes("Bạn có chắc muốn xóa 1 mục dữ liệu ngoại lệ đã chọn?") ?? false;`, "the question before deleting");
       await saveScreenshot(page, "exceptions-delete-question.png");
-      await page.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận xóa").click();`);
+      await page.clickButton("Xác nhận xóa", '[role="dialog"]');
       await noticeWith(page, "Đã xóa 1 dữ liệu ngoại lệ.");
       await waitFor(page, `return (${rowOf}) === undefined && ![...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("Xóa đã chọn"));`, "the row and its tick gone");
     },

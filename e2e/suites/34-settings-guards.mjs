@@ -5,8 +5,7 @@
 import { Session, assert, assertEqual, waitFor, INSTALL_PROBE, saveScreenshot } from "../harness.mjs";
 
 const dialogText = `return document.querySelector('[role="dialog"]')?.textContent ?? null;`;
-const clickIn = (session, scope, text) =>
-  session.run(`const b = [...document.querySelectorAll(arguments[0] + " button")].find((b) => b.textContent.trim() === arguments[1]); if (!b) throw new Error("no button " + arguments[1]); b.click();`, scope, text);
+const clickIn = (session, scope, text) => session.clickButton(text, scope);
 const noticeWith = (session, text) =>
   waitFor(session, `return [...document.querySelectorAll("[data-notice]")].find((n) => n.textContent.includes(${JSON.stringify(text)}))?.textContent ?? null;`, `the notice "${text}"`);
 const stored = (session, cmd) => session.runAsync(`return await __e2e.outcome(arguments[0], {});`, cmd);
@@ -78,6 +77,7 @@ export const tests = [
       assert((await stored(session, "get_project_data_cmd")).value.schoolInfo.hasAfternoon, "the afternoon was switched off before the answer");
 
       await clickIn(session, '[role="dialog"]', "Hủy");
+      await waitFor(session, `return document.querySelector('[role="dialog"]') === null;`, "the question closed");
       assert((await stored(session, "get_project_data_cmd")).value.schoolInfo.hasAfternoon, "cancelling saved the week");
       // Cancelled, the form shows the stored week again: the switch is on.
       await waitFor(

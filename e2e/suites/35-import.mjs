@@ -149,7 +149,7 @@ export const tests = [
       await noticeWith(session, `Đã nhập ${classes + 1} lớp học từ Excel (1 cảnh báo dòng/cột).`);
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"]')].some((d) => d.textContent.includes('Không khớp tên/mã GVCN "Thầy Không Có".'));`, "the import report");
       await saveScreenshot(session, "import-classes-report.png");
-      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Đã hiểu").click();`);
+      await session.clickButton("Đã hiểu", '[role="dialog"]');
       const after = await projectCount(session, "classes");
       assert(after === classes + 1, `classes before ${classes}, after ${after}`);
     },

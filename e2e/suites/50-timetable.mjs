@@ -1,5 +1,5 @@
 // End-to-end suite: the main grid and the whole-school and four-pane views.
-import { assert, assertEqual, waitFor, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh, acceptViolationWarning, dragToGreenCell } from "../harness.mjs";
+import { assert, assertEqual, waitFor, INSTALL_PROBE, KEY_F2, KEY_F5, KEY_F9, saveScreenshot, openSampleFresh, acceptViolationWarning, dragToGreenCell } from "../harness.mjs";
 
 export const tests = [
   [
@@ -8,13 +8,26 @@ export const tests = [
       await openSampleFresh(context, "tieu_hoc", "10");
       session = context.session;
       await session.press(KEY_F2);
-      await waitFor(session, `return document.querySelector("[data-timetable-home] [data-week-grid='home']") !== null;`, "the main grid");
-      // A free cell of the first class, then the first lesson of its tray.
-      const free = await session.run(`const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")];
-        return cells.find((c) => c.textContent.trim() === "" && !c.dataset.cell.startsWith("0-"))?.dataset.cell ?? null;`);
-      assert(free, "a free cell in the first class's week");
+      await waitFor(session, `return document.querySelector("[data-timetable-home] [data-week-grid='home']") !== null
+        && document.querySelector("[data-unplaced]") !== null;`, "the main grid and its tray");
+      // The first lesson of the first class's tray, and a free cell the back
+      // end opens to it, asked as the tray asks (the lesson may be a double,
+      // which needs its second period free too, or be kept from some cells).
+      await session.run(INSTALL_PROBE);
+      const { item, free } = await session.runAsync(`const item = document.querySelector("[data-unplaced]").dataset.unplaced;
+        const [kind, id] = [item.split("-")[0], Number(item.split("-")[1])];
+        const project = (await __e2e.outcome("get_project_data_cmd", {})).value;
+        const classId = kind === "a" ? project.assignments.find((a) => a.id === id).classId : project.combinedAssignments.find((c) => c.id === id).items[0].classId;
+        const answer = await __e2e.outcome("evaluate_move_cells_cmd", { viewKind: "class", entityId: classId, slotId: null,
+          assignmentId: kind === "a" ? id : null, combinedId: kind === "cb" ? id : null });
+        if (!answer.ok) throw new Error(JSON.stringify(answer.error));
+        const open = new Set(answer.value.filter((v) => v.caseCode === 1).map((v) => v.day + "-" + v.session + "-" + v.period));
+        const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")];
+        const free = cells.find((c) => c.textContent.trim() === "" && !c.dataset.cell.startsWith("0-") && open.has(c.dataset.cell));
+        return { item, free: free?.dataset.cell ?? null };`);
+      assert(free, `a free cell of the first class's week open to the tray's first lesson ${item}`);
       await session.click(`td[data-cell="${free}"]`);
-      await session.click("[data-unplaced]");
+      await session.click(`[data-unplaced="${item}"]`);
       await acceptViolationWarning(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`);
       await waitFor(session, `return document.querySelector('td[data-cell="${free}"] [data-lesson]') !== null;`, "the placed lesson");
       const moved = await dragToGreenCell(session, `td[data-cell="${free}"] [data-lesson]`);

@@ -13,9 +13,10 @@ import { assert, assertEqual, waitFor, webdriver, INSTALL_PROBE, KEY_CTRL, KEY_F
 
 const KEY_SHIFT = "\uE008";
 
-// A click on the first element matching `css` with a modifier key held.
+// A click on the first element matching `css`, once it is ready for one,
+// with a modifier key held.
 async function modifierClick(session, css, key) {
-  const origin = { "element-6066-11e4-a52e-4f735466cecf": await session.find(css) };
+  const origin = { "element-6066-11e4-a52e-4f735466cecf": await session.ready(css) };
   const pause = { type: "pause", duration: 0 };
   await webdriver("POST", `/session/${session.id}/actions`, {
     actions: [
@@ -55,12 +56,6 @@ const projectSlots = async (session) => {
 
 const slotCount = async (session) => (await projectSlots(session)).length;
 
-const clickButton = (session, text) =>
-  session.run(
-    `const b = [...document.querySelectorAll("button")].find((x) => x.textContent.trim() === arguments[0] && !x.disabled);
-     if (!b) return false; b.click(); return true;`,
-    text,
-  );
 
 async function openSolverPanel(session) {
   await session.press(KEY_F2);
@@ -83,30 +78,44 @@ const scrollGridToTop = (session) =>
     if (box) box.scrollTop = 0;`);
 
 // Lifts a lesson of the main grid and drops it on a cell judged free or a
-// clean swap (green or yellow), then confirms.  Slot ids change with every
-// save, so the cells are compared by what they show.
+// clean swap (green or yellow), then confirms.  The solved week differs
+// from run to run, and a lesson may have no such cell: each lesson in view
+// is lifted in turn until the back end's verdicts, once drawn, open a cell
+// a pointer can reach; a lesson without one is dropped back where it
+// stands, which is no move.  Slot ids change with every save, so the cells
+// are compared by what they show.
 async function dragAndConfirm(session) {
-  const from = await session.run(`const card = document.querySelector("[data-week-grid='home'] td[data-cell] [data-lesson]");
-    return card ? card.closest("td").dataset.cell : null;`);
-  assert(from, "a lesson in the main grid");
-  const fromText = await cellText(session, from);
   await scrollGridToTop(session);
-  await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
-  const to = await waitFor(
-    session,
-    `if (!document.querySelector("[data-drag-status]")) return null;
-     const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].filter((c) => c.dataset.cell !== ${JSON.stringify(from)});
-     const ok = cells.find((c) => c.className.includes("outline-emerald-500")) ?? cells.find((c) => c.className.includes("outline-amber-500"));
-     return ok?.dataset.cell ?? null;`,
-    "a cell judged free or swappable while dragging",
-  );
-  const toText = await cellText(session, to);
-  await saveScreenshot(session, "solver-grid-dragging.png");
-  await session.releaseOn(HOME_CELL(to));
-  await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
-  await session.click("[data-drop-confirm]");
-  await waitFor(session, cellsRead([to, fromText]), "the lesson in its new cell");
-  return { from, to, fromText, toText };
+  const lessons = await session.run(`${SHOWN}
+    return [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")]
+      .filter((c) => c.querySelector("[data-lesson]") && shown(c)).map((c) => c.dataset.cell);`);
+  assert(lessons.length > 0, "a lesson in the main grid");
+  for (const from of lessons.slice(0, 8)) {
+    const fromText = await cellText(session, from);
+    await session.pressOn(`${HOME_CELL(from)} [data-lesson]`);
+    const to = await waitFor(
+      session,
+      `${SHOWN}
+       if (!document.querySelector("[data-drag-status]") || !document.querySelector("[data-week-grid='home'] td[data-tone]")) return null;
+       const cells = [...document.querySelectorAll("[data-week-grid='home'] td[data-cell]")].filter((c) => c.dataset.cell !== ${JSON.stringify(from)} && shown(c));
+       const ok = cells.find((c) => c.dataset.tone === "green") ?? cells.find((c) => c.dataset.tone === "yellow");
+       return ok?.dataset.cell ?? "none";`,
+      "the cells judged while dragging",
+    );
+    if (to === "none") {
+      await session.releaseOn(HOME_CELL(from));
+      await waitFor(session, `return document.querySelector("[data-drag-status]") === null;`, "the drag given up");
+      continue;
+    }
+    const toText = await cellText(session, to);
+    await saveScreenshot(session, "solver-grid-dragging.png");
+    await session.releaseOn(HOME_CELL(to));
+    await waitFor(session, `return document.querySelector("[data-drop-dialog]") !== null;`, "the move confirmation");
+    await session.click("[data-drop-confirm]");
+    await waitFor(session, cellsRead([to, fromText]), "the lesson in its new cell");
+    return { from, to, fromText, toText };
+  }
+  throw new Error(`no lesson in view has a cell judged free or swappable in view: ${lessons.slice(0, 8).join(", ")}`);
 }
 
 async function undoRedo(session, moved, shot) {
@@ -214,7 +223,7 @@ export const tests = [
       await session.click("[data-solver-run]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Hủy (giữ TKB cũ)");`, "the preview of the run", 60000);
       await saveScreenshot(session, "solver-preview-closed.png");
-      assert(await clickButton(session, "Hủy (giữ TKB cũ)"), "the button that keeps the old timetable");
+      await session.clickButton("Hủy (giữ TKB cũ)", '[role="dialog"]');
       await waitFor(session, `return document.querySelector('[role="dialog"]') === null;`, "the preview closed");
       assertEqual(await slotCount(session), 0, "lessons after closing the preview");
     },
@@ -229,7 +238,7 @@ export const tests = [
       await waitFor(session, approve, "the preview waiting for approval", 60000);
       const title = await session.run(`return document.querySelector('[role="dialog"] h2')?.textContent ?? "";`);
       await saveScreenshot(session, "solver-preview.png");
-      assert(await clickButton(session, "Xác nhận áp dụng vào TKB"), "the approve button");
+      await session.clickButton("Xác nhận áp dụng vào TKB", '[role="dialog"]');
       const banner = await waitFor(session, `return document.querySelector("[data-solver-banner]")?.textContent ?? null;`, "the approval banner");
       // The banner reads valid only when the preview said complete.
       const complete = title === "Thuật toán đã xếp kín 100% Thời khóa biểu";
@@ -259,7 +268,7 @@ export const tests = [
       const moved = await dragAndConfirm(session);
       await undoRedo(session, moved, "solver-teacher");
 
-      assert(await clickButton(session, "Cố định"), "the bulk lock button");
+      await session.clickButton("Cố định");
       await waitFor(session, `return document.querySelector("[data-bulk-dialog='lock']") !== null;`, "the bulk lock dialog");
       await saveScreenshot(session, "timetable-bulk-lock.png");
       await session.click("[data-bulk-run]");
@@ -335,7 +344,7 @@ export const tests = [
       const chosen = await waitFor(session, `return document.querySelector("[data-school-selection]")?.textContent.match(/Đang chọn (\\d+) tiết/)?.[1] ?? null;`, "the selection bar");
       assertEqual(chosen, "2", "lessons selected with Shift");
       await saveScreenshot(session, "timetable-school-selection.png");
-      assert(await clickButton(session, "Gỡ tiết"), "the remove button of the selection");
+      await session.clickButton("Gỡ tiết", "[data-school-selection]");
       await waitFor(session, `return document.querySelector("[data-school-selection]") === null;`, "the selection cleared");
       assertEqual(await slotCount(session), before - 2, "lessons after removing the selection");
       await session.click(UNDO);
@@ -370,7 +379,7 @@ export const tests = [
       await session.click("[data-solve-subjects]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"] button')].some((b) => b.textContent === "Đóng");`, "the preview of the subject re-solve", 60000);
       await saveScreenshot(session, "solver-subject-resolve.png");
-      assert(await clickButton(session, "Đóng"), "the preview's close button");
+      await session.clickButton("Đóng", '[role="dialog"]');
       const after = cellsOf(await projectSlots(session));
       assert(JSON.stringify(after) !== JSON.stringify(before), "the subject re-solve changed the timetable (its lessons are locked after)");
       await session.click(UNDO);

@@ -7,12 +7,11 @@
 // and the card sheet open from file:// in a second WebKitWebDriver session
 // with its default browser (MiniBrowser), and the cards are decoded with
 // zbarimg from a screenshot.
-import { execFileSync, spawn, spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { copyFileSync, readFileSync, writeFileSync } from "node:fs";
-import { createServer } from "node:net";
 import { join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { artifacts, assert, assertEqual, openSolvedSample, projectFor, saveScreenshot, waitFor, webdriver } from "../harness.mjs";
+import { artifacts, assert, assertEqual, openSolvedSample, projectFor, saveScreenshot, startDriver, waitFor, webdriver } from "../harness.mjs";
 
 const uiDir = fileURLToPath(new URL("../../ui/", import.meta.url));
 const home = process.env.HOME;
@@ -114,33 +113,11 @@ assert len(rows) == height * (1 + width * channels * depth // 8), "row bytes"
 print(width, height)
 `;
 
-function freePort() {
-  return new Promise((resolve) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
 // A second driver whose sessions run the default browser of the
 // WebKitGTK driver package (MiniBrowser), not the program.
 class BrowserSession {
   static async start() {
-    const port = await freePort();
-    const driver = spawn("WebKitWebDriver", ["--host=127.0.0.1", `--port=${port}`], { stdio: "ignore" });
-    const url = `http://127.0.0.1:${port}`;
-    const deadline = Date.now() + 10000;
-    for (;;) {
-      const up = await fetch(`${url}/status`).then((r) => r.ok, () => false);
-      if (up) break;
-      if (Date.now() > deadline) {
-        driver.kill();
-        throw new Error("the second WebKitWebDriver did not start");
-      }
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+    const { driver, url } = await startDriver();
     const request = (method, path, body) => webdriver(method, path, body, url);
     const value = await request("POST", "/session", { capabilities: { alwaysMatch: {} } });
     assertEqual(value.capabilities.browserName, "MiniBrowser", "the default browser of the driver");

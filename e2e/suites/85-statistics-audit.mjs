@@ -194,7 +194,7 @@ export const tests = [
       await session.click("[data-audit-clear]");
       await waitFor(session, `return [...document.querySelectorAll('[role="dialog"]')].some((d) => d.textContent.includes("Bạn có chắc muốn xóa sạch lịch sử nhật ký thao tác trong tệp dự án này?"));`, "the question before clearing");
       await saveScreenshot(session, "audit-log-clear-question.png");
-      await session.run(`[...document.querySelectorAll('[role="dialog"] button')].find((b) => b.textContent === "Xác nhận xóa").click();`);
+      await session.clickButton("Xác nhận xóa", '[role="dialog"]');
       await waitFor(session, `return document.querySelector("[data-audit-page] h1").textContent === "Nhật ký thao tác hệ thống (0 bản ghi)"
         && [...document.querySelectorAll("[data-notice]")].some((n) => n.textContent.includes("Đã xóa nhật ký hoạt động."));`, "the cleared log");
       const stored = await session.runAsync(`return (await __e2e.outcome("get_project_data_cmd", {})).value.auditLogs.length;`);

@@ -226,6 +226,7 @@ export const tests = [
         return { rowTop: row.top, headBottom: head.bottom, headTop: head.top, barBottom: box.bottom, cut };`);
       await saveScreenshot(session, "big-school-drag-start.png");
       await session.releaseOn(`${grid} td[data-cell="${source}"]`);
+      await waitFor(session, `return document.querySelector("[data-drag-status]") === null;`, "the lesson dropped back where it stood");
       assert(Math.abs(during.rowTop - before) < 1, `the grid's first row moved when the drag started: ${before} → ${during.rowTop}`);
       assert(during.rowTop >= during.headBottom - 1, `the grid's first row (top ${during.rowTop}) is under its header (bottom ${during.headBottom})`);
       assert(during.barBottom <= during.headTop + 1, `the drag bar (bottom ${during.barBottom}) covers the grid (top ${during.headTop})`);

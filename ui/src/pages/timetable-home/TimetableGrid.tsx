@@ -12,7 +12,7 @@ import { MovePlanPanel } from "../../components/timetable/MovePlanPanel";
 import { DragCard, WeekGrid } from "../../components/timetable/WeekGrid";
 import type { LessonView } from "../../lib/lessonView";
 import { cardLines, TONE_CLASSES, type ContentMode } from "../../lib/timetable/cardText";
-import { useDragSensors, useForcedKeys } from "../../components/timetable/dragHooks";
+import { dragClickGuardLifted, useDragSensors, useForcedKeys } from "../../components/timetable/dragHooks";
 import { draggedText, HOVER_DETAIL_MS, hoverText, TONE_SWATCH } from "../../lib/timetable/dragSupport";
 import { cellKey } from "../../lib/cellKey";
 import { TONE_LEGEND, type Cell, type DropEvaluation } from "../../lib/timetable/dropVerdicts";
@@ -279,6 +279,7 @@ export function TimetableGrid({ view, highlight }: { view: GridView; highlight: 
   }
 
   async function onDragEnd(event: DragEndEvent) {
+    const guardLifted = dragClickGuardLifted();
     const lesson = dragged;
     const target = event.over?.data.current?.cell as Cell | undefined;
     const gridId = event.over?.data.current?.gridId as string | undefined;
@@ -294,6 +295,7 @@ export function TimetableGrid({ view, highlight }: { view: GridView; highlight: 
       verdict = (await answer).get(cellKey(target.day, target.session, target.period));
     }
     if (!lesson || !target || !verdict) return;
+    await guardLifted;
     await handleDrop(view, lesson, target, verdict, forced.current, highlight);
   }
 

@@ -15,7 +15,7 @@ import { shownExceptionAt } from "../../lib/calendar";
 import { codeNameLabel, personFullName } from "../../lib/labels";
 import type { LessonView } from "../../lib/lessonView";
 import { TONE_CLASSES } from "../../lib/timetable/cardText";
-import { useDragSensors } from "../../components/timetable/dragHooks";
+import { dragClickGuardLifted, useDragSensors } from "../../components/timetable/dragHooks";
 import { gridDayCount, gridRows } from "../../lib/timetable/gridLayout";
 import { sessionsInUse } from "../../lib/calendar";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
@@ -98,6 +98,7 @@ export default function TimetableMultiPage() {
   if (!project || !info) return null;
 
   async function onDragEnd(event: DragEndEvent) {
+    const guardLifted = dragClickGuardLifted();
     const from = dragged;
     const question = asked.current;
     setDragged(null);
@@ -111,6 +112,7 @@ export default function TimetableMultiPage() {
       return;
     }
     const verdict = question ? (await question)[paneIndex]?.get(cellKey(cell.day, cell.session, cell.period)) : undefined;
+    await guardLifted;
     const action = paneDrop(lesson, verdict);
     if (action === "nothing") return;
     if (action === "refused") {
