@@ -231,7 +231,13 @@ const READY_SCRIPT = `const [css, text, checkCovered, done] = arguments;
     let el = pick();
     if (!el) return "not drawn";
     let r = el.getBoundingClientRect();
-    const inView = r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight && r.right <= window.innerWidth;
+    // In the window is not in view: a page scrolls inside its own area, so
+    // an element below that area's edge is still inside the window.  It is
+    // in view when its centre is its own (not asked where something is
+    // meant to lie over it, as a dragged card over its drop target).
+    const hitAtCentre = checkCovered ? document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) : el;
+    const inView = r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight && r.right <= window.innerWidth &&
+      hitAtCentre !== null && (hitAtCentre === el || el.contains(hitAtCentre));
     if (!inView) el.scrollIntoView({ block: "center", inline: "center" });
     const first = boxOf(el);
     await frame();
