@@ -42,7 +42,9 @@ std::string lessons_sql(LessonOwner owner) {
   return std::string(kLessonsHead) + std::string(filter) + std::string(kLessonsTail);
 }
 
-Result<std::vector<LockedLessons>> read_locked_lessons(Database& db, LessonOwner owner, int64_t id) {
+// Every locked scenario's lessons of the owner (all of them for `any`), as
+// they stand now.
+Result<std::vector<LockedLessons>> read_all_locked_lessons(Database& db, LessonOwner owner, int64_t id) {
   Result<Statement> stmt = db.prepare(lessons_sql(owner));
   if (!stmt.ok()) return std::move(stmt).take_error();
   if (owner != LessonOwner::any) KESTROVA_TRY(stmt->bind_all(id));
@@ -50,15 +52,20 @@ Result<std::vector<LockedLessons>> read_locked_lessons(Database& db, LessonOwner
   for (;;) {
     Result<bool> row = stmt->step();
     if (!row.ok()) return std::move(row).take_error();
-    if (!*row) break;
+    if (!*row) return scenarios;
     Result<std::string> name = stmt->get_text(0);
     if (!name.ok()) return std::move(name).take_error();
     Result<std::string> lessons = stmt->get_text(1);
     if (!lessons.ok()) return std::move(lessons).take_error();
-    // A scenario with no lesson of the owner cannot be changed by the write.
-    if (owner != LessonOwner::any && lessons->starts_with("0;")) continue;
     scenarios.push_back({std::move(name).value(), std::move(lessons).value()});
   }
+}
+
+Result<std::vector<LockedLessons>> read_locked_lessons(Database& db, LessonOwner owner, int64_t id) {
+  Result<std::vector<LockedLessons>> scenarios = read_all_locked_lessons(db, owner, id);
+  if (!scenarios.ok() || owner == LessonOwner::any) return scenarios;
+  // A scenario with no lesson of the owner cannot be changed by the write.
+  std::erase_if(*scenarios, [](const LockedLessons& s) { return s.lessons.starts_with("0;"); });
   return scenarios;
 }
 
@@ -67,24 +74,12 @@ Result<std::vector<std::string>> changed_scenarios(Database& db, const std::vect
                                                    LessonOwner owner, int64_t id) {
   std::vector<std::string> names;
   if (before.empty()) return names;
-  Result<Statement> stmt = db.prepare(lessons_sql(owner));
-  if (!stmt.ok()) return std::move(stmt).take_error();
-  if (owner != LessonOwner::any) KESTROVA_TRY(stmt->bind_all(id));
-  std::vector<std::string> after;
-  for (;;) {
-    Result<bool> row = stmt->step();
-    if (!row.ok()) return std::move(row).take_error();
-    if (!*row) break;
-    Result<std::string> name = stmt->get_text(0);
-    if (!name.ok()) return std::move(name).take_error();
-    Result<std::string> lessons = stmt->get_text(1);
-    if (!lessons.ok()) return std::move(lessons).take_error();
-    after.push_back(*name + '\n' + *lessons);
-  }
+  Result<std::vector<LockedLessons>> after = read_all_locked_lessons(db, owner, id);
+  if (!after.ok()) return std::move(after).take_error();
   for (const LockedLessons& scenario : before) {
-    const std::string kept = scenario.name + '\n' + scenario.lessons;
     bool same = false;
-    for (const std::string& now : after) same = same || now == kept;
+    for (const LockedLessons& now : *after)
+      same = same || (now.name == scenario.name && now.lessons == scenario.lessons);
     if (!same) names.push_back(scenario.name);
   }
   return names;

@@ -6,6 +6,7 @@
 // lesson.  An assignment lowered to 0 periods while its lessons stay placed
 // is over-placed by all of them.
 #include "kestrova/diagnostics/over_placed_lessons.hpp"
+#include "kestrova/diagnostics/timetable_figures.hpp"
 
 #include <string>
 #include <unordered_map>
@@ -45,13 +46,9 @@ void add_issue(std::vector<DiagnosticIssue>& issues, std::string_view id_templat
 }  // namespace
 
 void append_over_placed_lesson_issues(const ProjectData& project, std::vector<DiagnosticIssue>& issues) {
-  std::unordered_map<int64_t, uint32_t> by_assignment, by_combined;
-  for (const ScheduleSlot& slot : project.schedule_slots) {
-    if (slot.assignment_id)
-      ++by_assignment[*slot.assignment_id];
-    else if (slot.combined_id)
-      ++by_combined[*slot.combined_id];
-  }
+  const PlacedPeriods stored = count_placed_periods(project);
+  const auto& by_assignment = stored.by_assignment;
+  const auto& by_combined = stored.by_combined;
   for (const Assignment& assignment : project.assignments) {
     auto found = by_assignment.find(assignment.id);
     if (found == by_assignment.end() || found->second <= assignment.periods_per_week) continue;

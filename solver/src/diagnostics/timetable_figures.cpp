@@ -15,14 +15,21 @@
 
 namespace kestrova {
 
-TimetableFigures timetable_figures(const ProjectData& project) {
-  std::unordered_map<int64_t, uint32_t> by_assignment, by_combined;
+PlacedPeriods count_placed_periods(const ProjectData& project) {
+  PlacedPeriods placed;
   for (const ScheduleSlot& slot : project.schedule_slots) {
     if (slot.assignment_id)
-      ++by_assignment[*slot.assignment_id];
+      ++placed.by_assignment[*slot.assignment_id];
     else if (slot.combined_id)
-      ++by_combined[*slot.combined_id];
+      ++placed.by_combined[*slot.combined_id];
   }
+  return placed;
+}
+
+TimetableFigures timetable_figures(const ProjectData& project) {
+  const PlacedPeriods stored = count_placed_periods(project);
+  const auto& by_assignment = stored.by_assignment;
+  const auto& by_combined = stored.by_combined;
   const auto placed_of = [](const std::unordered_map<int64_t, uint32_t>& counts, int64_t id) {
     auto found = counts.find(id);
     return found == counts.end() ? uint32_t{0} : found->second;

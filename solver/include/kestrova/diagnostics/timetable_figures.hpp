@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "kestrova/records/project_data.hpp"
@@ -33,6 +34,15 @@ struct TimetableFigures {
   double placement_rate = 100.0;      // placed over required in percent, 100 when nothing is required
   bool valid = false;                 // every lesson exactly placed and no error in the issue list
 };
+
+// The stored periods of each lesson, by id: a slot belongs to its
+// assignment when it names one, otherwise to its combined lesson.  The one
+// count the figures and the issue list's over-placed check both read.
+struct PlacedPeriods {
+  std::unordered_map<int64_t, uint32_t> by_assignment;
+  std::unordered_map<int64_t, uint32_t> by_combined;
+};
+PlacedPeriods count_placed_periods(const ProjectData& project);
 
 // The figures of the project's stored timetable (its schedule slots)
 // against its assignments, combined lessons and rules.  Never fails.
