@@ -143,7 +143,7 @@ TEST(ProjectDataWrite, EmptyProject) {
           R"("subjectConstraints":[],"subjectGroupConstraints":[],"concurrentLimits":[],"scenarios":[],)"
           R"("activeScenarioId":1,"scheduleSlots":[],"gdptStudents":[],"gdptRunningClasses":[],)"
           R"("substitutionLogs":[],"auditLogs":[],"coordTeacherBusy":[],"coordSubjectExceptions":[],)"
-          R"("schoolFacts":{"classes":[],"teachers":[],"combinedRooms":[]}})");
+          R"("schoolFacts":{"classes":[],"teachers":[],"combinedRooms":[],"placement":{"requiredPeriods":0,"placedPeriods":0,"placementRate":100.0}}})");
 }
 
 // Each list is written by its record's own writer, in list order.

@@ -215,6 +215,26 @@ TEST(SchoolFacts, EachClassHasTheCheckedLoadAndCapacity) {
   EXPECT_EQ(facts.classes[0].capacity, checked.max_available_periods);
 }
 
+// The placement the pages show is counted lesson by lesson: a period too
+// many of one lesson does not cover a period missing from another.
+TEST(SchoolFacts, ThePlacementCountsEachLessonUpToItsOwnPeriods) {
+  SmallSchool s;
+  s.add_class(1, "10A");
+  s.add_subject(1, "Toán");
+  s.add_subject(2, "Văn");
+  s.assign(1, 1, 1, std::nullopt, 3);
+  s.assign(2, 1, 2, std::nullopt, 2);
+  s.add_slot(1, 1, 0, 0, 0);
+  s.add_slot(2, 1, 1, 0, 0);
+  s.add_slot(3, 2, 2, 0, 0);
+  s.add_slot(4, 2, 3, 0, 0);
+  s.add_slot(5, 2, 4, 0, 0);  // one too many of Văn, one short of Toán
+  const PlacementFacts placement = school_facts(s.project).placement;
+  EXPECT_EQ(placement.required_periods, 5u);
+  EXPECT_EQ(placement.placed_periods, 4u);
+  EXPECT_DOUBLE_EQ(placement.placement_rate, 80.0);
+}
+
 TEST(SchoolFacts, OneRowPerRecordInListOrder) {
   SmallSchool s;
   s.add_class(9, "12A");

@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "kestrova/diagnostics/timetable_figures.hpp"
 #include "kestrova/solver/combined_group_rooms.hpp"
 
 #include "pcgd_run.hpp"
@@ -65,6 +66,9 @@ SchoolFacts school_facts(const ProjectData& project) {
       if (need.booked_room_id)
         facts.combined_rooms.push_back({lesson.id, need.subject_id, need.teacher_id, *need.booked_room_id});
   }
+  const TimetableFigures tally = timetable_tally(project);
+  facts.placement = {static_cast<uint32_t>(tally.required), static_cast<uint32_t>(tally.placed),
+                     tally.placement_rate};
   return facts;
 }
 

@@ -26,7 +26,7 @@ PlacedPeriods count_placed_periods(const ProjectData& project) {
   return placed;
 }
 
-TimetableFigures timetable_figures(const ProjectData& project) {
+TimetableFigures timetable_tally(const ProjectData& project) {
   const PlacedPeriods stored = count_placed_periods(project);
   const auto& by_assignment = stored.by_assignment;
   const auto& by_combined = stored.by_combined;
@@ -55,7 +55,13 @@ TimetableFigures timetable_figures(const ProjectData& project) {
     count({std::nullopt, lesson.id, required, placed});
   }
   figures.placement_rate = placement_rate_of(figures.placed, figures.required);
-  figures.valid = every_lesson_exact && timetable_is_valid(diagnose_timetable(project));
+  figures.valid = every_lesson_exact;  // the issue list is not asked here
+  return figures;
+}
+
+TimetableFigures timetable_figures(const ProjectData& project) {
+  TimetableFigures figures = timetable_tally(project);
+  figures.valid = figures.valid && timetable_is_valid(diagnose_timetable(project));
   return figures;
 }
 

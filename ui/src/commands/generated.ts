@@ -480,6 +480,12 @@ export interface PeriodTimeRange {
   end: string;
 }
 
+export interface PlacementFacts {
+  requiredPeriods: number;
+  placedPeriods: number;
+  placementRate: number;
+}
+
 export interface PlannedMove {
   slotId: number;
   label: string;
@@ -632,6 +638,7 @@ export interface SchoolFacts {
   classes: ClassFacts[];
   teachers: TeacherFacts[];
   combinedRooms: CombinedGroupRoom[];
+  placement: PlacementFacts;
 }
 
 export interface SchoolImportBatch {

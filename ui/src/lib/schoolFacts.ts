@@ -3,7 +3,7 @@
 // and each teacher's load, effective quota and excess.  The pages read them
 // here instead of working them out again, so the dashboard, the statistics,
 // the pre-check and the exports show one figure each.
-import type { ClassFacts, ClassSession, ProjectData, TeacherFacts } from "../commands/generated";
+import type { ClassFacts, ClassSession, PlacementFacts, ProjectData, TeacherFacts } from "../commands/generated";
 
 type WithFacts = Pick<ProjectData, "schoolFacts">;
 
@@ -54,4 +54,11 @@ export function classAttends(project: WithFacts, classId: number, session: numbe
 // back end has not seen.
 export function teacherFacts(project: WithFacts, teacherId: number): TeacherFacts {
   return indexOf(project).teachers.get(teacherId) ?? { teacherId, load: 0, effectiveQuota: 0, excess: 0 };
+}
+
+// The stored timetable's placed and required periods and its rate, as the
+// back end counts them (each lesson up to its own periods); every page
+// shows these rather than counting slots against the assignments.
+export function placementFacts(project: WithFacts): PlacementFacts {
+  return project.schoolFacts.placement ?? { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 };
 }

@@ -48,7 +48,7 @@ function school(items: Item[], booked: { subjectId: number; teacherId: number; r
       running({ id: i + 1, subjectId: item.subjectId, teacherId: item.teacherId, blockName: "Kíp Tin", blockCode: "KT", studentIds: [i + 1], periodsPerWeek: 1 }),
     ),
     scheduleSlots: [slot({ id: 1, day: 0, session: 0, period: 0, combinedId: 300, roomId: slotRoom })],
-    schoolFacts: { classes: [1, 2, 3].map((classId) => ({ classId, sessions: [{ session: 0, periods: 1 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: booked.map((b) => ({ combinedId: 300, ...b })) },
+    schoolFacts: { classes: [1, 2, 3].map((classId) => ({ classId, sessions: [{ session: 0, periods: 1 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: booked.map((b) => ({ combinedId: 300, ...b })), placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } },
   });
 }
 

@@ -38,6 +38,7 @@ const school: ProjectData = project({
       { teacherId: 2, load: 0, effectiveQuota: 0, excess: 0 },
     ],
     combinedRooms: [],
+    placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 },
   },
 });
 const lessons = lessonViewsOf(school);

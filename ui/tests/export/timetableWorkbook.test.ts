@@ -44,6 +44,7 @@ const school = project({
     ],
     teachers: [],
     combinedRooms: [],
+    placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 },
   },
 });
 

@@ -42,6 +42,7 @@ describe("loads", () => {
           { teacherId: 3, load: 23, effectiveQuota: 18, excess: 5 },
         ],
         combinedRooms: [],
+        placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 },
       },
     });
     expect(overQuotaTeachers(project).map((t) => [t.teacherId, t.load, t.quota, t.excess])).toEqual([
@@ -66,6 +67,7 @@ describe("weekly capacity", () => {
         ],
         teachers: [],
         combinedRooms: [],
+        placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 },
       },
     });
     expect(classCapacity(project, project.classes[0])).toEqual({ capacity: 25, load: 27 });

@@ -61,10 +61,22 @@ struct CombinedGroupRoom {
   bool operator==(const CombinedGroupRoom&) const = default;
 };
 
+// The stored timetable's placement as the back end counts it: each lesson
+// counted up to its own periods, so a period too many of one lesson never
+// covers one missing from another.
+struct PlacementFacts {
+  uint32_t required_periods = 0;
+  uint32_t placed_periods = 0;
+  double placement_rate = 100.0;  // percent; 100 when nothing is required
+
+  bool operator==(const PlacementFacts&) const = default;
+};
+
 struct SchoolFacts {
   std::vector<ClassFacts> classes;                // in the order of the project's classes
   std::vector<TeacherFacts> teachers;             // in the order of the project's teachers
   std::vector<CombinedGroupRoom> combined_rooms;  // by lesson, then item order
+  PlacementFacts placement;
 
   bool operator==(const SchoolFacts&) const = default;
 };
@@ -105,12 +117,21 @@ struct RecordSchema<CombinedGroupRoom> {
 };
 
 template <>
+struct RecordSchema<PlacementFacts> {
+  using R = PlacementFacts;
+  static constexpr std::string_view name = "PlacementFacts";
+  static constexpr auto fields =
+      std::make_tuple(field("requiredPeriods", &R::required_periods),
+                      field("placedPeriods", &R::placed_periods), field("placementRate", &R::placement_rate));
+};
+
+template <>
 struct RecordSchema<SchoolFacts> {
   using R = SchoolFacts;
   static constexpr std::string_view name = "SchoolFacts";
   static constexpr auto fields =
       std::make_tuple(field("classes", &R::classes), field("teachers", &R::teachers),
-                      field("combinedRooms", &R::combined_rooms));
+                      field("combinedRooms", &R::combined_rooms), field("placement", &R::placement));
 };
 
 }  // namespace kestrova

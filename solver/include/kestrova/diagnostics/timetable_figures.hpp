@@ -44,6 +44,10 @@ struct PlacedPeriods {
 };
 PlacedPeriods count_placed_periods(const ProjectData& project);
 
+// The figures without the issue list (`valid` then says only that every
+// lesson holds exactly its periods): the tally every project answer carries.
+TimetableFigures timetable_tally(const ProjectData& project);
+
 // The figures of the project's stored timetable (its schedule slots)
 // against its assignments, combined lessons and rules.  Never fails.
 TimetableFigures timetable_figures(const ProjectData& project);

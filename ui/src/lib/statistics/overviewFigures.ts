@@ -2,7 +2,8 @@
 // planned week is placed, the sizes of the lists, and the teachers' gaps.
 import type { ProjectData } from "../../commands/generated";
 import { percentText } from "../timetable/completeness";
-import { fillRateOf, totalRequiredPeriods } from "../timetable/gridLayout";
+import { placementFacts } from "../schoolFacts";
+import { shownRate } from "../timetable/completeness";
 import type { TeacherLoad } from "./teacherLoad";
 
 export interface OverviewFigures {
@@ -20,11 +21,12 @@ export interface OverviewFigures {
 }
 
 export function overviewFigures(project: ProjectData, loads: TeacherLoad[]): OverviewFigures {
-  const planned = totalRequiredPeriods(project);
+  // The back end's count: each lesson up to its own periods.
+  const placement = placementFacts(project);
   return {
-    placedSlots: project.scheduleSlots.length,
-    plannedPeriods: planned,
-    placedRate: fillRateOf(project.scheduleSlots.length, planned),
+    placedSlots: placement.placedPeriods,
+    plannedPeriods: placement.requiredPeriods,
+    placedRate: shownRate(placement.placementRate),
     classes: project.classes.length,
     classGroups: project.classGroups.length,
     teachers: project.teachers.length,

@@ -50,6 +50,7 @@ interface Props {
   onPlace: (item: UnplacedItem) => void;
   fillRate: number;
   total: number;
+  placed: number;
   gaps: TeacherGapRow[];
   onPickTeacher: (teacherId: number) => void;
 }
@@ -82,7 +83,7 @@ export function SidePanel(props: Props) {
               Tỉ lệ xếp: <b className="tabular-nums">{props.fillRate}%</b>
             </p>
             <p>
-              Đã xếp: <b className="tabular-nums">{`${project.scheduleSlots.length}/${props.total}`}</b>
+              Đã xếp: <b className="tabular-nums">{`${props.placed}/${props.total}`}</b>
             </p>
             <Button size="sm" onClick={() => appStore.getState().setActivePage("statistics")}>
               Báo cáo thống kê chi tiết

@@ -8,10 +8,10 @@
 // actions, the entity list, the grid with its drag handling, the side
 // panel, the dialogs); their shared state is the store's timetable slice,
 // reset when the page closes.  The solver shortcuts live in useHomeSolver.
+import { shownRate } from "../../lib/timetable/completeness";
 import { useEffect } from "react";
 import { Button } from "../../components/Button";
 import { SolveProgressDialog, SolveResultPreview } from "../../components/timetable/SolveDialogs";
-import { fillRateOf } from "../../lib/timetable/gridLayout";
 import { entityEntries } from "../../lib/timetable/timetableData";
 import { appStore, useAppStore } from "../../store";
 import { EntityList } from "./EntityList";
@@ -89,8 +89,9 @@ function HomeSidePanel({ view }: { view: GridView }) {
         followItem(item);
         void placeItem(view, item, selected);
       }}
-      fillRate={fillRateOf(project.scheduleSlots.length, view.total)}
+      fillRate={shownRate(view.placementRate)}
       total={view.total}
+      placed={view.placed}
       gaps={view.gaps}
       onPickTeacher={(id) => appStore.getState().showTeacher(id)}
     />

@@ -7,7 +7,8 @@ import { useMemo } from "react";
 import type { ProjectData, SchoolInfo } from "../../commands/generated";
 import { shownExceptionAt } from "../../lib/calendar";
 import type { LessonView } from "../../lib/lessonView";
-import { displayCells, gridDayCount, gridRows, gridSessions, totalRequiredPeriods, type GridRow } from "../../lib/timetable/gridLayout";
+import { displayCells, gridDayCount, gridRows, gridSessions, type GridRow } from "../../lib/timetable/gridLayout";
+import { placementFacts } from "../../lib/schoolFacts";
 import { fetchCellVerdicts } from "../../components/timetable/cellVerdicts";
 import type { Cell, DropEvaluation, LessonInHand, ViewKind } from "../../lib/timetable/dropVerdicts";
 import { entityEntries, lessonViewsOf, teacherGapList, unplacedItemsOf, type EntityEntry, type TeacherGapRow, type UnplacedItem } from "../../lib/timetable/timetableData";
@@ -25,6 +26,8 @@ export interface GridView {
   dayCount: number;
   cells: Cell[];
   total: number;
+  placed: number;  // the back end's count of placed periods, each lesson up to its own
+  placementRate: number;
   unplaced: UnplacedItem[];
   gaps: TeacherGapRow[];
   lessonAt: (cell: Cell) => LessonView | undefined;
@@ -52,7 +55,9 @@ export function useGridView(): GridView | null {
   const rows = useMemo(() => (info ? gridRows(gridSessions(info)) : []), [info]);
   const dayCount = info ? gridDayCount(info) : 6;
   const cells = useMemo(() => displayCells(rows, dayCount), [rows, dayCount]);
-  const total = project ? totalRequiredPeriods(project) : 0;
+  // The back end's figures of the stored timetable, never counted here.
+  const placement = project ? placementFacts(project) : null;
+  const total = placement?.requiredPeriods ?? 0;
   const shown = useMemo(
     () => lessons.filter((l) => (kind === "class" ? l.classIds : kind === "teacher" ? l.teacherIds : l.roomIds).includes(entityId)),
     [lessons, kind, entityId],
@@ -73,6 +78,8 @@ export function useGridView(): GridView | null {
     dayCount,
     cells,
     total,
+    placed: placement?.placedPeriods ?? 0,
+    placementRate: placement?.placementRate ?? 0,
     unplaced,
     gaps,
     lessonAt: (cell) => shown.find((l) => l.slot.day === cell.day && l.slot.session === cell.session && l.slot.period === cell.period),

@@ -8,7 +8,8 @@ import type { ProjectData } from "../../commands/generated";
 import type { LessonView } from "../../lib/lessonView";
 import type { Cell, DropEvaluation, ViewKind } from "../../lib/timetable/dropVerdicts";
 import { cellKey } from "../../lib/cellKey";
-import { gridSessions, totalRequiredPeriods } from "../../lib/timetable/gridLayout";
+import { gridSessions } from "../../lib/timetable/gridLayout";
+import { placementFacts } from "../../lib/schoolFacts";
 import { indexByColumnCell, schoolCellKey, schoolColumns, schoolRows, teacherGapRows, type SchoolColumn } from "../../lib/timetable/schoolGrid";
 import { lessonViewsOf } from "../../lib/timetable/timetableData";
 import { useAppStore } from "../../store";
@@ -46,7 +47,7 @@ export function useSchoolView(): SchoolView | null {
     byCell,
     gapRows,
     sessions: gridSessions(project.schoolInfo),
-    total: totalRequiredPeriods(project),
+    total: placementFacts(project).requiredPeriods,
   };
 }
 

@@ -195,6 +195,7 @@ describe("teaching load", () => {
     classes: [],
     teachers: teachers.map(([teacherId, load, effectiveQuota]) => ({ teacherId, load, effectiveQuota, excess: Math.max(0, load - effectiveQuota) })),
     combinedRooms: [],
+    placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 },
   });
 
   it("quota 19 less 2 concurrent duties against 18 assigned periods is +1", () => {
@@ -265,15 +266,20 @@ describe("teaching load", () => {
 });
 
 describe("overview totals", () => {
+  // The totals are the back end's (each lesson counted up to its own
+  // periods), whatever the stored slots would add up to: nine slots of a
+  // 7-period school with one lesson short are not "9/7" nor 100 %.
   it.each([
-    [7, 3, 42.9, "3/7 tiết"],
-    [7, 9, 100, "9/7 tiết"],
-    [0, 0, 0, "0/0 tiết"],
-  ])("planned %i, placed %i: rate %f", (planned, placed, rate, sub) => {
+    [{ requiredPeriods: 7, placedPeriods: 3, placementRate: (3 / 7) * 100 }, 42.9, "3/7 tiết"],
+    [{ requiredPeriods: 7, placedPeriods: 6, placementRate: (6 / 7) * 100 }, 85.7, "6/7 tiết"],
+    [{ requiredPeriods: 7, placedPeriods: 7, placementRate: 100 }, 100, "7/7 tiết"],
+    [{ requiredPeriods: 3000, placedPeriods: 2999, placementRate: (2999 / 3000) * 100 }, 99.9, "2999/3000 tiết"],
+  ])("published %j: rate %f", (placement, rate, sub) => {
     const p = school({
-      assignments: planned ? [assignment({ id: 1, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: planned })] : [],
-      scheduleSlots: Array.from({ length: placed }, (_, i) => at(i + 1, 1, i % 5, 0, Math.floor(i / 5))),
+      assignments: [assignment({ id: 1, classId: 1, subjectId: 1, teacherId: 1, periodsPerWeek: 3 }), assignment({ id: 2, classId: 1, subjectId: 2, teacherId: 1, periodsPerWeek: 4 })],
+      scheduleSlots: Array.from({ length: 9 }, (_, i) => at(i + 1, 1, i % 5, 0, Math.floor(i / 5))),
     });
+    p.schoolFacts = { ...p.schoolFacts, placement };
     const figures = overviewFigures(p, teacherLoads(p, lessonViewsOf(p)));
     expect(figures.placedRate).toBe(rate);
     expect(`${figures.placedSlots}/${figures.plannedPeriods} tiết`).toBe(sub);

@@ -132,7 +132,7 @@ describe("double-period check", () => {
   const both = [...morning, { session: 1, periods: 4 }];
   const project = (over: Partial<ProjectData>, sessions = morning) => ({
     ...base,
-    schoolFacts: { classes: (over.classes ?? []).map((c) => ({ classId: c.id, sessions, load: 0, capacity: 0 })), teachers: [], combinedRooms: [] },
+    schoolFacts: { classes: (over.classes ?? []).map((c) => ({ classId: c.id, sessions, load: 0, capacity: 0 })), teachers: [], combinedRooms: [], placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } },
     ...over,
   });
   const math = subject(7, { name: "Toán", standardPeriods: { "10": 4 } });

@@ -48,7 +48,7 @@ export function smallSchool(over: Partial<ProjectData> = {}): ProjectData {
     scheduleSlots: placed.map(([id, assignmentId, day, session, period]) => slot({ id, assignmentId, day, session, period })),
     coordSubjectExceptions: [{ id: 1, teacherId: 6, subjectId: 1, createdAt: "2026-09-01 08:00" }],
     // As the back end publishes them: every class attends both 4-period sessions.
-    schoolFacts: { classes: [1, 2, 3].map((classId) => ({ classId, sessions: [{ session: 0, periods: 4 }, { session: 1, periods: 4 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [] },
+    schoolFacts: { classes: [1, 2, 3].map((classId) => ({ classId, sessions: [{ session: 0, periods: 4 }, { session: 1, periods: 4 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [], placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } },
     ...over,
   });
 }

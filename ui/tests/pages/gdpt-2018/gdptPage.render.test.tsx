@@ -25,7 +25,7 @@ function school(over: Partial<ProjectData> = {}): ProjectData {
       running({ id: 2, subjectId: 6, blockName: "Kíp Lựa chọn A – Khối 10", blockCode: "LC-A", sourceClassIds: [1, 2], studentIds: [6] }),
     ],
     // As the back end publishes them: both classes attend the 5-period morning.
-    schoolFacts: { classes: [1, 2].map((classId) => ({ classId, sessions: [{ session: 0, periods: 5 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [] },
+    schoolFacts: { classes: [1, 2].map((classId) => ({ classId, sessions: [{ session: 0, periods: 5 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [], placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } },
     ...over,
   });
 }

@@ -17,7 +17,7 @@ const base: Partial<ProjectData> = {
   teachers: [teacher({ id: 7, code: "GV7", lastName: "Lê Văn", firstName: "An" }), teacher({ id: 8, code: "GV8" })],
   rooms: [room({ id: 30, code: "PM1", name: "Phòng máy 1", capacity: 20 })],
   // As the back end publishes them: each class attends the 5-period morning.
-  schoolFacts: { classes: classes.map((c) => ({ classId: c.id, sessions: [{ session: 0, periods: 5 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [] },
+  schoolFacts: { classes: classes.map((c) => ({ classId: c.id, sessions: [{ session: 0, periods: 5 }], load: 0, capacity: 0 })), teachers: [], combinedRooms: [], placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } },
 };
 const check = (fields: Partial<ProjectData>) => precheckGdptGrade(project({ ...base, ...fields }), 10);
 const categories = (fields: Partial<ProjectData>) => check(fields).map((i) => `${i.severity}:${i.category}`);

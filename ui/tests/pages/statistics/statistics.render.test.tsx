@@ -32,15 +32,16 @@ const buttonNamed = (name: string) => [...container.querySelectorAll("button")].
 
 // Three teachers, two classes; GV1 teaches 6A1 on Monday periods 1 and 3,
 // GV2 teaches 6A2 on Monday period 1.
+// Its placement as the back end publishes it with the project.
 function school(over: Partial<ProjectData> = {}): ProjectData {
-  return makeProject({
+  const base = makeProject({
     classes: [schoolClass(1), schoolClass(2)],
     teachers: [teacher(1, { quotaPeriods: 1 }), teacher(2), teacher(3)],
     subjects: [subject(1), subject(2)],
     assignments: [assignment(1, 1, 1, 1, 2), assignment(2, 2, 2, 2, 1)],
     scheduleSlots: [placed(1, 1, 0, 0, 0), placed(2, 2, 0, 0, 0), placed(3, 1, 0, 0, 2)],
-    ...over,
   });
+  return { ...base, schoolFacts: { ...base.schoolFacts, placement: { requiredPeriods: 3, placedPeriods: 3, placementRate: 100 } }, ...over };
 }
 
 describe("statistics overview", () => {
@@ -168,7 +169,7 @@ describe("periods per subject or group", () => {
 describe("teaching load", () => {
   it("colours the difference and filters by the search", () => {
     // GV1's load of 2 against a quota of 1, as the back end publishes it.
-    draw("stats_pcgd", school({ schoolFacts: { classes: [], teachers: [{ teacherId: 1, load: 2, effectiveQuota: 1, excess: 1 }], combinedRooms: [] } }));
+    draw("stats_pcgd", school({ schoolFacts: { classes: [], teachers: [{ teacherId: 1, load: 2, effectiveQuota: 1, excess: 1 }], combinedRooms: [], placement: { requiredPeriods: 0, placedPeriods: 0, placementRate: 100 } } }));
     const row = container.querySelector('[data-load-row="GV1"]')!;
     expect(row.querySelector("[data-diff]")?.textContent).toBe("+1");
     expect(row.querySelector("[data-diff]")?.className).toContain("text-red-700");
