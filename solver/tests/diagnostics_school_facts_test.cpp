@@ -210,7 +210,9 @@ TEST(SchoolFacts, EachClassHasTheCheckedLoadAndCapacity) {
   ASSERT_EQ(facts.classes.size(), 1u);
   EXPECT_EQ(facts.classes[0].load, 27);
   EXPECT_EQ(facts.classes[0].capacity, 25);
-  const ClassLoadStat& checked = validate_pcgd(s.project).class_stats[0];
+  const PcgdReport report = validate_pcgd(s.project);
+  ASSERT_FALSE(report.class_stats.empty());
+  const ClassLoadStat& checked = report.class_stats[0];
   EXPECT_EQ(facts.classes[0].load, checked.total_periods);
   EXPECT_EQ(facts.classes[0].capacity, checked.max_available_periods);
 }
