@@ -16,5 +16,9 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["tests/**/*.test.ts", "tests/**/*.test.tsx"],
+    // A test waits for what it observes; this is only the ceiling on a
+    // shared, loaded machine, where a jsdom page drawn whole can take
+    // several seconds (the default 5 s failed drawn pages under load).
+    testTimeout: 30_000,
   },
 });
