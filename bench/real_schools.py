@@ -356,11 +356,28 @@ def school_info(school):
             "afternoonPeriods": max(afternoon, 0), "morningBreakAfter": 0, "afternoonBreakAfter": 0}
 
 
+def distinct_names(names):
+    """Each name as the project stores it: names that differ only in case
+    ("2D1", "2d1") are one name to the project, so the later ones get
+    " (2)", " (3)", as the window's FET import names them."""
+    taken, out = set(), {}
+    for name in names:
+        shown, n = name, 1
+        while shown.casefold() in taken:
+            n += 1
+            shown = "%s (%d)" % (name, n)
+        taken.add(shown.casefold())
+        out[name] = shown
+    return out
+
+
 def import_batch(school, spread):
     cls_id = {c: -(i + 1) for i, c in enumerate(school.classes)}
+    cls_name = distinct_names(school.classes)
     tea_id = {t: -(i + 1) for i, t in enumerate(school.teachers)}
     subjects = sorted({s for (_, s, _) in school.lessons})
     sub_id = {s: -(i + 1) for i, s in enumerate(subjects)}
+    sub_name = distinct_names(subjects)
     mode = "both" if school.hours > school.morning else "morning"
 
     def cell(d, h):
@@ -374,12 +391,12 @@ def import_batch(school, spread):
         for d, h in school.class_blocked.get(c, set()) | school.breaks:
             blocked.append(dict(id=0, targetType="class", targetId=cls_id[c], reason="", **cell(d, h)))
     batch = {
-        "subjects": [{"id": sub_id[s], "code": "M%d" % (i + 1), "name": s, "shortName": s, "color": "",
+        "subjects": [{"id": sub_id[s], "code": "M%d" % (i + 1), "name": sub_name[s], "shortName": sub_name[s], "color": "",
                       "standardPeriods": {}, "note": ""} for i, s in enumerate(subjects)],
         "teachers": [{"id": tea_id[t], "code": "G%d" % (i + 1), "lastName": "", "firstName": t, "shortName": t,
                       "email": "", "phone": "", "zaloId": "", "quotaPeriods": 0, "note": ""}
                      for i, t in enumerate(school.teachers)],
-        "classes": [{"id": cls_id[c], "code": "L%d" % (i + 1), "name": c, "grade": 10, "sessionMode": mode,
+        "classes": [{"id": cls_id[c], "code": "L%d" % (i + 1), "name": cls_name[c], "grade": 10, "sessionMode": mode,
                      "note": ""} for i, c in enumerate(school.classes)],
         "assignments": [{"id": 0, "classId": cls_id[c], "subjectId": sub_id[s],
                          "teacherId": tea_id[t] if t else None, "periodsPerWeek": n, "sessionPref": "any",
